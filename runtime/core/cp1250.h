@@ -1,0 +1,27 @@
+#pragma once
+
+// Conversion between Windows-1250 bytes (the encoding of every text in memory, in the
+// database and in the files) and Unicode / UTF-8 (where text meets Qt or a source file).
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The Unicode character of one Windows-1250 byte. Bytes below 0x80 are ASCII. The five
+// codes that Windows-1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98) map to the C1
+// control characters of the same value (U+0081 ...), so every byte survives a round trip.
+char32_t cp1250ToUnicode(unsigned char byte) noexcept;
+
+// The Windows-1250 byte of a Unicode character, or '?' when it has none.
+char unicodeToCp1250(char32_t character) noexcept;
+
+// Windows-1250 bytes to UTF-8. Never fails; every byte has a character.
+std::string cp1250ToUtf8(std::string_view cp1250);
+
+// UTF-8 to Windows-1250 bytes. A character without a Windows-1250 code becomes '?'; so does
+// each byte that is not part of a well-formed UTF-8 sequence (overlong forms, surrogates and
+// values above U+10FFFF count as malformed).
+std::string utf8ToCp1250(std::string_view utf8);
+
+} // namespace rt

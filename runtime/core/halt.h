@@ -1,0 +1,26 @@
+#pragma once
+
+// Ending the program at once, from any thread.
+
+#include <functional>
+#include <string>
+
+namespace rt {
+
+// Sets what shows halt()'s final message (the UI shows a message box and returns when the
+// user has read it). An empty handler restores the default, which writes the message and a
+// line end to stderr.
+void setHaltMessageHandler(std::function<void(const std::string&)> handler);
+
+// Ends the program with exit code 0. Waits for the runtime lock (so no other procedure thread
+// is inside its code), flushes the C and C++ standard streams and leaves the process with
+// std::_Exit: no destructors of globals run and no other thread is joined, so a thread that
+// waits for an event simply ends with the process. Tables are left as an ended process leaves
+// them: the database server rolls back what was not committed.
+[[noreturn]] void endProgram();
+
+// Shows `message` through the halt message handler (nothing when it is empty), then ends the
+// program as endProgram() does.
+[[noreturn]] void halt(const std::string& message = {});
+
+} // namespace rt

@@ -1,0 +1,114 @@
+#include "runtime/core/picture_detail.h"
+
+#include <variant>
+
+namespace rt {
+
+using namespace picture_detail;
+
+namespace {
+
+// A value through a parsed picture: `value` for numbers and patterns, its whole part
+// `whole` for dates and times, `plainText` for text pictures.
+std::string formatValue(const Magnitude& value, long long whole, const std::string& plainText,
+                        const Picture& picture) {
+    return std::visit(
+        Overloaded{
+            [&](const NumberPicture& number) { return formatNumber(value, number); },
+            [&](const DatePicture& date) { return formatDate(whole, date); },
+            [&](const TimePicture& time) { return formatTime(whole, time); },
+            [&](const StringPicture& text) { return fitted(plainText, text.width); },
+            [&](const PatternPicture& pattern) { return formatPattern(value, pattern); },
+        },
+        picture);
+}
+
+} // namespace
+
+std::string formatInteger(long long value, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    const std::string plain = std::to_string(value);
+    return parsed ? formatValue(magnitudeOf(value), value, plain, *parsed) : plain;
+}
+
+std::string format(const Decimal& value, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    const std::string plain = value.toString();
+    return parsed ? formatValue(magnitudeOf(value), value.truncatedToInt64(), plain, *parsed)
+                  : plain;
+}
+
+std::string format(std::string_view text, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    if (!parsed) {
+        return std::string(text);
+    }
+    if (const auto* string = std::get_if<StringPicture>(&*parsed)) {
+        return fitted(text, string->width);
+    }
+    const Decimal value = numberFromText(text);
+    return formatValue(magnitudeOf(value), value.truncatedToInt64(), value.toString(), *parsed);
+}
+
+std::string format(const char* text, std::string_view picture) {
+    return format(std::string_view(text), picture);
+}
+
+std::optional<Decimal> deformatNumber(std::string_view shown, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    if (!parsed) {
+        if (trimBlanks(shown).empty()) {
+            return Decimal{};
+        }
+        return Decimal::parse(shown);
+    }
+    return std::visit(
+        Overloaded{
+            [&](const NumberPicture& number) { return readNumber(shown, number); },
+            [&](const DatePicture& date) -> std::optional<Decimal> {
+                const std::optional<DayNumber> value = readDate(shown, date);
+                return value ? std::optional<Decimal>(Decimal(*value)) : std::nullopt;
+            },
+            [&](const TimePicture&) -> std::optional<Decimal> {
+                const std::optional<TimeOfDay> value = readTime(shown);
+                return value ? std::optional<Decimal>(Decimal(*value)) : std::nullopt;
+            },
+            [&](const StringPicture&) -> std::optional<Decimal> { return numberFromText(shown); },
+            [&](const PatternPicture& pattern) { return readPattern(shown, pattern); },
+        },
+        *parsed);
+}
+
+std::optional<DayNumber> deformatDate(std::string_view shown, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    const auto* date = parsed ? std::get_if<DatePicture>(&*parsed) : nullptr;
+    if (date == nullptr) {
+        return std::nullopt;
+    }
+    return readDate(shown, *date);
+}
+
+std::optional<TimeOfDay> deformatTime(std::string_view shown, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    if (!parsed || !std::holds_alternative<TimePicture>(*parsed)) {
+        return std::nullopt;
+    }
+    return readTime(shown);
+}
+
+std::optional<std::string> deformat(std::string_view shown, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    if (!parsed) {
+        return std::string(shown);
+    }
+    if (const auto* string = std::get_if<StringPicture>(&*parsed)) {
+        return std::string(shown.substr(0, static_cast<std::size_t>(string->width)));
+    }
+    const std::optional<Decimal> value = deformatNumber(shown, picture);
+    if (!value) {
+        return std::nullopt;
+    }
+    return value->toString();
+}
+
+} // namespace rt

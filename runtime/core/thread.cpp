@@ -1,0 +1,265 @@
+#include "runtime/core/thread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <system_error>
+#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+std::atomic<ThreadId> nextThreadId{1};
+
+ThreadId newThreadId() {
+    return nextThreadId.fetch_add(1, std::memory_order_relaxed);
+}
+
+void runExitHooks(std::vector<std::function<void()>>& hooks) {
+    while (!hooks.empty()) {
+        const auto hook = std::move(hooks.back());
+        hooks.pop_back();
+        hook();
+    }
+}
+
+struct ThreadContext {
+    ThreadId id = 0;
+    bool procedure = false;
+    std::vector<std::function<void()>> exitHooks;
+
+    ThreadContext() = default;
+    ThreadContext(const ThreadContext&) = delete;
+    ThreadContext& operator=(const ThreadContext&) = delete;
+    ~ThreadContext() { runExitHooks(exitHooks); }
+};
+
+thread_local ThreadContext context;
+
+// The live procedure threads and whether each is idle.
+struct ThreadRegistry {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unordered_map<ThreadId, bool> idleByThread;
+    std::size_t busyCount = 0;
+
+    void add(ThreadId thread) {
+        const std::lock_guard lock(mutex);
+        idleByThread.emplace(thread, false);
+        ++busyCount;
+    }
+
+    void remove(ThreadId thread) {
+        {
+            const std::lock_guard lock(mutex);
+            const auto found = idleByThread.find(thread);
+            if (found == idleByThread.end()) {
+                return;
+            }
+            if (!found->second) {
+                --busyCount;
+            }
+            idleByThread.erase(found);
+        }
+        changed.notify_all();
+    }
+
+    // Sets whether `thread` is idle; false when it is no live procedure thread or was so already.
+    bool setIdle(ThreadId thread, bool idle) {
+        {
+            const std::lock_guard lock(mutex);
+            const auto found = idleByThread.find(thread);
+            if (found == idleByThread.end() || found->second == idle) {
+                return false;
+            }
+            found->second = idle;
+            if (idle) {
+                --busyCount;
+            } else {
+                ++busyCount;
+            }
+        }
+        changed.notify_all();
+        return true;
+    }
+
+    // Waits until `done` holds; `done` sees the registry with its mutex held.
+    template <class Condition>
+    bool waitFor(std::chrono::milliseconds timeout, Condition done) {
+        const RuntimeUnlock unlock;
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, timeout, done);
+    }
+
+    // 1 when `thread` is a live procedure thread that is busy, else 0.
+    std::size_t busyCountOf(ThreadId thread) const {
+        const auto found = idleByThread.find(thread);
+        return found != idleByThread.end() && !found->second ? 1 : 0;
+    }
+};
+
+ThreadRegistry& registry() {
+    // Never destroyed: procedure threads may still be ending while the process exits.
+    static ThreadRegistry& instance = *new ThreadRegistry;
+    return instance;
+}
+
+ThreadId procedureThreadIdOrZero() {
+    return context.procedure ? context.id : 0;
+}
+
+struct ThreadStart {
+    ThreadId id;
+    std::function<void()> procedure;
+    std::function<void()> afterEnd;
+};
+
+// An exception that leaves the procedure ends the process through std::terminate.
+void runProcedureThread(ThreadStart& start) noexcept {
+    context.id = start.id;
+    context.procedure = true;
+    {
+        const RuntimeLock lock;
+        start.procedure();
+        start.procedure = nullptr; // what the procedure captured goes while the lock is held
+        runExitHooks(context.exitHooks);
+    }
+    if (start.afterEnd) {
+        start.afterEnd();
+    }
+    registry().remove(start.id);
+}
+
+extern "C" void* procedureThreadEntry(void* argument) {
+    const std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(argument));
+    runProcedureThread(*start);
+    return nullptr;
+}
+
+std::size_t procedureStackSize(std::size_t requested) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t size =
+        std::max({requested, minimumProcedureStack, static_cast<std::size_t>(PTHREAD_STACK_MIN)});
+    return (size + page - 1) / page * page;
+}
+
+void throwIfFailed(int result, const char* what) {
+    if (result != 0) {
+        throw std::system_error(result, std::generic_category(), what);
+    }
+}
+
+// Owns a pthread attribute object.
+class ThreadAttributes {
+public:
+    explicit ThreadAttributes(std::size_t stackSize) {
+        throwIfFailed(pthread_attr_init(&attributes_), "pthread_attr_init");
+        const int detached = pthread_attr_setdetachstate(&attributes_, PTHREAD_CREATE_DETACHED);
+        const int stack = pthread_attr_setstacksize(&attributes_, stackSize);
+        if (detached != 0 || stack != 0) {
+            pthread_attr_destroy(&attributes_);
+            throwIfFailed(detached != 0 ? detached : stack, "pthread_attr_set");
+        }
+    }
+    ~ThreadAttributes() { pthread_attr_destroy(&attributes_); }
+    ThreadAttributes(const ThreadAttributes&) = delete;
+    ThreadAttributes& operator=(const ThreadAttributes&) = delete;
+
+    const pthread_attr_t* get() const noexcept { return &attributes_; }
+
+private:
+    pthread_attr_t attributes_;
+};
+
+ThreadId startProcedureThread(std::function<void()> procedure, std::size_t stackSize,
+                              std::function<void()> afterEnd) {
+    const ThreadAttributes attributes(procedureStackSize(stackSize));
+    auto start =
+        std::make_unique<ThreadStart>(newThreadId(), std::move(procedure), std::move(afterEnd));
+    const ThreadId id = start->id;
+    registry().add(id); // busy from now on, so no wait can miss the starting thread
+    pthread_t thread{};
+    const int created =
+        pthread_create(&thread, attributes.get(), procedureThreadEntry, start.get());
+    if (created != 0) {
+        registry().remove(id);
+        throwIfFailed(created, "cannot start a procedure thread");
+    }
+    start.release(); // the new thread owns it now
+    return id;
+}
+
+} // namespace
+
+ThreadId currentThreadId() {
+    if (context.id == 0) {
+        context.id = newThreadId();
+    }
+    return context.id;
+}
+
+bool isProcedureThread() noexcept {
+    return context.procedure;
+}
+
+ThreadId startThread(std::function<void()> procedure, std::size_t stackSize) {
+    return startProcedureThread(std::move(procedure), stackSize, {});
+}
+
+ThreadId runMainProcedure(std::function<void()> procedure, std::function<void()> whenDone) {
+    if (!whenDone) {
+        whenDone = [] { endProgram(); };
+    }
+    return startProcedureThread(std::move(procedure), minimumProcedureStack, std::move(whenDone));
+}
+
+void atThreadExit(std::function<void()> hook) {
+    context.exitHooks.push_back(std::move(hook));
+}
+
+std::size_t liveThreadCount() {
+    auto& threads = registry();
+    const std::lock_guard lock(threads.mutex);
+    return threads.idleByThread.size();
+}
+
+IdleWait::IdleWait() {
+    if (context.procedure) {
+        markedIdle_ = registry().setIdle(context.id, true);
+    }
+}
+
+IdleWait::~IdleWait() {
+    // Busy again before waiting for the runtime lock: a thread with work to do is never idle.
+    if (markedIdle_) {
+        registry().setIdle(context.id, false);
+    }
+}
+
+void markThreadBusy(ThreadId thread) {
+    registry().setIdle(thread, false);
+}
+
+bool waitUntilAllIdle(std::chrono::milliseconds timeout) {
+    auto& threads = registry();
+    const ThreadId self = procedureThreadIdOrZero();
+    return threads.waitFor(timeout, [&] { return threads.busyCount == threads.busyCountOf(self); });
+}
+
+bool waitUntilAllEnded(std::chrono::milliseconds timeout) {
+    auto& threads = registry();
+    const ThreadId self = procedureThreadIdOrZero();
+    return threads.waitFor(timeout, [&] {
+        return threads.idleByThread.size() == (threads.idleByThread.contains(self) ? 1U : 0U);
+    });
+}
+
+} // namespace rt
