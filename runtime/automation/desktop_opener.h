@@ -1,0 +1,25 @@
+#pragma once
+
+// Opening a saved file in the desktop's office suite.
+
+#include <filesystem>
+#include <functional>
+
+namespace rt::automation {
+
+// How a server shows a file it saved. Tests put a recorder in its place.
+using DocumentOpener = std::function<void(const std::filesystem::path&)>;
+
+// Starts the office suite of the desktop on the file, without waiting for it: LibreOffice
+// when `libreoffice` or `soffice` is on the search path, else the desktop's own opener
+// `xdg-open`; does nothing when none of them is there. The program is started with an
+// argument list, never through a shell.
+void openInOfficeSuite(const std::filesystem::path& file);
+
+// A folder of this process for copies of what an application shows but has not saved.
+std::filesystem::path presentationFolder();
+
+// The first of the programs found on the search path (PATH), or an empty path.
+std::filesystem::path findOfficeLauncher();
+
+} // namespace rt::automation

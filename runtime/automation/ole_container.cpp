@@ -1,0 +1,214 @@
+#include "runtime/automation/ole_container.h"
+
+#include "runtime/core/runtime_lock.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace rt::automation {
+
+namespace {
+
+constexpr std::size_t referenceLimit = 1024;
+
+std::mutex reporterMutex;
+OleContainer::ErrorReporter& reporterSlot() {
+    static OleContainer::ErrorReporter reporter;
+    return reporter;
+}
+
+} // namespace
+
+void OleContainer::setErrorReporter(ErrorReporter reporter) {
+    std::lock_guard lock(reporterMutex);
+    reporterSlot() = std::move(reporter);
+}
+
+OleContainer::OleContainer(ServerRegistry& registry) : registry_(registry) {}
+
+OleContainer::~OleContainer() {
+    try {
+        presentDocuments();
+    } catch (...) {
+        // Showing the documents is a courtesy; a failure must not escape a destructor.
+    }
+}
+
+void OleContainer::observe(Traffic::Kind kind, std::string_view name, std::string_view value) {
+    if (observer_) {
+        observer_(Traffic{kind, std::string(name), std::string(value)});
+    }
+}
+
+void OleContainer::setLocale(std::int32_t localeId) {
+    observe(Traffic::Kind::locale, {}, std::to_string(localeId));
+    locale_ = localeId;
+}
+
+void OleContainer::setCreate(std::string_view programId) {
+    observe(Traffic::Kind::create, programId, {});
+    if (server_ != nullptr && equalsIgnoringCase(programId, programId_)) {
+        return;
+    }
+    if (server_ != nullptr) {
+        deactivate();
+    }
+    programId_ = std::string(programId);
+    server_ = registry_.create(programId);
+    if (server_ == nullptr) {
+        fail("Cannot create the automation server \"" + programId_ + "\"");
+    }
+}
+
+void OleContainer::deactivate() {
+    observe(Traffic::Kind::deactivate, {}, {});
+    if (server_ == nullptr) {
+        return;
+    }
+    try {
+        server_->presentDocuments();
+    } catch (const AutomationError& error) {
+        fail(error.what());
+    }
+    references_.clear();
+    server_.reset();
+}
+
+void OleContainer::presentDocuments() {
+    if (server_ != nullptr) {
+        server_->presentDocuments();
+    }
+}
+
+std::string OleContainer::getProperty(std::string_view name, RuntimeLockUse lock) {
+    if (server_ == nullptr) {
+        observe(Traffic::Kind::read, name, noInterfaceAnswer);
+        return std::string(noInterfaceAnswer);
+    }
+    std::string answer;
+    std::optional<std::string> error;
+    {
+        std::optional<RuntimeUnlock> unlocked;
+        if (lock == RuntimeLockUse::release) {
+            unlocked.emplace();
+        }
+        try {
+            const CommandPath path = parseCommandPath(name);
+            Value value = evaluate(path, path.elements.size());
+            answer = value.isObject() ? referenceText(value.toObject()) : value.answerText();
+        } catch (const AutomationError& failure) {
+            error = failure.what();
+        }
+    }
+    observe(Traffic::Kind::read, name, answer);
+    if (error) {
+        fail(*error);
+        return {};
+    }
+    return answer;
+}
+
+void OleContainer::setProperty(std::string_view name, std::string_view value, RuntimeLockUse lock) {
+    observe(Traffic::Kind::write, name, value);
+    if (server_ == nullptr) {
+        fail(std::string(noInterfaceAnswer));
+        return;
+    }
+    std::optional<std::string> error;
+    {
+        std::optional<RuntimeUnlock> unlocked;
+        if (lock == RuntimeLockUse::release) {
+            unlocked.emplace();
+        }
+        try {
+            const CommandPath path = parseCommandPath(name);
+            const PathElement& last = path.elements.back();
+            DispatchPtr target = path.elements.size() == 1
+                                     ? server_->application()
+                                     : evaluate(path, path.elements.size() - 1).toObject();
+            if (isReferenceName(last.name)) {
+                throw AutomationError("An object reference cannot be written");
+            }
+            target->set(last.name, resolveArguments(last), Value(std::string(value)));
+        } catch (const AutomationError& failure) {
+            error = failure.what();
+        }
+    }
+    if (error) {
+        fail(*error);
+    }
+}
+
+Value OleContainer::evaluate(const CommandPath& path, std::size_t elementCount) {
+    Value current;
+    for (std::size_t i = 0; i < elementCount; ++i) {
+        const PathElement& element = path.elements[i];
+        if (i == 0 && isReferenceName(element.name)) {
+            if (element.hasParentheses) {
+                throw AutomationError("An object reference takes no arguments");
+            }
+            current = Value(resolveReference(element.name));
+            continue;
+        }
+        DispatchPtr object = i == 0 ? server_->application() : current.toObject();
+        if (object == nullptr) {
+            throw AutomationError("Object required before \"" + element.written + "\"");
+        }
+        current = object->get(element.name, resolveArguments(element));
+        if (i + 1 < elementCount && !current.isObject()) {
+            throw AutomationError("\"" + element.written + "\" is not an object");
+        }
+    }
+    return current;
+}
+
+Args OleContainer::resolveArguments(const PathElement& element) {
+    Args args;
+    args.reserve(element.arguments.size());
+    for (const PathArgument& argument : element.arguments) {
+        if (argument.isReference()) {
+            args.emplace_back(resolveReference(argument.reference));
+        } else {
+            args.push_back(argument.value);
+        }
+    }
+    return args;
+}
+
+DispatchPtr OleContainer::resolveReference(std::string_view text) const {
+    const std::uint64_t number = std::strtoull(std::string(text.substr(7)).c_str(), nullptr, 10);
+    const auto found = references_.find(number);
+    if (found == references_.end()) {
+        throw AutomationError("The object reference \"" + std::string(text) +
+                              "\" is no longer valid");
+    }
+    return found->second;
+}
+
+std::string OleContainer::referenceText(DispatchPtr object) {
+    const std::uint64_t number = nextReference_++;
+    references_.emplace(number, std::move(object));
+    while (references_.size() > referenceLimit) {
+        references_.erase(references_.begin());
+    }
+    return "Object#" + std::to_string(number);
+}
+
+void OleContainer::fail(const std::string& message) {
+    ++errorCount_;
+    lastError_ = message;
+    if (!reportErrors_) {
+        return;
+    }
+    ErrorReporter reporter;
+    {
+        std::lock_guard lock(reporterMutex);
+        reporter = reporterSlot();
+    }
+    if (reporter) {
+        reporter(message);
+    }
+}
+
+} // namespace rt::automation

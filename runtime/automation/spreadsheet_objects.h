@@ -1,0 +1,16 @@
+#pragma once
+
+// The automation objects of our spreadsheet application (application, workbooks, sheets,
+// ranges, fonts, page set-up, windows).
+
+#include "runtime/automation/dispatch.h"
+
+#include <memory>
+
+namespace rt::automation {
+
+struct SpreadsheetState;
+
+DispatchPtr makeSpreadsheetApplication(std::shared_ptr<SpreadsheetState> state);
+
+} // namespace rt::automation

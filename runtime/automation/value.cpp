@@ -1,0 +1,149 @@
+#include "runtime/automation/value.h"
+
+#include "runtime/automation/dispatch.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rt::automation {
+
+std::string Value::numberText(double number) {
+    if (std::isnan(number) || std::isinf(number)) {
+        return "0";
+    }
+    if (number == std::floor(number) && std::fabs(number) < 1e15) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
+        return buffer;
+    }
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", number);
+    std::string text = buffer;
+    for (char& c : text) {
+        if (c == '.') {
+            c = ',';
+        }
+    }
+    return text;
+}
+
+bool Value::parseNumber(const std::string& text, double& number) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
+        ++begin;
+    }
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+        --end;
+    }
+    std::string work = text.substr(begin, end - begin);
+    if (work.empty()) {
+        return false;
+    }
+    std::size_t i = 0;
+    if (work[i] == '+' || work[i] == '-') {
+        ++i;
+    }
+    std::size_t digits = 0;
+    bool separator = false;
+    for (; i < work.size(); ++i) {
+        const char c = work[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+            work[i] = '.';
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < work.size() && (work[i] == 'e' || work[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < work.size() && (work[j] == '+' || work[j] == '-')) {
+            ++j;
+        }
+        const std::size_t firstDigit = j;
+        while (j < work.size() && work[j] >= '0' && work[j] <= '9') {
+            ++j;
+        }
+        if (j == firstDigit) {
+            return false;
+        }
+        i = j;
+    }
+    if (i != work.size()) {
+        return false;
+    }
+    number = std::strtod(work.c_str(), nullptr);
+    return true;
+}
+
+std::string Value::answerText() const {
+    if (const auto* truth = std::get_if<bool>(&storage_)) {
+        return *truth ? "-1" : "0";
+    }
+    if (const auto* number = std::get_if<double>(&storage_)) {
+        return numberText(*number);
+    }
+    if (const auto* text = std::get_if<std::string>(&storage_)) {
+        return *text;
+    }
+    return {};
+}
+
+double Value::toNumber() const {
+    if (const auto* truth = std::get_if<bool>(&storage_)) {
+        return *truth ? -1.0 : 0.0;
+    }
+    if (const auto* number = std::get_if<double>(&storage_)) {
+        return *number;
+    }
+    if (const auto* text = std::get_if<std::string>(&storage_)) {
+        double number = 0;
+        if (text->find_first_not_of(' ') == std::string::npos) {
+            return 0;
+        }
+        if (parseNumber(*text, number)) {
+            return number;
+        }
+        if (equalsIgnoringCase(*text, "true")) {
+            return -1;
+        }
+        if (equalsIgnoringCase(*text, "false")) {
+            return 0;
+        }
+        throw AutomationError("Type mismatch: \"" + *text + "\" is not a number");
+    }
+    if (isObject()) {
+        throw AutomationError("Type mismatch: an object is not a number");
+    }
+    return 0;
+}
+
+long long Value::toInteger() const {
+    return std::llround(toNumber());
+}
+
+bool Value::toBool() const {
+    return toNumber() != 0;
+}
+
+std::string Value::toText() const {
+    if (isObject()) {
+        throw AutomationError("Type mismatch: an object is not a text");
+    }
+    return answerText();
+}
+
+DispatchPtr Value::toObject() const {
+    if (const auto* object = std::get_if<DispatchPtr>(&storage_)) {
+        return *object;
+    }
+    throw AutomationError("Object required");
+}
+
+} // namespace rt::automation
