@@ -4,17 +4,16 @@
 // MariaDB (connection from VOMAR_ODBC_DSN, VOMAR_DB_USER, VOMAR_DB_PASSWORD) and dropped
 // again at the end.
 
-#include <unistd.h>
+#include "runtime/core/error.h"
+#include "runtime/data/odbc.h"
+#include "runtime/data/odbc_owner.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include "runtime/core/error.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_owner.h"
+#include <unistd.h>
 
 class TestDatabase {
 public:
@@ -26,10 +25,9 @@ public:
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         name_ = "vt_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
                 std::to_string(now % 1000000);
-        admin_ = rt::data::odbc::Connection::connect(
-            rt::data::odbcConnectionString(rt::data::OdbcOwner{env("VOMAR_ODBC_DSN"),
-                                                               env("VOMAR_DB_USER"),
-                                                               env("VOMAR_DB_PASSWORD"), ""}));
+        admin_ =
+            rt::data::odbc::Connection::connect(rt::data::odbcConnectionString(rt::data::OdbcOwner{
+                env("VOMAR_ODBC_DSN"), env("VOMAR_DB_USER"), env("VOMAR_DB_PASSWORD"), ""}));
         if (admin_) {
             admin_->execute("CREATE DATABASE `" + name_ +
                             "` CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
@@ -50,8 +48,8 @@ public:
 
     // The owner string of the system: "DSN,user,password,database=NAME".
     std::string owner() const {
-        return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," +
-               env("VOMAR_DB_PASSWORD") + ",database=" + name_;
+        return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
+               ",database=" + name_;
     }
 
     // Runs a statement as the test's administrator connection.

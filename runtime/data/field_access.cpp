@@ -1,0 +1,203 @@
+#include "runtime/data/field_access.h"
+
+#include "runtime/core/decimal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <new>
+
+namespace rt::data {
+
+namespace {
+
+template <class T>
+T load(const std::byte* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+template <class T>
+void store(std::byte* p, T value) {
+    std::memcpy(p, &value, sizeof value);
+}
+
+const rt::Decimal& decimalAt(const std::byte* p) {
+    return *std::launder(reinterpret_cast<const rt::Decimal*>(p));
+}
+
+rt::Decimal& decimalAt(std::byte* p) {
+    return *std::launder(reinterpret_cast<rt::Decimal*>(p));
+}
+
+int decimalScale(const FieldDeclaration& f) {
+    return f.places == 0 ? 0 : 2;
+}
+
+} // namespace
+
+std::byte* fieldAddress(const FieldDeclaration& f, std::byte* record, std::size_t index) {
+    return record + f.offset + index * f.capacity;
+}
+
+const std::byte* fieldAddress(const FieldDeclaration& f, const std::byte* record,
+                              std::size_t index) {
+    return record + f.offset + index * f.capacity;
+}
+
+std::string fieldText(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
+    const std::byte* p = fieldAddress(f, record, index);
+    switch (f.kind) {
+    case FieldKind::String: {
+        std::string_view text(reinterpret_cast<const char*>(p), f.capacity);
+        const auto end = text.find_last_not_of(' ');
+        return std::string(end == std::string_view::npos ? std::string_view{}
+                                                         : text.substr(0, end + 1));
+    }
+    case FieldKind::CString: {
+        const char* c = reinterpret_cast<const char*>(p);
+        const void* zero = std::memchr(c, 0, f.capacity);
+        const std::size_t length =
+            zero == nullptr ? f.capacity
+                            : static_cast<std::size_t>(static_cast<const char*>(zero) - c);
+        return std::string(c, length);
+    }
+    case FieldKind::Decimal:
+        return decimalAt(p).rescaled(decimalScale(f)).toString();
+    default:
+        return std::to_string(fieldInteger(f, record, index));
+    }
+}
+
+void setFieldText(const FieldDeclaration& f, std::byte* record, std::string_view text,
+                  std::size_t index) {
+    std::byte* p = fieldAddress(f, record, index);
+    switch (f.kind) {
+    case FieldKind::String: {
+        const std::size_t n = std::min<std::size_t>(text.size(), f.capacity);
+        std::memcpy(p, text.data(), n);
+        std::memset(p + n, ' ', f.capacity - n);
+        return;
+    }
+    case FieldKind::CString: {
+        const std::size_t n = std::min<std::size_t>(text.size(), f.capacity - 1);
+        std::memcpy(p, text.data(), n);
+        std::memset(p + n, 0, f.capacity - n);
+        return;
+    }
+    case FieldKind::Decimal:
+        decimalAt(p) = rt::numberFromText(text).rescaled(decimalScale(f));
+        return;
+    default: {
+        // Whole numbers as the database sends them, without the general conversion.
+        std::int64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            value = rt::numberFromText(text).truncatedToInt64();
+        }
+        setFieldInteger(f, record, value, index);
+        return;
+    }
+    }
+}
+
+std::int64_t fieldInteger(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
+    const std::byte* p = fieldAddress(f, record, index);
+    switch (f.kind) {
+    case FieldKind::Long:
+        return load<std::int32_t>(p);
+    case FieldKind::ULong:
+        return load<std::uint32_t>(p);
+    case FieldKind::Short:
+        return load<std::int16_t>(p);
+    case FieldKind::UShort:
+        return load<std::uint16_t>(p);
+    case FieldKind::Byte:
+        return load<std::uint8_t>(p);
+    case FieldKind::Decimal:
+        return decimalAt(p).truncatedToInt64();
+    case FieldKind::String:
+    case FieldKind::CString:
+        return rt::numberFromText(fieldText(f, record, index)).truncatedToInt64();
+    }
+    return 0;
+}
+
+void setFieldInteger(const FieldDeclaration& f, std::byte* record, std::int64_t value,
+                     std::size_t index) {
+    std::byte* p = fieldAddress(f, record, index);
+    switch (f.kind) {
+    case FieldKind::Long:
+        store(p, static_cast<std::int32_t>(value));
+        return;
+    case FieldKind::ULong:
+        store(p, static_cast<std::uint32_t>(value));
+        return;
+    case FieldKind::Short:
+        store(p, static_cast<std::int16_t>(value));
+        return;
+    case FieldKind::UShort:
+        store(p, static_cast<std::uint16_t>(value));
+        return;
+    case FieldKind::Byte:
+        store(p, static_cast<std::uint8_t>(value));
+        return;
+    case FieldKind::Decimal:
+        decimalAt(p) = rt::Decimal(value).rescaled(decimalScale(f));
+        return;
+    case FieldKind::String:
+    case FieldKind::CString:
+        setFieldText(f, record, std::to_string(value), index);
+        return;
+    }
+}
+
+bool fieldIsZero(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
+    switch (f.kind) {
+    case FieldKind::String:
+    case FieldKind::CString:
+        return fieldText(f, record, index).find_first_not_of(' ') == std::string::npos;
+    case FieldKind::Decimal:
+        return decimalAt(fieldAddress(f, record, index)).isZero();
+    default:
+        return fieldInteger(f, record, index) == 0;
+    }
+}
+
+void clearField(const FieldDeclaration& f, std::byte* record) {
+    for (std::size_t i = 0; i < f.count; ++i) {
+        std::byte* p = fieldAddress(f, record, i);
+        switch (f.kind) {
+        case FieldKind::String:
+            std::memset(p, ' ', f.capacity);
+            break;
+        case FieldKind::Decimal:
+            decimalAt(p) = rt::Decimal(0).rescaled(decimalScale(f));
+            break;
+        default:
+            std::memset(p, 0, f.capacity);
+            break;
+        }
+    }
+}
+
+void clearRecord(const TableDeclaration& table, std::byte* record) {
+    for (const auto& f : table.fields) {
+        clearField(f, record);
+    }
+}
+
+void copyRecord(const TableDeclaration& table, const std::byte* from, std::byte* to) {
+    for (const auto& f : table.fields) {
+        if (f.kind == FieldKind::Decimal) {
+            for (std::size_t i = 0; i < f.count; ++i) {
+                decimalAt(fieldAddress(f, to, i)) = decimalAt(fieldAddress(f, from, i));
+            }
+        } else {
+            std::memcpy(to + f.offset, from + f.offset, f.size());
+        }
+    }
+}
+
+} // namespace rt::data

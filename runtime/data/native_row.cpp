@@ -1,0 +1,133 @@
+#include "runtime/data/native_row.h"
+
+#include "runtime/core/decimal.h"
+#include "runtime/data/field_access.h"
+
+#include <cstring>
+#include <new>
+
+namespace rt::data::native {
+
+namespace {
+
+int decimalScale(const FieldDeclaration& field) {
+    return field.places == 0 ? 0 : 2;
+}
+
+const rt::Decimal& decimalAt(const std::byte* p) {
+    return *std::launder(reinterpret_cast<const rt::Decimal*>(p));
+}
+
+rt::Decimal& decimalAt(std::byte* p) {
+    return *std::launder(reinterpret_cast<rt::Decimal*>(p));
+}
+
+std::span<const std::byte> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::byte*>(text.data()), text.size()};
+}
+
+void readField(const sqlite::Statement& statement, int column, const FieldDeclaration& field,
+               std::byte* record, std::size_t element) {
+    if (statement.isNull(column)) {
+        setFieldText(field, record, "", element);
+        return;
+    }
+    switch (field.kind) {
+    case FieldKind::String:
+    case FieldKind::CString:
+        setFieldText(field, record, statement.columnText(column), element);
+        return;
+    case FieldKind::Decimal:
+        decimalAt(fieldAddress(field, record, element)) =
+            rt::Decimal::fromUnits(statement.columnInteger(column), decimalScale(field));
+        return;
+    default:
+        setFieldInteger(field, record, statement.columnInteger(column), element);
+        return;
+    }
+}
+
+} // namespace
+
+NativeRow emptyRow(const TableDeclaration& table) {
+    NativeRow row;
+    row.record.resize(table.recordSize);
+    clearRecord(table, row.record.data());
+    row.blobs.resize(table.blobs.size());
+    return row;
+}
+
+void bindField(sqlite::Statement& statement, int parameter, const FieldDeclaration& field,
+               const std::byte* record, std::size_t element) {
+    switch (field.kind) {
+    case FieldKind::String:
+    case FieldKind::CString:
+        statement.bindText(parameter, fieldText(field, record, element));
+        return;
+    case FieldKind::Decimal:
+        statement.bindInteger(
+            parameter,
+            decimalAt(fieldAddress(field, record, element)).rescaled(decimalScale(field)).units());
+        return;
+    default:
+        statement.bindInteger(parameter, fieldInteger(field, record, element));
+        return;
+    }
+}
+
+void bindColumns(sqlite::Statement& statement, int first, const TableDeclaration& table,
+                 const NativeSchema& schema, const std::byte* record,
+                 const std::vector<std::string>* blobs) {
+    int parameter = first;
+    for (const NativeColumn& column : schema.columns) {
+        if (column.field) {
+            bindField(statement, parameter, table.fields[*column.field], record, column.element);
+        } else if (blobs != nullptr && *column.blob < blobs->size()) {
+            statement.bindBlob(parameter, bytesOf((*blobs)[*column.blob]));
+        } else {
+            statement.bindBlob(parameter, {});
+        }
+        ++parameter;
+    }
+}
+
+void readRow(const sqlite::Statement& statement, const TableDeclaration& table,
+             const NativeSchema& schema, NativeRow& row) {
+    row.rowid = statement.columnInteger(0);
+    row.record.resize(table.recordSize);
+    row.blobs.resize(table.blobs.size());
+    int column = 1;
+    for (const NativeColumn& spec : schema.columns) {
+        if (spec.field) {
+            readField(statement, column, table.fields[*spec.field], row.record.data(),
+                      spec.element);
+        } else {
+            const auto bytes = statement.columnBlob(column);
+            row.blobs[*spec.blob].assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
+        ++column;
+    }
+}
+
+bool sameFields(const TableDeclaration& table, const std::byte* a, const std::byte* b) {
+    for (const FieldDeclaration& field : table.fields) {
+        for (std::size_t element = 0; element < field.count; ++element) {
+            if (field.kind == FieldKind::Decimal) {
+                if (decimalAt(fieldAddress(field, a, element)) !=
+                    decimalAt(fieldAddress(field, b, element))) {
+                    return false;
+                }
+            } else if (field.kind == FieldKind::CString) {
+                if (fieldText(field, a, element) != fieldText(field, b, element)) {
+                    return false;
+                }
+            } else if (std::memcmp(fieldAddress(field, a, element), fieldAddress(field, b, element),
+                                   field.capacity) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace rt::data::native

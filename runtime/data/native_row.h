@@ -1,0 +1,43 @@
+#pragma once
+
+// Moving rows of a native file between SQLite statements and record buffers.
+
+#include "runtime/data/declaration.h"
+#include "runtime/data/native_schema.h"
+#include "runtime/data/native_sqlite.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::data::native {
+
+// A row read from the file: its row id, its record and its BLOBs.
+struct NativeRow {
+    std::int64_t rowid = 0;
+    std::vector<std::byte> record;  // TableDeclaration::recordSize bytes
+    std::vector<std::string> blobs; // one per declared BLOB
+};
+
+// A cleared row for the table (texts blank or empty, numbers 0).
+NativeRow emptyRow(const TableDeclaration& table);
+
+// Binds every column of the schema, in order, from the record and BLOBs, starting at
+// parameter `first`. `blobs` may be null (the BLOBs are then empty).
+void bindColumns(sqlite::Statement& statement, int first, const TableDeclaration& table,
+                 const NativeSchema& schema, const std::byte* record,
+                 const std::vector<std::string>* blobs);
+
+// Binds the value of one field element as the file stores it.
+void bindField(sqlite::Statement& statement, int parameter, const FieldDeclaration& field,
+               const std::byte* record, std::size_t element = 0);
+
+// Reads a row whose column 0 is the row id and whose columns 1... are the schema's columns.
+void readRow(const sqlite::Statement& statement, const TableDeclaration& table,
+             const NativeSchema& schema, NativeRow& row);
+
+// True when the declared fields of two records hold the same values.
+bool sameFields(const TableDeclaration& table, const std::byte* a, const std::byte* b);
+
+} // namespace rt::data::native

@@ -1,0 +1,437 @@
+#include "runtime/data/odbc.h"
+
+#include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
+#include "runtime/data/odbc_owner.h"
+
+#include <map>
+#include <mutex>
+
+namespace rt::data::odbc {
+
+namespace {
+
+bool ok(SQLRETURN r) {
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+
+Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
+    Diagnostic d;
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[1024] = {};
+    SQLSMALLINT length = 0;
+    if (ok(SQLGetDiagRec(type, handle, 1, state, &native, message, sizeof message, &length))) {
+        d.state = reinterpret_cast<const char*>(state);
+        d.nativeCode = native;
+        d.message = reinterpret_cast<const char*>(message);
+    } else {
+        d.state = "HY000";
+        d.message = "ODBC call failed without a diagnostic";
+    }
+    return d;
+}
+
+} // namespace
+
+void setErrorFrom(const Diagnostic& d) {
+    switch (d.nativeCode) {
+    case 1062: // ER_DUP_ENTRY
+    case 1586: // ER_DUP_ENTRY_WITH_KEY_NAME
+        rt::setError(rt::error::CreatesDuplicateKey, std::to_string(d.nativeCode), d.message);
+        return;
+    default:
+        rt::setFileSystemError(d.nativeCode != 0 ? std::to_string(d.nativeCode) : d.state,
+                               d.message);
+        return;
+    }
+}
+
+// ---- environment ----------------------------------------------------------------------
+
+class Environment {
+public:
+    Environment() {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+    ~Environment() { SQLFreeHandle(SQL_HANDLE_ENV, env_); }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    SQLHENV handle() const { return env_; }
+
+    static std::shared_ptr<Environment> shared() {
+        static std::mutex mutex;
+        static std::weak_ptr<Environment> current;
+        std::lock_guard lock(mutex);
+        auto env = current.lock();
+        if (!env) {
+            env = std::make_shared<Environment>();
+            current = env;
+        }
+        return env;
+    }
+
+private:
+    SQLHENV env_ = SQL_NULL_HENV;
+};
+
+// ---- connection -----------------------------------------------------------------------
+
+Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc)
+    : env_(std::move(env)), dbc_(dbc) {}
+
+Connection::~Connection() {
+    if (inTransaction_) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    }
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+}
+
+std::shared_ptr<Connection> Connection::connect(const std::string& connectionString) {
+    auto env = Environment::shared();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env->handle(), &dbc))) {
+        rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
+        return nullptr;
+    }
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        SQLCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        r = SQLDriverConnect(
+            dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
+            static_cast<SQLSMALLINT>(connectionString.size()), out, sizeof out, &outLength,
+            SQL_DRIVER_NOPROMPT);
+    }
+    if (!ok(r)) {
+        setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return nullptr;
+    }
+    return std::shared_ptr<Connection>(new Connection(std::move(env), dbc));
+}
+
+Diagnostic Connection::diagnostic() const {
+    return diagnose(SQL_HANDLE_DBC, dbc_);
+}
+
+bool Connection::alive() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (!ok(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
+        return false;
+    }
+    return dead != SQL_CD_TRUE;
+}
+
+bool Connection::execute(std::string_view sql) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
+        setErrorFrom(diagnostic());
+        return false;
+    }
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        r = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                          static_cast<SQLINTEGER>(sql.size()));
+    }
+    const bool success = ok(r) || r == SQL_NO_DATA;
+    if (!success) {
+        setErrorFrom(diagnose(SQL_HANDLE_STMT, stmt));
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return success;
+}
+
+bool Connection::begin(std::chrono::milliseconds lockTimeout) {
+    if (inTransaction_) {
+        return true;
+    }
+    const auto seconds = std::max<long long>(1, (lockTimeout.count() + 999) / 1000);
+    if (!execute("SET SESSION innodb_lock_wait_timeout=" + std::to_string(seconds))) {
+        return false;
+    }
+    if (!ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        setErrorFrom(diagnostic());
+        execute("SET SESSION innodb_lock_wait_timeout=DEFAULT");
+        return false;
+    }
+    inTransaction_ = true;
+    return true;
+}
+
+bool Connection::endTransaction(SQLSMALLINT how) {
+    if (!inTransaction_) {
+        return true;
+    }
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        r = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
+    }
+    bool success = ok(r);
+    if (!success) {
+        setErrorFrom(diagnostic());
+        if (how == SQL_COMMIT) {
+            SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        }
+    }
+    inTransaction_ = false;
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                      0);
+    const int code = rt::errorCode();
+    const std::string fileCode = rt::fileErrorCode();
+    const std::string fileText = rt::fileError();
+    execute("SET SESSION innodb_lock_wait_timeout=DEFAULT");
+    if (!success) {
+        rt::setError(code, fileCode, fileText);
+    }
+    return success;
+}
+
+bool Connection::commit() {
+    return endTransaction(SQL_COMMIT);
+}
+
+bool Connection::rollback() {
+    return endTransaction(SQL_ROLLBACK);
+}
+
+// ---- statement ------------------------------------------------------------------------
+
+Statement::Statement(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_);
+}
+
+Statement::~Statement() {
+    if (stmt_ != SQL_NULL_HSTMT) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    }
+}
+
+Diagnostic Statement::diagnostic() const {
+    return diagnose(SQL_HANDLE_STMT, stmt_);
+}
+
+bool Statement::prepare(std::string_view sql) {
+    columnsBound_ = false;
+    if (!ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                       static_cast<SQLINTEGER>(sql.size())))) {
+        setErrorFrom(diagnostic());
+        return false;
+    }
+    return true;
+}
+
+bool Statement::execute(const std::vector<Parameter>& parameters) {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    integers_.assign(parameters.size(), 0);
+    texts_.assign(parameters.size(), std::string());
+    indicators_.assign(parameters.size(), 0);
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter& p = parameters[i];
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN r = SQL_SUCCESS;
+        switch (p.kind) {
+        case Parameter::Kind::Null:
+            indicators_[i] = SQL_NULL_DATA;
+            r = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0,
+                                 nullptr, 0, &indicators_[i]);
+            break;
+        case Parameter::Kind::Integer:
+            integers_[i] = p.integer;
+            r = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                 &integers_[i], 0, nullptr);
+            break;
+        case Parameter::Kind::Text:
+        case Parameter::Kind::DecimalText:
+            texts_[i] = p.text;
+            indicators_[i] = static_cast<SQLLEN>(texts_[i].size());
+            r = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR,
+                                 p.kind == Parameter::Kind::Text ? SQL_VARCHAR : SQL_DECIMAL,
+                                 std::max<SQLULEN>(1, texts_[i].size()),
+                                 p.kind == Parameter::Kind::Text ? 0 : 2, texts_[i].data(),
+                                 static_cast<SQLLEN>(texts_[i].size()), &indicators_[i]);
+            break;
+        }
+        if (!ok(r)) {
+            setErrorFrom(diagnostic());
+            return false;
+        }
+    }
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        r = SQLExecute(stmt_);
+    }
+    if (!ok(r) && r != SQL_NO_DATA) {
+        setErrorFrom(diagnostic());
+        return false;
+    }
+    return true;
+}
+
+bool Statement::executeDirect(std::string_view sql) {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_UNBIND);
+    columnsBound_ = false;
+    widths_.clear();
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        r = SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                          static_cast<SQLINTEGER>(sql.size()));
+    }
+    if (!ok(r) && r != SQL_NO_DATA) {
+        setErrorFrom(diagnostic());
+        return false;
+    }
+    return true;
+}
+
+int Statement::columnCount() {
+    SQLSMALLINT n = 0;
+    if (!ok(SQLNumResultCols(stmt_, &n))) {
+        return 0;
+    }
+    return n;
+}
+
+bool Statement::bindColumns() {
+    bound_.resize(widths_.size());
+    for (std::size_t i = 0; i < widths_.size(); ++i) {
+        bound_[i].buffer.assign(widths_[i] + 1, '\0');
+        if (!ok(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
+                           bound_[i].buffer.data(), static_cast<SQLLEN>(bound_[i].buffer.size()),
+                           &bound_[i].indicator))) {
+            setErrorFrom(diagnostic());
+            return false;
+        }
+    }
+    columnsBound_ = true;
+    return true;
+}
+
+bool Statement::fetch(Row& row, bool& failed) {
+    failed = false;
+    if (!widths_.empty() && !columnsBound_ && !bindColumns()) {
+        failed = true;
+        return false;
+    }
+    const SQLRETURN r = SQLFetch(stmt_);
+    if (r == SQL_NO_DATA) {
+        return false;
+    }
+    if (!ok(r)) {
+        setErrorFrom(diagnostic());
+        failed = true;
+        return false;
+    }
+    if (!widths_.empty()) {
+        row.resize(bound_.size());
+        for (std::size_t i = 0; i < bound_.size(); ++i) {
+            const Bound& b = bound_[i];
+            if (b.indicator == SQL_NULL_DATA) {
+                row[i].reset();
+            } else {
+                const auto length = std::min<std::size_t>(
+                    b.indicator < 0 ? 0 : static_cast<std::size_t>(b.indicator),
+                    b.buffer.size() - 1);
+                row[i].emplace(b.buffer.data(), length);
+            }
+        }
+        return true;
+    }
+    const int columns = columnCount();
+    row.assign(static_cast<std::size_t>(columns), Cell{});
+    for (int c = 0; c < columns; ++c) {
+        if (!readCell(static_cast<SQLUSMALLINT>(c + 1), row[static_cast<std::size_t>(c)])) {
+            failed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Statement::readCell(SQLUSMALLINT column, Cell& cell) {
+    std::string value;
+    char buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN g =
+            SQLGetData(stmt_, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (g == SQL_NO_DATA) {
+            break;
+        }
+        if (!ok(g)) {
+            setErrorFrom(diagnostic());
+            return false;
+        }
+        if (indicator == SQL_NULL_DATA) {
+            cell.reset();
+            return true;
+        }
+        const std::size_t got =
+            indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer)
+                ? sizeof buffer - 1
+                : static_cast<std::size_t>(indicator);
+        value.append(buffer, got);
+        if (g == SQL_SUCCESS) {
+            break;
+        }
+    }
+    cell = std::move(value);
+    return true;
+}
+
+std::int64_t Statement::rowCount() {
+    SQLLEN n = 0;
+    if (!ok(SQLRowCount(stmt_, &n))) {
+        return -1;
+    }
+    return n;
+}
+
+void Statement::closeCursor() {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+}
+
+// ---- per-thread connections -----------------------------------------------------------
+
+namespace {
+
+struct ThreadConnections {
+    std::map<std::string, std::shared_ptr<Connection>> byOwner;
+};
+thread_local ThreadConnections threadConnections;
+
+} // namespace
+
+std::shared_ptr<Connection> threadConnection(const std::string& owner) {
+    auto& map = threadConnections.byOwner;
+    if (auto it = map.find(owner); it != map.end()) {
+        return it->second;
+    }
+    const auto parsed = parseOdbcOwner(owner);
+    if (!parsed) {
+        rt::setFileSystemError("IM002", "the table has no ODBC data source in its owner");
+        return nullptr;
+    }
+    auto connection = Connection::connect(odbcConnectionString(*parsed));
+    if (connection) {
+        map.emplace(owner, connection);
+    }
+    return connection;
+}
+
+void forgetThreadConnection(const std::string& owner) {
+    threadConnections.byOwner.erase(owner);
+}
+
+} // namespace rt::data::odbc

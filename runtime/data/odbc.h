@@ -1,0 +1,129 @@
+// A small RAII layer over the ODBC C API (ANSI functions: texts pass as cp1250 bytes).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sql.h>
+#include <sqlext.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt::data::odbc {
+
+// A diagnostic of a failed call: SQLSTATE, the server's native code and its message.
+struct Diagnostic {
+    std::string state;
+    long nativeCode = 0;
+    std::string message;
+};
+
+// Leaves the runtime error for a failed call: 1062 duplicate key gives 40, everything else
+// 90 with the server's code and text.
+void setErrorFrom(const Diagnostic& d);
+
+class Environment;
+
+class Connection {
+public:
+    // Connects with the connection string (its password is never shown); nullptr and the
+    // runtime error set on failure.
+    static std::shared_ptr<Connection> connect(const std::string& connectionString);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    SQLHDBC handle() const { return dbc_; }
+    Diagnostic diagnostic() const;
+
+    // Whether the server still answers on this connection.
+    bool alive() const;
+
+    // Runs a statement without parameters or results; false with the error set.
+    bool execute(std::string_view sql);
+
+    // Transactions: a second begin joins the one in progress.
+    bool begin(std::chrono::milliseconds lockTimeout);
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+private:
+    Connection(std::shared_ptr<Environment> env, SQLHDBC dbc);
+    bool endTransaction(SQLSMALLINT how);
+
+    std::shared_ptr<Environment> env_;
+    SQLHDBC dbc_;
+    bool inTransaction_ = false;
+};
+
+// A parameter value: NULL, a whole number, or text (sent as text of the given SQL type).
+struct Parameter {
+    enum class Kind : std::uint8_t { Null, Integer, Text, DecimalText } kind = Kind::Null;
+    std::int64_t integer = 0;
+    std::string text;
+
+    static Parameter null() { return {}; }
+    static Parameter of(std::int64_t v) { return {Kind::Integer, v, {}}; }
+    static Parameter of(std::string v) { return {Kind::Text, 0, std::move(v)}; }
+    static Parameter decimal(std::string v) { return {Kind::DecimalText, 0, std::move(v)}; }
+};
+
+// One cell of a fetched row: nullopt is SQL NULL.
+using Cell = std::optional<std::string>;
+using Row = std::vector<Cell>;
+
+class Statement {
+public:
+    explicit Statement(std::shared_ptr<Connection> connection);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepare(std::string_view sql);
+    // Executes the prepared statement with these parameters.
+    bool execute(const std::vector<Parameter>& parameters);
+    // Executes a statement text directly (no parameters).
+    bool executeDirect(std::string_view sql);
+
+    // Columns of the result (0 when there is none).
+    int columnCount();
+    // Binds every column as text with room for `width` bytes each (see setColumnWidths).
+    void setColumnWidths(std::vector<std::size_t> widths) { widths_ = std::move(widths); }
+    // Fetches the next row into `row`; false at the end (no error) or on failure (error set,
+    // `failed` true).
+    bool fetch(Row& row, bool& failed);
+    // Rows changed by the last statement.
+    std::int64_t rowCount();
+    void closeCursor();
+    Diagnostic diagnostic() const;
+
+private:
+    bool bindColumns();
+    bool readCell(SQLUSMALLINT column, Cell& cell);
+
+    std::shared_ptr<Connection> connection_;
+    SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+    std::vector<std::size_t> widths_;
+    struct Bound {
+        std::vector<char> buffer;
+        SQLLEN indicator = 0;
+    };
+    std::vector<Bound> bound_;
+    bool columnsBound_ = false;
+    // Parameter storage lives until the next execute.
+    std::vector<std::int64_t> integers_;
+    std::vector<std::string> texts_;
+    std::vector<SQLLEN> indicators_;
+};
+
+// The calling thread's connection for an owner string (one per thread and owner), made on
+// first use; nullptr with the error set when the owner is not valid or the connect fails.
+std::shared_ptr<Connection> threadConnection(const std::string& owner);
+// Drops the calling thread's connection for the owner (after the server closed it), so that
+// the next threadConnection() connects anew.
+void forgetThreadConnection(const std::string& owner);
+
+} // namespace rt::data::odbc

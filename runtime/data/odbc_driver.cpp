@@ -1,0 +1,1011 @@
+// The SQL table driver over ODBC (MariaDB): one connection per thread and owner, keyed and
+// positional reads as parameterised SELECTs with keyset paging, writes by primary key with
+// the change watch, the SQL text property and transactions.
+#include "runtime/core/croatian_case.h"
+#include "runtime/core/error.h"
+#include "runtime/data/driver.h"
+#include "runtime/data/field_access.h"
+#include "runtime/data/odbc.h"
+#include "runtime/data/odbc_position.h"
+#include "runtime/data/sql_literal.h"
+#include "runtime/data/sql_schema.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <map>
+
+namespace rt::data {
+
+namespace {
+
+using odbc::Cell;
+using odbc::Parameter;
+using odbc::Row;
+using odbc::Statement;
+
+Parameter parameterOfValue(const Value& v) {
+    if (v.isText()) {
+        return Parameter::of(v.text());
+    }
+    const Number n = v.number();
+    return n.scale == 0 ? Parameter::of(n.units) : Parameter::decimal(v.text());
+}
+
+std::int64_t integerOf(std::string_view text) {
+    std::int64_t v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// SQL text with its parameters, built left to right.
+struct SqlText {
+    std::string text;
+    std::vector<Parameter> params;
+
+    SqlText& operator<<(std::string_view s) {
+        text += s;
+        return *this;
+    }
+    void value(const Value& v) {
+        text += '?';
+        params.push_back(parameterOfValue(v));
+    }
+    void append(const SqlText& other) {
+        text += other.text;
+        params.insert(params.end(), other.params.begin(), other.params.end());
+    }
+};
+
+// One term of a cursor's order: its SQL, its direction and the expression whose value
+// over a row is compared with it.
+struct Term {
+    SqlText sql;
+    bool descending = false;
+    ExpressionPtr expression;
+};
+
+class OdbcDriver;
+
+// Reads the rows of a statement sent through the SQL property, column k into field k.
+class SqlResultCursor final : public Cursor {
+public:
+    SqlResultCursor(OdbcDriver& driver, std::unique_ptr<Statement> statement)
+        : driver_(driver), statement_(std::move(statement)) {}
+
+    bool startAtBeginning() override { return unsupported(); }
+    bool startAtValue() override { return unsupported(); }
+    bool startAtPosition(const Position&) override { return unsupported(); }
+    bool next() override;
+    bool previous() override {
+        rt::setError(rt::error::RecordNotAvailable);
+        return false;
+    }
+    Position position() const override { return {}; }
+
+private:
+    static bool unsupported() {
+        rt::setFileSystemError("SQL", "a statement's rows are read forward only");
+        return false;
+    }
+
+    OdbcDriver& driver_;
+    std::unique_ptr<Statement> statement_;
+};
+
+class OdbcCursor final : public Cursor {
+public:
+    OdbcCursor(OdbcDriver& driver, std::vector<Term> terms, std::size_t orderTerms, SqlText where);
+
+    bool startAtBeginning() override;
+    bool startAtValue() override;
+    bool startAtPosition(const Position& position) override;
+    bool next() override { return read(+1); }
+    bool previous() override { return read(-1); }
+    Position position() const override;
+    void setFetchSize(std::size_t rows) override { fetchSize_ = rows; }
+
+private:
+    void restart(std::vector<Value> anchor, bool inclusive);
+    bool read(int direction);
+    bool query(int direction);
+    std::vector<Value> termValues(std::size_t count) const;
+    // The anchor after the row last read, made when it is needed (the next query or a
+    // position), from the row's cells as fetched.
+    const std::vector<Value>& anchorOfLastRow() const;
+
+    OdbcDriver& driver_;
+    std::vector<Term> terms_;
+    std::size_t orderTerms_; // the caller's terms; the rest are the primary key's
+    SqlText where_;
+    std::vector<Value> anchor_;
+    bool inclusive_ = false;
+    std::deque<Row> buffer_;
+    int bufferDirection_ = 0;
+    bool exhausted_ = false; // the last query in bufferDirection_ returned its last rows
+    std::size_t fetchSize_ = 0;
+    std::size_t batch_ = 0;
+    // The row last read, and the values of the terms that are no plain column, taken when
+    // it was read (the record buffer may change afterwards).
+    std::optional<Row> lastRow_;
+    std::vector<Value> lastExpressionValues_;
+    mutable std::optional<std::vector<Value>> lastAnchor_;
+    std::vector<std::optional<std::size_t>> termColumns_; // column of each term, if plain
+};
+
+class OdbcDriver final : public Driver {
+public:
+    explicit OdbcDriver(DriverContext context) : Driver(std::move(context)) {
+        const TableDeclaration& t = table();
+        for (std::size_t i = 0; i < t.fields.size(); ++i) {
+            if (t.fields[i].count != 1) {
+                continue;
+            }
+            columns_.push_back(i);
+            if (!selectList_.empty()) {
+                selectList_ += ',';
+            }
+            selectList_ += sqlIdentifier(t.fields[i].column);
+            const FieldDeclaration& f = t.fields[i];
+            widths_.push_back(isText(f.kind) ? f.capacity + 1
+                                             : (f.kind == FieldKind::Decimal ? 40 : 24));
+        }
+        if (const KeyDeclaration* pk = t.primaryKey()) {
+            for (const auto& c : pk->components) {
+                keyFields_.push_back(c.field);
+            }
+        } else {
+            keyFields_ = columns_;
+        }
+        tableSql_ = sqlQualifiedName(name().empty() ? t.sqlTableName() : name());
+    }
+
+    ~OdbcDriver() override { close(); }
+
+    // ---- opening ----
+
+    bool open(int mode) override {
+        (void)mode;
+        // The table must exist with every declared column. A connection that the server has
+        // closed meanwhile (a restart, a timeout) is replaced once.
+        Statement* s = nullptr;
+        bool probed = false;
+        for (int attempt = 0; attempt < 2 && !probed; ++attempt) {
+            rt::clearError();
+            connection_ = odbc::threadConnection(owner());
+            if (!connection_) {
+                return false;
+            }
+            s = prepared("SELECT " + selectList_ + " FROM " + tableSql_ + " WHERE 1=0");
+            probed = s != nullptr && s->execute({});
+            if (probed) {
+                break;
+            }
+            if (attempt > 0 || connection_->alive()) {
+                break;
+            }
+            statements_.clear();
+            connection_.reset();
+            odbc::forgetThreadConnection(owner());
+            s = nullptr;
+        }
+        if (!probed) {
+            // A missing table is a missing file; a missing column a declaration that the
+            // table does not match.
+            const std::string code = rt::fileErrorCode();
+            if (code == "1146" || code == "1049") {
+                rt::setError(rt::error::FileNotFound, code, rt::fileError());
+            } else if (code == "1054") {
+                rt::setError(rt::error::InvalidRecordDeclaration, code, rt::fileError());
+            }
+            statements_.clear();
+            connection_.reset();
+            return false;
+        }
+        s->closeCursor();
+        image_.reset();
+        return true;
+    }
+
+    bool close() override {
+        statements_.clear();
+        connection_.reset();
+        image_.reset();
+        return true;
+    }
+
+    bool create() override {
+        auto connection = odbc::threadConnection(owner());
+        if (!connection) {
+            return false;
+        }
+        return connection->execute(
+            sqlCreateTable(table(), name().empty() ? table().sqlTableName() : name()));
+    }
+
+    bool empty() override {
+        image_.reset();
+        Statement* s = prepared("DELETE FROM " + tableSql_);
+        return s != nullptr && s->execute({});
+    }
+
+    // ---- reading ----
+
+    std::unique_ptr<Cursor> cursor(const CursorSpec& spec) override;
+
+    bool get(const KeyDeclaration& key) override {
+        SqlText q;
+        q << "SELECT " << selectList_ << " FROM " << tableSql_ << " WHERE ";
+        for (std::size_t i = 0; i < key.components.size(); ++i) {
+            const std::size_t f = key.components[i].field;
+            const FieldDeclaration& fd = table().fields[f];
+            q << (i == 0 ? "" : " AND ");
+            if (fd.nullWhenZero) {
+                // Zero is stored as NULL; either form keeps the key's index usable.
+                if (fieldIsZero(fd, record())) {
+                    q << sqlIdentifier(fd.column) << " IS NULL";
+                    continue;
+                }
+                q << sqlIdentifier(fd.column) << " = ";
+            } else {
+                q << columnSql(f) << " = ";
+            }
+            q.value(fieldValue(table(), f, record()));
+        }
+        q << " ORDER BY ";
+        for (std::size_t i = 0; i < key.components.size(); ++i) {
+            q << (i == 0 ? "" : ",") << columnSql(key.components[i].field)
+              << (key.components[i].descending ? " DESC" : "");
+        }
+        for (std::size_t f : keyFields_) {
+            q << "," << columnSql(f);
+        }
+        q << " LIMIT 1";
+        Row row;
+        const int found = selectOne(q, row);
+        if (found < 0) {
+            return false;
+        }
+        if (found == 0) {
+            rt::setError(rt::error::RecordNotFound);
+            return false;
+        }
+        acceptRow(row);
+        return true;
+    }
+
+    bool reget(const Position& position) override {
+        const auto decoded = decodePosition(position);
+        if (!decoded || decoded->key.size() != keyFields_.size()) {
+            rt::setError(rt::error::RecordNotFound);
+            return false;
+        }
+        Row row;
+        const int found = rowByKey(decoded->key, row);
+        if (found <= 0) {
+            if (found == 0) {
+                rt::setError(rt::error::RecordNotFound);
+            }
+            return false;
+        }
+        acceptRow(row);
+        return true;
+    }
+
+    std::optional<std::int64_t> records() override {
+        Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_);
+        if (s == nullptr || !s->execute({})) {
+            return std::nullopt;
+        }
+        Row row;
+        bool failed = false;
+        if (!s->fetch(row, failed)) {
+            if (!failed) {
+                rt::setError(rt::error::RecordNotAvailable);
+            }
+            return std::nullopt;
+        }
+        s->closeCursor();
+        return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
+    }
+
+    Position position() const override {
+        if (!image_) {
+            return {};
+        }
+        return encodePosition(keyValuesOf(*image_), {});
+    }
+
+    // ---- writing ----
+
+    bool add() override {
+        SqlText q;
+        q << "INSERT INTO " << tableSql_ << " (";
+        SqlText values;
+        std::optional<std::size_t> numbered;
+        bool first = true;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::size_t f = columns_[i];
+            const FieldDeclaration& fd = table().fields[f];
+            if (fd.autoIncrement && fieldIsZero(fd, record())) {
+                numbered = f;
+                continue;
+            }
+            q << (first ? "" : ",") << sqlIdentifier(fd.column);
+            values << (first ? "?" : ",?");
+            values.params.push_back(parameterOf(cellOfRecord(f), f));
+            first = false;
+        }
+        q << ") VALUES (";
+        q.append(values);
+        q << ")";
+        if (!run(q)) {
+            return false;
+        }
+        if (numbered) {
+            Row row;
+            SqlText id;
+            id << "SELECT LAST_INSERT_ID()";
+            if (selectOne(id, row) > 0 && !row.empty() && row[0]) {
+                setFieldInteger(table().fields[*numbered], record(), integerOf(*row[0]));
+            }
+        }
+        image_ = rowOfRecord();
+        return true;
+    }
+
+    bool put() override {
+        if (!image_) {
+            rt::setError(rt::error::RecordNotAvailable);
+            return false;
+        }
+        SqlText q;
+        q << "UPDATE " << tableSql_ << " SET ";
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::size_t f = columns_[i];
+            q << (i == 0 ? "" : ",") << sqlIdentifier(table().fields[f].column) << "=?";
+            q.params.push_back(parameterOf(cellOfRecord(f), f));
+        }
+        q << " WHERE ";
+        q.append(watchedRow(*image_));
+        std::int64_t changed = 0;
+        if (!run(q, &changed)) {
+            return false;
+        }
+        // No row changed: either the row was changed or deleted elsewhere, or the new
+        // values equal the stored ones (the server counts no change then).
+        if (changed == 0 && !stillAsRead()) {
+            rt::setError(rt::error::RecordChangedByAnotherStation);
+            return false;
+        }
+        image_ = rowOfRecord();
+        return true;
+    }
+
+    bool erase() override {
+        if (!image_) {
+            rt::setError(rt::error::RecordNotAvailable);
+            return false;
+        }
+        SqlText q;
+        q << "DELETE FROM " << tableSql_ << " WHERE ";
+        q.append(watchedRow(*image_));
+        std::int64_t changed = 0;
+        if (!run(q, &changed)) {
+            return false;
+        }
+        if (changed == 0) {
+            rt::setError(rt::error::RecordChangedByAnotherStation);
+            return false;
+        }
+        image_.reset();
+        return true;
+    }
+
+    // ---- transactions and SQL ----
+
+    bool begin(std::chrono::milliseconds lockTimeout) override {
+        return connection_ && connection_->begin(lockTimeout);
+    }
+    bool commit() override { return !connection_ || connection_->commit(); }
+    bool rollback() override { return !connection_ || connection_->rollback(); }
+
+    std::unique_ptr<Cursor> sql(std::string_view statement) override {
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return nullptr;
+        }
+        auto s = std::make_unique<Statement>(connection_);
+        if (!s->executeDirect(statement)) {
+            return nullptr;
+        }
+        image_.reset();
+        return std::make_unique<SqlResultCursor>(*this, std::move(s));
+    }
+
+    // ---- for the cursors ----
+
+    const std::string& tableSql() const { return tableSql_; }
+    const std::string& selectList() const { return selectList_; }
+    const std::vector<std::size_t>& keyFields() const { return keyFields_; }
+
+    // The SQL of a field as a value: its column, NULL read as 0 where zero is kept as NULL.
+    std::string columnSql(std::size_t field) const {
+        const FieldDeclaration& f = table().fields[field];
+        const std::string c = sqlIdentifier(f.column);
+        return f.nullWhenZero ? "IFNULL(" + c + ",0)" : c;
+    }
+
+    Statement* prepared(const std::string& sql, bool selectsRow = false) {
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return nullptr;
+        }
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) {
+            auto s = std::make_unique<Statement>(connection_);
+            if (!s->prepare(sql)) {
+                return nullptr;
+            }
+            if (selectsRow) {
+                s->setColumnWidths(widths_);
+            }
+            // A bounded cache: cursors with many shapes of statement do not pile up.
+            if (statements_.size() > 64) {
+                statements_.clear();
+            }
+            it = statements_.emplace(sql, std::move(s)).first;
+        }
+        return it->second.get();
+    }
+
+    // Runs a SELECT of whole rows; appends them to `rows`. False with the error set.
+    bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront) {
+        Statement* s = prepared(q.text, true);
+        if (s == nullptr || !s->execute(q.params)) {
+            return false;
+        }
+        for (;;) {
+            Row row;
+            bool failed = false;
+            if (!s->fetch(row, failed)) {
+                s->closeCursor();
+                return !failed;
+            }
+            if (atFront) {
+                rows.push_front(std::move(row));
+            } else {
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+
+    // 1 with the row, 0 without, -1 on failure.
+    int selectOne(const SqlText& q, Row& row) {
+        const bool wholeRow = q.text.rfind("SELECT " + selectList_ + " ", 0) == 0;
+        Statement* s = prepared(q.text, wholeRow);
+        if (s == nullptr || !s->execute(q.params)) {
+            return -1;
+        }
+        bool failed = false;
+        const bool got = s->fetch(row, failed);
+        s->closeCursor();
+        return failed ? -1 : (got ? 1 : 0);
+    }
+
+    int rowByKey(const std::vector<Value>& key, Row& row) {
+        SqlText q;
+        q << "SELECT " << selectList_ << " FROM " << tableSql_ << " WHERE ";
+        for (std::size_t i = 0; i < keyFields_.size(); ++i) {
+            q << (i == 0 ? "" : " AND ") << columnSql(keyFields_[i]) << " = ";
+            q.value(key[i]);
+        }
+        q << " LIMIT 1";
+        return selectOne(q, row);
+    }
+
+    // Copies a fetched row into the record buffer and makes it the current row.
+    void acceptRow(const Row& row) {
+        const TableDeclaration& t = table();
+        for (std::size_t i = 0; i < columns_.size() && i < row.size(); ++i) {
+            const FieldDeclaration& f = t.fields[columns_[i]];
+            if (row[i]) {
+                setFieldText(f, record(), *row[i]);
+            } else {
+                clearField(f, record());
+            }
+        }
+        image_ = row;
+    }
+
+    // Copies a statement's row into the fields in order; no current row for writes.
+    void acceptResultRow(const Row& row) {
+        const TableDeclaration& t = table();
+        for (std::size_t i = 0; i < t.fields.size(); ++i) {
+            const FieldDeclaration& f = t.fields[i];
+            if (i < row.size() && row[i] && f.count == 1) {
+                setFieldText(f, record(), *row[i]);
+            } else {
+                clearField(f, record());
+            }
+        }
+        image_.reset();
+    }
+
+    std::vector<Value> keyValuesOf(const Row& row) const {
+        std::vector<Value> values;
+        for (std::size_t f : keyFields_) {
+            const auto column = static_cast<std::size_t>(
+                std::find(columns_.begin(), columns_.end(), f) - columns_.begin());
+            values.push_back(valueOfCell(f, column < row.size() ? row[column] : Cell{}));
+        }
+        return values;
+    }
+
+    // Index of a field's column in fetched rows, and the reverse.
+    std::optional<std::size_t> columnIndexOf(std::size_t field) const {
+        const auto it = std::find(columns_.begin(), columns_.end(), field);
+        if (it == columns_.end()) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(it - columns_.begin());
+    }
+    std::size_t fieldOfColumn(std::size_t column) const { return columns_[column]; }
+
+    Value valueOfCell(std::size_t field, const Cell& cell) const {
+        const FieldDeclaration& f = table().fields[field];
+        if (isText(f.kind)) {
+            return Value(cell.value_or(std::string()));
+        }
+        return Value(cell.value_or("0")).number();
+    }
+
+    const std::optional<Row>& image() const { return image_; }
+    void setImage(std::optional<Row> image) { image_ = std::move(image); }
+
+private:
+    Cell cellOfRecord(std::size_t field) const {
+        const FieldDeclaration& f = table().fields[field];
+        if (f.nullWhenZero && fieldIsZero(f, record())) {
+            return std::nullopt;
+        }
+        return fieldText(f, record());
+    }
+
+    Row rowOfRecord() const {
+        Row row;
+        row.reserve(columns_.size());
+        for (std::size_t f : columns_) {
+            row.push_back(cellOfRecord(f));
+        }
+        return row;
+    }
+
+    Parameter parameterOf(const Cell& cell, std::size_t field) const {
+        if (!cell) {
+            return Parameter::null();
+        }
+        const FieldDeclaration& f = table().fields[field];
+        if (isText(f.kind)) {
+            return Parameter::of(*cell);
+        }
+        if (f.kind == FieldKind::Decimal) {
+            return Parameter::decimal(*cell);
+        }
+        return Parameter::of(integerOf(*cell));
+    }
+
+    // The row as it was read: the primary key by equality, every other column unchanged
+    // (texts byte for byte, NULL-safe), so that a row another connection changed matches
+    // nothing.
+    SqlText watchedRow(const Row& image) const {
+        SqlText q;
+        bool first = true;
+        for (std::size_t f : keyFields_) {
+            const auto column = static_cast<std::size_t>(
+                std::find(columns_.begin(), columns_.end(), f) - columns_.begin());
+            q << (first ? "" : " AND ") << sqlIdentifier(table().fields[f].column) << " <=> ?";
+            q.params.push_back(parameterOf(image[column], f));
+            first = false;
+        }
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::size_t f = columns_[i];
+            if (std::find(keyFields_.begin(), keyFields_.end(), f) != keyFields_.end()) {
+                continue;
+            }
+            const FieldDeclaration& fd = table().fields[f];
+            q << (first ? "" : " AND ") << (isText(fd.kind) ? "BINARY " : "")
+              << sqlIdentifier(fd.column) << " <=> ?";
+            q.params.push_back(parameterOf(image[i], f));
+            first = false;
+        }
+        return q;
+    }
+
+    // Whether the order's terms are the fields of a unique key, in its order and directions,
+    // with no field that can hold NULL.
+    bool orderIsUniqueKey(const std::vector<OrderTerm>& order) const {
+        const TableDeclaration& t = table();
+        const auto fieldOf = [&](const Expression& e) -> std::optional<std::size_t> {
+            if (e.kind == Expression::Kind::Field) {
+                return e.field;
+            }
+            if (e.kind == Expression::Kind::Call && e.name == "UPPER" &&
+                e.args[0]->kind == Expression::Kind::Field) {
+                return e.args[0]->field;
+            }
+            return std::nullopt;
+        };
+        for (const auto& k : t.keys) {
+            if (!k.unique || k.components.size() != order.size()) {
+                continue;
+            }
+            bool same = true;
+            for (std::size_t i = 0; i < order.size() && same; ++i) {
+                const auto f = fieldOf(*order[i].expression);
+                same = f && *f == k.components[i].field &&
+                       order[i].descending == k.components[i].descending &&
+                       !t.fields[*f].nullWhenZero;
+            }
+            if (same) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the current row is stored as it was read (after an update that changed
+    // nothing, the stored row equals both the old and the new values).
+    bool stillAsRead() {
+        SqlText q;
+        q << "SELECT 1 FROM " << tableSql_ << " WHERE ";
+        q.append(watchedRow(rowOfRecord()));
+        Row row;
+        return selectOne(q, row) > 0;
+    }
+
+    bool run(const SqlText& q, std::int64_t* changed = nullptr) {
+        Statement* s = prepared(q.text);
+        if (s == nullptr || !s->execute(q.params)) {
+            return false;
+        }
+        if (changed != nullptr) {
+            *changed = s->rowCount();
+        }
+        s->closeCursor();
+        return true;
+    }
+
+    std::shared_ptr<odbc::Connection> connection_;
+    std::string tableSql_;
+    std::string selectList_;
+    std::vector<std::size_t> columns_;   // fields with a column, in order
+    std::vector<std::size_t> widths_;    // text width of each column
+    std::vector<std::size_t> keyFields_; // the fields that identify a row
+    std::optional<Row> image_;           // the current row as read or written
+    std::map<std::string, std::unique_ptr<Statement>> statements_;
+};
+
+// ---- SQL result cursor ----------------------------------------------------------------
+
+bool SqlResultCursor::next() {
+    if (!statement_) {
+        rt::setError(rt::error::RecordNotAvailable);
+        return false;
+    }
+    if (statement_->columnCount() == 0) {
+        rt::setError(rt::error::RecordNotAvailable);
+        return false;
+    }
+    Row row;
+    bool failed = false;
+    if (!statement_->fetch(row, failed)) {
+        if (!failed) {
+            rt::setError(rt::error::RecordNotAvailable);
+        }
+        return false;
+    }
+    driver_.acceptResultRow(row);
+    return true;
+}
+
+// ---- keyset cursor --------------------------------------------------------------------
+
+OdbcCursor::OdbcCursor(OdbcDriver& driver, std::vector<Term> terms, std::size_t orderTerms,
+                       SqlText where)
+    : driver_(driver), terms_(std::move(terms)), orderTerms_(orderTerms), where_(std::move(where)) {
+    for (const auto& t : terms_) {
+        const Expression& e = *t.expression;
+        std::optional<std::size_t> field;
+        if (e.kind == Expression::Kind::Field) {
+            field = e.field;
+        } else if (e.kind == Expression::Kind::Call && e.name == "UPPER" &&
+                   e.args[0]->kind == Expression::Kind::Field &&
+                   isText(driver_.table().fields[e.args[0]->field].kind)) {
+            field = e.args[0]->field; // compared by the column's case-insensitive collation
+        }
+        termColumns_.push_back(field ? driver_.columnIndexOf(*field) : std::nullopt);
+    }
+}
+
+const std::vector<Value>& OdbcCursor::anchorOfLastRow() const {
+    if (!lastAnchor_) {
+        std::vector<Value> values;
+        std::size_t expression = 0;
+        for (std::size_t i = 0; i < terms_.size(); ++i) {
+            if (termColumns_[i]) {
+                const std::size_t column = *termColumns_[i];
+                values.push_back(
+                    driver_.valueOfCell(driver_.fieldOfColumn(column), (*lastRow_)[column]));
+            } else {
+                values.push_back(lastExpressionValues_[expression++]);
+            }
+        }
+        lastAnchor_ = std::move(values);
+    }
+    return *lastAnchor_;
+}
+
+Position OdbcCursor::position() const {
+    if (!lastRow_) {
+        return {};
+    }
+    const auto& anchor = anchorOfLastRow();
+    return encodePosition(
+        driver_.keyValuesOf(*lastRow_),
+        std::vector<Value>(anchor.begin(),
+                           anchor.begin() + static_cast<std::ptrdiff_t>(orderTerms_)));
+}
+
+void OdbcCursor::restart(std::vector<Value> anchor, bool inclusive) {
+    anchor_ = std::move(anchor);
+    inclusive_ = inclusive;
+    lastRow_.reset();
+    lastAnchor_.reset();
+    buffer_.clear();
+    bufferDirection_ = 0;
+    exhausted_ = false;
+    batch_ = 0;
+}
+
+std::vector<Value> OdbcCursor::termValues(std::size_t count) const {
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(evaluate(*terms_[i].expression, driver_.table(), driver_.record()));
+    }
+    return values;
+}
+
+bool OdbcCursor::startAtBeginning() {
+    restart({}, false);
+    return true;
+}
+
+bool OdbcCursor::startAtValue() {
+    restart(termValues(orderTerms_), true);
+    return true;
+}
+
+bool OdbcCursor::startAtPosition(const Position& position) {
+    const auto decoded = decodePosition(position);
+    if (!decoded || decoded->key.size() != driver_.keyFields().size()) {
+        rt::setError(rt::error::RecordNotFound);
+        return false;
+    }
+    std::vector<Value> anchor;
+    if (decoded->order.size() == orderTerms_) {
+        anchor = decoded->order;
+        // The primary key's terms that follow the caller's take their values from the key.
+        for (std::size_t i = orderTerms_; i < terms_.size(); ++i) {
+            const auto& e = *terms_[i].expression;
+            const auto& keys = driver_.keyFields();
+            const auto k = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), e.field) -
+                                                    keys.begin());
+            anchor.push_back(k < decoded->key.size() ? decoded->key[k] : Value());
+        }
+    } else {
+        // A table position: read the row to learn its place in this order, then put the
+        // record buffer and the current row back as they were.
+        Row row;
+        const int found = driver_.rowByKey(decoded->key, row);
+        if (found <= 0) {
+            if (found == 0) {
+                rt::setError(rt::error::RecordNotFound);
+            }
+            return false;
+        }
+        const std::size_t size = driver_.table().recordSize;
+        std::vector<std::byte> saved(driver_.record(), driver_.record() + size);
+        auto savedImage = driver_.image();
+        driver_.acceptRow(row);
+        anchor = termValues(terms_.size());
+        std::memcpy(driver_.record(), saved.data(), size);
+        driver_.setImage(std::move(savedImage));
+    }
+    restart(std::move(anchor), true);
+    return true;
+}
+
+bool OdbcCursor::query(int direction) {
+    if (lastRow_) {
+        // The next rows come strictly after the row last read.
+        anchor_ = anchorOfLastRow();
+        inclusive_ = false;
+    }
+    // Grows from a small first batch, so that a single read stays cheap and a long walk
+    // needs few statements.
+    std::size_t limit = fetchSize_;
+    if (limit == 0) {
+        batch_ = batch_ == 0 ? 32 : std::min<std::size_t>(batch_ * 4, 2048);
+        limit = batch_;
+    }
+    const bool forward = direction > 0;
+    SqlText q;
+    q << "SELECT " << driver_.selectList() << " FROM " << driver_.tableSql();
+    bool haveWhere = false;
+    const auto andWhere = [&] {
+        q << (haveWhere ? " AND " : " WHERE ");
+        haveWhere = true;
+    };
+    if (!where_.text.empty()) {
+        andWhere();
+        q.append(where_);
+    }
+    const std::size_t m = anchor_.size();
+    if (m > 0) {
+        // "After the anchor" in this direction: t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...,
+        // each comparison turned for descending terms and for reading backwards.
+        const auto after = [&](std::size_t i, bool orEqual) -> const char* {
+            const bool greater = terms_[i].descending != forward;
+            return greater ? (orEqual ? " >= " : " > ") : (orEqual ? " <= " : " < ");
+        };
+        andWhere();
+        q << "(";
+        if (m > 1) {
+            // A range on the first term lets the server use the index.
+            q.append(terms_[0].sql);
+            q << after(0, true);
+            q.value(anchor_[0]);
+            q << " AND (";
+        }
+        for (std::size_t i = 0; i < m; ++i) {
+            q << (i == 0 ? "(" : " OR (");
+            for (std::size_t j = 0; j < i; ++j) {
+                q.append(terms_[j].sql);
+                q << " = ";
+                q.value(anchor_[j]);
+                q << " AND ";
+            }
+            q.append(terms_[i].sql);
+            q << after(i, inclusive_ && i + 1 == m);
+            q.value(anchor_[i]);
+            q << ")";
+        }
+        q << (m > 1 ? "))" : ")");
+    }
+    q << " ORDER BY ";
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        q << (i == 0 ? "" : ",");
+        q.append(terms_[i].sql);
+        q << ((terms_[i].descending == forward) ? " DESC" : "");
+    }
+    q << " LIMIT " << std::to_string(limit);
+    buffer_.clear();
+    if (!driver_.selectRows(q, buffer_, false)) {
+        return false;
+    }
+    bufferDirection_ = direction;
+    exhausted_ = buffer_.size() < limit;
+    return true;
+}
+
+bool OdbcCursor::read(int direction) {
+    if (bufferDirection_ != direction) {
+        buffer_.clear();
+        exhausted_ = false;
+        batch_ = 0;
+    }
+    if (buffer_.empty()) {
+        if (bufferDirection_ == direction && exhausted_) {
+            rt::setError(rt::error::RecordNotAvailable);
+            return false;
+        }
+        if (!query(direction)) {
+            return false;
+        }
+        if (buffer_.empty()) {
+            rt::setError(rt::error::RecordNotAvailable);
+            return false;
+        }
+    }
+    lastRow_ = std::move(buffer_.front());
+    buffer_.pop_front();
+    driver_.acceptRow(*lastRow_);
+    lastAnchor_.reset();
+    lastExpressionValues_.clear();
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        if (!termColumns_[i]) {
+            lastExpressionValues_.push_back(
+                evaluate(*terms_[i].expression, driver_.table(), driver_.record()));
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Cursor> OdbcDriver::cursor(const CursorSpec& spec) {
+    if (!connection_) {
+        rt::setError(rt::error::FileNotOpen);
+        return nullptr;
+    }
+    const TableDeclaration& t = table();
+    const auto column = [this](std::size_t f) { return columnSql(f); };
+    std::vector<Term> terms;
+    const auto fieldTerm = [&](std::size_t f, bool descending) {
+        Term term;
+        term.sql << columnSql(f);
+        term.descending = descending;
+        auto e = std::make_shared<Expression>();
+        e->kind = Expression::Kind::Field;
+        e->field = f;
+        e->name = t.fields[f].name;
+        term.expression = e;
+        return term;
+    };
+    for (const auto& o : spec.order) {
+        const Expression& e = *o.expression;
+        Term term;
+        term.descending = o.descending;
+        term.expression = o.expression;
+        if (e.kind == Expression::Kind::Field) {
+            term.sql << columnSql(e.field);
+        } else if (e.kind == Expression::Kind::Call && e.name == "UPPER" &&
+                   e.args[0]->kind == Expression::Kind::Field &&
+                   isText(t.fields[e.args[0]->field].kind)) {
+            // The columns compare without regard to case already (cp1250_croatian_ci), and a
+            // bare column keeps its index usable.
+            term.sql << columnSql(e.args[0]->field);
+        } else {
+            const SqlFragment fragment = toSql(e, column);
+            term.sql << fragment.text;
+            for (const auto& p : fragment.parameters) {
+                term.sql.params.push_back(parameterOfValue(p));
+            }
+        }
+        terms.push_back(std::move(term));
+    }
+    const std::size_t orderTerms = terms.size();
+    // The primary key's fields make every row's place unique, unless the order is already
+    // that of a unique key without NULLs (the server then sorts by the key's own index,
+    // which a further column would turn into a sort of its own).
+    const bool unique = orderIsUniqueKey(spec.order);
+    for (std::size_t f : unique ? std::vector<std::size_t>{} : keyFields_) {
+        const bool present =
+            std::any_of(spec.order.begin(), spec.order.end(), [f](const OrderTerm& o) {
+                return o.expression->kind == Expression::Kind::Field && o.expression->field == f;
+            });
+        if (!present) {
+            terms.push_back(fieldTerm(f, false));
+        }
+    }
+    SqlText where;
+    if (spec.filter) {
+        const SqlFragment fragment = toSql(*spec.filter, column);
+        where << "(" << fragment.text << ")";
+        for (const auto& p : fragment.parameters) {
+            where.params.push_back(parameterOfValue(p));
+        }
+    }
+    if (!spec.sqlFilter.empty()) {
+        where << (where.text.empty() ? "(" : " AND (") << spec.sqlFilter << ")";
+    }
+    return std::make_unique<OdbcCursor>(*this, std::move(terms), orderTerms, std::move(where));
+}
+
+} // namespace
+
+std::unique_ptr<Driver> makeOdbcDriver(DriverContext context) {
+    return std::make_unique<OdbcDriver>(std::move(context));
+}
+
+} // namespace rt::data

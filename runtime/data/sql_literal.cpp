@@ -1,0 +1,62 @@
+#include "runtime/data/sql_literal.h"
+
+namespace rt::data {
+
+std::string sqlStringLiteral(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\'':
+            out += "\\'";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\x1a':
+            out += "\\Z";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string sqlIdentifier(std::string_view name) {
+    std::string out = "`";
+    for (const char c : name) {
+        if (c == '`') {
+            out += "``";
+        } else {
+            out += c;
+        }
+    }
+    out += '`';
+    return out;
+}
+
+std::string sqlQualifiedName(std::string_view name) {
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        return sqlIdentifier(name);
+    }
+    return sqlIdentifier(name.substr(0, dot)) + "." + sqlIdentifier(name.substr(dot + 1));
+}
+
+} // namespace rt::data

@@ -1,0 +1,111 @@
+#include "runtime/data/transaction.h"
+
+#include "runtime/core/error.h"
+
+#include <algorithm>
+
+namespace rt::data {
+
+namespace {
+
+// The drivers taking part in the calling thread's transaction.
+struct ThreadTransaction {
+    bool active = false;
+    std::vector<Driver*> drivers;
+};
+thread_local ThreadTransaction current;
+
+} // namespace
+
+bool logout(std::chrono::milliseconds lockTimeout, const std::vector<TableBase*>& tables) {
+    rt::clearError();
+    if (current.active) {
+        rt::setFileSystemError("LOGOUT", "a transaction is already in progress on this thread");
+        return false;
+    }
+    std::vector<Driver*> drivers;
+    for (TableBase* t : tables) {
+        Driver* d = t->driver();
+        if (d == nullptr) {
+            rt::setError(rt::error::FileNotOpen);
+            return false;
+        }
+        if (std::find(drivers.begin(), drivers.end(), d) == drivers.end()) {
+            drivers.push_back(d);
+        }
+    }
+    for (std::size_t i = 0; i < drivers.size(); ++i) {
+        if (!drivers[i]->begin(lockTimeout)) {
+            const int code = rt::errorCode();
+            const std::string fileCode = rt::fileErrorCode();
+            const std::string fileText = rt::fileError();
+            for (std::size_t j = 0; j < i; ++j) {
+                drivers[j]->rollback();
+            }
+            rt::setError(code, fileCode, fileText);
+            return false;
+        }
+    }
+    current.active = true;
+    current.drivers = std::move(drivers);
+    return true;
+}
+
+bool logout(std::chrono::milliseconds lockTimeout, std::initializer_list<TableBase*> tables) {
+    return logout(lockTimeout, std::vector<TableBase*>(tables));
+}
+
+bool commit() {
+    rt::clearError();
+    if (!current.active) {
+        return true;
+    }
+    bool ok = true;
+    for (Driver* d : current.drivers) {
+        if (ok && !d->commit()) {
+            ok = false;
+        } else if (!ok) {
+            d->rollback();
+        }
+    }
+    current = ThreadTransaction{};
+    return ok;
+}
+
+bool rollback() {
+    if (!current.active) {
+        return true;
+    }
+    bool ok = true;
+    for (Driver* d : current.drivers) {
+        ok = d->rollback() && ok;
+    }
+    current = ThreadTransaction{};
+    return ok;
+}
+
+bool inTransaction() {
+    return current.active;
+}
+
+Transaction::Transaction(std::initializer_list<TableBase*> tables,
+                         std::chrono::milliseconds lockTimeout)
+    : started_(logout(lockTimeout, tables)) {}
+
+Transaction::~Transaction() {
+    if (started_ && !finished_) {
+        rollback();
+    }
+}
+
+bool Transaction::commit() {
+    finished_ = true;
+    return started_ && rt::data::commit();
+}
+
+bool Transaction::rollback() {
+    finished_ = true;
+    return started_ && rt::data::rollback();
+}
+
+} // namespace rt::data

@@ -1,0 +1,39 @@
+#include "runtime/ui/backend.h"
+
+#include "runtime/ui/headless_backend.h"
+
+#include <mutex>
+
+namespace rt::ui {
+
+namespace {
+
+std::mutex backendMutex;
+
+std::shared_ptr<Backend>& installed() {
+    // Never destroyed: procedure threads may still use it while the process ends.
+    static auto& instance = *new std::shared_ptr<Backend>;
+    return instance;
+}
+
+} // namespace
+
+void setBackend(std::shared_ptr<Backend> backend) {
+    const std::lock_guard lock(backendMutex);
+    installed() = std::move(backend);
+}
+
+std::shared_ptr<Backend> currentBackend() {
+    const std::lock_guard lock(backendMutex);
+    auto& backend = installed();
+    if (!backend) {
+        backend = std::make_shared<HeadlessBackend>();
+    }
+    return backend;
+}
+
+Backend& backend() {
+    return *currentBackend();
+}
+
+} // namespace rt::ui

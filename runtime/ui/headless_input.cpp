@@ -1,0 +1,650 @@
+// The headless backend: the user's actions on windows and what keys do by default.
+
+#include "runtime/core/text.h"
+#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/thread_events.h"
+
+#include <algorithm>
+
+namespace rt::ui {
+
+namespace {
+
+bool isCharacterKey(int key) noexcept {
+    const int plain = key::base(key);
+    return !key::hasCtrl(key) && !key::hasAlt(key) &&
+           ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9') ||
+            plain == key::space);
+}
+
+} // namespace
+
+// Typing goes to the end of the text; the blanks that pad a shown value are no text.
+void HeadlessBackend::appendTyped(MirrorControl& control, std::string_view typed) {
+    control.state.value = std::string(rt::clip(control.state.value)) + std::string(typed);
+    control.modified = true;
+}
+
+Event HeadlessBackend::eventFor(const MirrorWindow& window, EventKind kind, int control) const {
+    Event event;
+    event.kind = kind;
+    event.window = window.id;
+    event.control = control;
+    event.fromUser = true;
+    return event;
+}
+
+void HeadlessBackend::post(MirrorWindow& window, Event event) {
+    window.events->post(std::move(event));
+}
+
+void HeadlessBackend::requireActive(const MirrorWindow& window,
+                                    const MirrorControl& control) const {
+    const auto tree = treeOf(window);
+    const std::string name =
+        control.state.text.empty()
+            ? std::string(kindName(control.state.kind)) + " #" + std::to_string(control.state.id)
+            : "\"" + control.state.text + "\"";
+    if (!tree.visible(control.state)) {
+        throw DriverError("the control " + name + " is hidden");
+    }
+    if (!tree.enabled(control.state)) {
+        throw DriverError("the control " + name + " is disabled");
+    }
+}
+
+void HeadlessBackend::leave(MirrorWindow& window, bool byKey) {
+    const auto found = window.controls.find(window.props.focus);
+    if (found == window.controls.end()) {
+        return;
+    }
+    MirrorControl& control = found->second;
+    if (isEditable(control.state.kind) && (byKey || control.modified)) {
+        Event accepted = eventFor(window, EventKind::Accepted, control.state.id);
+        accepted.hasValue = true;
+        accepted.value = control.state.value;
+        post(window, std::move(accepted));
+        control.modified = false;
+    }
+}
+
+void HeadlessBackend::focusByUser(MirrorWindow& window, int control, bool byKey) {
+    if (window.props.focus == control) {
+        return;
+    }
+    leave(window, byKey);
+    window.props.focus = control;
+    post(window, eventFor(window, EventKind::Selected, control));
+}
+
+void HeadlessBackend::focus(WindowId id, int control) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, control);
+        requireActive(window, target);
+        if (!takesFocus(target.state.kind)) {
+            throw DriverError("a " + std::string(kindName(target.state.kind)) + " takes no focus");
+        }
+        focusByUser(window, control, false);
+    }
+    changed();
+}
+
+void HeadlessBackend::type(WindowId id, int control, std::string_view text) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, control);
+        requireActive(window, target);
+        if (target.state.readOnly) {
+            throw DriverError("the control is read-only");
+        }
+        if (target.state.kind == ControlKind::DropList) {
+            const auto column =
+                static_cast<std::size_t>(std::max(1, target.state.list.valueColumn));
+            int row = 0;
+            for (std::size_t i = 0; i < target.state.list.rows.size() && row == 0; ++i) {
+                const auto& cells = target.state.list.rows[i].cells;
+                if (column <= cells.size() &&
+                    rt::equalsClipped(rt::trim(cells[column - 1].text), rt::trim(text))) {
+                    row = static_cast<int>(i) + 1;
+                }
+            }
+            if (row == 0) {
+                throw DriverError("the drop list offers no \"" + std::string(text) + "\"");
+            }
+            focusByUser(window, control, false);
+            chooseRowLocked(window, target, row, key::mouseLeft);
+        } else if (isEditable(target.state.kind)) {
+            focusByUser(window, control, false);
+            target.state.value = std::string(text);
+            Event accepted = eventFor(window, EventKind::Accepted, control);
+            accepted.hasValue = true;
+            accepted.value = target.state.value;
+            post(window, std::move(accepted));
+            target.modified = false;
+        } else {
+            throw DriverError("one cannot type into a " + std::string(kindName(target.state.kind)));
+        }
+    }
+    changed();
+}
+
+void HeadlessBackend::press(WindowId id, int control) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, control);
+        requireActive(window, target);
+        pressLocked(window, target);
+    }
+    changed();
+}
+
+void HeadlessBackend::pressLocked(MirrorWindow& window, MirrorControl& control) {
+    auto& state = control.state;
+    const auto tree = treeOf(window);
+    switch (state.kind) {
+    case ControlKind::Button: {
+        Event accepted = eventFor(window, EventKind::Accepted, state.id);
+        if (!tree.onBars(state)) {
+            focusByUser(window, state.id, false);
+            accepted.needsFocus = true;
+        }
+        post(window, std::move(accepted));
+        break;
+    }
+    case ControlKind::Item: {
+        if (state.separator) {
+            throw DriverError("a separator cannot be chosen");
+        }
+        Event accepted = eventFor(window, EventKind::Accepted, state.id);
+        if (state.checkable) {
+            state.checked = !state.checked;
+            accepted.hasValue = true;
+            accepted.value = state.checked ? "1" : "0";
+        }
+        post(window, std::move(accepted));
+        break;
+    }
+    case ControlKind::Check: {
+        focusByUser(window, state.id, false);
+        state.checked = !state.checked;
+        Event accepted = eventFor(window, EventKind::Accepted, state.id);
+        accepted.hasValue = true;
+        accepted.value = state.checked ? "1" : "0";
+        post(window, std::move(accepted));
+        break;
+    }
+    case ControlKind::Radio: {
+        focusByUser(window, state.id, false);
+        const auto option = window.controls.find(state.parent);
+        if (option != window.controls.end()) {
+            option->second.state.value = state.radioValue;
+            Event accepted = eventFor(window, EventKind::Accepted, state.parent);
+            accepted.hasValue = true;
+            accepted.value = state.radioValue;
+            post(window, std::move(accepted));
+        }
+        break;
+    }
+    case ControlKind::Tab: {
+        const auto* sheet = tree.find(state.parent);
+        const int index = tree.tabIndex(state);
+        if (sheet != nullptr && sheet->choice != index) {
+            Event changing = eventFor(window, EventKind::TabChanging, sheet->id);
+            changing.row = index;
+            post(window, std::move(changing));
+        }
+        break;
+    }
+    default:
+        throw DriverError("a " + std::string(kindName(state.kind)) + " cannot be pressed");
+    }
+}
+
+void HeadlessBackend::key(WindowId id, int control, int code, char character) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, control);
+        requireActive(window, target);
+        if (takesFocus(target.state.kind)) {
+            focusByUser(window, control, false);
+        }
+        processKey(window, code, character);
+    }
+    changed();
+}
+
+void HeadlessBackend::keyToFocus(WindowId id, int code, char character) {
+    {
+        const Lock lock(mutex_);
+        processKey(usableLocked(id), code, character);
+    }
+    changed();
+}
+
+void HeadlessBackend::processKey(MirrorWindow& window, int code, char character) {
+    if (character == 0 && isCharacterKey(code)) {
+        character = static_cast<char>(key::base(code));
+    }
+    const auto found = window.controls.find(window.props.focus);
+    MirrorControl* focused = found == window.controls.end() ? nullptr : &found->second;
+    const bool typedCharacter =
+        static_cast<unsigned char>(character) >= 32 && !key::hasCtrl(code) && !key::hasAlt(code);
+    const bool alertedOnControl =
+        focused != nullptr && (focused->state.alertedKeys.contains(code) ||
+                               (typedCharacter && focused->state.alertCharacters));
+    if (alertedOnControl || window.props.alertedKeys.contains(code)) {
+        Event alert = eventFor(window, EventKind::AlertKey, window.props.focus);
+        alert.key = code;
+        alert.character = typedCharacter ? character : 0;
+        post(window, std::move(alert));
+        return;
+    }
+    defaultKey(window, focused, code, typedCharacter ? character : 0);
+}
+
+void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, int code,
+                                 char character) {
+    if (code == key::tab || code == key::shiftTab) {
+        leave(window, true);
+        const int next = treeOf(window).nextTabStop(window.props.focus, code == key::tab);
+        if (next != 0 && next != window.props.focus) {
+            window.props.focus = next;
+            post(window, eventFor(window, EventKind::Selected, next));
+        }
+        return;
+    }
+    if (focused == nullptr) {
+        if (code == key::enter) {
+            pressDefaultButton(window);
+        }
+        return;
+    }
+    auto& state = focused->state;
+    const bool multiLine = state.kind == ControlKind::Text && !state.singleLine;
+    if (code == key::enter) {
+        if (state.kind == ControlKind::Button) {
+            post(window, eventFor(window, EventKind::Accepted, state.id));
+        } else if (multiLine) {
+            appendTyped(*focused, "\r\n");
+        } else if (isEditable(state.kind)) {
+            leave(window, true);
+            pressDefaultButton(window);
+        } else if (state.kind == ControlKind::List) {
+            const auto tree = treeOf(window);
+            const bool hasDefault = std::any_of(
+                tree.ordered().begin(), tree.ordered().end(), [&](const ControlState* control) {
+                    return control->kind == ControlKind::Button && control->isDefault &&
+                           tree.visible(*control) && tree.enabled(*control);
+                });
+            if (hasDefault) {
+                pressDefaultButton(window);
+            } else {
+                post(window, eventFor(window, EventKind::Accepted, state.id));
+            }
+        } else {
+            pressDefaultButton(window);
+        }
+        return;
+    }
+    if (code == key::shiftEnter) {
+        if (multiLine) {
+            appendTyped(*focused, "\r\n");
+        }
+        return;
+    }
+    if (code == key::space &&
+        (state.kind == ControlKind::Check || state.kind == ControlKind::Button ||
+         state.kind == ControlKind::Radio)) {
+        pressLocked(window, *focused);
+        return;
+    }
+    const int plain = key::base(code);
+    if (plain >= key::pgUp && plain <= key::down && !key::hasAlt(code)) {
+        const bool back = plain == key::up || plain == key::left;
+        switch (state.kind) {
+        case ControlKind::List:
+            listKey(window, *focused, code);
+            break;
+        case ControlKind::DropList:
+        case ControlKind::Combo:
+            if (plain == key::up || plain == key::down) {
+                const int row = state.list.selected + (back ? -1 : 1);
+                if (row >= 1 && row <= static_cast<int>(state.list.rows.size())) {
+                    chooseRowLocked(window, *focused, row, code);
+                }
+            }
+            break;
+        case ControlKind::Spin:
+            if (plain == key::up || plain == key::down) {
+                long long value = rt::valInteger(state.value) + (back ? state.step : -state.step);
+                if (state.rangeHigh > state.rangeLow) {
+                    value = std::clamp(value, state.rangeLow, state.rangeHigh);
+                }
+                state.value = rt::numberText(value);
+                Event selection = eventFor(window, EventKind::NewSelection, state.id);
+                selection.hasValue = true;
+                selection.value = state.value;
+                selection.key = code;
+                post(window, std::move(selection));
+            }
+            break;
+        case ControlKind::Radio:
+            if (plain == key::up || plain == key::down || plain == key::left ||
+                plain == key::right) {
+                moveRadio(window, *focused, !back);
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (!isEditable(state.kind) || state.readOnly) {
+        return;
+    }
+    if (code == key::backspace) {
+        state.value = std::string(rt::clip(state.value));
+        if (!state.value.empty()) {
+            state.value.pop_back();
+        }
+        focused->modified = true;
+    } else if (character != 0) {
+        appendTyped(*focused, std::string(1, character));
+    }
+}
+
+void HeadlessBackend::listKey(MirrorWindow& window, MirrorControl& list, int code) {
+    auto& state = list.state;
+    const int plain = key::base(code);
+    const bool ctrl = key::hasCtrl(code);
+    if (state.immediate) {
+        EventKind kind;
+        switch (plain) {
+        case key::up:
+            kind = EventKind::ScrollUp;
+            break;
+        case key::down:
+            kind = EventKind::ScrollDown;
+            break;
+        case key::pgUp:
+            kind = ctrl ? EventKind::ScrollTop : EventKind::PageUp;
+            break;
+        case key::pgDn:
+            kind = ctrl ? EventKind::ScrollBottom : EventKind::PageDown;
+            break;
+        case key::home:
+            kind = EventKind::ScrollTop;
+            break;
+        case key::end:
+            kind = EventKind::ScrollBottom;
+            break;
+        default:
+            return;
+        }
+        post(window, eventFor(window, kind, state.id));
+        return;
+    }
+    const int rows = static_cast<int>(state.list.rows.size());
+    if (rows == 0) {
+        return;
+    }
+    const int page = std::max(1, state.list.items);
+    int row = std::max(1, state.list.selected);
+    switch (plain) {
+    case key::up:
+        --row;
+        break;
+    case key::down:
+        ++row;
+        break;
+    case key::pgUp:
+        row = ctrl ? 1 : row - page;
+        break;
+    case key::pgDn:
+        row = ctrl ? rows : row + page;
+        break;
+    case key::home:
+        row = 1;
+        break;
+    case key::end:
+        row = rows;
+        break;
+    default:
+        return;
+    }
+    row = std::clamp(row, 1, rows);
+    if (row != state.list.selected) {
+        chooseRowLocked(window, list, row, code);
+    }
+}
+
+void HeadlessBackend::chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row,
+                                      int code) {
+    auto& state = list.state;
+    state.list.selected = row;
+    Event selection = eventFor(window, EventKind::NewSelection, state.id);
+    selection.row = row;
+    selection.key = code;
+    if (key::isMouse(code)) {
+        selection.column = 1;
+        state.list.mouseDownRow = state.list.mouseUpRow = row;
+        state.list.mouseDownColumn = state.list.mouseUpColumn = 1;
+    }
+    post(window, std::move(selection));
+    if (state.kind != ControlKind::List) {
+        const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
+        const auto& cells = state.list.rows[static_cast<std::size_t>(row - 1)].cells;
+        state.value = column <= cells.size() ? cells[column - 1].text : std::string{};
+        post(window, eventFor(window, EventKind::Accepted, state.id));
+    }
+}
+
+void HeadlessBackend::moveRadio(MirrorWindow& window, MirrorControl& radio, bool forward) {
+    const auto tree = treeOf(window);
+    std::vector<const ControlState*> radios;
+    for (const auto* control : tree.children(radio.state.parent)) {
+        if (control->kind == ControlKind::Radio && tree.visible(*control) &&
+            tree.enabled(*control)) {
+            radios.push_back(control);
+        }
+    }
+    const auto at = std::find(radios.begin(), radios.end(), &radio.state);
+    if (at == radios.end() || radios.size() < 2) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(at - radios.begin());
+    const auto next = radios[(index + (forward ? 1 : radios.size() - 1)) % radios.size()];
+    pressLocked(window, controlLocked(window, next->id));
+}
+
+void HeadlessBackend::pressDefaultButton(MirrorWindow& window) {
+    const auto tree = treeOf(window);
+    for (const auto* control : tree.ordered()) {
+        if (control->kind == ControlKind::Button && control->isDefault && tree.visible(*control) &&
+            tree.enabled(*control)) {
+            post(window, eventFor(window, EventKind::Accepted, control->id));
+            return;
+        }
+    }
+}
+
+// --- Lists ----------------------------------------------------------------------------
+
+void HeadlessBackend::selectRow(WindowId id, int list, int row) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, list);
+        requireActive(window, target);
+        if (!hasRows(target.state.kind)) {
+            throw DriverError("the control is no list");
+        }
+        if (row < 1 || row > static_cast<int>(target.state.list.rows.size())) {
+            throw DriverError("the list has no row " + std::to_string(row) + " (it shows " +
+                              std::to_string(target.state.list.rows.size()) + ")");
+        }
+        focusByUser(window, list, false);
+        chooseRowLocked(window, target, row, key::mouseLeft);
+    }
+    changed();
+}
+
+void HeadlessBackend::doubleClickRow(WindowId id, int list, int row) {
+    selectRow(id, list, row);
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        const auto& state = controlLocked(window, list).state;
+        if (state.alertedKeys.contains(key::mouseLeft2)) {
+            Event alert = eventFor(window, EventKind::AlertKey, list);
+            alert.key = key::mouseLeft2;
+            alert.row = row;
+            alert.column = 1;
+            post(window, std::move(alert));
+        } else {
+            post(window, eventFor(window, EventKind::Accepted, list));
+        }
+    }
+    changed();
+}
+
+void HeadlessBackend::rightClickRow(WindowId id, int list, int row) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, list);
+        requireActive(window, target);
+        if (row < 0 || row > static_cast<int>(target.state.list.rows.size())) {
+            throw DriverError("the list has no row " + std::to_string(row));
+        }
+        focusByUser(window, list, false);
+        target.state.list.mouseDownRow = target.state.list.mouseUpRow = row;
+        if (target.state.alertedKeys.contains(key::mouseRight)) {
+            Event alert = eventFor(window, EventKind::AlertKey, list);
+            alert.key = key::mouseRight;
+            alert.row = row;
+            alert.column = 1;
+            post(window, std::move(alert));
+        } else if (row > 0) {
+            chooseRowLocked(window, target, row, key::mouseRight);
+        }
+    }
+    changed();
+}
+
+void HeadlessBackend::headerClick(WindowId id, int list, int column) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, list);
+        requireActive(window, target);
+        Event pressed = eventFor(window, EventKind::HeaderPressed, list);
+        pressed.column = column;
+        post(window, std::move(pressed));
+    }
+    changed();
+}
+
+void HeadlessBackend::headerDoubleClick(WindowId id, int list, int column) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, list);
+        requireActive(window, target);
+        if (column < 1 || column > static_cast<int>(target.state.list.columns.size())) {
+            throw DriverError("the list has no column " + std::to_string(column));
+        }
+        focusByUser(window, list, false);
+        target.state.list.mouseDownRow = target.state.list.mouseUpRow = 0;
+        target.state.list.mouseDownColumn = target.state.list.mouseUpColumn = column;
+        Event event = eventFor(window, EventKind::HeaderPressed, list);
+        if (target.state.alertedKeys.contains(key::mouseLeft2)) {
+            event.kind = EventKind::AlertKey;
+            event.key = key::mouseLeft2;
+        }
+        event.row = 0;
+        event.column = column;
+        post(window, std::move(event));
+    }
+    changed();
+}
+
+void HeadlessBackend::dragThumb(WindowId id, int list, int thumb) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, list);
+        requireActive(window, target);
+        target.state.list.thumb = thumb;
+        Event drag = eventFor(window, EventKind::ScrollDrag, list);
+        drag.thumb = thumb;
+        post(window, std::move(drag));
+    }
+    changed();
+}
+
+// --- Tabs and the window --------------------------------------------------------------
+
+void HeadlessBackend::chooseTab(WindowId id, std::string_view tabText) {
+    const int tab = findPressable(id, tabText);
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, tab);
+        if (target.state.kind != ControlKind::Tab) {
+            throw DriverError("\"" + std::string(tabText) + "\" is no tab");
+        }
+        const auto tree = treeOf(window);
+        const auto* sheet = tree.find(target.state.parent);
+        if (sheet == nullptr || !tree.visible(*sheet) || !tree.enabled(*sheet) ||
+            target.state.hidden || !target.state.enabled) {
+            throw DriverError("the tab \"" + target.state.text + "\" cannot be chosen");
+        }
+        pressLocked(window, target);
+    }
+    changed();
+}
+
+void HeadlessBackend::close(WindowId id) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        if (!window.props.systemMenu) {
+            throw DriverError("the window \"" + window.props.caption + "\" has no close box");
+        }
+        post(window, eventFor(window, EventKind::CloseWindow, 0));
+    }
+    changed();
+}
+
+void HeadlessBackend::resize(WindowId id, Rect rect) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        window.props.rect = rect;
+        Event sized = eventFor(window, EventKind::Sized, 0);
+        sized.rect = rect;
+        post(window, std::move(sized));
+    }
+    changed();
+}
+
+void HeadlessBackend::fireTimer(WindowId id) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = windowLocked(id);
+        if (window.props.timer <= 0) {
+            throw DriverError("the window \"" + window.props.caption + "\" has no timer");
+        }
+        post(window, eventFor(window, EventKind::Timer, 0));
+    }
+    changed();
+}
+
+} // namespace rt::ui

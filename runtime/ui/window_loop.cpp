@@ -1,0 +1,434 @@
+// The window's event loop: taking events, applying the user's values to the model and the
+// bound variables, the default actions of close requests and tab changes, and display.
+
+#include "runtime/core/croatian_case.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/window.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rt::ui {
+
+namespace {
+
+bool fitsRange(const ControlState& spin, std::string_view text) {
+    if (spin.rangeHigh <= spin.rangeLow) {
+        return true;
+    }
+    const auto number =
+        spin.picture.empty() ? Decimal::parse(text) : deformatNumber(text, spin.picture);
+    if (!number) {
+        return true; // the picture decides
+    }
+    return *number >= Decimal(spin.rangeLow) && *number <= Decimal(spin.rangeHigh);
+}
+
+} // namespace
+
+std::optional<Event> Window::nextEvent() {
+    if (closed_) {
+        return std::nullopt;
+    }
+    if (!opened_) {
+        open();
+    }
+    if (auto followUp = defaultAction()) {
+        current_ = std::move(*followUp);
+        return current_;
+    }
+    if (closeRequested_) {
+        close();
+        return std::nullopt;
+    }
+    if (!openEventSent_) {
+        openEventSent_ = true;
+        refresh();
+        flush();
+        current_ = Event{};
+        current_.kind = EventKind::OpenWindow;
+        current_.window = id_;
+        return current_;
+    }
+    while (true) {
+        refresh();
+        flush();
+        Event event = events_->take(id_);
+        if (apply(event)) {
+            current_ = std::move(event);
+            return current_;
+        }
+    }
+}
+
+std::optional<Event> Window::defaultAction() {
+    const bool cycled = std::exchange(cycled_, false);
+    Event handled = std::exchange(current_, Event{});
+    if (cycled) {
+        return std::nullopt;
+    }
+    if (handled.kind == EventKind::CloseWindow && handled.window == id_) {
+        closeRequested_ = true;
+    } else if (handled.kind == EventKind::TabChanging) {
+        Control* sheet = find(handled.control);
+        if (sheet != nullptr && handled.row != sheet->choice()) {
+            sheet->setChoice(handled.row);
+            if (sheet->binding_) {
+                sheet->binding_.assignRaw(rt::numberText(handled.row));
+            }
+            Event selection;
+            selection.kind = EventKind::NewSelection;
+            selection.window = id_;
+            selection.control = sheet->id();
+            selection.row = handled.row;
+            selection.fromUser = handled.fromUser;
+            return selection;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Window::apply(Event& event) {
+    Control* control = nullptr;
+    if (event.control != 0) {
+        control = find(event.control);
+        if (control == nullptr) {
+            return false; // destroyed meanwhile
+        }
+        if (event.needsFocus && props_.focus != event.control) {
+            return false; // the program moved the focus away before the click came through
+        }
+    }
+    switch (event.kind) {
+    case EventKind::Selected:
+        if (control != nullptr) {
+            props_.focus = control->id();
+        }
+        break;
+    case EventKind::Accepted:
+        if (control != nullptr) {
+            applyAccepted(*control, event);
+        }
+        break;
+    case EventKind::NewSelection:
+        if (control != nullptr) {
+            applyNewSelection(*control, event);
+        }
+        break;
+    case EventKind::Sized:
+        applySized(event);
+        break;
+    case EventKind::AlertKey:
+    case EventKind::HeaderPressed:
+        if (control != nullptr && hasRows(control->kind()) &&
+            (event.kind == EventKind::HeaderPressed || key::isMouse(event.key))) {
+            auto& list = control->state_.list;
+            list.mouseDownRow = list.mouseUpRow = event.row;
+            list.mouseDownColumn = list.mouseUpColumn = event.column;
+            markDirty(control->id());
+        }
+        break;
+    case EventKind::ScrollDrag:
+        if (control != nullptr) {
+            control->setThumb(event.thumb);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void Window::applyAccepted(Control& control, Event& event) {
+    auto& state = control.state_;
+    switch (state.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo: {
+        if (!event.hasValue) {
+            break;
+        }
+        std::string value = state.upperCase ? rt::upper(event.value) : event.value;
+        control.setValue(value);
+        if (state.kind == ControlKind::Spin && !fitsRange(state, value)) {
+            event.kind = EventKind::Rejected;
+        } else if (control.binding_ && !control.binding_.store(value, state.picture)) {
+            event.kind = EventKind::Rejected;
+        }
+        control.rejected_ = event.kind == EventKind::Rejected;
+        break;
+    }
+    case ControlKind::Check:
+        if (event.hasValue) {
+            control.setChecked(event.value == "1");
+            if (control.binding_) {
+                control.binding_.assignRaw(state.checked ? state.trueValue : state.falseValue);
+            }
+        }
+        break;
+    case ControlKind::Option:
+        if (event.hasValue) {
+            control.setValue(event.value);
+            if (control.binding_) {
+                control.binding_.assignRaw(event.value);
+            }
+        }
+        break;
+    case ControlKind::Item:
+        if (event.hasValue && state.checkable) {
+            control.setChecked(event.value == "1");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::applyNewSelection(Control& control, Event& event) {
+    auto& state = control.state_;
+    switch (state.kind) {
+    case ControlKind::List:
+    case ControlKind::DropList:
+    case ControlKind::Combo:
+        if (event.row > 0) {
+            control.setSelected(event.row);
+        }
+        if (key::isMouse(event.key)) {
+            state.list.mouseDownRow = state.list.mouseUpRow = event.row;
+            state.list.mouseDownColumn = state.list.mouseUpColumn = event.column;
+            markDirty(control.id());
+        }
+        if (state.kind != ControlKind::List && event.row > 0 && event.row <= control.rowCount()) {
+            const auto& cells = control.row(event.row).cells;
+            const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
+            const std::string value = column <= cells.size() ? cells[column - 1].text : "";
+            control.setValue(value);
+            if (control.binding_) {
+                if (state.kind == ControlKind::Combo) {
+                    control.binding_.store(value, state.picture);
+                } else {
+                    control.binding_.assignRaw(std::string(rt::clip(value)));
+                }
+            }
+        }
+        break;
+    case ControlKind::Spin:
+        if (event.hasValue) {
+            control.setValue(event.value);
+            if (control.binding_ && !control.binding_.store(event.value, state.picture)) {
+                event.kind = EventKind::Rejected;
+                control.rejected_ = true;
+            }
+        }
+        break;
+    case ControlKind::Sheet:
+        if (event.row > 0) {
+            control.setChoice(event.row);
+            if (control.binding_) {
+                control.binding_.assignRaw(rt::numberText(event.row));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::applySized(const Event& event) {
+    props_.rect = event.rect;
+    if (!props_.proportional || designRect_.width == 0 || designRect_.height == 0) {
+        return;
+    }
+    for (auto& [id, control] : controls_) {
+        if (control->state_.parent == menuBarParent || control->state_.parent == toolBarParent) {
+            continue;
+        }
+        const Rect design = control->designRect_;
+        const Rect scaled{design.x * event.rect.width / designRect_.width,
+                          design.y * event.rect.height / designRect_.height,
+                          design.width * event.rect.width / designRect_.width,
+                          design.height * event.rect.height / designRect_.height};
+        if (scaled != control->state_.rect) {
+            control->state_.rect = scaled;
+            markDirty(id);
+            updateItems(*control);
+        }
+    }
+}
+
+// --- Posting, focus, keys -------------------------------------------------------------
+
+void Window::post(EventKind kind, int control) {
+    Event event;
+    event.kind = kind;
+    event.window = id_;
+    event.control = control;
+    event.fromUser = false;
+    events_->post(std::move(event));
+}
+
+void Window::postUser(int code, int control) {
+    Event event;
+    event.kind = EventKind::User;
+    event.window = id_;
+    event.control = control;
+    event.code = code;
+    event.fromUser = false;
+    events_->post(std::move(event));
+}
+
+void Window::select(int control) {
+    if (props_.focus != control) {
+        props_.focus = control;
+        propsDirty_ = true;
+    }
+}
+
+void Window::pressKey(int key) {
+    if (!isOpen()) {
+        return;
+    }
+    refresh();
+    flush();
+    backend_->keyPressed(id_, key);
+}
+
+// --- Display and update ---------------------------------------------------------------
+
+void Window::displayControl(Control& control, bool keepRejected) {
+    if (keepRejected && control.rejected_) {
+        return;
+    }
+    control.rejected_ = false;
+    if (control.source_) {
+        control.refreshRows();
+    }
+    if (!control.binding_) {
+        return;
+    }
+    auto& state = control.state_;
+    switch (state.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::String:
+        control.setValue(control.binding_.show(state.picture));
+        break;
+    case ControlKind::Combo:
+    case ControlKind::DropList: {
+        const std::string raw = control.binding_.raw();
+        int found = 0;
+        const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
+        for (int row = 1; row <= control.rowCount() && found == 0; ++row) {
+            const auto& cells = control.row(row).cells;
+            if (column <= cells.size() && rt::equalsClipped(cells[column - 1].text, raw)) {
+                found = row;
+            }
+        }
+        if (found != 0) {
+            control.setSelected(found);
+        }
+        control.setValue(state.kind == ControlKind::Combo ? control.binding_.show(state.picture)
+                                                          : raw);
+        break;
+    }
+    case ControlKind::Check:
+        control.setChecked(rt::equalsClipped(control.binding_.raw(), state.trueValue));
+        break;
+    case ControlKind::Option:
+        control.setValue(control.binding_.raw());
+        break;
+    case ControlKind::Sheet:
+        control.setChoice(static_cast<int>(rt::valInteger(control.binding_.raw())));
+        break;
+    case ControlKind::Progress:
+        control.setProgress(rt::valInteger(control.binding_.raw()));
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::refresh() {
+    for (const int id : order_) {
+        displayControl(*controls_.at(id), true);
+    }
+}
+
+void Window::sync() {
+    if (isOpen()) {
+        refresh();
+        flush();
+    }
+}
+
+void Window::display() {
+    for (const int id : order_) {
+        displayControl(*controls_.at(id), false);
+    }
+    flush();
+}
+
+void Window::display(int control) {
+    if (Control* found = find(control)) {
+        displayControl(*found, false);
+        flush();
+    }
+}
+
+bool Window::storeControl(Control& control) {
+    if (!control.binding_) {
+        return true;
+    }
+    const auto& state = control.state_;
+    switch (state.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Combo:
+        return control.binding_.store(state.value, state.picture);
+    case ControlKind::Spin:
+        return fitsRange(state, state.value) && control.binding_.store(state.value, state.picture);
+    case ControlKind::Check:
+        control.binding_.assignRaw(state.checked ? state.trueValue : state.falseValue);
+        return true;
+    case ControlKind::Option:
+    case ControlKind::DropList:
+        control.binding_.assignRaw(std::string(rt::clip(state.value)));
+        return true;
+    case ControlKind::Sheet:
+        control.binding_.assignRaw(rt::numberText(state.choice));
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool Window::update() {
+    bool allStored = true;
+    for (const int id : order_) {
+        allStored = storeControl(*controls_.at(id)) && allStored;
+    }
+    return allStored;
+}
+
+bool Window::update(int control) {
+    Control* found = find(control);
+    return found == nullptr || storeControl(*found);
+}
+
+int Window::validateAll() {
+    for (const int id : order_) {
+        Control& control = *controls_.at(id);
+        if (!storeControl(control)) {
+            control.rejected_ = true;
+            select(id);
+            return id;
+        }
+    }
+    return 0;
+}
+
+} // namespace rt::ui

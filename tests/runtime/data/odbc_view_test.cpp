@@ -1,0 +1,184 @@
+#include "runtime/data/view.h"
+#include "sql_fixture.h"
+#include "tests/support/cp.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using rt::error::RecordNotAvailable;
+
+std::vector<int> readView(rt::data::View& v, bool forward) {
+    std::vector<int> ids;
+    while (forward ? v.next() : v.previous()) {
+        ids.push_back(PERSON->ID);
+    }
+    EXPECT_EQ(rt::errorCode(), RecordNotAvailable);
+    return ids;
+}
+
+class OdbcViewTest : public SqlTableTest {
+protected:
+    void SetUp() override {
+        SqlTableTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // id, name, born
+        addPerson(1, "marko", "C1", 100);
+        addPerson(2, "Ana", "C2", 200);
+        addPerson(3, "ivan", "C3", 100);
+        addPerson(4, "Zoran", "C4", 300);
+        addPerson(5, "ana", "C5", 200);
+        addPerson(6, "Iva \"x\\", "C6", 300);
+    }
+};
+
+TEST_F(OdbcViewTest, OrderExpressionWithUpperAndDescendingTerms) {
+    rt::data::View v(PERSON);
+    v.order("+UPPER(PE:Name),-pe:id");
+    ASSERT_TRUE(v.open()) << rt::fileError();
+    EXPECT_EQ(readView(v, true), (std::vector<int>{5, 2, 6, 3, 1, 4}));
+    ASSERT_TRUE(v.set());
+    EXPECT_EQ(readView(v, false), (std::vector<int>{4, 1, 3, 6, 2, 5}));
+}
+
+TEST_F(OdbcViewTest, KeyOrderWithFilterOverBoundVariables) {
+    std::int32_t from = 200;
+    std::int32_t to = 300;
+    rt::data::View v(PERSON);
+    v.bind("Loc:From", from).bind("Loc:To", to);
+    v.key(PE_PRIMARY).filter("pe:born >= Loc:From AND pe:born < Loc:To");
+    ASSERT_TRUE(v.open()) << rt::fileError();
+    EXPECT_EQ(readView(v, true), (std::vector<int>{2, 5}));
+    // The variables are read when the view opens.
+    from = 100;
+    ASSERT_TRUE(v.open());
+    EXPECT_EQ(readView(v, true), (std::vector<int>{1, 2, 3, 5}));
+}
+
+TEST_F(OdbcViewTest, FilterLocatorsOfTheDonorList) {
+    struct Case {
+        std::string filter;
+        std::vector<int> ids;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"(INSTRING('AN',UPPER(pe:name),1,1))", {2, 3, 4, 5}},
+             {"(INSTRING('IVA',UPPER(pe:name),1,1))", {3, 6}},
+             {"(INSTRING('4',pe:id,1,1))", {4}},
+             {"(SUB(UPPER(pe:name),1,2) = 'MA')", {1}},
+             {"pe:born = 100 OR pe:id = 4", {1, 3, 4}},
+             {"NOT (pe:born = 100)", {2, 4, 5, 6}},
+             {"pe:name & 'x' = 'Zoranx'", {4}},
+         }) {
+        rt::data::View v(PERSON);
+        v.key(PE_PRIMARY).filter(c.filter);
+        ASSERT_TRUE(v.open()) << c.filter << ": " << rt::fileError();
+        EXPECT_EQ(readView(v, true), c.ids) << c.filter;
+    }
+}
+
+TEST_F(OdbcViewTest, QuotesAndBackslashesInBoundTextStayInsideTheValue) {
+    rt::String<30> wanted(std::string("Iva \"x\\"));
+    rt::data::View v(PERSON);
+    v.bindText("Loc:Name", wanted).key(PE_PRIMARY.index).filter("pe:name = Loc:Name");
+    ASSERT_TRUE(v.open()) << rt::fileError();
+    EXPECT_EQ(readView(v, true), (std::vector<int>{6}));
+
+    for (const char* evil : {"\" OR 1=1 OR \"", "' OR 1=1 -- ", "\\", "x\\' OR 1=1 #"}) {
+        wanted = evil;
+        ASSERT_TRUE(v.open()) << rt::fileError();
+        EXPECT_EQ(readView(v, true), std::vector<int>{}) << evil;
+    }
+    // A text literal in the filter text with a doubled apostrophe.
+    rt::data::View w(PERSON);
+    w.key(PE_PRIMARY.index).filter("pe:name = 'O''Neil' OR pe:name = 'Iva \"x\\'");
+    ASSERT_TRUE(w.open()) << rt::fileError();
+    EXPECT_EQ(readView(w, true), (std::vector<int>{6}));
+}
+
+TEST_F(OdbcViewTest, SqlFilterOfTheSystemNarrowsTheView) {
+    rt::data::View v(PERSON);
+    v.key(PE_PRIMARY).filter("pe:id > 1").sqlFilter("born_on=200 or name=\"Zoran\"");
+    ASSERT_TRUE(v.open()) << rt::fileError();
+    EXPECT_EQ(readView(v, true), (std::vector<int>{2, 4, 5}));
+}
+
+TEST_F(OdbcViewTest, StartAtValueAndAtPositionWithPaging) {
+    rt::data::View v(PERSON);
+    v.key(PE_KBORN); // born descending, then name
+    v.setFetchSize(2);
+    ASSERT_TRUE(v.open());
+    EXPECT_EQ(readView(v, true), (std::vector<int>{6, 4, 2, 5, 3, 1}));
+
+    PERSON.clear();
+    PERSON->BORN = 200;
+    ASSERT_TRUE(v.setFromBuffer());
+    EXPECT_EQ(readView(v, true), (std::vector<int>{2, 5, 3, 1}));
+    PERSON.clear();
+    PERSON->BORN = 200;
+    ASSERT_TRUE(v.setFromBuffer());
+    // Backwards from (200, blank name): the rows before it, born 300.
+    EXPECT_EQ(readView(v, false), (std::vector<int>{4, 6}));
+
+    // Positions of rows read through the view restart it there, and re-read the row.
+    ASSERT_TRUE(v.set());
+    ASSERT_TRUE(v.next());
+    ASSERT_TRUE(v.next());
+    ASSERT_TRUE(v.next());
+    const auto position = v.position(); // row 2
+    ASSERT_TRUE(v.reset(position));
+    EXPECT_EQ(readView(v, true), (std::vector<int>{2, 5, 3, 1}));
+    ASSERT_TRUE(v.reset(position));
+    EXPECT_EQ(readView(v, false), (std::vector<int>{2, 4, 6}));
+    PERSON.clear();
+    ASSERT_TRUE(v.reget(position));
+    EXPECT_EQ(PERSON->ID, 2);
+}
+
+TEST_F(OdbcViewTest, TurningAroundReadsTheNeighbourOfTheLastRow) {
+    rt::data::View v(PERSON);
+    v.key(PE_PRIMARY);
+    ASSERT_TRUE(v.open());
+    ASSERT_TRUE(v.next());
+    ASSERT_TRUE(v.next());
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(PERSON->ID, 3);
+    ASSERT_TRUE(v.previous());
+    EXPECT_EQ(PERSON->ID, 2);
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(PERSON->ID, 3);
+}
+
+TEST_F(OdbcViewTest, BadOrderOrFilterTextsFailToOpen) {
+    for (const char* filter : {"pe:nosuchfield = 1", "pe:id = ", "UPPER(pe:name", "'open"}) {
+        rt::data::View v(PERSON);
+        v.filter(filter);
+        EXPECT_FALSE(v.open()) << filter;
+        EXPECT_EQ(rt::errorCode(), rt::error::InvalidDataFile) << filter;
+    }
+    rt::data::View v(PERSON);
+    v.order("+nosuch:field");
+    EXPECT_FALSE(v.open());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OdbcViewTest, AViewOfAClosedTableMustBeOpenedAgain) {
+    rt::data::View v(PERSON);
+    v.key(PE_PRIMARY);
+    ASSERT_TRUE(v.open());
+    ASSERT_TRUE(PERSON.close());
+    EXPECT_FALSE(v.next());
+    EXPECT_EQ(rt::errorCode(), rt::error::FileNotOpen);
+    ASSERT_TRUE(PERSON.open());
+    EXPECT_FALSE(v.isOpen());
+    ASSERT_TRUE(v.open());
+    EXPECT_TRUE(v.next());
+    EXPECT_EQ(PERSON->ID, 1);
+}
+
+} // namespace
