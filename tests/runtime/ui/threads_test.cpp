@@ -53,6 +53,7 @@ TEST_F(ThreadsTest, WindowsOfTwoThreadsRunBesideEachOther) {
     EXPECT_FALSE(isOpen("Prvi"));
     EXPECT_TRUE(isOpen("Drugi"));
     ui->close(b);
+    EXPECT_FALSE(isOpen("Drugi")); // the procedures end before their variables go
 }
 
 TEST_F(ThreadsTest, AWindowCalledOnTheSameThreadIsModalToThatThreadOnly) {
@@ -91,6 +92,7 @@ TEST_F(ThreadsTest, AWindowCalledOnTheSameThreadIsModalToThatThreadOnly) {
     EXPECT_EQ(outer, "van");
     ui->close(outerWindow);
     ui->close(neighbour);
+    idle(); // the procedures end before their variables go
 }
 
 TEST_F(ThreadsTest, ACloseRequestThatTheProcedureCyclesLeavesTheWindowOpen) {

@@ -1,0 +1,270 @@
+// The headless backend: what keys do, alerted or by default on each kind of control.
+
+#include "runtime/core/text.h"
+#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/thread_events.h"
+
+#include <algorithm>
+
+namespace rt::ui {
+
+namespace {
+
+bool isCharacterKey(int key) noexcept {
+    const int plain = key::base(key);
+    return !key::hasCtrl(key) && !key::hasAlt(key) &&
+           ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9') ||
+            plain == key::space);
+}
+
+} // namespace
+
+void HeadlessBackend::processKey(MirrorWindow& window, int code, char character) {
+    if (character == 0 && isCharacterKey(code)) {
+        character = static_cast<char>(key::base(code));
+    }
+    const auto found = window.controls.find(window.props.focus);
+    MirrorControl* focused = found == window.controls.end() ? nullptr : &found->second;
+    const bool typedCharacter =
+        static_cast<unsigned char>(character) >= 32 && !key::hasCtrl(code) && !key::hasAlt(code);
+    const bool alertedOnControl =
+        focused != nullptr && (focused->state.alertedKeys.contains(code) ||
+                               (typedCharacter && focused->state.alertCharacters));
+    if (alertedOnControl || window.props.alertedKeys.contains(code)) {
+        Event alert = eventFor(window, EventKind::AlertKey, window.props.focus);
+        alert.key = code;
+        alert.character = typedCharacter ? character : 0;
+        post(window, std::move(alert));
+        return;
+    }
+    defaultKey(window, focused, code, typedCharacter ? character : 0);
+}
+
+void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, int code,
+                                 char character) {
+    if (code == key::tab || code == key::shiftTab) {
+        leave(window, true);
+        const int next = treeOf(window).nextTabStop(window.props.focus, code == key::tab);
+        if (next != 0 && next != window.props.focus) {
+            window.props.focus = next;
+            post(window, eventFor(window, EventKind::Selected, next));
+        }
+        return;
+    }
+    if (focused == nullptr) {
+        if (code == key::enter) {
+            pressDefaultButton(window);
+        }
+        return;
+    }
+    auto& state = focused->state;
+    const bool multiLine = state.kind == ControlKind::Text && !state.singleLine;
+    if (code == key::enter) {
+        if (state.kind == ControlKind::Button) {
+            post(window, eventFor(window, EventKind::Accepted, state.id));
+        } else if (multiLine) {
+            appendTyped(*focused, "\r\n");
+        } else if (isEditable(state.kind)) {
+            leave(window, true);
+            pressDefaultButton(window);
+        } else if (state.kind == ControlKind::List) {
+            const auto tree = treeOf(window);
+            const bool hasDefault = std::any_of(
+                tree.ordered().begin(), tree.ordered().end(), [&](const ControlState* control) {
+                    return control->kind == ControlKind::Button && control->isDefault &&
+                           tree.visible(*control) && tree.enabled(*control);
+                });
+            if (hasDefault) {
+                pressDefaultButton(window);
+            } else {
+                post(window, eventFor(window, EventKind::Accepted, state.id));
+            }
+        } else {
+            pressDefaultButton(window);
+        }
+        return;
+    }
+    if (code == key::shiftEnter) {
+        if (multiLine) {
+            appendTyped(*focused, "\r\n");
+        }
+        return;
+    }
+    if (code == key::space &&
+        (state.kind == ControlKind::Check || state.kind == ControlKind::Button ||
+         state.kind == ControlKind::Radio)) {
+        pressLocked(window, *focused);
+        return;
+    }
+    const int plain = key::base(code);
+    if (plain >= key::pgUp && plain <= key::down && !key::hasAlt(code)) {
+        const bool back = plain == key::up || plain == key::left;
+        switch (state.kind) {
+        case ControlKind::List:
+            listKey(window, *focused, code);
+            break;
+        case ControlKind::DropList:
+        case ControlKind::Combo:
+            if (plain == key::up || plain == key::down) {
+                const int row = state.list.selected + (back ? -1 : 1);
+                if (row >= 1 && row <= static_cast<int>(state.list.rows.size())) {
+                    chooseRowLocked(window, *focused, row, code);
+                }
+            }
+            break;
+        case ControlKind::Spin:
+            if (plain == key::up || plain == key::down) {
+                long long value = rt::valInteger(state.value) + (back ? state.step : -state.step);
+                if (state.rangeHigh > state.rangeLow) {
+                    value = std::clamp(value, state.rangeLow, state.rangeHigh);
+                }
+                state.value = rt::numberText(value);
+                Event selection = eventFor(window, EventKind::NewSelection, state.id);
+                selection.hasValue = true;
+                selection.value = state.value;
+                selection.key = code;
+                post(window, std::move(selection));
+            }
+            break;
+        case ControlKind::Radio:
+            if (plain == key::up || plain == key::down || plain == key::left ||
+                plain == key::right) {
+                moveRadio(window, *focused, !back);
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (!isEditable(state.kind) || state.readOnly) {
+        return;
+    }
+    if (code == key::backspace) {
+        state.value = std::string(rt::clip(state.value));
+        if (!state.value.empty()) {
+            state.value.pop_back();
+        }
+        focused->modified = true;
+    } else if (character != 0) {
+        appendTyped(*focused, std::string(1, character));
+    }
+}
+
+void HeadlessBackend::listKey(MirrorWindow& window, MirrorControl& list, int code) {
+    auto& state = list.state;
+    const int plain = key::base(code);
+    const bool ctrl = key::hasCtrl(code);
+    if (state.immediate) {
+        EventKind kind;
+        switch (plain) {
+        case key::up:
+            kind = EventKind::ScrollUp;
+            break;
+        case key::down:
+            kind = EventKind::ScrollDown;
+            break;
+        case key::pgUp:
+            kind = ctrl ? EventKind::ScrollTop : EventKind::PageUp;
+            break;
+        case key::pgDn:
+            kind = ctrl ? EventKind::ScrollBottom : EventKind::PageDown;
+            break;
+        case key::home:
+            kind = EventKind::ScrollTop;
+            break;
+        case key::end:
+            kind = EventKind::ScrollBottom;
+            break;
+        default:
+            return;
+        }
+        post(window, eventFor(window, kind, state.id));
+        return;
+    }
+    const int rows = static_cast<int>(state.list.rows.size());
+    if (rows == 0) {
+        return;
+    }
+    const int page = std::max(1, state.list.items);
+    int row = std::max(1, state.list.selected);
+    switch (plain) {
+    case key::up:
+        --row;
+        break;
+    case key::down:
+        ++row;
+        break;
+    case key::pgUp:
+        row = ctrl ? 1 : row - page;
+        break;
+    case key::pgDn:
+        row = ctrl ? rows : row + page;
+        break;
+    case key::home:
+        row = 1;
+        break;
+    case key::end:
+        row = rows;
+        break;
+    default:
+        return;
+    }
+    row = std::clamp(row, 1, rows);
+    if (row != state.list.selected) {
+        chooseRowLocked(window, list, row, code);
+    }
+}
+
+void HeadlessBackend::chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row,
+                                      int code) {
+    auto& state = list.state;
+    state.list.selected = row;
+    Event selection = eventFor(window, EventKind::NewSelection, state.id);
+    selection.row = row;
+    selection.key = code;
+    if (key::isMouse(code)) {
+        selection.column = 1;
+        state.list.mouseDownRow = state.list.mouseUpRow = row;
+        state.list.mouseDownColumn = state.list.mouseUpColumn = 1;
+    }
+    post(window, std::move(selection));
+    if (state.kind != ControlKind::List) {
+        const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
+        const auto& cells = state.list.rows[static_cast<std::size_t>(row - 1)].cells;
+        state.value = column <= cells.size() ? cells[column - 1].text : std::string{};
+        post(window, eventFor(window, EventKind::Accepted, state.id));
+    }
+}
+
+void HeadlessBackend::moveRadio(MirrorWindow& window, MirrorControl& radio, bool forward) {
+    const auto tree = treeOf(window);
+    std::vector<const ControlState*> radios;
+    for (const auto* control : tree.children(radio.state.parent)) {
+        if (control->kind == ControlKind::Radio && tree.visible(*control) &&
+            tree.enabled(*control)) {
+            radios.push_back(control);
+        }
+    }
+    const auto at = std::find(radios.begin(), radios.end(), &radio.state);
+    if (at == radios.end() || radios.size() < 2) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(at - radios.begin());
+    const auto next = radios[(index + (forward ? 1 : radios.size() - 1)) % radios.size()];
+    pressLocked(window, controlLocked(window, next->id));
+}
+
+void HeadlessBackend::pressDefaultButton(MirrorWindow& window) {
+    const auto tree = treeOf(window);
+    for (const auto* control : tree.ordered()) {
+        if (control->kind == ControlKind::Button && control->isDefault && tree.visible(*control) &&
+            tree.enabled(*control)) {
+            post(window, eventFor(window, EventKind::Accepted, control->id));
+            return;
+        }
+    }
+}
+
+} // namespace rt::ui

@@ -1,0 +1,162 @@
+// scenario [--program NAME] [--keep] [--timeout SECONDS] [--schema FILE] FILE...
+//
+// Plays scenario files against a program started inside this process on the headless
+// backend. Each file runs in a process of its own (a fork of this one, made before any
+// thread exists), in a fresh working folder, against a fresh database made from the base
+// schema. See docs/scenarios.md.
+
+#include "runtime/ui/headless_backend.h"
+#include "scenario_database.h"
+#include "scenario_runner.h"
+#include "scenario_script.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    std::string program = "vomar";
+    bool keep = false;
+    int timeoutSeconds = 10;
+    std::string schema = "sql/OsnovnaBaza.sql";
+    std::vector<std::string> files;
+};
+
+int usage() {
+    std::cerr << "usage: scenario [--program vomar|tabgrif] [--keep] [--timeout SECONDS] "
+                 "[--schema FILE] FILE...\n";
+    return 2;
+}
+
+std::string newWorkFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/scenario-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    return pattern;
+}
+
+// Plays one script in a child process; answers whether it passed.
+bool playInChild(const scenario::Script& script, const Options& options, const std::string& folder,
+                 const scenario::ScenarioDatabase* database) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        std::cout << "FAILED " << script.file << ": cannot fork\n";
+        return false;
+    }
+    if (child == 0) {
+        bool passed = false;
+        if (::chdir(folder.c_str()) == 0) {
+            auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+            rt::ui::setBackend(ui);
+            scenario::ScenarioRunner runner(
+                *ui, scenario::RunnerOptions{
+                         options.program, std::chrono::seconds(options.timeoutSeconds), database});
+            passed = runner.run(script);
+        }
+        std::fflush(nullptr);
+        std::_Exit(passed ? 0 : 1); // the program's threads end with the process
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFSIGNALED(status)) {
+        std::cout << "FAILED " << script.file << ": the program died of signal " << WTERMSIG(status)
+                  << '\n';
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool playFile(const std::string& file, const Options& options, int index) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cout << "FAILED " << file << ": cannot read it\n";
+        return false;
+    }
+    std::stringstream contents;
+    contents << in.rdbuf();
+    scenario::Script script;
+    try {
+        script = scenario::parseScript(file, contents.str());
+    } catch (const scenario::ScriptError& error) {
+        std::cout << "FAILED " << file << ": " << error.what() << '\n';
+        return false;
+    }
+    const std::string folder = newWorkFolder();
+    if (folder.empty()) {
+        std::cout << "FAILED " << file << ": cannot make a working folder\n";
+        return false;
+    }
+    std::optional<scenario::ScenarioDatabase> database;
+    bool passed = true;
+    if (scenario::ScenarioDatabase::available()) {
+        database.emplace("scn_" + std::to_string(::getpid()) + "_" + std::to_string(index));
+        const std::string schema =
+            std::filesystem::exists(options.schema) ? options.schema : std::string{};
+        if (const auto failed = database->create(schema); !failed.empty()) {
+            std::cout << "FAILED " << file << ": the database could not be made: " << failed;
+            passed = false;
+        } else {
+            database->writeServerSettings(folder);
+        }
+    }
+    if (passed) {
+        passed = playInChild(script, options, folder, database ? &*database : nullptr);
+    }
+    if (options.keep) {
+        std::cout << "kept " << folder << (database ? " and the database " + database->name() : "")
+                  << '\n';
+    } else {
+        if (database) {
+            database->drop();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::cout << (passed ? "ok     " : "FAILED ") << file << '\n';
+    return passed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--program" && i + 1 < argc) {
+            options.program = argv[++i];
+        } else if (argument == "--keep") {
+            options.keep = true;
+        } else if (argument == "--timeout" && i + 1 < argc) {
+            options.timeoutSeconds = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--schema" && i + 1 < argc) {
+            options.schema = argv[++i];
+        } else if (!argument.empty() && argument.front() == '-') {
+            return usage();
+        } else {
+            options.files.push_back(argument);
+        }
+    }
+    if (options.files.empty()) {
+        return usage();
+    }
+    bool allPassed = true;
+    int index = 0;
+    for (const auto& file : options.files) {
+        allPassed = playFile(file, options, ++index) && allPassed;
+    }
+    return allPassed ? 0 : 1;
+}

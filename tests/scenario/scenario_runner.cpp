@@ -1,0 +1,396 @@
+#include "scenario_runner.h"
+#include "scenario_variables.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/halt.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/program_registry.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace scenario {
+
+namespace {
+
+using rt::ui::DriverError;
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
+std::string utf8(std::string_view cp1250) {
+    return rt::cp1250ToUtf8(cp1250);
+}
+
+std::string trimmed(std::string_view text) {
+    return std::string(rt::trim(text));
+}
+
+bool isNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A key as the scenario writes it: a name ("Enter", "Ctrl+Enter") or one character.
+std::pair<int, char> keyOf(const std::string& name) {
+    const std::string key = cp(name);
+    if (const auto code = rt::ui::key::keyFromName(key)) {
+        const char character = key.size() == 1 ? key[0] : 0;
+        return {*code, character};
+    }
+    if (key.size() == 1) {
+        return {static_cast<unsigned char>(key[0]), key[0]};
+    }
+    throw DriverError("unknown key \"" + name + "\"");
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(rt::ui::HeadlessBackend& ui, RunnerOptions options)
+    : ui_(ui), options_(std::move(options)) {}
+
+bool ScenarioRunner::run(const Script& script) {
+    // A halt ends the program: its message is shown as a message box that the scenario can
+    // answer, and then the halting thread stays idle while the runner decides whether the
+    // scenario expected that end.
+    rt::setHaltMessageHandler([this](const std::string& message) {
+        rt::ui::message(message, "", rt::ui::Icon::Stop, rt::ui::button::ok);
+        {
+            const std::lock_guard lock(haltMutex_);
+            halted_ = message;
+        }
+        std::mutex mutex;
+        std::condition_variable never;
+        std::unique_lock lock(mutex);
+        const rt::IdleWait idle;
+        never.wait(lock, [] { return false; });
+    });
+    for (const auto& command : script.commands) {
+        try {
+            if (started_) {
+                ui_.waitIdle(options_.timeout); // a halt under way shows itself first
+            }
+            {
+                const std::lock_guard lock(haltMutex_);
+                if (halted_) {
+                    throw Failure{"the program still running",
+                                  "it ended with the message \"" + utf8(*halted_) + "\""};
+                }
+            }
+            execute(withVariables(command, options_.database ? options_.database->name() : ""));
+        } catch (const Failure& failure) {
+            report(script, command, failure);
+            return false;
+        } catch (const DriverError& error) {
+            report(script, command, Failure{"", utf8(error.what())});
+            return false;
+        } catch (const std::exception& error) {
+            report(script, command, Failure{"", error.what()});
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScenarioRunner::idle() {
+    if (!ui_.waitIdle(options_.timeout)) {
+        throw Failure{"every thread waiting for its user", "a thread still busy after the timeout"};
+    }
+}
+
+void ScenarioRunner::waitFor(const std::string& what, const std::function<bool()>& done) {
+    if (!ui_.waitUntil(done, options_.timeout)) {
+        throw Failure{what, "nothing such within the timeout"};
+    }
+}
+
+rt::ui::WindowId ScenarioRunner::currentWindow() const {
+    if (window_ == 0) {
+        throw Failure{"a \"window\" command before this one", "no window chosen"};
+    }
+    return window_;
+}
+
+int ScenarioRunner::controlOf(const std::string& reference) {
+    return ui_.findControl(currentWindow(), cp(reference));
+}
+
+int ScenarioRunner::rowOf(int list, const std::string& row) {
+    if (isNumber(row)) {
+        return std::stoi(row);
+    }
+    const int found = ui_.findRow(currentWindow(), list, cp(row));
+    if (found == 0) {
+        throw Failure{"a row containing \"" + row + "\"", "no such row"};
+    }
+    return found;
+}
+
+const ScenarioDatabase& ScenarioRunner::database() const {
+    if (options_.database == nullptr) {
+        throw Failure{"a database (scripts/db start, then source .local/db/env.sh)",
+                      "no database server in the environment"};
+    }
+    return *options_.database;
+}
+
+void ScenarioRunner::startProgram() {
+    if (started_) {
+        throw Failure{"one start per scenario", "the program runs already"};
+    }
+    auto entry = rt::ui::findProgram(options_.program);
+    if (!entry) {
+        std::string known;
+        for (const auto& name : rt::ui::programNames()) {
+            known += " " + name;
+        }
+        throw Failure{"a program named \"" + options_.program + "\"", "known:" + known};
+    }
+    started_ = true;
+    rt::runMainProcedure(std::move(entry), [] {});
+}
+
+void ScenarioRunner::execute(const Command& command) {
+    const auto& name = command.name;
+    const auto argument = [&](std::size_t index) { return command.arguments.at(index); };
+    if (name == "start") {
+        startProgram();
+    } else if (name == "window") {
+        const std::string caption = cp(argument(0));
+        waitFor("a window whose caption contains \"" + argument(0) + "\"",
+                [&] { return ui_.findWindow(caption).has_value(); });
+        window_ = ui_.findWindow(caption)->id;
+    } else if (name == "closed") {
+        const std::string caption = cp(argument(0));
+        waitFor("no window whose caption contains \"" + argument(0) + "\"",
+                [&] { return !ui_.findWindow(caption).has_value(); });
+    } else if (name == "message") {
+        const std::string text = cp(argument(0));
+        waitFor("a message box with the text \"" + argument(0) + "\"",
+                [&] { return ui_.findMessage(text).has_value(); });
+        message_ = ui_.findMessage(text)->id;
+    } else if (name == "answer") {
+        idle();
+        const auto open = ui_.requests();
+        const bool known = message_ != 0 &&
+                           std::any_of(open.begin(), open.end(),
+                                       [&](const auto& request) { return request.id == message_; });
+        ui_.answerMessage(cp(argument(0)), known ? message_ : 0);
+        message_ = 0;
+    } else if (name == "type") {
+        idle();
+        ui_.type(currentWindow(), controlOf(argument(0)), cp(argument(1)));
+    } else if (name == "press") {
+        idle();
+        ui_.press(currentWindow(), ui_.findPressable(currentWindow(), cp(argument(0))));
+    } else if (name == "key") {
+        idle();
+        const auto [code, character] = keyOf(argument(1));
+        ui_.key(currentWindow(), controlOf(argument(0)), code, character);
+    } else if (name == "select" || name == "dblclick" || name == "rightclick") {
+        idle();
+        const int list = controlOf(argument(0));
+        const int row = rowOf(list, argument(1));
+        if (name == "select") {
+            ui_.selectRow(currentWindow(), list, row);
+        } else if (name == "dblclick") {
+            ui_.doubleClickRow(currentWindow(), list, row);
+        } else {
+            ui_.rightClickRow(currentWindow(), list, row);
+        }
+    } else if (name == "tab") {
+        idle();
+        ui_.chooseTab(currentWindow(), cp(argument(0)));
+    } else if (name == "popup") {
+        waitFor("a pop-up menu", [&] {
+            const auto open = ui_.requests();
+            return std::any_of(open.begin(), open.end(), [](const rt::ui::RequestInfo& request) {
+                return std::holds_alternative<rt::ui::PopupSpec>(request.spec);
+            });
+        });
+        ui_.choosePopup(cp(argument(0)));
+    } else if (name == "close") {
+        idle();
+        ui_.close(currentWindow());
+    } else if (name == "header") {
+        idle();
+        const int list = controlOf(argument(0));
+        const int column = ui_.findColumn(currentWindow(), list, cp(argument(1)));
+        if (column == 0) {
+            throw Failure{"a column header beginning with \"" + argument(1) + "\"",
+                          "no such column"};
+        }
+        ui_.headerDoubleClick(currentWindow(), list, column);
+    } else if (name == "expect") {
+        idle();
+        const auto readings = ui_.readings(currentWindow(), controlOf(argument(0)));
+        const std::string wanted = trimmed(cp(argument(1)));
+        if (std::none_of(readings.begin(), readings.end(),
+                         [&](const std::string& reading) { return trimmed(reading) == wanted; })) {
+            throw Failure{"\"" + argument(1) + "\"", "\"" + utf8(trimmed(readings.front())) + "\""};
+        }
+    } else if (name == "enabled" || name == "disabled") {
+        idle();
+        const bool enabled = ui_.isEnabled(currentWindow(), controlOf(argument(0)));
+        if (enabled != (name == "enabled")) {
+            throw Failure{name, enabled ? "enabled" : "disabled"};
+        }
+    } else if (name == "hidden" || name == "visible") {
+        idle();
+        const bool visible = ui_.isVisible(currentWindow(), controlOf(argument(0)));
+        if (visible != (name == "visible")) {
+            throw Failure{name, visible ? "visible" : "hidden"};
+        }
+    } else if (name == "rows") {
+        checkRows(command);
+    } else if (name == "count") {
+        idle();
+        const auto rows = ui_.rowTexts(currentWindow(), controlOf(argument(0)));
+        if (!isNumber(argument(1)) ||
+            static_cast<std::size_t>(std::stoul(argument(1))) != rows.size()) {
+            throw Failure{argument(1) + " rows", std::to_string(rows.size()) + " rows"};
+        }
+    } else if (name == "selected") {
+        idle();
+        const int list = controlOf(argument(0));
+        const auto state = ui_.control(currentWindow(), list);
+        const auto rows = ui_.rowTexts(currentWindow(), list);
+        const int selected = state.list.selected;
+        const std::string row = selected >= 1 && selected <= static_cast<int>(rows.size())
+                                    ? rows[static_cast<std::size_t>(selected - 1)]
+                                    : std::string{};
+        if (selected < 1 || row.find(cp(argument(1))) == std::string::npos) {
+            throw Failure{"the selected row containing \"" + argument(1) + "\"",
+                          selected < 1 ? "no row selected"
+                                       : "row " + std::to_string(selected) + ": " + utf8(row)};
+        }
+    } else if (name == "file") {
+        writeFile(command);
+    } else if (name == "sql") {
+        if (const auto failed = database().execute(cp(argument(0))); !failed.empty()) {
+            throw Failure{"the statement to run", utf8(failed)};
+        }
+    } else if (name == "query") {
+        checkQuery(command);
+    } else if (name == "choose" || name == "cancel") {
+        idle();
+        const auto open = ui_.requests();
+        if (open.empty()) {
+            throw Failure{"an open dialog or pop-up menu", "none"};
+        }
+        const auto& spec = open.back().spec;
+        const bool cancel = name == "cancel";
+        std::optional<std::string> text;
+        if (!cancel) {
+            text = cp(argument(0));
+        }
+        if (std::holds_alternative<rt::ui::FileDialogSpec>(spec)) {
+            if (text && !text->empty() && text->front() != '/') {
+                text = std::filesystem::absolute(*text).string();
+            }
+            ui_.answerFile(text);
+        } else if (std::holds_alternative<rt::ui::PrinterDialogSpec>(spec)) {
+            ui_.answerPrinter(text);
+        } else if (std::holds_alternative<rt::ui::PopupSpec>(spec) && cancel) {
+            ui_.dismissPopup();
+        } else if (std::holds_alternative<rt::ui::FontDialogSpec>(spec) && cancel) {
+            ui_.answerFont(std::nullopt);
+        } else if (std::holds_alternative<rt::ui::ColorDialogSpec>(spec) && cancel) {
+            ui_.answerColor(std::nullopt);
+        } else {
+            throw Failure{"a file or printer dialog", "another request"};
+        }
+    } else if (name == "timer") {
+        idle();
+        ui_.fireTimer(currentWindow());
+    }
+}
+
+void ScenarioRunner::checkRows(const Command& command) {
+    idle();
+    const auto rows = ui_.rowTexts(currentWindow(), controlOf(command.arguments.at(0)));
+    for (std::size_t i = 0; i < command.block.size(); ++i) {
+        const std::string wanted(rt::clip(cp(command.block[i])));
+        if (i >= rows.size()) {
+            throw Failure{"row " + std::to_string(i + 1) + " \"" + command.block[i] + "\"",
+                          "the list shows only " + std::to_string(rows.size()) + " rows"};
+        }
+        if (std::string(rt::clip(rows[i])) != wanted) {
+            throw Failure{"row " + std::to_string(i + 1) + " \"" + utf8(wanted) + "\"",
+                          "\"" + utf8(rows[i]) + "\""};
+        }
+    }
+}
+
+void ScenarioRunner::checkQuery(const Command& command) {
+    std::string error;
+    const auto rows = database().query(cp(command.arguments.at(0)), error);
+    if (!rows) {
+        throw Failure{"the query to run", utf8(error)};
+    }
+    std::vector<std::string> found;
+    for (const auto& row : *rows) {
+        std::string joined;
+        std::size_t start = 0;
+        while (true) {
+            const auto tab = row.find('\t', start);
+            joined += rt::clip(
+                row.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) {
+                break;
+            }
+            joined += '|';
+            start = tab + 1;
+        }
+        found.push_back(joined);
+    }
+    std::vector<std::string> wanted;
+    for (const auto& line : command.block) {
+        wanted.emplace_back(rt::clip(cp(line)));
+    }
+    if (found != wanted) {
+        std::string shown;
+        for (const auto& row : found) {
+            shown += "\n    " + utf8(row);
+        }
+        std::string expected;
+        for (const auto& row : command.block) {
+            expected += "\n    " + row;
+        }
+        throw Failure{std::to_string(wanted.size()) + " rows:" + expected,
+                      std::to_string(found.size()) + " rows:" + shown};
+    }
+}
+
+void ScenarioRunner::writeFile(const Command& command) {
+    const std::string path = cp(command.arguments.at(0));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto& line : command.block) {
+        out << cp(line) << "\r\n";
+    }
+    if (!out) {
+        throw Failure{"the file \"" + command.arguments.at(0) + "\" written", "it could not be"};
+    }
+}
+
+void ScenarioRunner::report(const Script& script, const Command& command,
+                            const Failure& failure) const {
+    std::ostringstream out;
+    out << "FAILED " << script.file << ":" << command.line << ": " << command.source << '\n';
+    if (!failure.expected.empty()) {
+        out << "  expected: " << failure.expected << '\n';
+    }
+    out << "  found:    " << failure.found << '\n';
+    out << "State of the program:\n" << utf8(ui_.describe());
+    std::cout << out.str() << std::flush;
+}
+
+} // namespace scenario

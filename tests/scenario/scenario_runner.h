@@ -1,0 +1,59 @@
+#pragma once
+
+// Plays one scenario against a program started in this process on the headless backend.
+
+#include "runtime/ui/headless_backend.h"
+#include "scenario_database.h"
+#include "scenario_script.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace scenario {
+
+struct RunnerOptions {
+    std::string program;                      // registered name of the program to start
+    std::chrono::milliseconds timeout{10000}; // of every wait
+    const ScenarioDatabase* database = nullptr;
+};
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(rt::ui::HeadlessBackend& ui, RunnerOptions options);
+
+    // Plays the script; on the first failure prints the line, what was expected and the open
+    // windows, and answers false.
+    bool run(const Script& script);
+
+private:
+    struct Failure {
+        std::string expected;
+        std::string found;
+    };
+
+    void execute(const Command& command);
+    void idle();
+    void waitFor(const std::string& what, const std::function<bool()>& done);
+    rt::ui::WindowId currentWindow() const;
+    int controlOf(const std::string& reference);
+    int rowOf(int list, const std::string& row);
+    const ScenarioDatabase& database() const;
+    void startProgram();
+    void checkRows(const Command& command);
+    void checkQuery(const Command& command);
+    void writeFile(const Command& command);
+    void report(const Script& script, const Command& command, const Failure& failure) const;
+
+    rt::ui::HeadlessBackend& ui_;
+    RunnerOptions options_;
+    rt::ui::WindowId window_ = 0;
+    rt::ui::RequestId message_ = 0;
+    bool started_ = false;
+    std::mutex haltMutex_;
+    std::optional<std::string> halted_;
+};
+
+} // namespace scenario
