@@ -1,17 +1,12 @@
 #include "runtime/automation/cell_address.h"
 
+#include "runtime/automation/ascii_chars.h"
+
 #include <algorithm>
 
 namespace rt::automation {
 
 namespace {
-
-bool isLetter(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(char c) noexcept {
-    return c >= '0' && c <= '9';
-}
 
 // One side of an address: letters and/or digits, each optionally after "$".
 struct AddressPart {
@@ -25,7 +20,7 @@ bool parsePart(std::string_view text, AddressPart& part) {
         ++i;
     }
     const std::size_t lettersStart = i;
-    while (i < text.size() && isLetter(text[i])) {
+    while (i < text.size() && isAsciiLetter(text[i])) {
         ++i;
     }
     if (i > lettersStart) {
@@ -39,7 +34,7 @@ bool parsePart(std::string_view text, AddressPart& part) {
     }
     const std::size_t digitsStart = i;
     long row = 0;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && isAsciiDigit(text[i])) {
         row = row * 10 + (text[i] - '0');
         if (row > maxSheetRows) {
             return false;
@@ -76,7 +71,7 @@ int columnNumber(std::string_view letters) noexcept {
     }
     int number = 0;
     for (const char c : letters) {
-        if (!isLetter(c)) {
+        if (!isAsciiLetter(c)) {
             return 0;
         }
         number = number * 26 + ((c & ~0x20) - 'A' + 1);

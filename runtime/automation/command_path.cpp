@@ -1,5 +1,6 @@
 #include "runtime/automation/command_path.h"
 
+#include "runtime/automation/ascii_chars.h"
 #include "runtime/automation/dispatch.h"
 
 #include <cstdlib>
@@ -8,12 +9,6 @@ namespace rt::automation {
 
 namespace {
 
-bool isLetter(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(char c) noexcept {
-    return c >= '0' && c <= '9';
-}
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -61,17 +56,17 @@ private:
     }
 
     std::string identifier() {
-        if (!isLetter(peek()) && peek() != '_') {
+        if (!isAsciiLetter(peek()) && peek() != '_') {
             fail("a name expected");
         }
         const std::size_t start = pos_;
-        while (!atEnd() && (isLetter(peek()) || isDigit(peek()) || peek() == '_')) {
+        while (!atEnd() && (isAsciiLetter(peek()) || isAsciiDigit(peek()) || peek() == '_')) {
             ++pos_;
         }
         if (peek() == '#') {
             ++pos_;
             const std::size_t digits = pos_;
-            while (isDigit(peek())) {
+            while (isAsciiDigit(peek())) {
                 ++pos_;
             }
             if (pos_ == digits) {
@@ -128,10 +123,10 @@ private:
         if (c == '"') {
             return PathArgument{Value(quotedText()), {}};
         }
-        if (isDigit(c) || c == '-' || c == '+' || c == '.') {
+        if (isAsciiDigit(c) || c == '-' || c == '+' || c == '.') {
             return PathArgument{Value(number()), {}};
         }
-        if (isLetter(c)) {
+        if (isAsciiLetter(c)) {
             const std::string word = identifier();
             if (equalsIgnoringCase(word, "true")) {
                 return PathArgument{Value(true), {}};
@@ -178,13 +173,13 @@ private:
             digits += '-';
         }
         bool any = false;
-        while (isDigit(peek())) {
+        while (isAsciiDigit(peek())) {
             digits += text_[pos_++];
             any = true;
         }
         if (peek() == '.') {
             digits += text_[pos_++];
-            while (isDigit(peek())) {
+            while (isAsciiDigit(peek())) {
                 digits += text_[pos_++];
                 any = true;
             }
@@ -208,7 +203,7 @@ bool isReferenceName(std::string_view name) noexcept {
         return false;
     }
     for (const char c : name.substr(head.size())) {
-        if (!isDigit(c)) {
+        if (!isAsciiDigit(c)) {
             return false;
         }
     }

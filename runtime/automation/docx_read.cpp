@@ -4,6 +4,7 @@
 #include "runtime/automation/dispatch.h"
 #include "runtime/automation/document_path.h"
 #include "runtime/automation/docx_files.h"
+#include "runtime/automation/xml_parts.h"
 #include "runtime/automation/zip_archive.h"
 #include "runtime/core/cp1250.h"
 
@@ -15,32 +16,10 @@ namespace rt::automation {
 
 namespace {
 
-std::string_view localName(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
-    for (pugi::xml_node item : node.children()) {
-        if (localName(item) == name) {
-            return item;
-        }
-    }
-    return {};
-}
-
-// The value of an attribute by its local name ("w:val" and "val" alike).
-pugi::xml_attribute attribute(const pugi::xml_node& node, std::string_view name) {
-    for (pugi::xml_attribute item : node.attributes()) {
-        std::string_view full = item.name();
-        const std::size_t colon = full.find(':');
-        if ((colon == std::string_view::npos ? full : full.substr(colon + 1)) == name) {
-            return item;
-        }
-    }
-    return {};
-}
+using xml::attribute;
+using xml::child;
+using xml::localName;
+using xml::parsePart;
 
 bool isOn(const pugi::xml_node& node) {
     if (!node) {
@@ -52,14 +31,6 @@ bool isOn(const pugi::xml_node& node) {
     }
     const std::string_view text = value.value();
     return text != "0" && text != "false" && text != "off";
-}
-
-pugi::xml_document parseXml(const std::string& text, const std::string& entry) {
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size())) {
-        throw AutomationError("The document part \"" + entry + "\" is damaged");
-    }
-    return document;
 }
 
 CharFormat readRunFormat(const pugi::xml_node& properties, const CharFormat& base) {
@@ -233,7 +204,7 @@ void readDefaults(const ZipReader& zip, WordDocument& document) {
     if (!text) {
         return;
     }
-    const pugi::xml_document styles = parseXml(*text, "word/styles.xml");
+    const pugi::xml_document styles = parsePart(*text, "word/styles.xml", "document");
     const pugi::xml_node run =
         child(child(child(styles.document_element(), "docDefaults"), "rPrDefault"), "rPr");
     document.formats.front() = readRunFormat(run, CharFormat{});
@@ -286,7 +257,7 @@ WordDocument readDocx(const std::filesystem::path& file) {
     document.name = documentName(file);
     readDefaults(zip, document);
 
-    const pugi::xml_document xml = parseXml(*mainText, "word/document.xml");
+    const pugi::xml_document xml = parsePart(*mainText, "word/document.xml", "document");
     const pugi::xml_node body = child(xml.document_element(), "body");
     StoryReader mainReader(document, document.story(StoryKind::main));
     mainReader.readBlocks(body);
@@ -294,7 +265,8 @@ WordDocument readDocx(const std::filesystem::path& file) {
 
     std::map<std::string, std::string> relations;
     if (const auto relationText = zip.read("word/_rels/document.xml.rels")) {
-        const pugi::xml_document relationXml = parseXml(*relationText, "document relations");
+        const pugi::xml_document relationXml =
+            parsePart(*relationText, "document relations", "document");
         for (pugi::xml_node relation : relationXml.document_element().children()) {
             std::string target = relation.attribute("Target").value();
             target = !target.empty() && target.front() == '/' ? target.substr(1) : "word/" + target;
@@ -311,7 +283,7 @@ WordDocument readDocx(const std::filesystem::path& file) {
             continue;
         }
         if (const auto partText = zip.read(target)) {
-            const pugi::xml_document part = parseXml(*partText, target);
+            const pugi::xml_document part = parsePart(*partText, target, "document");
             StoryReader reader(document, document.story(story));
             reader.readBlocks(part.document_element());
             reader.finish();

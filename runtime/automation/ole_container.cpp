@@ -18,6 +18,22 @@ OleContainer::ErrorReporter& reporterSlot() {
     return reporter;
 }
 
+// Runs the work of a read or write of a command text, without the runtime lock when it is
+// to be released meanwhile; the message of the automation error the work ends with, if any.
+template <typename Work>
+std::optional<std::string> runCommand(RuntimeLockUse lock, Work work) {
+    std::optional<RuntimeUnlock> unlocked;
+    if (lock == RuntimeLockUse::release) {
+        unlocked.emplace();
+    }
+    try {
+        work();
+    } catch (const AutomationError& failure) {
+        return failure.what();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void OleContainer::setErrorReporter(ErrorReporter reporter) {
@@ -87,20 +103,11 @@ std::string OleContainer::getProperty(std::string_view name, RuntimeLockUse lock
         return std::string(noInterfaceAnswer);
     }
     std::string answer;
-    std::optional<std::string> error;
-    {
-        std::optional<RuntimeUnlock> unlocked;
-        if (lock == RuntimeLockUse::release) {
-            unlocked.emplace();
-        }
-        try {
-            const CommandPath path = parseCommandPath(name);
-            Value value = evaluate(path, path.elements.size());
-            answer = value.isObject() ? referenceText(value.toObject()) : value.answerText();
-        } catch (const AutomationError& failure) {
-            error = failure.what();
-        }
-    }
+    const std::optional<std::string> error = runCommand(lock, [&] {
+        const CommandPath path = parseCommandPath(name);
+        Value value = evaluate(path, path.elements.size());
+        answer = value.isObject() ? referenceText(value.toObject()) : value.answerText();
+    });
     observe(Traffic::Kind::read, name, answer);
     if (error) {
         fail(*error);
@@ -115,26 +122,17 @@ void OleContainer::setProperty(std::string_view name, std::string_view value, Ru
         fail(std::string(noInterfaceAnswer));
         return;
     }
-    std::optional<std::string> error;
-    {
-        std::optional<RuntimeUnlock> unlocked;
-        if (lock == RuntimeLockUse::release) {
-            unlocked.emplace();
+    const std::optional<std::string> error = runCommand(lock, [&] {
+        const CommandPath path = parseCommandPath(name);
+        const PathElement& last = path.elements.back();
+        DispatchPtr target = path.elements.size() == 1
+                                 ? server_->application()
+                                 : evaluate(path, path.elements.size() - 1).toObject();
+        if (isReferenceName(last.name)) {
+            throw AutomationError("An object reference cannot be written");
         }
-        try {
-            const CommandPath path = parseCommandPath(name);
-            const PathElement& last = path.elements.back();
-            DispatchPtr target = path.elements.size() == 1
-                                     ? server_->application()
-                                     : evaluate(path, path.elements.size() - 1).toObject();
-            if (isReferenceName(last.name)) {
-                throw AutomationError("An object reference cannot be written");
-            }
-            target->set(last.name, resolveArguments(last), Value(std::string(value)));
-        } catch (const AutomationError& failure) {
-            error = failure.what();
-        }
-    }
+        target->set(last.name, resolveArguments(last), Value(std::string(value)));
+    });
     if (error) {
         fail(*error);
     }

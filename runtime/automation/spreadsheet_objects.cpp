@@ -1,7 +1,10 @@
 #include "runtime/automation/spreadsheet_objects.h"
 
+#include "runtime/automation/application_object.h"
 #include "runtime/automation/cell_format.h"
 #include "runtime/automation/document_path.h"
+#include "runtime/automation/open_documents.h"
+#include "runtime/automation/page_margins.h"
 #include "runtime/automation/spreadsheet_server.h"
 #include "runtime/automation/workbook_files.h"
 #include "runtime/core/cp1250.h"
@@ -123,13 +126,15 @@ Value cellValue(const Cell* cell) {
     return Value();
 }
 
-std::string cellShownText(const Cell* cell) {
+// The text of a cell, its numbers written by `numberText`.
+template <typename NumberText>
+std::string cellText(const Cell* cell, NumberText numberText) {
     if (cell == nullptr) {
         return {};
     }
     switch (cell->kind) {
     case CellKind::number:
-        return formatNumber(cell->number, cell->style.numberFormat);
+        return numberText(*cell);
     case CellKind::text:
         return cell->text;
     case CellKind::boolean:
@@ -140,24 +145,20 @@ std::string cellShownText(const Cell* cell) {
     return {};
 }
 
+// What the cell shows: numbers in its number format.
+std::string cellShownText(const Cell* cell) {
+    return cellText(cell, [](const Cell& number) {
+        return formatNumber(number.number, number.style.numberFormat);
+    });
+}
+
+// What a formula reads: numbers with up to 15 significant digits.
 std::string cellFormulaText(const Cell* cell) {
-    if (cell == nullptr) {
-        return {};
-    }
-    switch (cell->kind) {
-    case CellKind::number: {
+    return cellText(cell, [](const Cell& number) {
         char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.15g", cell->number);
-        return buffer;
-    }
-    case CellKind::text:
-        return cell->text;
-    case CellKind::boolean:
-        return cell->number != 0 ? "TRUE" : "FALSE";
-    case CellKind::empty:
-        break;
-    }
-    return {};
+        std::snprintf(buffer, sizeof buffer, "%.15g", number.number);
+        return std::string(buffer);
+    });
 }
 
 // ---- colours -----------------------------------------------------------------------------
@@ -223,40 +224,28 @@ CellRect cellFromArgs(const Args& args, std::string_view name) {
     return {r, c, r, c};
 }
 
-CellRect columnsFromArg(const Value& arg) {
-    if (arg.isText()) {
-        const std::string text = arg.toText();
-        CellRect rect;
-        const std::string spec = text.find(':') == std::string::npos ? text + ":" + text : text;
-        if (!parseCellRect(spec, rect) || !rect.wholeColumns()) {
-            throw AutomationError("\"" + text + "\" is no column");
-        }
-        return rect;
-    }
-    const long long column = arg.toInteger();
-    if (column < 1 || column > maxSheetColumns) {
-        throw AutomationError("Column " + std::to_string(column) + " lies outside the sheet");
-    }
-    const int c = static_cast<int>(column);
-    return {1, c, maxSheetRows, c};
-}
+enum class Lines { columns, rows };
 
-CellRect rowsFromArg(const Value& arg) {
+// Whole columns or rows: one by its number, or one or more by their text ("C", "C:E", "3",
+// "3:5").
+CellRect wholeLinesFromArg(const Value& arg, Lines lines) {
+    const bool columns = lines == Lines::columns;
     if (arg.isText()) {
         const std::string text = arg.toText();
         CellRect rect;
         const std::string spec = text.find(':') == std::string::npos ? text + ":" + text : text;
-        if (!parseCellRect(spec, rect) || !rect.wholeRows()) {
-            throw AutomationError("\"" + text + "\" is no row");
+        if (!parseCellRect(spec, rect) || !(columns ? rect.wholeColumns() : rect.wholeRows())) {
+            throw AutomationError("\"" + text + "\" is no " + (columns ? "column" : "row"));
         }
         return rect;
     }
-    const long long row = arg.toInteger();
-    if (row < 1 || row > maxSheetRows) {
-        throw AutomationError("Row " + std::to_string(row) + " lies outside the sheet");
+    const long long number = arg.toInteger();
+    if (number < 1 || number > (columns ? maxSheetColumns : maxSheetRows)) {
+        throw AutomationError((columns ? "Column " : "Row ") + std::to_string(number) +
+                              " lies outside the sheet");
     }
-    const int r = static_cast<int>(row);
-    return {r, 1, r, maxSheetColumns};
+    const int n = static_cast<int>(number);
+    return columns ? CellRect{1, n, maxSheetRows, n} : CellRect{n, 1, n, maxSheetColumns};
 }
 
 CellRect wholeSheet() {
@@ -465,26 +454,24 @@ public:
 
     template <typename Change>
     void forEachStyle(Change change) {
+        if (!rect_.wholeColumns() && !rect_.wholeRows()) {
+            forEachCell([&](Cell& cell) { change(cell.style); });
+            return;
+        }
+        // Whole columns or rows: their own styles, and those of the cells stored in them.
         if (rect_.wholeColumns()) {
             for (int column = rect_.left; column <= rect_.right; ++column) {
                 change(sheet_->columnStyles[column]);
             }
-            for (auto& [where, cell] : sheet_->cells) {
-                if (rect_.contains(where.first, where.second)) {
-                    change(cell.style);
-                }
-            }
-        } else if (rect_.wholeRows()) {
+        } else {
             for (int row = rect_.top; row <= rect_.bottom; ++row) {
                 change(sheet_->rowStyles[row]);
             }
-            for (auto& [where, cell] : sheet_->cells) {
-                if (rect_.contains(where.first, where.second)) {
-                    change(cell.style);
-                }
+        }
+        for (auto& [where, cell] : sheet_->cells) {
+            if (rect_.contains(where.first, where.second)) {
+                change(cell.style);
             }
-        } else {
-            forEachCell([&](Cell& cell) { change(cell.style); });
         }
         touch();
     }
@@ -874,7 +861,7 @@ public:
         if (name == "orientation") {
             return Value(page.orientation);
         }
-        if (double* margin = marginOf(name)) {
+        if (const double* margin = pageMargin(page, name)) {
             return Value(*margin);
         }
         if (std::string* text = textOf(name)) {
@@ -897,7 +884,7 @@ public:
                 throw AutomationError("The orientation is 1 (portrait) or 2 (landscape)");
             }
             page.orientation = static_cast<int>(orientation);
-        } else if (double* margin = marginOf(name)) {
+        } else if (double* margin = pageMargin(page, name)) {
             const double points = value.toNumber();
             if (points < 0 || points > 1000) {
                 throw AutomationError("A margin lies between 0 and 1000 points");
@@ -914,23 +901,6 @@ public:
 private:
     WorkbookPtr workbook_;
     SheetPtr sheet_;
-
-    double* marginOf(const std::string& name) {
-        SheetPageSetup& page = sheet_->pageSetup;
-        if (name == "topmargin") {
-            return &page.topMargin;
-        }
-        if (name == "bottommargin") {
-            return &page.bottomMargin;
-        }
-        if (name == "leftmargin") {
-            return &page.leftMargin;
-        }
-        if (name == "rightmargin") {
-            return &page.rightMargin;
-        }
-        return nullptr;
-    }
 
     std::string* textOf(const std::string& name) {
         SheetPageSetup& page = sheet_->pageSetup;
@@ -981,10 +951,12 @@ public:
             return range(rectFromArgs(args, name));
         }
         if (name == "columns") {
-            return hasArg(args, 0) ? range(columnsFromArg(args[0]), 1) : range(wholeSheet(), 1);
+            return hasArg(args, 0) ? range(wholeLinesFromArg(args[0], Lines::columns), 1)
+                                   : range(wholeSheet(), 1);
         }
         if (name == "rows") {
-            return hasArg(args, 0) ? range(rowsFromArg(args[0]), 2) : range(wholeSheet(), 2);
+            return hasArg(args, 0) ? range(wholeLinesFromArg(args[0], Lines::rows), 2)
+                                   : range(wholeSheet(), 2);
         }
         if (name == "usedrange") {
             return range(sheet_->usedRange());
@@ -1054,21 +1026,8 @@ Value RangeObject::sheetObject() const {
 }
 
 DispatchPtr sheetOf(const StatePtr& state, const WorkbookPtr& workbook, const Value& which) {
-    if (which.isText()) {
-        const std::string name = which.toText();
-        for (const auto& sheet : workbook->sheets) {
-            if (rt::equalsNoCase(sheet->name, name)) {
-                return std::make_shared<SheetObject>(state, workbook, sheet);
-            }
-        }
-        throw AutomationError("No sheet is named \"" + name + "\"");
-    }
-    const long long index = which.toInteger();
-    if (index < 1 || static_cast<std::size_t>(index) > workbook->sheets.size()) {
-        throw AutomationError("There is no sheet " + std::to_string(index));
-    }
     return std::make_shared<SheetObject>(state, workbook,
-                                         workbook->sheets[static_cast<std::size_t>(index - 1)]);
+                                         itemByNameOrNumber(workbook->sheets, which, "sheet"));
 }
 
 class SheetsObject : public Dispatch {
@@ -1129,18 +1088,8 @@ public:
     std::string_view typeName() const override { return "Workbook"; }
 
     Value get(const std::string& name, const Args& args) override {
-        if (name == "name") {
-            return Value(workbook_->name);
-        }
-        if (name == "fullname") {
-            return Value(workbook_->path.empty() ? workbook_->name
-                                                 : rt::utf8ToCp1250(workbook_->path.string()));
-        }
-        if (name == "path") {
-            return Value(rt::utf8ToCp1250(workbook_->path.parent_path().string()));
-        }
-        if (name == "saved") {
-            return Value(!workbook_->changed);
+        if (auto property = documentFileProperty(*workbook_, name)) {
+            return *property;
         }
         if (name == "sheets" || name == "worksheets") {
             if (hasArg(args, 0)) {
@@ -1227,9 +1176,7 @@ public:
     std::string_view typeName() const override { return "Workbooks"; }
 
     Value get(const std::string& name, const Args& args) override {
-        if (state_->quit) {
-            throw AutomationError("The spreadsheet application has quit");
-        }
+        state_->requireRunning();
         if (name == "count") {
             return Value(static_cast<long long>(state_->workbooks.size()));
         }
@@ -1261,12 +1208,9 @@ public:
                 }
             }
             const std::filesystem::path file = documentPath(args[0].toText());
-            std::error_code error;
-            for (const auto& open : state_->workbooks) {
-                if (!open->path.empty() && std::filesystem::equivalent(open->path, file, error)) {
-                    state_->activate(open);
-                    return Value(DispatchPtr(std::make_shared<WorkbookObject>(state_, open)));
-                }
+            if (const WorkbookPtr open = openFromFile(state_->workbooks, file)) {
+                state_->activate(open);
+                return Value(DispatchPtr(std::make_shared<WorkbookObject>(state_, open)));
             }
             auto workbook = std::make_shared<Workbook>(readWorkbook(file));
             workbook->changed = false;
@@ -1287,21 +1231,8 @@ private:
     StatePtr state_;
 
     DispatchPtr item(const Value& which) const {
-        if (which.isText()) {
-            const std::string name = which.toText();
-            for (const auto& workbook : state_->workbooks) {
-                if (rt::equalsNoCase(workbook->name, name)) {
-                    return std::make_shared<WorkbookObject>(state_, workbook);
-                }
-            }
-            throw AutomationError("No workbook is named \"" + name + "\"");
-        }
-        const long long index = which.toInteger();
-        if (index < 1 || static_cast<std::size_t>(index) > state_->workbooks.size()) {
-            throw AutomationError("There is no workbook " + std::to_string(index));
-        }
         return std::make_shared<WorkbookObject>(
-            state_, state_->workbooks[static_cast<std::size_t>(index - 1)]);
+            state_, itemByNameOrNumber(state_->workbooks, which, "workbook"));
     }
 };
 
@@ -1335,45 +1266,13 @@ private:
     StatePtr state_;
 };
 
-class ApplicationObject : public Dispatch {
+class SpreadsheetApplication : public ApplicationObject {
 public:
-    explicit ApplicationObject(StatePtr state) : state_(std::move(state)) {}
-    std::string_view typeName() const override { return "Application"; }
+    explicit SpreadsheetApplication(StatePtr state)
+        : ApplicationObject(state, "Microsoft Excel"), state_(std::move(state)) {}
 
-    Value get(const std::string& name, const Args& args) override {
-        if (state_->quit && name != "quit") {
-            throw AutomationError("The spreadsheet application has quit");
-        }
-        if (name == "application") {
-            return Value(shared_from_this());
-        }
-        if (name == "version") {
-            return Value("16.0");
-        }
-        if (name == "name") {
-            return Value("Microsoft Excel");
-        }
-        if (name == "visible") {
-            return Value(state_->visible);
-        }
-        if (name == "displayalerts") {
-            return Value(state_->displayAlerts);
-        }
-        if (name == "screenupdating") {
-            return Value(state_->screenUpdating);
-        }
-        if (name == "windowstate") {
-            return Value(state_->windowState);
-        }
-        if (name == "activate") {
-            return Value(true);
-        }
-        if (name == "quit") {
-            state_->workbooks.clear();
-            state_->activeWorkbook.reset();
-            state_->quit = true;
-            return Value();
-        }
+protected:
+    Value getMember(const std::string& name, const Args& args) override {
         if (name == "workbooks") {
             auto workbooks = std::make_shared<WorkbooksObject>(state_);
             return args.empty() ? Value(DispatchPtr(workbooks)) : workbooks->get("item", args);
@@ -1437,33 +1336,25 @@ public:
         unknown(name);
     }
 
-    void set(const std::string& name, const Args& args, const Value& value) override {
-        if (state_->quit) {
-            throw AutomationError("The spreadsheet application has quit");
-        }
-        if (name == "visible") {
-            state_->visible = value.toBool();
-            // A visible application shows what it holds (a workbook or document opened or
-            // saved, or anything changed since it was last shown).
-            state_->present();
-        } else if (name == "displayalerts") {
-            state_->displayAlerts = value.toBool();
-        } else if (name == "screenupdating") {
-            state_->screenUpdating = value.toBool();
-        } else if (name == "windowstate") {
-            const long long stateValue = value.toInteger();
-            // xlMaximized, xlMinimized, xlNormal and the small values 1 to 3 of the
-            // window-state enumeration that programs also send.
-            if (stateValue != -4137 && stateValue != -4140 && stateValue != -4143 &&
-                (stateValue < 1 || stateValue > 3)) {
-                throw AutomationError("Unknown window state " + std::to_string(stateValue));
-            }
-            state_->windowState = static_cast<int>(stateValue);
-        } else if (name == "cells" || name == "range" || name == "columns" || name == "rows") {
+    void setMember(const std::string& name, const Args& args, const Value& value) override {
+        if (name == "cells" || name == "range" || name == "columns" || name == "rows") {
             activeSheet()->get(name, args).toObject()->set("value", {}, value);
         } else {
             unknown(name);
         }
+    }
+
+    // xlMaximized, xlMinimized, xlNormal and the small values 1 to 3 of the window-state
+    // enumeration that programs also send.
+    bool isWindowState(long long value) const override {
+        return value == -4137 || value == -4140 || value == -4143 || (value >= 1 && value <= 3);
+    }
+
+    void present() override { state_->present(); }
+
+    void closeAll() override {
+        state_->workbooks.clear();
+        state_->activeWorkbook.reset();
     }
 
 private:
@@ -1502,7 +1393,7 @@ private:
 } // namespace
 
 DispatchPtr makeSpreadsheetApplication(std::shared_ptr<SpreadsheetState> state) {
-    return std::make_shared<ApplicationObject>(std::move(state));
+    return std::make_shared<SpreadsheetApplication>(std::move(state));
 }
 
 } // namespace rt::automation

@@ -6,7 +6,8 @@
 // It reads .xlsx, .xls and .csv files and saves .xlsx files. Charts, printing, macros and
 // automatic formats are not offered; asking for them is an automation error.
 
-#include "runtime/automation/automation_server.h"
+#include "runtime/automation/application_server.h"
+#include "runtime/automation/application_state.h"
 #include "runtime/automation/desktop_opener.h"
 #include "runtime/automation/spreadsheet_model.h"
 
@@ -18,14 +19,12 @@
 namespace rt::automation {
 
 // What the application holds, shared by its objects.
-struct SpreadsheetState {
+struct SpreadsheetState : ApplicationState {
+    SpreadsheetState() : ApplicationState("The spreadsheet application has quit", normalWindow) {}
+    static constexpr int normalWindow = -4143;
+
     std::vector<std::shared_ptr<Workbook>> workbooks;
     std::shared_ptr<Workbook> activeWorkbook;
-    bool visible = false;
-    bool displayAlerts = true;
-    bool screenUpdating = true;
-    int windowState = -4143; // normal
-    bool quit = false;
     int nextBookNumber = 1;
     DocumentOpener opener;
     std::set<const Workbook*> shown; // shown in the desktop's office suite, unchanged since
@@ -47,18 +46,9 @@ struct SpreadsheetState {
     void present();
 };
 
-class SpreadsheetServer : public AutomationServer {
+class SpreadsheetServer : public ApplicationServer<SpreadsheetState> {
 public:
     explicit SpreadsheetServer(DocumentOpener opener);
-
-    DispatchPtr application() override;
-    void presentDocuments() override;
-
-    SpreadsheetState& state() { return *state_; }
-
-private:
-    std::shared_ptr<SpreadsheetState> state_;
-    DispatchPtr application_;
 };
 
 } // namespace rt::automation

@@ -1,9 +1,12 @@
 // The automation objects of our word processor: application, documents, the selection,
 // ranges, fonts, paragraph formats, search, page set-up, windows and panes.
 
+#include "runtime/automation/application_object.h"
 #include "runtime/automation/dispatch.h"
 #include "runtime/automation/document_path.h"
 #include "runtime/automation/docx_files.h"
+#include "runtime/automation/open_documents.h"
+#include "runtime/automation/page_margins.h"
 #include "runtime/automation/word_server.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_case.h"
@@ -896,7 +899,7 @@ public:
         if (name == "orientation") {
             return Value(page.orientation);
         }
-        if (double* margin = marginOf(name)) {
+        if (double* margin = pageMargin(page, name)) {
             return Value(*margin);
         }
         unknown(name);
@@ -916,7 +919,7 @@ public:
                 throw AutomationError("The orientation is 0 (portrait) or 1 (landscape)");
             }
             page.orientation = static_cast<int>(orientation);
-        } else if (double* margin = marginOf(name)) {
+        } else if (double* margin = pageMargin(page, name)) {
             const double points = value.toNumber();
             if (points < 0 || points > 1584) {
                 throw AutomationError("A margin lies between 0 and 1584 points");
@@ -930,23 +933,6 @@ public:
 
 private:
     DocumentPtr document_;
-
-    double* marginOf(const std::string& name) {
-        WordPageSetup& page = document_->page;
-        if (name == "topmargin") {
-            return &page.topMargin;
-        }
-        if (name == "bottommargin") {
-            return &page.bottomMargin;
-        }
-        if (name == "leftmargin") {
-            return &page.leftMargin;
-        }
-        if (name == "rightmargin") {
-            return &page.rightMargin;
-        }
-        return nullptr;
-    }
 };
 
 // The view of the active window: its type and which story it edits (the seek view).
@@ -1055,18 +1041,8 @@ public:
     std::string_view typeName() const override { return "Document"; }
 
     Value get(const std::string& name, const Args& args) override {
-        if (name == "name") {
-            return Value(document_->name);
-        }
-        if (name == "fullname") {
-            return Value(document_->path.empty() ? document_->name
-                                                 : rt::utf8ToCp1250(document_->path.string()));
-        }
-        if (name == "path") {
-            return Value(rt::utf8ToCp1250(document_->path.parent_path().string()));
-        }
-        if (name == "saved") {
-            return Value(!document_->changed);
+        if (auto property = documentFileProperty(*document_, name)) {
+            return *property;
         }
         if (name == "readonly") {
             return Value(document_->readOnly);
@@ -1196,9 +1172,7 @@ public:
     std::string_view typeName() const override { return "Documents"; }
 
     Value get(const std::string& name, const Args& args) override {
-        if (state_->quit) {
-            throw AutomationError("The word processor has quit");
-        }
+        state_->requireRunning();
         if (name == "count") {
             return Value(static_cast<long long>(state_->documents.size()));
         }
@@ -1244,12 +1218,9 @@ private:
             notSupported("opening a document with a password");
         }
         const std::filesystem::path file = documentPath(args[0].toText());
-        std::error_code error;
-        for (const auto& open : state_->documents) {
-            if (!open->path.empty() && std::filesystem::equivalent(open->path, file, error)) {
-                state_->activeDocument = open;
-                return std::make_shared<DocumentObject>(state_, open);
-            }
+        if (const DocumentPtr open = openFromFile(state_->documents, file)) {
+            state_->activeDocument = open;
+            return std::make_shared<DocumentObject>(state_, open);
         }
         auto document = std::make_shared<WordDocument>(readDocx(file));
         document->readOnly = boolArg(args, 2, false);
@@ -1258,21 +1229,8 @@ private:
     }
 
     DispatchPtr item(const Value& which) const {
-        if (which.isText()) {
-            const std::string name = which.toText();
-            for (const auto& document : state_->documents) {
-                if (rt::equalsNoCase(document->name, name)) {
-                    return std::make_shared<DocumentObject>(state_, document);
-                }
-            }
-            throw AutomationError("No document is named \"" + name + "\"");
-        }
-        const long long index = which.toInteger();
-        if (index < 1 || static_cast<std::size_t>(index) > state_->documents.size()) {
-            throw AutomationError("There is no document " + std::to_string(index));
-        }
         return std::make_shared<DocumentObject>(
-            state_, state_->documents[static_cast<std::size_t>(index - 1)]);
+            state_, itemByNameOrNumber(state_->documents, which, "document"));
     }
 };
 
@@ -1319,45 +1277,13 @@ private:
     StatePtr state_;
 };
 
-class ApplicationObject : public Dispatch {
+class WordApplication : public ApplicationObject {
 public:
-    explicit ApplicationObject(StatePtr state) : state_(std::move(state)) {}
-    std::string_view typeName() const override { return "Application"; }
+    explicit WordApplication(StatePtr state)
+        : ApplicationObject(state, "Microsoft Word"), state_(std::move(state)) {}
 
-    Value get(const std::string& name, const Args& args) override {
-        if (state_->quit && name != "quit") {
-            throw AutomationError("The word processor has quit");
-        }
-        if (name == "application") {
-            return Value(shared_from_this());
-        }
-        if (name == "version") {
-            return Value("16.0");
-        }
-        if (name == "name") {
-            return Value("Microsoft Word");
-        }
-        if (name == "visible") {
-            return Value(state_->visible);
-        }
-        if (name == "displayalerts") {
-            return Value(state_->displayAlerts);
-        }
-        if (name == "screenupdating") {
-            return Value(state_->screenUpdating);
-        }
-        if (name == "windowstate") {
-            return Value(state_->windowState);
-        }
-        if (name == "activate") {
-            return Value(true);
-        }
-        if (name == "quit") {
-            state_->documents.clear();
-            state_->activeDocument.reset();
-            state_->quit = true;
-            return Value();
-        }
+protected:
+    Value getMember(const std::string& name, const Args& args) override {
         if (name == "documents") {
             auto documents = std::make_shared<DocumentsObject>(state_);
             return args.empty() ? Value(DispatchPtr(documents)) : documents->get("item", args);
@@ -1385,28 +1311,13 @@ public:
         unknown(name);
     }
 
-    void set(const std::string& name, const Args&, const Value& value) override {
-        if (state_->quit) {
-            throw AutomationError("The word processor has quit");
-        }
-        if (name == "visible") {
-            state_->visible = value.toBool();
-            // A visible application shows what it holds (a workbook or document opened or
-            // saved, or anything changed since it was last shown).
-            state_->present();
-        } else if (name == "displayalerts") {
-            state_->displayAlerts = value.toBool();
-        } else if (name == "screenupdating") {
-            state_->screenUpdating = value.toBool();
-        } else if (name == "windowstate") {
-            const long long windowState = value.toInteger();
-            if (windowState < 0 || windowState > 2) {
-                throw AutomationError("Unknown window state " + std::to_string(windowState));
-            }
-            state_->windowState = static_cast<int>(windowState);
-        } else {
-            unknown(name);
-        }
+    bool isWindowState(long long value) const override { return value >= 0 && value <= 2; }
+
+    void present() override { state_->present(); }
+
+    void closeAll() override {
+        state_->documents.clear();
+        state_->activeDocument.reset();
     }
 
 private:
@@ -1416,7 +1327,7 @@ private:
 } // namespace
 
 DispatchPtr makeWordApplication(std::shared_ptr<WordState> state) {
-    return std::make_shared<ApplicationObject>(std::move(state));
+    return std::make_shared<WordApplication>(std::move(state));
 }
 
 } // namespace rt::automation

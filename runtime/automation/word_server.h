@@ -6,7 +6,8 @@
 // set-up. It reads and saves .docx files. Mail merge, fields, pictures, bookmarks, proofing
 // and printing are not offered; asking for them is an automation error.
 
-#include "runtime/automation/automation_server.h"
+#include "runtime/automation/application_server.h"
+#include "runtime/automation/application_state.h"
 #include "runtime/automation/desktop_opener.h"
 #include "runtime/automation/word_document.h"
 
@@ -18,14 +19,12 @@
 
 namespace rt::automation {
 
-struct WordState {
+struct WordState : ApplicationState {
+    WordState() : ApplicationState("The word processor has quit", normalWindow) {}
+    static constexpr int normalWindow = 0;
+
     std::vector<std::shared_ptr<WordDocument>> documents;
     std::shared_ptr<WordDocument> activeDocument;
-    bool visible = false;
-    bool displayAlerts = true;
-    bool screenUpdating = true;
-    int windowState = 0; // normal
-    bool quit = false;
     int nextDocumentNumber = 1;
     DocumentOpener opener;
     std::set<const WordDocument*> shown;
@@ -37,18 +36,9 @@ struct WordState {
     void present();
 };
 
-class WordServer : public AutomationServer {
+class WordServer : public ApplicationServer<WordState> {
 public:
     explicit WordServer(DocumentOpener opener);
-
-    DispatchPtr application() override;
-    void presentDocuments() override;
-
-    WordState& state() { return *state_; }
-
-private:
-    std::shared_ptr<WordState> state_;
-    DispatchPtr application_;
 };
 
 // The application object of a word processor over the state (word_objects.cpp).

@@ -5,6 +5,7 @@
 #include "runtime/automation/dispatch.h"
 #include "runtime/automation/document_path.h"
 #include "runtime/automation/workbook_files.h"
+#include "runtime/automation/xml_parts.h"
 #include "runtime/automation/zip_archive.h"
 #include "runtime/core/cp1250.h"
 
@@ -18,38 +19,10 @@ namespace rt::automation {
 
 namespace {
 
-pugi::xml_document parseXml(const std::string& text, const std::string& entry) {
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size())) {
-        throw AutomationError("The workbook part \"" + entry + "\" is damaged");
-    }
-    return document;
-}
-
-// Names in the files carry namespace prefixes only rarely; compare the local part.
-std::string_view localName(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
-    for (pugi::xml_node item : node.children()) {
-        if (localName(item) == name) {
-            return item;
-        }
-    }
-    return {};
-}
-
-template <typename Visit>
-void eachChild(const pugi::xml_node& node, std::string_view name, Visit visit) {
-    for (pugi::xml_node item : node.children()) {
-        if (localName(item) == name) {
-            visit(item);
-        }
-    }
-}
+using xml::child;
+using xml::eachChild;
+using xml::localName;
+using xml::parsePart;
 
 // The text of a string item: its <t>, or the <t> of each run.
 std::string itemText(const pugi::xml_node& item) {
@@ -99,7 +72,7 @@ std::vector<CellStyle> readStyles(const ZipReader& zip) {
     if (!text) {
         return styles;
     }
-    const pugi::xml_document document = parseXml(*text, "xl/styles.xml");
+    const pugi::xml_document document = parsePart(*text, "xl/styles.xml", "workbook");
     const pugi::xml_node root = document.document_element();
     std::map<int, std::string> formats;
     eachChild(child(root, "numFmts"), "numFmt", [&](const pugi::xml_node& format) {
@@ -156,7 +129,7 @@ std::vector<std::string> readSharedStrings(const ZipReader& zip) {
     if (!text) {
         return strings;
     }
-    const pugi::xml_document document = parseXml(*text, "xl/sharedStrings.xml");
+    const pugi::xml_document document = parsePart(*text, "xl/sharedStrings.xml", "workbook");
     eachChild(document.document_element(), "si", [&](const pugi::xml_node& item) {
         strings.push_back(rt::utf8ToCp1250(itemText(item)));
     });
@@ -170,7 +143,7 @@ void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
     if (!text) {
         throw AutomationError("The workbook part \"" + entry + "\" is missing");
     }
-    const pugi::xml_document document = parseXml(*text, entry);
+    const pugi::xml_document document = parsePart(*text, entry, "workbook");
     const pugi::xml_node root = document.document_element();
     eachChild(child(root, "cols"), "col", [&](const pugi::xml_node& column) {
         const int first = column.attribute("min").as_int();
@@ -247,13 +220,14 @@ Workbook readXlsx(const std::filesystem::path& file) {
         throw AutomationError("The file \"" + rt::utf8ToCp1250(file.string()) +
                               "\" is no workbook");
     }
-    const pugi::xml_document workbookXml = parseXml(*workbookText, "xl/workbook.xml");
+    const pugi::xml_document workbookXml = parsePart(*workbookText, "xl/workbook.xml", "workbook");
     const pugi::xml_node root = workbookXml.document_element();
     const bool date1904 = child(root, "workbookPr").attribute("date1904").as_bool();
 
     std::map<std::string, std::string> targets;
     if (const auto relations = zip.read("xl/_rels/workbook.xml.rels")) {
-        const pugi::xml_document relationsXml = parseXml(*relations, "xl/_rels/workbook.xml.rels");
+        const pugi::xml_document relationsXml =
+            parsePart(*relations, "xl/_rels/workbook.xml.rels", "workbook");
         eachChild(relationsXml.document_element(), "Relationship", [&](const pugi::xml_node& r) {
             targets[r.attribute("Id").value()] = resolveTarget(r.attribute("Target").value());
         });

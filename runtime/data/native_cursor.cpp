@@ -28,6 +28,21 @@ private:
     ExpressionPtr filter_;
 };
 
+// Runs a read of rows; false, with the error left, when SQLite fails or the filter cannot be
+// evaluated.
+template <typename Read>
+bool readRows(const NativeDriver& driver, Read read) {
+    try {
+        read();
+        return true;
+    } catch (const sqlite::SqliteError& error) {
+        driver.fail(error);
+    } catch (const std::exception& error) {
+        rt::setFileSystemError("FILTER", error.what());
+    }
+    return false;
+}
+
 // Where a sequence stands.
 enum class Anchor {
     Everything, // next: the first row; previous: the last
@@ -214,19 +229,21 @@ private:
         default:
             break;
         }
-        try {
+        bool found = false;
+        const bool read = readRows(driver_, [&] {
             for (const std::string& where : tierConditions(list, forward, inclusive)) {
                 if (readFirstTaken(driver_.connection().statement(query(forward, where)), list)) {
-                    rt::clearError();
-                    return true;
+                    found = true;
+                    return;
                 }
             }
-        } catch (const sqlite::SqliteError& error) {
-            driver_.fail(error);
+        });
+        if (!read) {
             return false;
-        } catch (const std::exception& error) {
-            rt::setFileSystemError("FILTER", error.what());
-            return false;
+        }
+        if (found) {
+            rt::clearError();
+            return true;
         }
         anchor_ = forward ? Anchor::AfterAll : Anchor::BeforeAll;
         rt::setError(rt::error::RecordNotAvailable);
@@ -366,7 +383,7 @@ private:
             return false;
         }
         entries_.clear();
-        try {
+        const bool read = readRows(driver_, [&] {
             StatementUse statement(driver_.connection().statement("SELECT " + driver_.selectList() +
                                                                   " FROM " + driver_.quotedTable() +
                                                                   " ORDER BY rowid"));
@@ -379,11 +396,8 @@ private:
                 entry.values = orderValues(entry.row.record.data());
                 entries_.push_back(std::move(entry));
             }
-        } catch (const sqlite::SqliteError& error) {
-            driver_.fail(error);
-            return false;
-        } catch (const std::exception& error) {
-            rt::setFileSystemError("FILTER", error.what());
+        });
+        if (!read) {
             return false;
         }
         std::stable_sort(entries_.begin(), entries_.end(),

@@ -224,7 +224,7 @@ bool NativeDriver::openChecked(int mode) {
 }
 
 bool NativeDriver::checkFile() {
-    if (!tableExists()) {
+    if (!tableExists(*connection_)) {
         rt::setError(rt::error::FileNotFound);
         return false;
     }
@@ -239,8 +239,8 @@ bool NativeDriver::checkFile() {
     return true;
 }
 
-bool NativeDriver::tableExists() {
-    StatementUse query(connection_->statement(
+bool NativeDriver::tableExists(NativeConnection& connection) const {
+    StatementUse query(connection.statement(
         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
     query->bindText(1, schema_.table);
     return query->step() && query->columnInteger(0) > 0;
@@ -376,15 +376,9 @@ bool NativeDriver::buildKeys() {
     try {
         auto connection = isOpen() ? connection_ : NativeConnection::forThread(path_, false);
         auto& database = connection->database();
-        {
-            StatementUse query(connection->statement(
-                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE "
-                "NOCASE"));
-            query->bindText(1, schema_.table);
-            if (!query->step() || query->columnInteger(0) == 0) {
-                rt::setError(rt::error::FileNotFound);
-                return false;
-            }
+        if (!tableExists(*connection)) {
+            rt::setError(rt::error::FileNotFound);
+            return false;
         }
         WriteScope scope(database);
         dropIndexes(database);
@@ -595,24 +589,12 @@ bool NativeDriver::add() {
 }
 
 bool NativeDriver::put() {
-    if (!requireOpen() || !mayWrite()) {
-        return false;
-    }
-    if (!current_) {
-        rt::setError(rt::error::RecordNotAvailable);
-        return false;
-    }
     std::string assignments;
     for (std::size_t c = 0; c < schema_.columns.size(); ++c) {
         assignments += (c == 0 ? "" : ", ") + sqlite::quoteIdentifier(schema_.columns[c].name) +
                        " = ?" + std::to_string(c + 1);
     }
-    bool changedElsewhere = false;
-    const bool written = writeChecked([&] {
-        if (!currentRowUnchanged()) {
-            changedElsewhere = true;
-            throw sqlite::SqliteError(SQLITE_ABORT, "changed by another station");
-        }
+    return writeCurrentRow([&] {
         StatementUse update(connection_->statement("UPDATE " + quotedTable_ + " SET " +
                                                    assignments + " WHERE rowid = ?" +
                                                    std::to_string(schema_.columns.size() + 1)));
@@ -624,13 +606,22 @@ bool NativeDriver::put() {
             current_->blobs = *threadBlobs;
         }
     });
-    if (changedElsewhere) {
-        rt::setError(rt::error::RecordChangedByAnotherStation);
-    }
-    return written;
 }
 
 bool NativeDriver::erase() {
+    const bool erased = writeCurrentRow([&] {
+        StatementUse remove(
+            connection_->statement("DELETE FROM " + quotedTable_ + " WHERE rowid = ?1"));
+        remove->bindInteger(1, current_->rowid);
+        remove->step();
+    });
+    if (erased) {
+        current_.reset();
+    }
+    return erased;
+}
+
+bool NativeDriver::writeCurrentRow(const std::function<void()>& write) {
     if (!requireOpen() || !mayWrite()) {
         return false;
     }
@@ -639,23 +630,17 @@ bool NativeDriver::erase() {
         return false;
     }
     bool changedElsewhere = false;
-    const bool erased = writeChecked([&] {
+    const bool written = writeChecked([&] {
         if (!currentRowUnchanged()) {
             changedElsewhere = true;
             throw sqlite::SqliteError(SQLITE_ABORT, "changed by another station");
         }
-        StatementUse remove(
-            connection_->statement("DELETE FROM " + quotedTable_ + " WHERE rowid = ?1"));
-        remove->bindInteger(1, current_->rowid);
-        remove->step();
+        write();
     });
     if (changedElsewhere) {
         rt::setError(rt::error::RecordChangedByAnotherStation);
     }
-    if (erased) {
-        current_.reset();
-    }
-    return erased;
+    return written;
 }
 
 // ---- transactions and bulk writes ---------------------------------------------------------
@@ -685,27 +670,14 @@ bool NativeDriver::begin(std::chrono::milliseconds lockTimeout) {
 }
 
 bool NativeDriver::commit() {
-    if (!isOpen()) {
-        rt::clearError();
-        return true;
-    }
-    auto& database = connection_->database();
-    try {
-        if (database.inTransaction()) {
-            database.execute("COMMIT");
-        }
-        ownTransaction_ = false;
-        streaming_ = false;
-        connection_->setLockTimeout(NativeConnection::defaultLockTimeout);
-        rt::clearError();
-        return true;
-    } catch (const sqlite::SqliteError& error) {
-        fail(error);
-        return false;
-    }
+    return endTransaction(TransactionEnd::commit);
 }
 
 bool NativeDriver::rollback() {
+    return endTransaction(TransactionEnd::rollback);
+}
+
+bool NativeDriver::endTransaction(TransactionEnd end) {
     if (!isOpen()) {
         rt::clearError();
         return true;
@@ -713,13 +685,15 @@ bool NativeDriver::rollback() {
     auto& database = connection_->database();
     try {
         if (database.inTransaction()) {
-            database.execute("ROLLBACK");
+            database.execute(end == TransactionEnd::commit ? "COMMIT" : "ROLLBACK");
         }
         ownTransaction_ = false;
         streaming_ = false;
         connection_->setLockTimeout(NativeConnection::defaultLockTimeout);
-        // The row as remembered may not be in the file any more.
-        current_.reset();
+        if (end == TransactionEnd::rollback) {
+            // The row as remembered may not be in the file any more.
+            current_.reset();
+        }
         rt::clearError();
         return true;
     } catch (const sqlite::SqliteError& error) {

@@ -71,7 +71,7 @@ public:
 private:
     bool openChecked(int mode);
     bool checkFile();
-    bool tableExists();
+    bool tableExists(NativeConnection& connection) const;
     bool layoutMatches();
     bool indexesMatch();
     bool recover();
@@ -79,6 +79,11 @@ private:
     void dropIndexes(sqlite::Database& database);
     void createIndexes(sqlite::Database& database);
     bool writeChecked(const std::function<void()>& write);
+    // Writes the current row when it still holds in the file what this driver read or wrote
+    // last (else fails with 89).
+    bool writeCurrentRow(const std::function<void()>& write);
+    enum class TransactionEnd { commit, rollback };
+    bool endTransaction(TransactionEnd end);
     bool currentRowUnchanged();
     bool mayWrite() const;
 
