@@ -1,7 +1,54 @@
-// Entry point of the donor register.
-#include <cstdio>
+// The executable of the donor register: the program on the Qt backend, or on the headless
+// backend when VOMAR_UI_BACKEND=headless (for smoke tests; nobody acts on its windows).
+//
+//   vomar                         runs the program in the current folder
+//   vomar --hash-password         reads a password from standard input and prints the hash
+//                                 for the setting AdministratorPasswordHash (vomar.ini)
+//   vomar --hash-user-password    the same for DefaultUserPasswordHash (the user form of a
+//                                 password: upper case)
+#include "runtime/core/thread.h"
+#include "runtime/qt/qt_host.h"
+#include "runtime/ui/program_registry.h"
+#include "shell/passwords.h"
 
-int main() {
-    std::puts("vomar: the main frame is not built yet; the database is ready.");
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+int printHash(bool userForm) {
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') {
+        password.pop_back();
+    }
+    const std::string form =
+        userForm ? shell::userPasswordForm(password) : shell::adminPasswordForm(password);
+    std::cout << shell::hashPassword(form) << '\n';
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view option = argc > 1 ? argv[1] : "";
+    if (option == "--hash-password" || option == "--hash-user-password") {
+        return printHash(option == "--hash-user-password");
+    }
+    if (!option.empty()) {
+        std::cerr << "usage: vomar [--hash-password | --hash-user-password]\n";
+        return 2;
+    }
+    auto program = rt::ui::findProgram("vomar");
+    const char* backend = std::getenv("VOMAR_UI_BACKEND");
+    if (backend != nullptr && std::string_view(backend) == "headless") {
+        rt::runMainProcedure(program);
+        for (;;) {
+            ::pause(); // the program ends the process when its frame closes
+        }
+    }
+    return rt::qt::runApplication(argc, argv, program);
 }

@@ -366,13 +366,14 @@ const TableDeclaration& somefileDeclaration() {
             field("FIL:F1", &SomefileRecord::F1),
         };
         t.blobs = {"FIL:MYBLOB"};
-        t.name = [] { return std::string("SOMEFILE"); };
+        t.name = [] { return SOMEFILE_NAME; };
         return t;
     }();
     return decl;
 }
 
 rt::data::Table<SomefileRecord> SOMEFILE(&somefileDeclaration);
+thread_local std::string SOMEFILE_NAME = "SOMEFILE";
 
 // ---- INPORTCSV ----
 

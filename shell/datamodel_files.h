@@ -272,6 +272,9 @@ struct SomefileRecord {
 
 const rt::data::TableDeclaration& somefileDeclaration();
 extern rt::data::Table<SomefileRecord> SOMEFILE;
+// The name under which SOMEFILE opens on this thread ("SOMEFILE" until the thread's print
+// preview gives it the name of its own archive file).
+extern thread_local std::string SOMEFILE_NAME;
 
 // ---- INPORTCSV (prefix INP, delimited): a CSV list being imported (comma-separated); its name is
 // GLO_INPORT ----

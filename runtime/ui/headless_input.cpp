@@ -200,10 +200,18 @@ void HeadlessBackend::key(WindowId id, int control, int code, char character) {
         MirrorWindow& window = usableLocked(id);
         MirrorControl& target = controlLocked(window, control);
         requireActive(window, target);
-        if (takesFocus(target.state.kind)) {
-            focusByUser(window, control, false);
+        if (key::isMouse(code) && !takesFocus(target.state.kind) &&
+            target.state.alertedKeys.contains(code)) {
+            // A click on a control that takes no focus (an image) that alerts the button.
+            Event alert = eventFor(window, EventKind::AlertKey, control);
+            alert.key = code;
+            post(window, std::move(alert));
+        } else {
+            if (takesFocus(target.state.kind)) {
+                focusByUser(window, control, false);
+            }
+            processKey(window, code, character);
         }
-        processKey(window, code, character);
     }
     changed();
 }

@@ -1,11 +1,15 @@
-// scenario [--program NAME] [--keep] [--timeout SECONDS] [--schema FILE] FILE...
+// scenario [--program NAME] [--backend headless|qt] [--keep] [--timeout SECONDS]
+//          [--schema FILE] FILE...
 //
 // Plays scenario files against a program started inside this process on the headless
-// backend. Each file runs in a process of its own (a fork of this one, made before any
-// thread exists), in a fresh working folder, against a fresh database made from the base
-// schema. See docs/scenarios.md.
+// backend, or on the Qt backend's widgets (offscreen when no display is set). Each file runs
+// in a process of its own (a fork of this one, made before any thread exists), in a fresh
+// working folder, against a fresh database made from the base schema. See
+// docs/scenarios.md.
 
+#include "runtime/qt/qt_host.h"
 #include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless_user_driver.h"
 #include "scenario_database.h"
 #include "scenario_runner.h"
 #include "scenario_script.h"
@@ -24,6 +28,7 @@ namespace {
 
 struct Options {
     std::string program = "vomar";
+    std::string backend = "headless";
     bool keep = false;
     int timeoutSeconds = 10;
     std::string schema = "sql/OsnovnaBaza.sql";
@@ -31,8 +36,8 @@ struct Options {
 };
 
 int usage() {
-    std::cerr << "usage: scenario [--program vomar|tabgrif] [--keep] [--timeout SECONDS] "
-                 "[--schema FILE] FILE...\n";
+    std::cerr << "usage: scenario [--program vomar|tabgrif] [--backend headless|qt] [--keep] "
+                 "[--timeout SECONDS] [--schema FILE] FILE...\n";
     return 2;
 }
 
@@ -58,12 +63,24 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
     if (child == 0) {
         bool passed = false;
         if (::chdir(folder.c_str()) == 0) {
-            auto ui = std::make_shared<rt::ui::HeadlessBackend>();
-            rt::ui::setBackend(ui);
-            scenario::ScenarioRunner runner(
-                *ui, scenario::RunnerOptions{
-                         options.program, std::chrono::seconds(options.timeoutSeconds), database});
-            passed = runner.run(script);
+            const scenario::RunnerOptions runnerOptions{
+                options.program, std::chrono::seconds(options.timeoutSeconds), database};
+            if (options.backend == "qt") {
+                // The Qt event loop takes this thread; the scenario plays on another.
+                int argc = 1;
+                char name[] = "scenario";
+                char* argv[] = {name, nullptr};
+                passed = rt::qt::runWithUserDriver(argc, argv, [&](rt::ui::UserDriver& driver) {
+                             scenario::ScenarioRunner runner(driver, runnerOptions);
+                             return runner.run(script) ? 0 : 1;
+                         }) == 0;
+            } else {
+                auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+                rt::ui::setBackend(ui);
+                rt::ui::HeadlessUserDriver driver(ui);
+                scenario::ScenarioRunner runner(driver, runnerOptions);
+                passed = runner.run(script);
+            }
         }
         std::fflush(nullptr);
         std::_Exit(passed ? 0 : 1); // the program's threads end with the process
@@ -138,6 +155,11 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--program" && i + 1 < argc) {
             options.program = argv[++i];
+        } else if (argument == "--backend" && i + 1 < argc) {
+            options.backend = argv[++i];
+            if (options.backend != "headless" && options.backend != "qt") {
+                return usage();
+            }
         } else if (argument == "--keep") {
             options.keep = true;
         } else if (argument == "--timeout" && i + 1 < argc) {

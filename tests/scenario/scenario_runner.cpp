@@ -54,7 +54,7 @@ std::pair<int, char> keyOf(const std::string& name) {
 
 } // namespace
 
-ScenarioRunner::ScenarioRunner(rt::ui::HeadlessBackend& ui, RunnerOptions options)
+ScenarioRunner::ScenarioRunner(rt::ui::UserDriver& ui, RunnerOptions options)
     : ui_(ui), options_(std::move(options)) {}
 
 bool ScenarioRunner::run(const Script& script) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Plays one scenario against a program started in this process on the headless backend.
+// Plays one scenario against a program started in this process, acting as the user through
+// a driver of the headless backend or of the Qt backend (user_driver.h).
 
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/user_driver.h"
 #include "scenario_database.h"
 #include "scenario_script.h"
 
@@ -22,7 +23,7 @@ struct RunnerOptions {
 
 class ScenarioRunner {
 public:
-    ScenarioRunner(rt::ui::HeadlessBackend& ui, RunnerOptions options);
+    ScenarioRunner(rt::ui::UserDriver& ui, RunnerOptions options);
 
     // Plays the script; on the first failure prints the line, what was expected and the open
     // windows, and answers false.
@@ -47,7 +48,7 @@ private:
     void writeFile(const Command& command);
     void report(const Script& script, const Command& command, const Failure& failure) const;
 
-    rt::ui::HeadlessBackend& ui_;
+    rt::ui::UserDriver& ui_;
     RunnerOptions options_;
     rt::ui::WindowId window_ = 0;
     rt::ui::RequestId message_ = 0;

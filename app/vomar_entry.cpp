@@ -1,0 +1,8 @@
+// The donor register as a program of the process: registered under "vomar", so that the
+// executable and the scenario runner start it the same way.
+#include "runtime/ui/program_registry.h"
+#include "shell/program_entry.h"
+
+namespace {
+const rt::ui::ProgramRegistration registration("vomar", VOMAR_ENTRY);
+} // namespace

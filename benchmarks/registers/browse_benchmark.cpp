@@ -1,0 +1,272 @@
+// The browse engine configured over 1,000,000 donors, beside the statement that does the same
+// work sent directly through ODBC: a locate and the fill of a 30-row page, a scroll by one
+// page, and a header-click reorder.
+//
+// Needs the private MariaDB (source .local/db/env.sh) and the donors of the database
+// vomar_benchmark, which bench_data_view loads on its first run.
+
+#include "registers/pattern/browse.h"
+#include "runtime/core/error.h"
+#include "runtime/data/field_access.h"
+#include "runtime/data/odbc.h"
+#include "shell/datamodel_tables.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int donorCount = 1'000'000;
+constexpr int pageRows = 30;
+const char* const databaseName = "vomar_benchmark";
+
+const std::vector<std::string> surnames = {
+    "Horvat",   "Kovacevic", "Babic",    "Maric",   "Juric", "Novak",     "Kovacic", "Knezevic",
+    "Vukovic",  "Markovic",  "Petrovic", "Matic",   "Tomic", "Pavlovic",  "Kovac",   "Bozic",
+    "Blazevic", "Grgic",     "Pavic",    "Radic",   "Peric", "Filipovic", "Saric",   "Lovric",
+    "Vidovic",  "Perkovic",  "Popovic",  "Bosnjak", "Jukic", "Barisic"};
+
+// The columns of DAVATELJI as the driver reads them, and their buffer widths.
+const std::string columns =
+    "id,mb,oib,prezime,ime,datumr,spol,krvnagrupa,rh,napomena,adresa,mjesto,mobitel,telefon,"
+    "email,aktivan,id_organizacije,nazivorganizacije,mjestoorganizacije,datumupisa,"
+    "brojdarivanjado,brojdavanja,id_prebivalista,datzaddarivanja,zabranadarivanjado,"
+    "nesaljidopisnicu";
+const std::vector<std::size_t> widths = {24, 40,  40, 51, 51,  24,  2,  4,  2,  256, 101, 101, 51,
+                                         51, 256, 2,  24, 101, 101, 24, 24, 24, 24,  24,  24,  24};
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? std::string() : std::string(v);
+}
+
+std::string owner() {
+    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
+           ",database=" + databaseName;
+}
+
+// The surname at which an iteration locates, spread over the whole table (as the loader of
+// bench_data_view names the donors).
+std::string locateValue(std::mt19937& random) {
+    const int i = static_cast<int>(random() % donorCount) + 1;
+    return surnames[static_cast<std::size_t>(i) % surnames.size()] + std::to_string(i % 997);
+}
+
+// The donors' register in its order of surname, first name, sex, blood group and date of
+// birth, a page of 30 rows, with header-click sort on the number and the date of birth.
+registers::BrowseConfig donorList() {
+    registers::BrowseConfig c;
+    c.caption = "Davatelji";
+    c.table = &DAVATELJI;
+    c.columns = {{"ID", "DA:ID", "@n_10", 40, rt::ui::Align::Right, "DA:Id"},
+                 {"Prezime", "DA:PREZIME", "@s50", 100, rt::ui::Align::Left, "DA:Prezime"},
+                 {"Ime", "DA:IME", "@s50", 100, rt::ui::Align::Left, "DA:Ime"},
+                 {"Spol", "DA:SPOL", "@s1", 20, rt::ui::Align::Left, "DA:Spol"},
+                 {"Datum r.", "DA:DATUMR", "@d6b", 50, rt::ui::Align::Left, "DA:DatumR"},
+                 {"Mjesto", "DA:MJESTO", "@s100", 100, rt::ui::Align::Left, "DA:Mjesto"}};
+    registers::BrowseOrder bySurname;
+    bySurname.tab = "Prezime";
+    bySurname.key = DA_KONTROLA.index;
+    bySurname.locator = registers::LocatorKind::Incremental;
+    bySurname.locatorField = "DA:PREZIME";
+    c.orders = {bySurname};
+    c.headerSort = true;
+    c.listRect = {4, 20, 452, rt::ui::listHeaderHeight + pageRows * rt::ui::listRowHeight};
+    c.windowRect = {0, 0, 460, 400};
+    return c;
+}
+
+// A browse over the donors, prepared and showing its first page.
+class OpenBrowse {
+public:
+    OpenBrowse() : browse_(donorList()) {
+        browse_.prepare();
+        browse_.refreshWindow();
+    }
+    ~OpenBrowse() { browse_.finish(); }
+    registers::Browse* operator->() { return &browse_; }
+
+private:
+    registers::Browse browse_;
+};
+
+// A statement of its own connection, with the donors' columns bound.
+class Direct {
+public:
+    explicit Direct(const std::string& sql)
+        : connection_(rt::data::odbc::threadConnection(owner())), statement_(connection_) {
+        statement_.prepare(sql);
+        statement_.setColumnWidths(widths);
+    }
+    // Runs the statement and fetches its rows; the last row in `last`.
+    int run(const std::vector<rt::data::odbc::Parameter>& parameters) {
+        statement_.execute(parameters);
+        rt::data::odbc::Row row;
+        bool failed = false;
+        int rows = 0;
+        while (statement_.fetch(row, failed)) {
+            last = row;
+            ++rows;
+        }
+        return rows;
+    }
+    rt::data::odbc::Row last;
+
+private:
+    std::shared_ptr<rt::data::odbc::Connection> connection_;
+    rt::data::odbc::Statement statement_;
+};
+
+// With the argument 1, each iteration also shows the page as the window does before it
+// waits for its user (every cell formatted through its picture and handed to the backend).
+void showPage(const benchmark::State& state, OpenBrowse& browse) {
+    if (state.range(0) == 1) {
+        browse->window().sync();
+    }
+}
+
+// ---- locate + page --------------------------------------------------------------------
+
+void BM_BrowseLocateAndPage(benchmark::State& state) {
+    OpenBrowse browse;
+    std::mt19937 random(42);
+    for (auto _ : state) {
+        DAVATELJI.clear();
+        DAVATELJI->PREZIME = locateValue(random);
+        browse->locateOnBuffer();
+        showPage(state, browse);
+        benchmark::DoNotOptimize(browse->pageRows());
+    }
+}
+BENCHMARK(BM_BrowseLocateAndPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DirectLocateAndPage(benchmark::State& state) {
+    Direct direct("SELECT " + columns +
+                  " FROM davatelji WHERE prezime >= ? ORDER BY prezime,ime,spol,krvnagrupa,"
+                  "datumr LIMIT " +
+                  std::to_string(pageRows));
+    std::mt19937 random(42);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(direct.run({rt::data::odbc::Parameter::of(locateValue(random))}));
+    }
+}
+BENCHMARK(BM_DirectLocateAndPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- scroll by a page -----------------------------------------------------------------
+
+void BM_BrowsePageDown(benchmark::State& state) {
+    OpenBrowse browse;
+    std::mt19937 random(7);
+    DAVATELJI.clear();
+    DAVATELJI->PREZIME = locateValue(random);
+    browse->locateOnBuffer();
+    for (auto _ : state) {
+        browse->processScroll(rt::ui::EventKind::PageDown);
+        showPage(state, browse);
+        benchmark::DoNotOptimize(browse->pageRows());
+    }
+}
+BENCHMARK(BM_BrowsePageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The next page after the last row read, in the order of the key (which is unique, so the
+// server walks its index).
+void BM_DirectPageDown(benchmark::State& state) {
+    // prezime >= ? AND ((prezime > ?) OR (prezime = ? AND ime > ?) OR ...), the statement
+    // that the view itself sends.
+    const std::vector<std::string> terms = {"prezime", "ime", "spol", "krvnagrupa", "datumr", "id"};
+    std::string after;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        after += i == 0 ? "(" : " OR (";
+        for (std::size_t j = 0; j < i; ++j) {
+            after += terms[j] + " = ? AND ";
+        }
+        after += terms[i] + " > ?)";
+    }
+    Direct direct("SELECT " + columns + " FROM davatelji WHERE prezime >= ? AND (" + after +
+                  ") ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT " +
+                  std::to_string(pageRows));
+    Direct first("SELECT " + columns +
+                 " FROM davatelji WHERE prezime >= ? ORDER BY prezime,ime,spol,krvnagrupa,datumr "
+                 "LIMIT " +
+                 std::to_string(pageRows));
+    std::mt19937 random(7);
+    using rt::data::odbc::Parameter;
+    first.run({Parameter::of(locateValue(random))});
+    direct.last = first.last;
+    // The columns of the terms in the row: prezime 3, ime 4, spol 6, krvnagrupa 7 (texts),
+    // datumr 5 (a number).
+    const std::size_t column[] = {3, 4, 6, 7, 5};
+    for (auto _ : state) {
+        const auto& l = direct.last;
+        const auto value = [&l, &column](std::size_t term) {
+            const std::string cell = l.at(column[term]).value_or("");
+            return term < 4 ? Parameter::of(cell)
+                            : Parameter::of(static_cast<std::int64_t>(std::stoll("0" + cell)));
+        };
+        std::vector<Parameter> parameters{value(0)};
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            for (std::size_t j = 0; j <= i; ++j) {
+                parameters.push_back(value(j));
+            }
+        }
+        benchmark::DoNotOptimize(direct.run(parameters));
+    }
+}
+BENCHMARK(BM_DirectPageDown)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- header-click reorder -------------------------------------------------------------
+
+// Each iteration double-clicks the other of two headers, which sorts by that column
+// ascending: the number, then the date of birth.
+void BM_BrowseHeaderClick(benchmark::State& state) {
+    OpenBrowse browse;
+    int column = 1;
+    for (auto _ : state) {
+        browse->headerClick(column);
+        showPage(state, browse);
+        column = column == 1 ? 5 : 1;
+        benchmark::DoNotOptimize(browse->pageRows());
+    }
+}
+BENCHMARK(BM_BrowseHeaderClick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DirectHeaderClick(benchmark::State& state) {
+    const std::string limit = " LIMIT " + std::to_string(pageRows);
+    Direct byNumber("SELECT " + columns + " FROM davatelji ORDER BY id" + limit);
+    Direct byBirth("SELECT " + columns + " FROM davatelji ORDER BY datumr,id" + limit);
+    bool number = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize((number ? byNumber : byBirth).run({}));
+        number = !number;
+    }
+}
+BENCHMARK(BM_DirectHeaderClick)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+bool donorsLoaded() {
+    K_ODBC = owner();
+    K_BAZA = databaseName;
+    OTVORITABELE();
+    if (!DAVATELJI.open() || DAVATELJI.records() != donorCount) {
+        std::cerr << "the database " << databaseName << " does not hold " << donorCount
+                  << " donors: run bench_data_view once to load them (" << rt::errorText() << ")\n";
+        return false;
+    }
+    DAVATELJI.close();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!donorsLoaded()) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

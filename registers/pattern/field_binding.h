@@ -1,0 +1,24 @@
+#pragma once
+
+// A declared field of a record buffer as the windows show and read it: the text through a
+// picture (list cells, entry fields) and a control binding for the field.
+
+#include "runtime/data/declaration.h"
+#include "runtime/ui/binding.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace registers {
+
+// The field's value shown through the picture (none: as the value reads); element 0.
+std::string showField(const rt::data::FieldDeclaration& field, const std::byte* record,
+                      std::string_view picture);
+
+// A binding of a control to the field in `record` (a thread's record buffer, which stays in
+// place while the thread lives). A typed text that does not fit the picture or the field's
+// range leaves the field as it was.
+rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record);
+
+} // namespace registers

@@ -1,0 +1,86 @@
+#pragma once
+
+// The GUI thread's side of the Qt backend: every open window view and request view, which
+// window is active and which windows take input, the count of events sent to procedure
+// threads (for waiting until all is quiet), beeps and wait cursors. It lives on the main
+// thread; everything here runs there.
+
+#include "runtime/core/thread.h"
+#include "runtime/ui/requests.h"
+#include "runtime/ui/window_state.h"
+
+#include <QMouseEvent>
+#include <QObject>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace rt::qt {
+
+class RequestView;
+class WindowView;
+
+class GuiHost : public QObject {
+public:
+    GuiHost();
+    ~GuiHost() override;
+
+    // --- From the model (queued from the procedure threads) ------------------------------
+    void openWindow(rt::ui::WindowSnapshot snapshot);
+    void changeWindow(rt::ui::WindowId window, rt::ui::WindowProps props);
+    void changeControls(rt::ui::WindowId window, std::vector<rt::ui::ControlState> controls);
+    void removeControls(rt::ui::WindowId window, std::vector<int> ids);
+    void closeWindow(rt::ui::WindowId window);
+    void pressKey(rt::ui::WindowId window, int key);
+    void openRequest(rt::ui::Request request);
+    void beep();
+    void setWaitCursor(rt::ThreadId thread, bool on);
+
+    // --- Looking ------------------------------------------------------------------------
+    WindowView* window(rt::ui::WindowId id) const;
+    std::vector<WindowView*> windowsInOrder() const; // oldest first
+    WindowView* frame() const;
+    // The newest window of a thread; nullptr when it has none.
+    WindowView* newestOf(rt::ThreadId thread) const;
+    bool usable(const WindowView& window) const;
+    rt::ui::WindowId active() const noexcept { return active_; }
+    std::vector<RequestView*> requestsInOrder() const;
+    RequestView* request(rt::ui::RequestId id) const;
+
+    // --- Bookkeeping --------------------------------------------------------------------
+    // The user turned to a window: it becomes the active one (GainFocus when it was not).
+    void activateByUser(WindowView& window);
+    // A request answered: it is forgotten and its thread's windows take input again.
+    void requestAnswered(rt::ui::RequestId id);
+    void countPost() noexcept { posts_.fetch_add(1); }
+    std::uint64_t posts() const noexcept { return posts_.load(); }
+    int beeps() const noexcept { return beeps_; }
+    bool waitCursorShown(rt::ThreadId thread) const { return waitCursors_.contains(thread); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshUsable(rt::ThreadId thread);
+    bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
+    WindowView* viewOf(QObject* object, int* control) const;
+
+    std::map<rt::ui::WindowId, std::unique_ptr<WindowView>> windows_;
+    std::map<rt::ui::RequestId, std::unique_ptr<RequestView>> requests_;
+    std::vector<std::unique_ptr<RequestView>> finished_;
+    std::uint64_t sequence_ = 0;
+    rt::ui::WindowId active_ = 0;
+    std::atomic<std::uint64_t> posts_{0};
+    int beeps_ = 0;
+    std::set<rt::ThreadId> waitCursors_;
+    const QEvent* lastKey_ = nullptr;
+    QObject* lastKeyReceiver_ = nullptr;
+};
+
+// Properties that mark the widgets of windows and controls.
+inline constexpr const char* windowProperty = "rtWindow";
+inline constexpr const char* controlProperty = "rtControl";
+
+} // namespace rt::qt

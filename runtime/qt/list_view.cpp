@@ -1,0 +1,645 @@
+#include "runtime/qt/list_view.h"
+
+#include "runtime/core/text.h"
+#include "runtime/qt/grouped_header.h"
+#include "runtime/qt/list_page_model.h"
+#include "runtime/qt/qt_color.h"
+#include "runtime/qt/qt_text.h"
+#include "runtime/qt/window_view.h"
+#include "runtime/ui/keys.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace rt::qt {
+
+using rt::ui::EventKind;
+namespace key = rt::ui::key;
+
+namespace {
+
+// Paints a selected cell in the colours of its own, when it has them.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->state.testFlag(QStyle::State_Selected)) {
+            return;
+        }
+        const QVariant foreground = index.data(ListPageModel::selectedForegroundRole);
+        if (foreground.isValid()) {
+            option->palette.setColor(QPalette::HighlightedText, foreground.value<QColor>());
+        }
+        const QVariant background = index.data(ListPageModel::selectedBackgroundRole);
+        if (background.isValid()) {
+            option->palette.setColor(QPalette::Highlight, background.value<QColor>());
+        }
+    }
+};
+
+int mouseCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return key::mouseRight;
+    case Qt::MiddleButton:
+        return key::mouseCenter;
+    default:
+        return key::mouseLeft;
+    }
+}
+
+} // namespace
+
+// Takes the mouse on the list's viewports before the table views do.
+class ListControlView::Filter final : public QObject {
+public:
+    explicit Filter(ListControlView& list) : list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QTableView* view = nullptr;
+        if (list_.table_ != nullptr && watched == list_.table_->viewport()) {
+            view = list_.table_;
+        } else if (list_.frozen_ != nullptr && watched == list_.frozen_->viewport()) {
+            view = list_.frozen_;
+        }
+        return view != nullptr && list_.viewportEvent(*view, event);
+    }
+
+private:
+    ListControlView& list_;
+};
+
+ListControlView::ListControlView(WindowView& window, const ControlState& state)
+    : WidgetView(window, state, new QWidget(window.client())) {
+    filter_ = new Filter(*this);
+    model_ = new ListPageModel(w());
+
+    table_ = new QTableView(w());
+    header_ = new GroupedHeader(table_);
+    table_->setHorizontalHeader(header_);
+    table_->setModel(model_);
+    table_->setItemDelegate(new CellDelegate(table_));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
+    table_->setShowGrid(false);
+    table_->setWordWrap(false);
+    table_->setCornerButtonEnabled(false);
+    table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->viewport()->installEventFilter(filter_);
+    own(table_);
+
+    bar_ = new QScrollBar(Qt::Vertical, w());
+    bar_->setRange(0, 100);
+    bar_->setSingleStep(1);
+    bar_->setPageStep(10);
+    bar_->setFocusPolicy(Qt::NoFocus);
+    own(bar_);
+
+    QObject::connect(header_, &QHeaderView::sectionClicked, w(),
+                     [this](int section) { headerClicked(section + 1); });
+    QObject::connect(header_, &QHeaderView::sectionDoubleClicked, w(),
+                     [this](int section) { headerDoubleClicked(section + 1); });
+    QObject::connect(bar_, &QScrollBar::actionTriggered, w(),
+                     [this](int action) { scrollAction(action); });
+    QObject::connect(bar_, &QScrollBar::sliderMoved, w(), [this](int position) {
+        if (applying() || position == draggedThumb_) {
+            return;
+        }
+        draggedThumb_ = position;
+        state_.list.thumb = position;
+        rt::ui::Event drag = this->window().eventFor(EventKind::ScrollDrag, id());
+        drag.thumb = position;
+        this->window().post(std::move(drag));
+    });
+    QObject::connect(bar_, &QScrollBar::sliderReleased, w(), [this] { draggedThumb_ = -1; });
+}
+
+ListControlView::~ListControlView() {
+    delete filter_;
+}
+
+QWidget* ListControlView::focusTarget() const {
+    return table_;
+}
+
+bool ListControlView::ownScrollBar() const {
+    return state_.immediate && state_.list.vscroll && state_.list.vscrollShown;
+}
+
+bool ListControlView::showsHeader() const {
+    // A list declared without columns (or without any header text) has no header line.
+    const auto& columns = state_.list.columns;
+    return state_.list.header &&
+           std::any_of(columns.begin(), columns.end(),
+                       [](const rt::ui::ListColumn& column) { return !column.header.empty(); });
+}
+
+int ListControlView::frozenCount() const {
+    int count = 0;
+    for (const auto& column : state_.list.columns) {
+        if (!column.frozen) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+// --- Showing the state ----------------------------------------------------------------
+
+void ListControlView::applyTo(QWidget&, const ControlState& old, bool first) {
+    const auto& list = state_.list;
+    if (first || old.list != list) {
+        const bool reshaped = first || old.list.columns != list.columns ||
+                              old.list.groups != list.groups ||
+                              old.list.rows.size() != list.rows.size();
+        model_->setList(list);
+        header_->setGroups(list.groups);
+        if (reshaped) {
+            applyColumns(*table_, false);
+        }
+        const int frozen = frozenCount();
+        if (frozen > 0 && frozen_ == nullptr) {
+            frozen_ = new QTableView(table_);
+            frozenHeader_ = new GroupedHeader(frozen_);
+            frozen_->setHorizontalHeader(frozenHeader_);
+            frozenHeader_->setStretchLastSection(false);
+            frozen_->setModel(model_);
+            frozen_->setSelectionModel(table_->selectionModel());
+            frozen_->setItemDelegate(new CellDelegate(frozen_));
+            frozen_->setFocusPolicy(Qt::NoFocus);
+            frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+            frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            frozen_->setShowGrid(false);
+            frozen_->setWordWrap(false);
+            frozen_->verticalHeader()->setVisible(false);
+            frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            frozen_->verticalHeader()->setMinimumSectionSize(1);
+            frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+            frozen_->viewport()->installEventFilter(filter_);
+            own(frozen_);
+            QObject::connect(frozenHeader_, &QHeaderView::sectionClicked, w(),
+                             [this](int section) { headerClicked(section + 1); });
+            QObject::connect(frozenHeader_, &QHeaderView::sectionDoubleClicked, w(),
+                             [this](int section) { headerDoubleClicked(section + 1); });
+            QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged,
+                             frozen_->verticalScrollBar(), &QScrollBar::setValue);
+            frozen_->show();
+        }
+        if (frozen_ != nullptr) {
+            frozenHeader_->setGroups(list.groups);
+            if (reshaped) {
+                applyColumns(*frozen_, true);
+            }
+            frozen_->setVisible(frozen > 0);
+        }
+    }
+    table_->horizontalHeader()->setVisible(showsHeader());
+    if (frozen_ != nullptr) {
+        frozen_->horizontalHeader()->setVisible(showsHeader());
+    }
+    table_->setVerticalScrollBarPolicy(state_.immediate || !list.vscroll ? Qt::ScrollBarAlwaysOff
+                                                                         : Qt::ScrollBarAsNeeded);
+    bar_->setVisible(ownScrollBar());
+    bar_->setValue(std::clamp(list.thumb, 0, 100));
+    // The program's colours of the selected row.
+    QPalette palette = table_->palette();
+    if (const auto color = toQColor(state_.selectedForeground)) {
+        palette.setColor(QPalette::HighlightedText, *color);
+    }
+    if (const auto color = toQColor(state_.selectedBackground)) {
+        palette.setColor(QPalette::Highlight, *color);
+    }
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    table_->setPalette(palette);
+    if (frozen_ != nullptr) {
+        frozen_->setPalette(palette);
+    }
+    placed();
+    applySelection();
+}
+
+void ListControlView::applyColumns(QTableView& view, bool frozenView) {
+    const auto& columns = state_.list.columns;
+    const int frozen = frozenCount();
+    const DialogUnits& units = window().units();
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const auto index = static_cast<std::size_t>(column);
+        const int width = index < columns.size() ? columns[index].width : -1;
+        const bool hidden = width == 0 || (frozenView && column >= frozen);
+        view.setColumnHidden(column, hidden);
+        if (hidden) {
+            continue;
+        }
+        if (width > 0) {
+            view.setColumnWidth(column, units.toPixelsX(width));
+        } else {
+            view.resizeColumnToContents(column);
+        }
+        view.horizontalHeader()->setSectionResizeMode(
+            column, index < columns.size() && !columns[index].resizable ? QHeaderView::Fixed
+                                                                        : QHeaderView::Interactive);
+    }
+}
+
+void ListControlView::applySelection() {
+    const QSignalBlocker blocker(table_->selectionModel());
+    const int row = state_.list.selected;
+    if (row >= 1 && row <= model_->rowCount()) {
+        const QModelIndex index = model_->index(row - 1, 0);
+        table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+        table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (!state_.immediate) {
+            table_->scrollTo(index);
+        }
+    } else {
+        table_->selectionModel()->clearSelection();
+    }
+    table_->viewport()->update();
+    if (frozen_ != nullptr) {
+        frozen_->viewport()->update();
+    }
+}
+
+void ListControlView::placed() {
+    QWidget* box = w();
+    if (box == nullptr) {
+        return;
+    }
+    const int barWidth = ownScrollBar() ? box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    table_->setGeometry(0, 0, std::max(0, box->width() - barWidth), box->height());
+    bar_->setGeometry(box->width() - barWidth, 0, barWidth, box->height());
+
+    // Header and rows: the page of state.list.items rows fills the list.
+    const DialogUnits& units = window().units();
+    const int textHeight = table_->fontMetrics().height();
+    int headerHeight = 0;
+    if (showsHeader()) {
+        const int line = std::max(units.toPixelsY(rt::ui::listHeaderHeight), textHeight + 4);
+        headerHeight = header_->hasGroups() ? 2 * line : line;
+        header_->setHeight(headerHeight);
+        if (frozenHeader_ != nullptr) {
+            frozenHeader_->setHeight(headerHeight);
+        }
+    }
+    const QScrollBar* sideways = table_->horizontalScrollBar();
+    const int sidewaysHeight = sideways->isVisible() ? sideways->height() : 0;
+    const int usable = box->height() - 2 * table_->frameWidth() - headerHeight - sidewaysHeight;
+    const int rows = std::max(1, state_.list.items);
+    const int rowHeight = std::max(textHeight, usable / rows);
+    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    if (frozen_ != nullptr) {
+        frozen_->verticalHeader()->setDefaultSectionSize(rowHeight);
+        placeFrozen();
+    }
+}
+
+void ListControlView::placeFrozen() {
+    int width = 0;
+    for (int column = 0; column < frozenCount() && column < model_->columnCount(); ++column) {
+        if (!table_->isColumnHidden(column)) {
+            frozen_->setColumnWidth(column, table_->columnWidth(column));
+            width += table_->columnWidth(column);
+        }
+    }
+    const int frame = table_->frameWidth();
+    const int headerHeight =
+        table_->horizontalHeader()->isVisible() ? table_->horizontalHeader()->height() : 0;
+    frozen_->setGeometry(frame, frame, width, table_->viewport()->height() + headerHeight);
+    frozen_->raise();
+}
+
+// --- The user's actions ---------------------------------------------------------------
+
+void ListControlView::choose(int row, int code, int column) {
+    setLocalSelected(row);
+    applySelection();
+    rt::ui::Event selection = window().eventFor(EventKind::NewSelection, id());
+    selection.row = row;
+    selection.key = code;
+    if (key::isMouse(code)) {
+        selection.column = column;
+    }
+    window().post(std::move(selection));
+}
+
+bool ListControlView::chooseRow(int row, int code) {
+    if (row < 1 || row > model_->rowCount()) {
+        return false;
+    }
+    choose(row, code, 1);
+    return true;
+}
+
+void ListControlView::postScroll(EventKind kind) {
+    window().post(kind, id());
+}
+
+bool ListControlView::key(int code) {
+    const int plain = key::base(code);
+    const bool ctrl = key::hasCtrl(code);
+    if (plain == key::left || plain == key::right) {
+        table_->horizontalScrollBar()->triggerAction(plain == key::left
+                                                         ? QAbstractSlider::SliderSingleStepSub
+                                                         : QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    }
+    if (state_.immediate) {
+        switch (plain) {
+        case key::up:
+            postScroll(EventKind::ScrollUp);
+            break;
+        case key::down:
+            postScroll(EventKind::ScrollDown);
+            break;
+        case key::pgUp:
+            postScroll(ctrl ? EventKind::ScrollTop : EventKind::PageUp);
+            break;
+        case key::pgDn:
+            postScroll(ctrl ? EventKind::ScrollBottom : EventKind::PageDown);
+            break;
+        case key::home:
+            postScroll(EventKind::ScrollTop);
+            break;
+        case key::end:
+            postScroll(EventKind::ScrollBottom);
+            break;
+        default:
+            return false;
+        }
+        return true;
+    }
+    const int rows = model_->rowCount();
+    if (rows == 0) {
+        return true;
+    }
+    const int page = std::max(1, state_.list.items);
+    int row = std::max(1, state_.list.selected);
+    switch (plain) {
+    case key::up:
+        --row;
+        break;
+    case key::down:
+        ++row;
+        break;
+    case key::pgUp:
+        row = ctrl ? 1 : row - page;
+        break;
+    case key::pgDn:
+        row = ctrl ? rows : row + page;
+        break;
+    case key::home:
+        row = 1;
+        break;
+    case key::end:
+        row = rows;
+        break;
+    default:
+        return false;
+    }
+    row = std::clamp(row, 1, rows);
+    if (row != state_.list.selected) {
+        choose(row, code, 1);
+    }
+    return true;
+}
+
+void ListControlView::scrollAction(int action) {
+    if (applying()) {
+        return;
+    }
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        postScroll(EventKind::ScrollDown);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        postScroll(EventKind::ScrollUp);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        postScroll(EventKind::PageDown);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        postScroll(EventKind::PageUp);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        postScroll(EventKind::ScrollTop);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        postScroll(EventKind::ScrollBottom);
+        break;
+    case QAbstractSlider::SliderMove:
+        if (bar_->isSliderDown()) {
+            return; // a drag: sliderMoved reports it
+        }
+        // A wheel turn over the bar.
+        postScroll(bar_->sliderPosition() > state_.list.thumb ? EventKind::ScrollDown
+                                                              : EventKind::ScrollUp);
+        break;
+    default:
+        return;
+    }
+    // The procedure moves the thumb; until it does the thumb stays where it was.
+    bar_->setSliderPosition(std::clamp(state_.list.thumb, 0, 100));
+}
+
+bool ListControlView::viewportEvent(QTableView& view, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        mouseOnRow(view, mouse->button(), mouse->position().toPoint(),
+                   event->type() == QEvent::MouseButtonDblClick);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    case QEvent::Wheel:
+        if (!state_.immediate) {
+            return false;
+        }
+        postScroll(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? EventKind::ScrollUp
+                                                                          : EventKind::ScrollDown);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ListControlView::mouseOnRow(QTableView& view, int button, const QPoint& position, bool twice) {
+    const QModelIndex index = view.indexAt(position);
+    const int row = index.isValid() ? index.row() + 1 : 0;
+    const int column = index.isValid() ? index.column() + 1 : 0;
+    window().focusByUser(id(), false);
+    const int code = twice ? key::mouseLeft2 : mouseCode(static_cast<Qt::MouseButton>(button));
+    if (twice && button != Qt::LeftButton) {
+        return;
+    }
+    if (state_.alertedKeys.contains(code)) {
+        rt::ui::Event alert = window().eventFor(EventKind::AlertKey, id());
+        alert.key = code;
+        alert.row = row;
+        alert.column = column;
+        window().post(std::move(alert));
+        return;
+    }
+    if (twice) {
+        if (row > 0) {
+            window().post(EventKind::Accepted, id());
+        }
+        return;
+    }
+    if (row > 0 && (code == key::mouseLeft || code == key::mouseRight)) {
+        choose(row, code, column);
+    }
+}
+
+bool ListControlView::clickRow(int row, Qt::MouseButton button, bool twice) {
+    if (row < 0 || row > model_->rowCount()) {
+        return false;
+    }
+    if (row == 0) { // below the rows
+        mouseOnRow(*table_, button, QPoint(-1, -1), false);
+        return true;
+    }
+    int column = 0;
+    while (column < model_->columnCount() && table_->isColumnHidden(column)) {
+        ++column;
+    }
+    const QModelIndex index = model_->index(row - 1, column);
+    if (!state_.immediate) {
+        table_->scrollTo(index);
+    }
+    const QRect cell = table_->visualRect(index);
+    const QPoint at = cell.isValid() ? cell.center() : QPoint(-1, -1);
+    const QPointF global = table_->viewport()->mapToGlobal(QPointF(at));
+    const auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(at), global, button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                             : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QApplication::sendEvent(table_->viewport(), &event);
+    };
+    if (!cell.isValid()) {
+        mouseOnRow(*table_, button, at, false);
+        if (twice) {
+            mouseOnRow(*table_, button, at, true);
+        }
+        return true;
+    }
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    if (twice) {
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+    }
+    return true;
+}
+
+void ListControlView::headerClicked(int column) {
+    if (applying()) {
+        return;
+    }
+    rt::ui::Event pressed = window().eventFor(EventKind::HeaderPressed, id());
+    pressed.column = column;
+    window().post(std::move(pressed));
+}
+
+void ListControlView::headerDoubleClicked(int column) {
+    if (applying()) {
+        return;
+    }
+    window().focusByUser(id(), false);
+    rt::ui::Event event = window().eventFor(EventKind::HeaderPressed, id());
+    if (state_.alertedKeys.contains(key::mouseLeft2)) {
+        event.kind = EventKind::AlertKey;
+        event.key = key::mouseLeft2;
+    }
+    event.row = 0;
+    event.column = column;
+    window().post(std::move(event));
+}
+
+void ListControlView::dragThumb(int thumb) {
+    bar_->setSliderDown(true);
+    bar_->setSliderPosition(std::clamp(thumb, 0, 100));
+    if (draggedThumb_ != thumb) {
+        // Already there: the drag still reports it.
+        draggedThumb_ = thumb;
+        state_.list.thumb = thumb;
+        rt::ui::Event drag = window().eventFor(EventKind::ScrollDrag, id());
+        drag.thumb = thumb;
+        window().post(std::move(drag));
+    }
+    bar_->setSliderDown(false);
+    draggedThumb_ = -1;
+}
+
+// --- Reading --------------------------------------------------------------------------
+
+std::vector<std::string> ListControlView::rowTexts() const {
+    std::vector<std::string> rows;
+    const auto& list = state_.list;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const auto& cells = list.rows[static_cast<std::size_t>(row)].cells;
+        std::string joined;
+        bool first = true;
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            const auto index = static_cast<std::size_t>(column);
+            if (index >= cells.size()) {
+                break;
+            }
+            if (index < list.columns.size() && list.columns[index].width == 0) {
+                continue;
+            }
+            // What the widget shows, in the model's form when it is the same text.
+            const std::string screen =
+                fromQt(model_->data(model_->index(row, column), Qt::DisplayRole).toString());
+            const std::string& model = cells[index].text;
+            joined += (first ? "" : "|") +
+                      std::string(sameButBlanks(model, screen) ? rt::clip(model) : screen);
+            first = false;
+        }
+        rows.push_back(std::move(joined));
+    }
+    return rows;
+}
+
+std::string ListControlView::shown() const {
+    const auto selected = table_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        return {};
+    }
+    const auto rows = rowTexts();
+    const auto row = static_cast<std::size_t>(selected.first().row());
+    return row < rows.size() ? rows[row] : std::string{};
+}
+
+ControlViewPtr makeListView(WindowView& window, const ControlState& state) {
+    return std::make_unique<ListControlView>(window, state);
+}
+
+} // namespace rt::qt

@@ -1,0 +1,69 @@
+#pragma once
+
+// The list control. It shows the rows that the procedure filled and nothing else (the page
+// model); in immediate mode every key or wheel turn that would move the selection, and the
+// list's own scroll bar (its thumb from 0 to 100, set by the procedure), become events for
+// the procedure instead. Alerted keys and mouse buttons come with the row and column under
+// the mouse; header clicks and double clicks, per-cell colours, grouped headers, frozen
+// leading columns and columns of no width are shown. Its rows are as high as the list's
+// height divided by the rows it shows at once, so exactly that page fits.
+
+#include "runtime/qt/control_views.h"
+#include "runtime/ui/event.h"
+
+class QScrollBar;
+class QTableView;
+
+namespace rt::qt {
+
+class GroupedHeader;
+class ListPageModel;
+
+class ListControlView final : public WidgetView<QWidget> {
+public:
+    ListControlView(WindowView& window, const ControlState& state);
+    ~ListControlView() override;
+
+    QWidget* focusTarget() const override;
+    void placed() override;
+    bool key(int code) override;
+    bool chooseRow(int row, int code) override;
+    std::vector<std::string> rowTexts() const override;
+    std::string shown() const override;
+
+    // The user's mouse on a row (1-based) with a button, once or twice, through the widget.
+    bool clickRow(int row, Qt::MouseButton button, bool twice);
+    void headerClicked(int column);
+    void headerDoubleClicked(int column);
+    // The user drags the scroll bar's thumb to a position from 0 to 100.
+    void dragThumb(int thumb);
+
+protected:
+    void applyTo(QWidget& box, const ControlState& old, bool first) override;
+    bool viewportEvent(QTableView& view, QEvent* event);
+
+private:
+    class Filter;
+
+    void applyColumns(QTableView& view, bool frozenView);
+    void applySelection();
+    bool ownScrollBar() const;
+    bool showsHeader() const;
+    void scrollAction(int action);
+    void mouseOnRow(QTableView& view, int button, const QPoint& position, bool twice);
+    void choose(int row, int code, int column);
+    void postScroll(rt::ui::EventKind kind);
+    int frozenCount() const;
+    void placeFrozen();
+
+    ListPageModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    QTableView* frozen_ = nullptr;
+    GroupedHeader* header_ = nullptr;
+    GroupedHeader* frozenHeader_ = nullptr;
+    QScrollBar* bar_ = nullptr;
+    Filter* filter_ = nullptr;
+    int draggedThumb_ = -1;
+};
+
+} // namespace rt::qt

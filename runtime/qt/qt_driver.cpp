@@ -1,0 +1,662 @@
+#include "runtime/qt/qt_driver.h"
+
+#include "runtime/core/text.h"
+#include "runtime/qt/control_view.h"
+#include "runtime/qt/gui_host.h"
+#include "runtime/qt/list_view.h"
+#include "runtime/qt/qt_backend.h"
+#include "runtime/qt/qt_keys.h"
+#include "runtime/qt/request_views.h"
+#include "runtime/qt/window_view.h"
+#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/text_match.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QThread>
+#include <QWidget>
+#include <exception>
+#include <sstream>
+
+namespace rt::qt {
+
+using rt::ui::ControlKind;
+using rt::ui::DriverError;
+using rt::ui::EventKind;
+namespace key = rt::ui::key;
+
+namespace {
+
+std::string controlName(const rt::ui::ControlState& state) {
+    return state.text.empty()
+               ? std::string(rt::ui::kindName(state.kind)) + " #" + std::to_string(state.id)
+               : "\"" + state.text + "\"";
+}
+
+bool isCharacterKey(int code) noexcept {
+    const int plain = key::base(code);
+    return !key::hasCtrl(code) && !key::hasAlt(code) &&
+           ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9') ||
+            plain == key::space);
+}
+
+WindowView& windowOf(GuiHost& host, rt::ui::WindowId id) {
+    WindowView* view = host.window(id);
+    if (view == nullptr) {
+        throw DriverError("the window is not open");
+    }
+    return *view;
+}
+
+// The window, ready for the user's action: it takes input, and it is the active window.
+WindowView& usableWindow(GuiHost& host, rt::ui::WindowId id) {
+    WindowView& view = windowOf(host, id);
+    if (!host.usable(view)) {
+        throw DriverError("the window \"" + view.props().caption +
+                          "\" takes no input: a window or message of its thread is open over it");
+    }
+    if (host.active() != id) {
+        host.activateByUser(view);
+        view.activate();
+    }
+    return view;
+}
+
+ControlView& controlOf(WindowView& window, int id) {
+    ControlView* view = window.control(id);
+    if (view == nullptr) {
+        throw DriverError("the window \"" + window.props().caption + "\" has no control " +
+                          std::to_string(id));
+    }
+    return *view;
+}
+
+// A control that the user can reach: visible and enabled.
+ControlView& activeControl(WindowView& window, int id) {
+    ControlView& view = controlOf(window, id);
+    const auto tree = window.tree();
+    if (!tree.visible(view.state())) {
+        throw DriverError("the control " + controlName(view.state()) + " is hidden");
+    }
+    if (!tree.enabled(view.state())) {
+        throw DriverError("the control " + controlName(view.state()) + " is disabled");
+    }
+    return view;
+}
+
+ListControlView& listOf(ControlView& view) {
+    auto* list = dynamic_cast<ListControlView*>(&view);
+    if (list == nullptr) {
+        throw DriverError("the control is no list");
+    }
+    return *list;
+}
+
+void sendKey(WindowView& window, int code, char character) {
+    if (character == 0 && isCharacterKey(code)) {
+        character = static_cast<char>(key::base(code));
+    }
+    ControlView* focused = window.control(window.focus());
+    QWidget* target = focused != nullptr && focused->focusTarget() != nullptr
+                          ? focused->focusTarget()
+                          : window.root();
+    if (target == nullptr) {
+        return;
+    }
+    const auto event = keyPressEvent(code, character);
+    QCoreApplication::sendEvent(target, event.get());
+}
+
+// The mouse button of a key code pressed on the middle of the control's widget.
+void clickOn(WindowView& window, const ControlView& control, int code) {
+    QWidget* target = control.widget() != nullptr ? control.widget() : window.client();
+    if (target == nullptr) {
+        return;
+    }
+    const Qt::MouseButton button = code == key::mouseRight    ? Qt::RightButton
+                                   : code == key::mouseCenter ? Qt::MiddleButton
+                                                              : Qt::LeftButton;
+    const QPointF at = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    // A double click is asked for as itself (its first click is another button's code).
+    send(code == key::mouseLeft2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, button);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+const char* requestName(std::size_t index) {
+    switch (index) {
+    case 0:
+        return "message box";
+    case 1:
+        return "pop-up menu";
+    case 2:
+        return "file dialog";
+    case 3:
+        return "font dialog";
+    case 4:
+        return "colour dialog";
+    default:
+        return "printer dialog";
+    }
+}
+
+// The newest open request view of a kind (and id, when not 0).
+template <class View>
+View& newestRequest(GuiHost& host, std::size_t kind, rt::ui::RequestId id = 0) {
+    const auto open = host.requestsInOrder();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if ((*it)->request().spec.index() == kind && (id == 0 || (*it)->id() == id)) {
+            if (auto* view = dynamic_cast<View*>(*it)) {
+                return *view;
+            }
+        }
+    }
+    throw DriverError(std::string("no ") + requestName(kind) + " is open");
+}
+
+} // namespace
+
+const rt::ui::HeadlessBackend& QtDriver::mirror() const {
+    return backend_.mirror();
+}
+
+void QtDriver::runOnGui(const std::function<void(GuiHost&)>& work) const {
+    GuiHost* host = backend_.host();
+    if (host == nullptr) {
+        throw DriverError("the Qt backend has shut down");
+    }
+    std::exception_ptr failure;
+    const auto run = [&] {
+        try {
+            work(*host);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (QThread::currentThread() == host->thread()) {
+        run();
+    } else {
+        QMetaObject::invokeMethod(host, run, Qt::BlockingQueuedConnection);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// --- Waiting --------------------------------------------------------------------------
+
+bool QtDriver::waitIdle(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    GuiHost* host = backend_.host();
+    if (host == nullptr) {
+        return rt::waitUntilAllIdle(timeout);
+    }
+    while (true) {
+        const std::uint64_t before = host->posts();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0 || !rt::waitUntilAllIdle(left)) {
+            return false;
+        }
+        // What the threads sent before they went idle is on the widgets once the main
+        // thread has come round; if that sent them something, they are busy again.
+        onGui([](GuiHost&) {});
+        if (host->posts() == before) {
+            return true;
+        }
+    }
+}
+
+bool QtDriver::waitUntil(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const auto left = std::max(std::chrono::milliseconds(0),
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now()));
+        waitIdle(left);
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        // A thread not yet counted (a program starting up) may still come.
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(20)));
+    }
+}
+
+// --- Looking --------------------------------------------------------------------------
+
+std::vector<rt::ui::WindowInfo> QtDriver::windows() const {
+    return onGui([](GuiHost& host) {
+        std::vector<rt::ui::WindowInfo> infos;
+        for (const WindowView* view : host.windowsInOrder()) {
+            infos.push_back(rt::ui::WindowInfo{view->id(), view->props().caption, view->thread(),
+                                               view->props().kind, host.usable(*view),
+                                               host.active() == view->id()});
+        }
+        return infos;
+    });
+}
+
+std::optional<rt::ui::WindowInfo> QtDriver::findWindow(std::string_view captionPart) const {
+    const auto open = windows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (it->caption.find(captionPart) != std::string::npos) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+rt::ui::WindowProps QtDriver::windowProps(rt::ui::WindowId window) const {
+    return onGui([window](GuiHost& host) { return windowOf(host, window).props(); });
+}
+
+std::vector<rt::ui::ControlState> QtDriver::controls(rt::ui::WindowId window) const {
+    return onGui([window](GuiHost& host) {
+        std::vector<rt::ui::ControlState> states;
+        for (const ControlView* view : windowOf(host, window).controlsInOrder()) {
+            states.push_back(view->state());
+        }
+        return states;
+    });
+}
+
+rt::ui::ControlState QtDriver::control(rt::ui::WindowId window, int id) const {
+    return onGui(
+        [window, id](GuiHost& host) { return controlOf(windowOf(host, window), id).state(); });
+}
+
+int QtDriver::findControl(rt::ui::WindowId window, std::string_view reference) const {
+    return mirror().findControl(window, reference);
+}
+
+int QtDriver::findPressable(rt::ui::WindowId window, std::string_view text) const {
+    return mirror().findPressable(window, text);
+}
+
+int QtDriver::findRow(rt::ui::WindowId window, int list, std::string_view text) const {
+    const auto rows = rowTexts(window, list);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].find(text) != std::string::npos) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+int QtDriver::findColumn(rt::ui::WindowId window, int list, std::string_view headerStart) const {
+    return mirror().findColumn(window, list, headerStart);
+}
+
+std::string QtDriver::shownText(rt::ui::WindowId window, int id) const {
+    return onGui(
+        [window, id](GuiHost& host) { return controlOf(windowOf(host, window), id).shown(); });
+}
+
+std::vector<std::string> QtDriver::readings(rt::ui::WindowId window, int id) const {
+    auto readings = mirror().readings(window, id);
+    const std::string shown = shownText(window, id);
+    if (readings.empty()) {
+        readings.push_back(shown);
+    } else {
+        readings.front() = shown;
+    }
+    return readings;
+}
+
+bool QtDriver::isEnabled(rt::ui::WindowId window, int id) const {
+    return onGui([window, id](GuiHost& host) {
+        WindowView& view = windowOf(host, window);
+        const ControlView& control = controlOf(view, id);
+        if (const QWidget* widget = control.widget(); widget != nullptr && widget->isVisible()) {
+            return widget->isEnabled();
+        }
+        return view.tree().enabled(control.state());
+    });
+}
+
+bool QtDriver::isVisible(rt::ui::WindowId window, int id) const {
+    return onGui([window, id](GuiHost& host) {
+        WindowView& view = windowOf(host, window);
+        const ControlView& control = controlOf(view, id);
+        const QWidget* widget = control.widget();
+        const bool onBars = control.state().parent == rt::ui::menuBarParent ||
+                            control.state().parent == rt::ui::toolBarParent;
+        if (widget != nullptr && !onBars && widget->window()->isVisible()) {
+            return widget->isVisible();
+        }
+        return view.tree().visible(control.state());
+    });
+}
+
+std::vector<std::string> QtDriver::rowTexts(rt::ui::WindowId window, int list) const {
+    return onGui([window, list](GuiHost& host) {
+        return controlOf(windowOf(host, window), list).rowTexts();
+    });
+}
+
+// --- Acting -----------------------------------------------------------------------------
+
+void QtDriver::focus(rt::ui::WindowId window, int control) {
+    onGui([window, control](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        const ControlView& target = activeControl(view, control);
+        if (!rt::ui::takesFocus(target.state().kind)) {
+            throw DriverError("a " + std::string(rt::ui::kindName(target.state().kind)) +
+                              " takes no focus");
+        }
+        view.focusByUser(control, false);
+    });
+}
+
+void QtDriver::type(rt::ui::WindowId window, int control, std::string_view text) {
+    onGui([window, control, typed = std::string(text)](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, control);
+        const auto& state = target.state();
+        if (state.readOnly) {
+            throw DriverError("the control is read-only");
+        }
+        if (state.kind == ControlKind::DropList) {
+            const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
+            int row = 0;
+            for (std::size_t i = 0; i < state.list.rows.size() && row == 0; ++i) {
+                const auto& cells = state.list.rows[i].cells;
+                if (column <= cells.size() &&
+                    rt::equalsClipped(rt::trim(cells[column - 1].text), rt::trim(typed))) {
+                    row = static_cast<int>(i) + 1;
+                }
+            }
+            if (row == 0) {
+                throw DriverError("the drop list offers no \"" + typed + "\"");
+            }
+            view.focusByUser(control, false);
+            target.chooseRow(row, key::mouseLeft);
+            return;
+        }
+        if (!rt::ui::isEditable(state.kind)) {
+            throw DriverError("one cannot type into a " +
+                              std::string(rt::ui::kindName(state.kind)));
+        }
+        view.focusByUser(control, false);
+        target.typeText(typed);
+        rt::ui::Event accepted = view.eventFor(EventKind::Accepted, control);
+        accepted.hasValue = true;
+        accepted.value = target.screenValue();
+        target.setUnmodified();
+        view.post(std::move(accepted));
+    });
+}
+
+void QtDriver::press(rt::ui::WindowId window, int control) {
+    onGui([window, control](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, control);
+        const auto kind = target.state().kind;
+        if (kind == ControlKind::Item && target.state().separator) {
+            throw DriverError("a separator cannot be chosen");
+        }
+        if (!target.click()) {
+            throw DriverError("a " + std::string(rt::ui::kindName(kind)) + " cannot be pressed");
+        }
+    });
+}
+
+void QtDriver::key(rt::ui::WindowId window, int control, int code, char character) {
+    onGui([window, control, code, character](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        const ControlView& target = activeControl(view, control);
+        if (key::isMouse(code) && !rt::ui::takesFocus(target.state().kind) &&
+            target.state().alertedKeys.contains(code)) {
+            clickOn(view, target, code); // an image or string that alerts the button
+            return;
+        }
+        if (rt::ui::takesFocus(target.state().kind)) {
+            view.focusByUser(control, false);
+        }
+        sendKey(view, code, character);
+    });
+}
+
+void QtDriver::keyToFocus(rt::ui::WindowId window, int code, char character) {
+    onGui([window, code, character](GuiHost& host) {
+        sendKey(usableWindow(host, window), code, character);
+    });
+}
+
+void QtDriver::selectRow(rt::ui::WindowId window, int list, int row) {
+    onGui([window, list, row](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, list);
+        if (!rt::ui::hasRows(target.state().kind)) {
+            throw DriverError("the control is no list");
+        }
+        const auto rows = static_cast<int>(target.state().list.rows.size());
+        if (row < 1 || row > rows) {
+            throw DriverError("the list has no row " + std::to_string(row) + " (it shows " +
+                              std::to_string(rows) + ")");
+        }
+        if (auto* shown = dynamic_cast<ListControlView*>(&target)) {
+            shown->clickRow(row, Qt::LeftButton, false);
+        } else {
+            view.focusByUser(list, false);
+            target.chooseRow(row, key::mouseLeft);
+        }
+    });
+}
+
+void QtDriver::doubleClickRow(rt::ui::WindowId window, int list, int row) {
+    onGui([window, list, row](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, list);
+        const auto rows = static_cast<int>(target.state().list.rows.size());
+        if (row < 1 || row > rows) {
+            throw DriverError("the list has no row " + std::to_string(row) + " (it shows " +
+                              std::to_string(rows) + ")");
+        }
+        listOf(target).clickRow(row, Qt::LeftButton, true);
+    });
+}
+
+void QtDriver::rightClickRow(rt::ui::WindowId window, int list, int row) {
+    onGui([window, list, row](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, list);
+        if (row < 0 || row > static_cast<int>(target.state().list.rows.size())) {
+            throw DriverError("the list has no row " + std::to_string(row));
+        }
+        listOf(target).clickRow(row, Qt::RightButton, false);
+    });
+}
+
+void QtDriver::headerClick(rt::ui::WindowId window, int list, int column) {
+    onGui([window, list, column](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        listOf(activeControl(view, list)).headerClicked(column);
+    });
+}
+
+void QtDriver::headerDoubleClick(rt::ui::WindowId window, int list, int column) {
+    onGui([window, list, column](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, list);
+        if (column < 1 || column > static_cast<int>(target.state().list.columns.size())) {
+            throw DriverError("the list has no column " + std::to_string(column));
+        }
+        listOf(target).headerDoubleClicked(column);
+    });
+}
+
+void QtDriver::dragThumb(rt::ui::WindowId window, int list, int thumb) {
+    onGui([window, list, thumb](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        listOf(activeControl(view, list)).dragThumb(thumb);
+    });
+}
+
+void QtDriver::chooseTab(rt::ui::WindowId window, std::string_view tabText) {
+    const int tab = findPressable(window, tabText);
+    onGui([window, tab, text = std::string(tabText)](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = controlOf(view, tab);
+        if (target.state().kind != ControlKind::Tab) {
+            throw DriverError("\"" + text + "\" is no tab");
+        }
+        const auto tree = view.tree();
+        const auto* sheet = tree.find(target.state().parent);
+        if (sheet == nullptr || !tree.visible(*sheet) || !tree.enabled(*sheet) ||
+            target.state().hidden || !target.state().enabled || !target.click()) {
+            throw DriverError("the tab \"" + target.state().text + "\" cannot be chosen");
+        }
+    });
+}
+
+void QtDriver::close(rt::ui::WindowId window) {
+    onGui([window](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        if (!view.userClose()) {
+            throw DriverError("the window \"" + view.props().caption + "\" has no close box");
+        }
+    });
+}
+
+void QtDriver::resize(rt::ui::WindowId window, rt::ui::Rect rect) {
+    onGui([window, rect](GuiHost& host) { usableWindow(host, window).resizeByUser(rect); });
+}
+
+void QtDriver::fireTimer(rt::ui::WindowId window) {
+    onGui([window](GuiHost& host) {
+        WindowView& view = windowOf(host, window);
+        if (view.props().timer <= 0) {
+            throw DriverError("the window \"" + view.props().caption + "\" has no timer");
+        }
+        view.post(EventKind::Timer, 0);
+    });
+}
+
+// --- Requests -------------------------------------------------------------------------
+
+std::vector<rt::ui::RequestInfo> QtDriver::requests() const {
+    return onGui([](GuiHost& host) {
+        std::vector<rt::ui::RequestInfo> infos;
+        for (const RequestView* view : host.requestsInOrder()) {
+            infos.push_back(
+                rt::ui::RequestInfo{view->id(), view->request().thread, view->request().spec});
+        }
+        return infos;
+    });
+}
+
+std::optional<rt::ui::RequestInfo> QtDriver::findMessage(std::string_view textPart) const {
+    const auto open = requests();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        const auto* box = std::get_if<rt::ui::MessageBoxSpec>(&it->spec);
+        if (box != nullptr && box->text.find(textPart) != std::string::npos) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+void QtDriver::answerMessage(std::string_view buttonText, rt::ui::RequestId request) {
+    onGui([text = std::string(buttonText), request](GuiHost& host) {
+        auto& box = newestRequest<MessageBoxView>(host, 0, request);
+        if (!box.press(text)) {
+            std::string offered;
+            for (const auto& label : box.buttonTexts()) {
+                offered += " [" + label + "]";
+            }
+            throw DriverError("the message box has no button \"" + text + "\"; it has" + offered);
+        }
+    });
+}
+
+void QtDriver::answerMessageDefault(rt::ui::RequestId request) {
+    onGui([request](GuiHost& host) {
+        newestRequest<MessageBoxView>(host, 0, request).pressDefault();
+    });
+}
+
+void QtDriver::choosePopup(std::string_view itemText) {
+    onGui([text = std::string(itemText)](GuiHost& host) {
+        switch (newestRequest<PopupMenuView>(host, 1).choose(text)) {
+        case PopupMenuView::Choice::Chosen:
+            return;
+        case PopupMenuView::Choice::Disabled:
+            throw DriverError("the pop-up item \"" + text + "\" is disabled");
+        case PopupMenuView::Choice::Missing:
+            throw DriverError("the pop-up menu has no item \"" + text + "\"");
+        }
+    });
+}
+
+void QtDriver::dismissPopup() {
+    onGui([](GuiHost& host) { newestRequest<PopupMenuView>(host, 1).dismiss(); });
+}
+
+void QtDriver::answerFile(std::optional<std::string> path) {
+    onGui([path = std::move(path)](GuiHost& host) {
+        newestRequest<FileDialogView>(host, 2).finish(path);
+    });
+}
+
+void QtDriver::answerFont(std::optional<rt::ui::FontSpec> font) {
+    onGui([font = std::move(font)](GuiHost& host) {
+        auto& dialog = newestRequest<FontDialogView>(host, 3);
+        if (font) {
+            dialog.pick(*font);
+        } else {
+            dialog.finish(false);
+        }
+    });
+}
+
+void QtDriver::answerColor(std::optional<rt::ui::Color> color) {
+    onGui([color](GuiHost& host) { newestRequest<ColorDialogView>(host, 4).finish(color); });
+}
+
+void QtDriver::answerPrinter(std::optional<std::string> printer) {
+    onGui([printer = std::move(printer)](GuiHost& host) {
+        newestRequest<PrinterDialogView>(host, 5).finish(printer);
+    });
+}
+
+int QtDriver::beeps() const {
+    return onGui([](GuiHost& host) { return host.beeps(); });
+}
+
+bool QtDriver::waitCursorShown(rt::ThreadId thread) const {
+    return onGui([thread](GuiHost& host) { return host.waitCursorShown(thread); });
+}
+
+std::string QtDriver::describe() const {
+    std::ostringstream out;
+    out << mirror().describe();
+    try {
+        for (const auto& request : requests()) {
+            out << "  open " << requestName(request.spec.index()) << " of thread "
+                << request.thread;
+            if (const auto* box = std::get_if<rt::ui::MessageBoxSpec>(&request.spec)) {
+                out << ": \"" << box->text << "\"";
+                for (const auto& button : box->buttons) {
+                    out << " [" << button.label << "]";
+                }
+            }
+            out << '\n';
+        }
+    } catch (const std::exception& failure) {
+        out << "  (requests unknown: " << failure.what() << ")\n";
+    }
+    return out.str();
+}
+
+} // namespace rt::qt

@@ -1,0 +1,24 @@
+#pragma once
+
+// Running on the Qt backend: the process's main thread makes the QApplication, installs the
+// Qt backend and runs the Qt event loop; the program's first procedure (or a test's body)
+// runs on a thread of its own.
+
+#include "runtime/ui/user_driver.h"
+
+#include <functional>
+
+namespace rt::qt {
+
+// Runs a program on the desktop: `mainProcedure` (the program's MAIN) on a procedure thread,
+// the event loop on this thread. The process ends when the procedure returns (as
+// rt::runMainProcedure ends it). A halt's final message shows in a message box.
+int runApplication(int& argc, char** argv, std::function<void()> mainProcedure);
+
+// For tests and the scenario runner: runs `body` on a helper thread (which is no procedure
+// thread) with a driver that acts on the widgets, and the event loop on this thread until
+// the body returns; answers the body's result. Without a display set, Qt's offscreen
+// platform is used.
+int runWithUserDriver(int& argc, char** argv, std::function<int(rt::ui::UserDriver&)> body);
+
+} // namespace rt::qt

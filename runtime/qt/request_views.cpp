@@ -1,0 +1,487 @@
+#include "runtime/qt/request_views.h"
+
+#include "runtime/core/croatian_case.h"
+#include "runtime/core/text.h"
+#include "runtime/qt/gui_host.h"
+#include "runtime/qt/qt_color.h"
+#include "runtime/qt/qt_font.h"
+#include "runtime/qt/qt_text.h"
+#include "runtime/ui/text_match.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace rt::qt {
+
+using rt::ui::Answer;
+
+namespace {
+
+constexpr const char* valueProperty = "rtValue";
+
+QMessageBox::Icon boxIcon(rt::ui::Icon icon) {
+    switch (icon) {
+    case rt::ui::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case rt::ui::Icon::Question:
+        return QMessageBox::Question;
+    case rt::ui::Icon::Stop:
+        return QMessageBox::Critical;
+    case rt::ui::Icon::Information:
+        return QMessageBox::Information;
+    case rt::ui::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::string buttonKey(std::string_view label) {
+    return rt::upper(rt::ui::withoutBlanksAndAccelerator(label));
+}
+
+// A file pattern that matches without regard to case: "*.xls" becomes "*.[xX][lL][sS]".
+QString caselessPattern(const QString& pattern) {
+    QString caseless;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper()) {
+            caseless += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        } else {
+            caseless += c;
+        }
+    }
+    return caseless;
+}
+
+QStringList nameFilters(const std::vector<rt::ui::FileFilter>& filters) {
+    QStringList list;
+    for (const auto& filter : filters) {
+        QStringList patterns;
+        for (const QString& pattern :
+             toQt(filter.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            patterns << caselessPattern(pattern.trimmed());
+        }
+        list << QStringLiteral("%1 (%2)").arg(toQt(filter.description),
+                                              patterns.join(QLatin1Char(' ')));
+    }
+    return list;
+}
+
+// Runs `handler` once the widget has gone back to the event loop, if the request is still
+// open then (a menu closes before it reports the item chosen).
+void afterwards(GuiHost& host, rt::ui::RequestId id, std::function<void(RequestView&)> handler) {
+    QTimer::singleShot(0, &host, [&host, id, handler = std::move(handler)] {
+        if (RequestView* view = host.request(id); view != nullptr && !view->answered()) {
+            handler(*view);
+        }
+    });
+}
+
+QIcon colorSwatch(rt::ui::Color color) {
+    QPixmap swatch(16, 16);
+    swatch.fill(toQColor(color).value_or(Qt::black));
+    return QIcon(swatch);
+}
+
+} // namespace
+
+std::unique_ptr<RequestView> makeRequestView(GuiHost& host, rt::ui::Request request) {
+    switch (request.spec.index()) {
+    case 0:
+        return std::make_unique<MessageBoxView>(host, std::move(request));
+    case 1:
+        return std::make_unique<PopupMenuView>(host, std::move(request));
+    case 2:
+        return std::make_unique<FileDialogView>(host, std::move(request));
+    case 3:
+        return std::make_unique<FontDialogView>(host, std::move(request));
+    case 4:
+        return std::make_unique<ColorDialogView>(host, std::move(request));
+    default:
+        return std::make_unique<PrinterDialogView>(host, std::move(request));
+    }
+}
+
+// --- Message boxes --------------------------------------------------------------------
+
+MessageBoxView::~MessageBoxView() {
+    if (!answered()) {
+        delete box_.data();
+    }
+}
+
+QWidget* MessageBoxView::widget() const {
+    return box_;
+}
+
+void MessageBoxView::open(QWidget* parent) {
+    const auto& spec = std::get<rt::ui::MessageBoxSpec>(request().spec);
+    box_ = new QMessageBox(parent);
+    box_->setWindowModality(Qt::NonModal);
+    box_->setWindowTitle(toQt(spec.caption));
+    box_->setText(messageText(spec.text));
+    box_->setTextFormat(Qt::PlainText);
+    box_->setIcon(boxIcon(spec.icon));
+    QPushButton* escape = nullptr;
+    for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
+        const auto& button = spec.buttons[i];
+        QPushButton* shown = box_->addButton(toQt(button.label), QMessageBox::ActionRole);
+        shown->setProperty(valueProperty, button.value);
+        if (static_cast<int>(i) == spec.defaultIndex) {
+            box_->setDefaultButton(shown);
+        }
+        if (button.value == 64 && button.label == "Cancel") {
+            escape = shown; // the standard Cancel closes the box as Esc does
+        }
+    }
+    if (escape == nullptr && spec.buttons.size() == 1) {
+        escape = qobject_cast<QPushButton*>(box_->buttons().value(0));
+    }
+    box_->setEscapeButton(escape);
+    QObject::connect(box_, &QMessageBox::buttonClicked, box_, [this](QAbstractButton* button) {
+        Answer chosen;
+        chosen.choice = button->property(valueProperty).toInt();
+        chosen.ok = true;
+        answer(std::move(chosen));
+    });
+    box_->show();
+    box_->raise();
+    box_->activateWindow();
+}
+
+bool MessageBoxView::press(std::string_view buttonText) {
+    if (!box_) {
+        return false;
+    }
+    const std::string wanted = buttonKey(buttonText);
+    for (QAbstractButton* button : box_->buttons()) {
+        if (buttonKey(fromQt(button->text())) == wanted) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void MessageBoxView::pressDefault() {
+    if (box_ && box_->defaultButton() != nullptr) {
+        box_->defaultButton()->click();
+    } else if (box_ && !box_->buttons().isEmpty()) {
+        box_->buttons().first()->click();
+    }
+}
+
+std::vector<std::string> MessageBoxView::buttonTexts() const {
+    std::vector<std::string> texts;
+    if (box_) {
+        for (QAbstractButton* button : box_->buttons()) {
+            texts.push_back(fromQt(button->text()));
+        }
+    }
+    return texts;
+}
+
+// --- Pop-up menus ---------------------------------------------------------------------
+
+PopupMenuView::~PopupMenuView() {
+    if (!answered()) {
+        delete menu_.data();
+    }
+}
+
+QWidget* PopupMenuView::widget() const {
+    return menu_;
+}
+
+void PopupMenuView::open(QWidget* parent) {
+    const auto& spec = std::get<rt::ui::PopupSpec>(request().spec);
+    menu_ = new QMenu(parent);
+    for (const auto& item : spec.items) {
+        if (item.separator) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(toQt(item.text));
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        action->setProperty(valueProperty, item.position);
+        QObject::connect(action, &QAction::triggered, menu_, [this, position = item.position] {
+            Answer chosen;
+            chosen.choice = position;
+            chosen.ok = true;
+            answer(std::move(chosen));
+        });
+    }
+    const rt::ui::RequestId id = this->id();
+    GuiHost& owner = host();
+    QObject::connect(menu_, &QMenu::aboutToHide, menu_, [&owner, id] {
+        // Closed without a choice, unless the item chosen reports itself right after.
+        afterwards(owner, id, [](RequestView& view) { view.answer(Answer{}); });
+    });
+    menu_->popup(QCursor::pos());
+}
+
+PopupMenuView::Choice PopupMenuView::choose(std::string_view itemText) {
+    if (!menu_) {
+        return Choice::Missing;
+    }
+    const std::string wanted = rt::upper(rt::trim(rt::ui::withoutAccelerator(itemText)));
+    for (QAction* action : menu_->actions()) {
+        if (action->isSeparator() ||
+            rt::upper(rt::trim(rt::ui::withoutAccelerator(fromQt(action->text())))) != wanted) {
+            continue;
+        }
+        if (!action->isEnabled()) {
+            return Choice::Disabled;
+        }
+        action->trigger();
+        return Choice::Chosen;
+    }
+    return Choice::Missing;
+}
+
+void PopupMenuView::dismiss() {
+    answer(Answer{});
+}
+
+// --- File dialog ----------------------------------------------------------------------
+
+FileDialogView::~FileDialogView() {
+    if (!answered()) {
+        delete dialog_.data();
+    }
+}
+
+QWidget* FileDialogView::widget() const {
+    return dialog_;
+}
+
+void FileDialogView::open(QWidget* parent) {
+    const auto& spec = std::get<rt::ui::FileDialogSpec>(request().spec);
+    dialog_ = new QFileDialog(parent, toQt(spec.caption));
+    dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog_->setWindowModality(Qt::NonModal);
+    switch (spec.mode) {
+    case rt::ui::FileDialogMode::Open:
+        dialog_->setFileMode(QFileDialog::ExistingFile);
+        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case rt::ui::FileDialogMode::Save:
+        dialog_->setFileMode(QFileDialog::AnyFile);
+        dialog_->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case rt::ui::FileDialogMode::Directory:
+        dialog_->setFileMode(QFileDialog::Directory);
+        dialog_->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    const QStringList filters = nameFilters(spec.filters);
+    if (!filters.isEmpty()) {
+        dialog_->setNameFilters(filters);
+    }
+    const QString initial = toQt(spec.initial);
+    if (!initial.isEmpty()) {
+        const QFileInfo info(initial);
+        if (info.isDir()) {
+            dialog_->setDirectory(initial);
+        } else {
+            dialog_->setDirectory(info.absolutePath());
+            dialog_->selectFile(info.fileName());
+        }
+    }
+    QObject::connect(dialog_, &QDialog::finished, dialog_, [this](int result) {
+        const QStringList chosen = dialog_->selectedFiles();
+        if (result == QDialog::Accepted && !chosen.isEmpty()) {
+            finish(fromQt(chosen.first()));
+        } else {
+            finish(std::nullopt);
+        }
+    });
+    dialog_->show();
+}
+
+void FileDialogView::finish(std::optional<std::string> path) {
+    Answer chosen;
+    chosen.ok = path.has_value();
+    chosen.text = path.value_or(std::string{});
+    answer(std::move(chosen));
+}
+
+// --- Font dialog (with the font's colour) ---------------------------------------------
+
+FontDialogView::~FontDialogView() {
+    if (!answered()) {
+        delete dialog_.data();
+    }
+}
+
+QWidget* FontDialogView::widget() const {
+    return dialog_;
+}
+
+void FontDialogView::open(QWidget* parent) {
+    const auto& spec = std::get<rt::ui::FontDialogSpec>(request().spec);
+    color_ = spec.font.color.isNone() ? rt::ui::colors::black : spec.font.color;
+    dialog_ = new QDialog(parent);
+    dialog_->setWindowTitle(spec.caption.empty() ? QStringLiteral("Font") : toQt(spec.caption));
+    dialog_->setWindowModality(Qt::NonModal);
+    auto* layout = new QVBoxLayout(dialog_);
+    fonts_ = new QFontDialog(dialog_);
+    fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts_->setCurrentFont(toQFont(spec.font, QApplication::font()));
+    layout->addWidget(fonts_);
+    auto* row = new QHBoxLayout;
+    colorButton_ = new QPushButton(QStringLiteral("&Color..."), dialog_);
+    colorButton_->setIcon(colorSwatch(color_));
+    row->addWidget(colorButton_);
+    row->addStretch(1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog_);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    QObject::connect(colorButton_, &QPushButton::clicked, dialog_, [this] { showColor(); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog_, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog_, &QDialog::reject);
+    QObject::connect(dialog_, &QDialog::finished, dialog_,
+                     [this](int result) { finish(result == QDialog::Accepted); });
+    dialog_->show();
+}
+
+void FontDialogView::showColor() {
+    if (colors_) {
+        colors_->raise();
+        return;
+    }
+    colors_ = new QColorDialog(toQColor(color_).value_or(Qt::black), dialog_);
+    colors_->setOption(QColorDialog::DontUseNativeDialog);
+    colors_->setWindowModality(Qt::NonModal);
+    colors_->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(colors_, &QColorDialog::colorSelected, dialog_, [this](const QColor& color) {
+        color_ = fromQColor(color);
+        if (colorButton_) {
+            colorButton_->setIcon(colorSwatch(color_));
+        }
+    });
+    colors_->show();
+}
+
+void FontDialogView::finish(bool ok) {
+    Answer chosen;
+    chosen.ok = ok;
+    if (ok && fonts_) {
+        chosen.font = fromQFont(fonts_->currentFont(), color_);
+    }
+    answer(std::move(chosen));
+}
+
+void FontDialogView::pick(const rt::ui::FontSpec& font) {
+    const QFont chosen = toQFont(font, fonts_ ? fonts_->currentFont() : QApplication::font());
+    if (fonts_) {
+        fonts_->setCurrentFont(chosen);
+    }
+    if (!font.color.isNone()) {
+        color_ = font.color;
+    }
+    Answer picked;
+    picked.ok = true;
+    picked.font = fromQFont(chosen, color_);
+    answer(std::move(picked));
+}
+
+// --- Colour dialog --------------------------------------------------------------------
+
+ColorDialogView::~ColorDialogView() {
+    if (!answered()) {
+        delete dialog_.data();
+    }
+}
+
+QWidget* ColorDialogView::widget() const {
+    return dialog_;
+}
+
+void ColorDialogView::open(QWidget* parent) {
+    const auto& spec = std::get<rt::ui::ColorDialogSpec>(request().spec);
+    dialog_ = new QColorDialog(toQColor(spec.color).value_or(Qt::white), parent);
+    dialog_->setOption(QColorDialog::DontUseNativeDialog);
+    dialog_->setWindowModality(Qt::NonModal);
+    if (!spec.caption.empty()) {
+        dialog_->setWindowTitle(toQt(spec.caption));
+    }
+    QObject::connect(dialog_, &QDialog::finished, dialog_, [this](int result) {
+        if (result == QDialog::Accepted) {
+            finish(fromQColor(dialog_->selectedColor().isValid() ? dialog_->selectedColor()
+                                                                 : dialog_->currentColor()));
+        } else {
+            finish(std::nullopt);
+        }
+    });
+    dialog_->show();
+}
+
+void ColorDialogView::finish(std::optional<rt::ui::Color> color) {
+    Answer chosen;
+    chosen.ok = color.has_value();
+    chosen.color = color.value_or(rt::ui::Color{});
+    answer(std::move(chosen));
+}
+
+// --- Printer dialog -------------------------------------------------------------------
+
+PrinterDialogView::~PrinterDialogView() {
+    if (!answered()) {
+        delete dialog_.data();
+    }
+}
+
+QWidget* PrinterDialogView::widget() const {
+    return dialog_;
+}
+
+void PrinterDialogView::open(QWidget* parent) {
+    const auto& spec = std::get<rt::ui::PrinterDialogSpec>(request().spec);
+    printer_ = std::make_shared<QPrinter>();
+    if (!spec.printer.empty()) {
+        printer_->setPrinterName(toQt(spec.printer));
+    }
+    dialog_ = new QPrintDialog(printer_.get(), parent);
+    QObject::connect(dialog_, &QObject::destroyed, [keep = printer_] {});
+    dialog_->setWindowModality(Qt::NonModal);
+    if (!spec.caption.empty()) {
+        dialog_->setWindowTitle(toQt(spec.caption));
+    }
+    QObject::connect(dialog_, &QDialog::finished, dialog_, [this](int result) {
+        if (result != QDialog::Accepted) {
+            finish(std::nullopt);
+            return;
+        }
+        const QString name = printer_->printerName().isEmpty() ? printer_->outputFileName()
+                                                               : printer_->printerName();
+        finish(fromQt(name));
+    });
+    dialog_->show();
+}
+
+void PrinterDialogView::finish(std::optional<std::string> printer) {
+    Answer chosen;
+    chosen.ok = printer.has_value();
+    chosen.text = printer.value_or(std::string{});
+    answer(std::move(chosen));
+}
+
+} // namespace rt::qt

@@ -1,0 +1,205 @@
+// The user's actions on a window view as events for the window's thread: focus, leaving an
+// edited control, keys with their default actions, the default button and the close box.
+
+#include "runtime/qt/control_view.h"
+#include "runtime/qt/gui_host.h"
+#include "runtime/qt/qt_keys.h"
+#include "runtime/qt/window_view.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/thread_events.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <algorithm>
+
+namespace rt::qt {
+
+using rt::ui::ControlKind;
+using rt::ui::EventKind;
+namespace key = rt::ui::key;
+
+namespace {
+
+bool isCharacterKey(int code) noexcept {
+    const int plain = key::base(code);
+    return !key::hasCtrl(code) && !key::hasAlt(code) &&
+           ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9') ||
+            plain == key::space);
+}
+
+} // namespace
+
+rt::ui::Event WindowView::eventFor(EventKind kind, int control) const {
+    rt::ui::Event event;
+    event.kind = kind;
+    event.window = id_;
+    event.control = control;
+    event.fromUser = true;
+    return event;
+}
+
+void WindowView::post(rt::ui::Event event) {
+    host_.countPost();
+    events_->post(std::move(event));
+}
+
+void WindowView::post(EventKind kind, int control) {
+    post(eventFor(kind, control));
+}
+
+void WindowView::giveWidgetFocus(int control) {
+    ControlView* view = this->control(control);
+    QWidget* target = view != nullptr ? view->focusTarget() : nullptr;
+    if (target != nullptr && target->isEnabled() && !target->hasFocus()) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WindowView::leave(bool byKey) {
+    ControlView* focused = control(focus_);
+    if (focused == nullptr || !rt::ui::isEditable(focused->state().kind)) {
+        return;
+    }
+    if (byKey || focused->modified()) {
+        rt::ui::Event accepted = eventFor(EventKind::Accepted, focused->id());
+        accepted.hasValue = true;
+        accepted.value = focused->screenValue();
+        focused->setUnmodified();
+        post(std::move(accepted));
+    }
+}
+
+void WindowView::focusByUser(int control, bool byKey) {
+    if (focus_ == control) {
+        return;
+    }
+    leave(byKey);
+    focus_ = control;
+    modelFocus_ = control;
+    post(EventKind::Selected, control);
+    giveWidgetFocus(control); // last: the widget that loses the focus may react to it
+}
+
+void WindowView::pressDefaultButton() {
+    const auto controls = tree();
+    for (const auto* state : controls.ordered()) {
+        if (state->kind == ControlKind::Button && state->isDefault && controls.visible(*state) &&
+            controls.enabled(*state)) {
+            post(EventKind::Accepted, state->id);
+            return;
+        }
+    }
+}
+
+bool WindowView::handleKey(int code, char character) {
+    ControlView* focused = control(focus_);
+    const bool typed =
+        static_cast<unsigned char>(character) >= 32 && !key::hasCtrl(code) && !key::hasAlt(code);
+    const bool alertedOnControl =
+        focused != nullptr && (focused->state().alertedKeys.contains(code) ||
+                               (typed && focused->state().alertCharacters));
+    if (alertedOnControl || props_.alertedKeys.contains(code)) {
+        rt::ui::Event alert = eventFor(EventKind::AlertKey, focus_);
+        alert.key = code;
+        alert.character = typed ? character : 0;
+        post(std::move(alert));
+        return true;
+    }
+    if (code == key::tab || code == key::shiftTab) {
+        leave(true);
+        const int next = tree().nextTabStop(focus_, code == key::tab);
+        if (next != 0 && next != focus_) {
+            focus_ = next;
+            modelFocus_ = next;
+            post(EventKind::Selected, next);
+            giveWidgetFocus(next);
+        }
+        return true;
+    }
+    if (focused == nullptr) {
+        if (code == key::enter) {
+            pressDefaultButton();
+            return true;
+        }
+        return false;
+    }
+    const auto& state = focused->state();
+    const bool editable = rt::ui::isEditable(state.kind);
+    const bool multiLine = state.kind == ControlKind::Text && !state.singleLine;
+    if (code == key::enter) {
+        if (state.kind == ControlKind::Button) {
+            post(EventKind::Accepted, state.id);
+        } else if (multiLine) {
+            return false; // a new line
+        } else if (editable) {
+            leave(true);
+            pressDefaultButton();
+        } else if (state.kind == ControlKind::List) {
+            const auto controls = tree();
+            const bool hasDefault = std::any_of(
+                controls.ordered().begin(), controls.ordered().end(), [&](const auto* control) {
+                    return control->kind == ControlKind::Button && control->isDefault &&
+                           controls.visible(*control) && controls.enabled(*control);
+                });
+            if (hasDefault) {
+                pressDefaultButton();
+            } else {
+                post(EventKind::Accepted, state.id);
+            }
+        } else {
+            pressDefaultButton();
+        }
+        return true;
+    }
+    if (code == key::shiftEnter) {
+        return !multiLine;
+    }
+    if (code == key::space &&
+        (state.kind == ControlKind::Check || state.kind == ControlKind::Button ||
+         state.kind == ControlKind::Radio)) {
+        focused->click();
+        return true;
+    }
+    const int plain = key::base(code);
+    if (plain >= key::pgUp && plain <= key::down && !key::hasAlt(code)) {
+        if (focused->key(code)) {
+            return true;
+        }
+        return !editable; // moves the cursor of an edited text
+    }
+    if (editable) {
+        return false; // typing
+    }
+    // Other controls take no typing; the drop-down keys of a drop list still open it.
+    return !(key::hasAlt(code) || plain == key::f1 + 3 || plain == key::esc);
+}
+
+void WindowView::pressKey(int code) {
+    // As the headless backend does: a letter key types its capital.
+    const char character = isCharacterKey(code) ? static_cast<char>(key::base(code)) : 0;
+    if (handleKey(code, character)) {
+        return;
+    }
+    // Left to the focused widget, as if typed there.
+    ControlView* focused = control(focus_);
+    QWidget* target = focused != nullptr ? focused->focusTarget() : root();
+    if (target == nullptr) {
+        return;
+    }
+    const auto event = keyPressEvent(code, character);
+    forwardingKey_ = true;
+    QCoreApplication::sendEvent(target, event.get());
+    forwardingKey_ = false;
+}
+
+bool WindowView::userClose() {
+    if (!props_.systemMenu) {
+        return false;
+    }
+    if (QWidget* top = root()) {
+        top->close(); // through the close event, as the close box does
+    }
+    return true;
+}
+
+} // namespace rt::qt

@@ -1,0 +1,669 @@
+#include "runtime/qt/window_view.h"
+
+#include "runtime/qt/control_view.h"
+#include "runtime/qt/gui_host.h"
+#include "runtime/qt/qt_color.h"
+#include "runtime/qt/qt_font.h"
+#include "runtime/qt/qt_images.h"
+#include "runtime/qt/qt_text.h"
+#include "runtime/ui/thread_events.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace rt::qt {
+
+using rt::ui::ControlKind;
+using rt::ui::EventKind;
+using rt::ui::WindowKind;
+
+namespace {
+
+// The area of a window's controls; it asks for the size that the window was designed with.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(QWidget* parent) : QWidget(parent) {}
+    QSize sizeHint() const override { return design; }
+    QSize design{200, 100};
+};
+
+Qt::WindowFlags topLevelFlags(const rt::ui::WindowProps& props) {
+    Qt::WindowFlags flags = props.kind == WindowKind::Dialog ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (props.systemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (props.resizable && props.kind != WindowKind::Dialog) {
+            flags |= Qt::WindowMinMaxButtonsHint;
+        }
+    }
+    return flags;
+}
+
+Qt::WindowFlags subWindowFlags(const rt::ui::WindowProps& props) {
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (props.systemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (props.resizable) {
+            flags |= Qt::WindowMinMaxButtonsHint;
+        }
+    }
+    return flags;
+}
+
+bool onBars(const rt::ui::ControlState& state) {
+    return state.parent == rt::ui::menuBarParent || state.parent == rt::ui::toolBarParent;
+}
+
+} // namespace
+
+WindowView::WindowView(GuiHost& host, rt::ui::WindowSnapshot snapshot, std::uint64_t openSequence)
+    : host_(host), id_(snapshot.id), thread_(snapshot.thread), openSequence_(openSequence),
+      events_(std::move(snapshot.events)), props_(std::move(snapshot.props)),
+      units_(QApplication::font()) {
+    build();
+    root()->setFont(windowFont());
+    units_ = DialogUnits(windowFont());
+    for (const auto& control : snapshot.controls) {
+        addControl(control);
+    }
+    applyProps(props_, true);
+    placeAll();
+    refreshShown();
+    focus_ = modelFocus_ = props_.focus;
+}
+
+WindowView::~WindowView() {
+    closing_ = true;
+    controls_.clear();
+    if (subWindow_) {
+        delete subWindow_.data();
+    } else if (container_) {
+        delete container_.data();
+    } else if (frame_) {
+        delete frame_.data();
+    }
+}
+
+// --- Building -------------------------------------------------------------------------
+
+void WindowView::build() {
+    if (isFrame()) {
+        buildFrame();
+    } else {
+        buildWindow();
+    }
+    QWidget* top = root();
+    top->setProperty(windowProperty, QVariant::fromValue<qulonglong>(id_));
+    top->installEventFilter(this);
+}
+
+void WindowView::buildFrame() {
+    frame_ = new QMainWindow;
+    mdiArea_ = new QMdiArea(frame_);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    frame_->setCentralWidget(mdiArea_);
+    // Controls of the frame itself (other than its bars) sit on the MDI area.
+    client_ = mdiArea_;
+}
+
+void WindowView::buildWindow() {
+    WindowView* frame = host_.frame();
+    const bool child = props_.kind == WindowKind::MdiChild && frame != nullptr && frame->mdiArea();
+    QWidget* owner = nullptr;
+    if (!child) {
+        if (WindowView* below = host_.newestOf(thread_)) {
+            owner = below->root() != nullptr ? below->root()->window() : nullptr;
+        }
+        if (owner == nullptr && frame != nullptr) {
+            owner = frame->root();
+        }
+    }
+    container_ = new QWidget(owner, child ? Qt::Widget : topLevelFlags(props_));
+    layout_ = new QVBoxLayout(container_);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    auto* client = new ClientArea(container_);
+    client_ = client;
+    layout_->addWidget(client_, 1);
+    client_->installEventFilter(this);
+    if (child) {
+        subWindow_ = new QMdiSubWindow(nullptr, subWindowFlags(props_));
+        subWindow_->setWidget(container_);
+        subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        frame->mdiArea()->addSubWindow(subWindow_);
+    }
+}
+
+QWidget* WindowView::root() const {
+    if (subWindow_) {
+        return subWindow_;
+    }
+    if (container_) {
+        return container_;
+    }
+    return frame_;
+}
+
+QMenuBar* WindowView::menuBar() {
+    if (!menuBar_) {
+        if (frame_) {
+            menuBar_ = frame_->menuBar();
+        } else if (layout_ != nullptr) {
+            menuBar_ = new QMenuBar(container_);
+            layout_->setMenuBar(menuBar_);
+            refit_ = true;
+        }
+    }
+    return menuBar_;
+}
+
+QToolBar* WindowView::toolBar() {
+    if (!toolBar_) {
+        if (frame_) {
+            toolBar_ = frame_->addToolBar(QStringLiteral("toolbar"));
+        } else if (layout_ != nullptr) {
+            toolBar_ = new QToolBar(container_);
+            layout_->insertWidget(0, toolBar_);
+            refit_ = true;
+        }
+        if (toolBar_) {
+            toolBar_->setMovable(false);
+            toolBar_->setFloatable(false);
+            toolBar_->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+        }
+    }
+    return toolBar_;
+}
+
+QFont WindowView::windowFont() const {
+    return toQFont(props_.font, QApplication::font());
+}
+
+// --- Showing --------------------------------------------------------------------------
+
+void WindowView::show() {
+    if (subWindow_) {
+        subWindow_->show();
+    } else if (container_) {
+        container_->show();
+    } else if (frame_) {
+        if (props_.maximized) {
+            frame_->showMaximized();
+        } else {
+            frame_->show();
+        }
+    }
+    activate();
+}
+
+void WindowView::activate() {
+    if (subWindow_) {
+        if (mdiArea_) {
+            mdiArea_->setActiveSubWindow(subWindow_);
+        } else if (WindowView* frame = host_.frame(); frame != nullptr && frame->mdiArea()) {
+            frame->mdiArea()->setActiveSubWindow(subWindow_);
+        }
+    }
+    if (QWidget* top = root()) {
+        top->window()->raise();
+        top->window()->activateWindow();
+    }
+    giveWidgetFocus(focus_);
+}
+
+void WindowView::setUsable(bool usable) {
+    usable_ = usable;
+}
+
+void WindowView::setWaitCursor(bool on) {
+    if (QWidget* top = root()) {
+        if (on) {
+            top->setCursor(Qt::WaitCursor);
+        } else {
+            top->unsetCursor();
+        }
+    }
+}
+
+void WindowView::closeByProgram() {
+    closing_ = true;
+    if (timer_) {
+        timer_->stop();
+    }
+    if (QWidget* top = root()) {
+        top->hide();
+    }
+}
+
+// --- Window properties ----------------------------------------------------------------
+
+void WindowView::changeProps(rt::ui::WindowProps props) {
+    const rt::ui::WindowProps old = std::exchange(props_, std::move(props));
+    applyProps(old, false);
+    if (props_.focus != modelFocus_) {
+        modelFocus_ = props_.focus;
+        focus_ = props_.focus;
+        giveWidgetFocus(focus_);
+    }
+}
+
+void WindowView::applyProps(const rt::ui::WindowProps& old, bool first) {
+    QWidget* top = root();
+    if (top == nullptr) {
+        return;
+    }
+    if (first || old.caption != props_.caption) {
+        top->setWindowTitle(toQt(props_.caption));
+    }
+    if (first || old.icon != props_.icon) {
+        const QIcon icon = loadIcon(props_.icon);
+        if (!icon.isNull()) {
+            top->setWindowIcon(icon);
+        }
+    }
+    if (!first && old.font != props_.font) {
+        top->setFont(windowFont());
+        units_ = DialogUnits(windowFont());
+        placeAll();
+    }
+    if (!first && (old.systemMenu != props_.systemMenu || old.resizable != props_.resizable)) {
+        if (subWindow_) {
+            subWindow_->setWindowFlags(subWindowFlags(props_));
+        } else if (container_) {
+            container_->setWindowFlags(topLevelFlags(props_));
+            container_->show();
+        }
+    }
+    if (first || old.status != props_.status) {
+        applyStatus(); // before the size: the status bar takes its place under the controls
+    }
+    if (first || old.rect != props_.rect || old.resizable != props_.resizable ||
+        old.maximized != props_.maximized || old.minWidth != props_.minWidth ||
+        old.minHeight != props_.minHeight || old.font != props_.font) {
+        applyGeometry();
+    } else if (std::exchange(refit_, false)) {
+        fitToClient();
+    }
+    if (first || old.wallpaper != props_.wallpaper) {
+        applyWallpaper();
+    }
+    if (first || old.timer != props_.timer) {
+        applyTimer();
+    }
+    if (first || old.background != props_.background) {
+        if (const auto color = toQColor(props_.background); color && client_) {
+            QPalette palette = client_->palette();
+            palette.setColor(QPalette::Window, *color);
+            client_->setPalette(palette);
+            client_->setAutoFillBackground(true);
+        }
+    }
+}
+
+void WindowView::applyGeometry() {
+    const rt::ui::Rect rect = props_.rect;
+    if (frame_) {
+        if (props_.maximized) {
+            frame_->setWindowState(frame_->windowState() | Qt::WindowMaximized);
+            return;
+        }
+        if (rect.width > 0 && rect.height > 0) {
+            frame_->resize(units_.toPixelsX(rect.width), units_.toPixelsY(rect.height));
+        } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            frame_->resize(area.width() * 4 / 5, area.height() * 4 / 5);
+        }
+        if (rect.x != 0 || rect.y != 0) {
+            frame_->move(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y));
+        }
+        return;
+    }
+    auto* client = static_cast<ClientArea*>(client_.data());
+    if (client == nullptr) {
+        return;
+    }
+    QSize size(units_.toPixelsX(rect.width), units_.toPixelsY(rect.height));
+    if (size.width() <= 0 || size.height() <= 0) {
+        // No size given: as large as the controls need.
+        QRect needed(0, 0, 1, 1);
+        for (const auto& [id, view] : controls_) {
+            if (QWidget* widget = view->widget()) {
+                needed = needed.united(widget->geometry());
+            }
+        }
+        size = QSize(needed.right() + units_.toPixelsX(4), needed.bottom() + units_.toPixelsY(4));
+    }
+    appliedClientSize_ = size;
+    client->design = size;
+    client->updateGeometry();
+    refit_ = false;
+    holdClientSize(size);
+    if (subWindow_) {
+        if (rect.x != 0 || rect.y != 0) {
+            subWindow_->move(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y));
+        }
+        if (props_.maximized) {
+            subWindow_->showMaximized();
+        }
+        return;
+    }
+    // A window of its own: at its position over the frame, or centred over its owner.
+    QWidget* owner =
+        container_->parentWidget() != nullptr ? container_->parentWidget()->window() : nullptr;
+    const QRect ownerArea = owner != nullptr ? owner->geometry()
+                            : QGuiApplication::primaryScreen() != nullptr
+                                ? QGuiApplication::primaryScreen()->availableGeometry()
+                                : QRect(0, 0, 1024, 768);
+    if (rect.x != 0 || rect.y != 0) {
+        container_->move(ownerArea.topLeft() +
+                         QPoint(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y)));
+    } else {
+        const QSize whole = container_->frameGeometry().size().expandedTo(container_->size());
+        container_->move(ownerArea.center() - QPoint(whole.width() / 2, whole.height() / 2));
+    }
+    if (props_.maximized) {
+        container_->setWindowState(container_->windowState() | Qt::WindowMaximized);
+    }
+}
+
+void WindowView::holdClientSize(QSize size) {
+    // The area keeps exactly this size while the window around it takes its new size (a
+    // window of its own gets it from the window system later); a resizable window lets the
+    // user change it again once its frame has arrived at that size.
+    client_->setFixedSize(size);
+    fitToClient();
+    holding_ = props_.resizable;
+    if (holding_ && root() != nullptr && root()->size() == root()->sizeHint()) {
+        releaseClientSize();
+    }
+}
+
+void WindowView::releaseClientSize() {
+    if (!std::exchange(holding_, false)) {
+        return;
+    }
+    if (client_ && !frame_) {
+        client_->setMinimumSize(units_.toPixelsX(props_.minWidth),
+                                units_.toPixelsY(props_.minHeight));
+        client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void WindowView::fitToClient() {
+    if (container_) {
+        container_->adjustSize();
+    }
+    if (subWindow_) {
+        subWindow_->adjustSize();
+    }
+}
+
+void WindowView::applyStatus() {
+    QStatusBar* bar = statusBar_;
+    if (bar == nullptr && !props_.status.empty()) {
+        if (frame_) {
+            bar = frame_->statusBar();
+        } else if (layout_ != nullptr) {
+            bar = new QStatusBar(container_);
+            bar->setSizeGripEnabled(props_.resizable);
+            layout_->addWidget(bar);
+            refit_ = true;
+        }
+        statusBar_ = bar;
+    }
+    if (bar == nullptr) {
+        return;
+    }
+    while (statusZones_.size() > props_.status.size()) {
+        delete statusZones_.back().data();
+        statusZones_.pop_back();
+    }
+    while (statusZones_.size() < props_.status.size()) {
+        auto* zone = new QLabel(bar);
+        zone->setFrameShape(QFrame::Panel);
+        zone->setFrameShadow(QFrame::Sunken);
+        statusZones_.push_back(zone);
+        const auto& spec = props_.status[statusZones_.size() - 1];
+        if (spec.width > 0) {
+            zone->setFixedWidth(units_.toPixelsX(spec.width));
+            bar->addWidget(zone);
+        } else {
+            bar->addWidget(zone, 1);
+        }
+    }
+    for (std::size_t i = 0; i < statusZones_.size(); ++i) {
+        if (auto* zone = qobject_cast<QLabel*>(statusZones_[i].data())) {
+            zone->setText(toQt(props_.status[i].text));
+        }
+    }
+}
+
+void WindowView::applyWallpaper() {
+    const QPixmap picture = loadPicture(props_.wallpaper);
+    if (mdiArea_) {
+        mdiArea_->setBackground(picture.isNull() ? QBrush(QColor(128, 128, 128)) : QBrush(picture));
+    } else if (client_ && !picture.isNull()) {
+        QPalette palette = client_->palette();
+        palette.setBrush(QPalette::Window, QBrush(picture));
+        client_->setPalette(palette);
+        client_->setAutoFillBackground(true);
+    }
+}
+
+void WindowView::applyTimer() {
+    if (props_.timer <= 0) {
+        if (timer_) {
+            timer_->stop();
+        }
+        return;
+    }
+    if (!timer_) {
+        timer_ = new QTimer(root());
+        QObject::connect(timer_, &QTimer::timeout, this, [this] {
+            if (!closing_) {
+                post(EventKind::Timer, 0);
+            }
+        });
+    }
+    timer_->start(props_.timer * 10);
+}
+
+// --- Controls -------------------------------------------------------------------------
+
+void WindowView::addControl(const rt::ui::ControlState& state) {
+    auto view = makeControlView(*this, state);
+    ControlView& added = *view;
+    controls_[state.id] = std::move(view);
+    added.update(state);
+    placeControl(added);
+}
+
+void WindowView::changeControls(std::vector<rt::ui::ControlState> controls) {
+    for (auto& state : controls) {
+        const auto found = controls_.find(state.id);
+        if (found == controls_.end()) {
+            addControl(state);
+            continue;
+        }
+        ControlView& view = *found->second;
+        const bool moved = view.state().rect != state.rect || view.state().font != state.font;
+        view.update(state);
+        if (moved) {
+            placeControl(view);
+        }
+    }
+    refreshShown();
+    if (std::exchange(refit_, false)) {
+        fitToClient(); // a bar came with the new controls
+    }
+}
+
+void WindowView::removeControls(const std::vector<int>& ids) {
+    for (const int id : ids) {
+        controls_.erase(id);
+        if (focus_ == id) {
+            focus_ = 0;
+        }
+    }
+    refreshShown();
+}
+
+ControlView* WindowView::control(int id) const {
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second.get();
+}
+
+std::vector<ControlView*> WindowView::controlsInOrder() const {
+    std::vector<ControlView*> views;
+    views.reserve(controls_.size());
+    for (const auto& [id, view] : controls_) {
+        views.push_back(view.get());
+    }
+    std::sort(views.begin(), views.end(), [](const ControlView* a, const ControlView* b) {
+        return a->state().sequence < b->state().sequence;
+    });
+    return views;
+}
+
+rt::ui::ControlTree WindowView::tree() const {
+    std::vector<const rt::ui::ControlState*> ordered;
+    for (const ControlView* view : controlsInOrder()) {
+        ordered.push_back(&view->state());
+    }
+    return rt::ui::ControlTree(std::move(ordered));
+}
+
+void WindowView::placeControl(ControlView& view) {
+    QWidget* widget = view.widget();
+    if (widget == nullptr || onBars(view.state())) {
+        return;
+    }
+    const rt::ui::Rect rect = view.state().rect;
+    QRect geometry = units_.toPixels(rect);
+    const QSize hint = widget->sizeHint();
+    if (geometry.width() <= 0) {
+        geometry.setWidth(std::max(hint.width(), units_.toPixelsX(8)));
+    }
+    if (geometry.height() <= 0) {
+        geometry.setHeight(std::max(hint.height(), units_.toPixelsY(8)));
+    }
+    if (rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0) {
+        // Declared without a position: below the controls placed before it.
+        int bottom = 0;
+        for (const ControlView* other : controlsInOrder()) {
+            if (other == &view) {
+                break;
+            }
+            if (QWidget* placed = other->widget();
+                placed != nullptr && !onBars(other->state()) && placed->parentWidget() == client_) {
+                bottom = std::max(bottom, placed->geometry().bottom() + 1);
+            }
+        }
+        geometry.moveTopLeft(QPoint(units_.toPixelsX(4), bottom + units_.toPixelsY(2)));
+    }
+    widget->setGeometry(geometry);
+    view.placed();
+}
+
+void WindowView::placeAll() {
+    for (ControlView* view : controlsInOrder()) {
+        placeControl(*view);
+    }
+}
+
+void WindowView::refreshShown() {
+    const auto controls = tree();
+    for (ControlView* view : controlsInOrder()) {
+        view->setShown(controls.visible(view->state()), controls.enabled(view->state()));
+        view->relate(controls);
+    }
+}
+
+// --- Events from Qt -------------------------------------------------------------------
+
+bool WindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == root()) {
+        if (closing_) {
+            return false;
+        }
+        event->ignore();
+        if (props_.systemMenu && host_.usable(*this)) {
+            post(EventKind::CloseWindow, 0);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Resize) {
+        if (holding_ && watched == root() && root()->size() == root()->sizeHint()) {
+            releaseClientSize();
+        }
+        if (watched == client_ && !frame_) {
+            clientResized();
+        } else if (watched == frame_ && !closing_) {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            const rt::ui::Rect now{props_.rect.x, props_.rect.y, units_.toUnitsX(size.width()),
+                                   units_.toUnitsY(size.height())};
+            if (now != props_.rect && frame_->isVisible()) {
+                props_.rect = now;
+                rt::ui::Event sized = eventFor(EventKind::Sized, 0);
+                sized.rect = now;
+                post(std::move(sized));
+            }
+        }
+    }
+    return false;
+}
+
+void WindowView::clientResized() {
+    if (closing_ || !client_) {
+        return;
+    }
+    const QSize size = client_->size();
+    if (size == appliedClientSize_) {
+        return;
+    }
+    appliedClientSize_ = size;
+    const rt::ui::Rect now{props_.rect.x, props_.rect.y, units_.toUnitsX(size.width()),
+                           units_.toUnitsY(size.height())};
+    if (now == props_.rect) {
+        return;
+    }
+    props_.rect = now;
+    rt::ui::Event sized = eventFor(EventKind::Sized, 0);
+    sized.rect = now;
+    post(std::move(sized));
+}
+
+void WindowView::resizeByUser(rt::ui::Rect rect) {
+    // The size is reported as given; the widgets follow without reporting it again.
+    props_.rect = rect;
+    rt::ui::Event sized = eventFor(EventKind::Sized, 0);
+    sized.rect = rect;
+    post(std::move(sized));
+    const QSize size(units_.toPixelsX(rect.width), units_.toPixelsY(rect.height));
+    if (frame_) {
+        frame_->resize(size);
+        return;
+    }
+    auto* client = static_cast<ClientArea*>(client_.data());
+    if (client == nullptr) {
+        return;
+    }
+    appliedClientSize_ = size;
+    client->design = size;
+    client->updateGeometry();
+    holdClientSize(size);
+}
+
+} // namespace rt::qt

@@ -1,0 +1,77 @@
+#include "shell/archiving.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/feedback.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/window.h"
+#include "shell/datamodel_files.h"
+#include "shell/datamodel_tables.h"
+#include "shell/program_settings.h"
+
+#include <filesystem>
+
+namespace shell {
+
+ProgramCall archiveScriptCall(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    ProgramCall call;
+    call.arguments = {(std::filesystem::path(scriptFolder()) / name).string()};
+    call.folder = current.string();
+    call.environment = {
+        {"VOMAR_HOST", std::string(rt::trim(K_HOST.view()))},
+        {"VOMAR_PORT", rt::numberText(K_PORT)},
+        {"VOMAR_USER", std::string(rt::trim(K_USERNAME.view()))},
+        {"MYSQL_PWD", std::string(rt::trim(K_PASSWORD.view()))},
+        {"VOMAR_DATABASE", std::string(rt::trim(K_BAZA.view()))},
+        {"VOMAR_SCHEMA", (current / "OsnovnaBaza.sql").string()},
+        {"VOMAR_ARCHIVE", scriptFolder()},
+        {"VOMAR_CLIENT", mysqlClientProgram()},
+    };
+    return call;
+}
+
+} // namespace shell
+
+namespace {
+
+using namespace rt::ui;
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
+void runScript(const std::string& name) {
+    if (message(cp("Dali da izvršim naredbu ?"), "Upit ", Icon::Question, "Da |Ne") != 1) {
+        return;
+    }
+    const WaitCursor busy;
+    shell::runAndWait(shell::archiveScriptCall(name));
+}
+
+} // namespace
+
+void MYSQLPODESAVANJA() {
+    const std::string database(rt::trim(K_BAZA.view()));
+    Window w(cp("Podešavanja za programere"), {0, 0, 300, 80}, WindowKind::MdiChild);
+    auto& create =
+        w.button("Kreira praznu bazu na server pod nazivom \"" + database + "\"").at(8, 8, 284, 16);
+    auto& fill = w.button("Kreira prazne tablice u bazi").at(8, 30, 284, 16);
+    auto& dump = w.button("Arhivira kompletnu bazu na " + shell::scriptFolder() + "/" + database +
+                          cp("_današnjidatum"))
+                     .at(8, 52, 284, 16);
+    w.open();
+    while (auto event = w.nextEvent()) {
+        if (event->kind != EventKind::Accepted) {
+            continue;
+        }
+        if (event->control == create.id()) {
+            runScript("Kreiraj");
+        } else if (event->control == fill.id()) {
+            runScript("Popuni");
+        } else if (event->control == dump.id()) {
+            runScript("Dump");
+        }
+    }
+}

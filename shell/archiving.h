@@ -1,0 +1,28 @@
+#pragma once
+
+// The window "Podešavanja za programere" ("Arhiviranje" of the main menu): three buttons,
+// each running a script of the script folder (program setting ScriptFolder) after a question,
+// and waiting for it:
+//
+//   Kreiraj  creates the empty database K_BAZA on the server
+//   Popuni   loads the base script OsnovnaBaza.sql of the current folder into it
+//   Dump     writes the whole database into <script folder>/<database>_<yyyymmdd>/
+//
+// The scripts get the server in their environment: VOMAR_HOST, VOMAR_PORT, VOMAR_USER,
+// MYSQL_PWD (the password), VOMAR_DATABASE, VOMAR_SCHEMA (the base script), VOMAR_ARCHIVE
+// (the script folder) and VOMAR_CLIENT (the MySQL client). Their exit codes are not looked
+// at; a missing script fails without a message.
+
+#include "shell/outside_programs.h"
+
+#include <string>
+
+// Started by the main frame on a thread of its own.
+void MYSQLPODESAVANJA();
+
+namespace shell {
+
+// The call of the archiving script `name` ("Kreiraj", "Popuni" or "Dump").
+ProgramCall archiveScriptCall(const std::string& name);
+
+} // namespace shell

@@ -1,0 +1,24 @@
+#pragma once
+
+// The two administrator gates. Both ask for the administrator password, whose salted hash is
+// a program setting (program_settings.h); the typed text counts with its letter case and
+// without its trailing blanks.
+
+#include <string_view>
+
+// "Kontrola lozinka": the right password opens the users list on this thread (again at each
+// "Potvrda"); a wrong one shows a message and closes the gate. Started by the frame on a
+// thread of its own.
+void LOZINKEULAZ();
+
+// "Kontrola ulaza": each right password starts the batch corrections DODATNEKOREKCIJE on a
+// thread of its own; a wrong one shows a message and the gate stays open. Runs on the frame's
+// thread.
+void KONTROLAULAZAUKOREKCIJE();
+
+namespace shell {
+
+// Whether `typed` is the administrator password.
+bool isAdministratorPassword(std::string_view typed);
+
+} // namespace shell

@@ -1,0 +1,31 @@
+#pragma once
+
+// Settings files in the INI layout: "[SECTION]" lines, then "key=value" lines. Sections and
+// keys compare without regard to letter case, values lose their leading and trailing blanks,
+// lines beginning with ";" are comments. Texts are the program's own bytes (cp1250).
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace shell {
+
+// The value of `key` in `section`; empty when the file, the section or the key is missing.
+std::string readIniValue(const std::string& path, std::string_view section, std::string_view key);
+
+using IniEntries = std::vector<std::pair<std::string, std::string>>;
+
+// Sets each key of `entries` in `section`, keeping every other line of the file as it was:
+// an existing key is replaced in place, a new one is added at the end of its section, a
+// missing section at the end of the file. The file is replaced in one step and is readable
+// by its owner only (it may hold a password). Line breaks inside a value become blanks.
+// False (and the file unchanged) when it cannot be written.
+bool writeIniValues(const std::string& path, std::string_view section, const IniEntries& entries);
+
+inline bool writeIniValue(const std::string& path, std::string_view section, std::string key,
+                          std::string value) {
+    return writeIniValues(path, section, {{std::move(key), std::move(value)}});
+}
+
+} // namespace shell

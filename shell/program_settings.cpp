@@ -1,0 +1,62 @@
+#include "shell/program_settings.h"
+
+#include "shell/datamodel_files.h"
+#include "shell/ini_file.h"
+
+#include <filesystem>
+
+namespace shell {
+
+namespace {
+
+// Hashes of the built-in defaults (Argon2id, made with hashPassword).
+constexpr std::string_view builtInAdministratorHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$PwnPODhnZPudfx0xQ0v5Wg$"
+    "nX89+DuKy/9BGq5Sl5tt6Sz/2aGOa5mrwM2lGaw+Coo";
+constexpr std::string_view builtInDefaultUserHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$3xgC93qLhHYlETtgj8IYHw$"
+    "nUGjX80ry8ntmZ9LBlJlcq/3t1SlULu+XD4j3Qh9KCk";
+
+std::string workingFolder() {
+    std::string folder = GLO_MJESTORADA.clipped();
+    if (folder.empty()) {
+        std::error_code error;
+        folder = std::filesystem::current_path(error).string();
+    }
+    return folder;
+}
+
+} // namespace
+
+std::string programSettingsPath() {
+    return (std::filesystem::path(workingFolder()) / programSettingsFile).string();
+}
+
+std::string programSetting(std::string_view key, std::string_view fallback) {
+    std::string value = readIniValue(programSettingsPath(), programSettingsSection, key);
+    return value.empty() ? std::string(fallback) : value;
+}
+
+std::string administratorPasswordHash() {
+    return programSetting("AdministratorPasswordHash", builtInAdministratorHash);
+}
+
+std::string defaultUserName() {
+    return programSetting("DefaultUserName", "a");
+}
+
+std::string defaultUserPasswordHash() {
+    return programSetting("DefaultUserPasswordHash", builtInDefaultUserHash);
+}
+
+std::string scriptFolder() {
+    const std::filesystem::path folder(programSetting("ScriptFolder", "UI"));
+    return folder.is_absolute() ? folder.string()
+                                : (std::filesystem::path(workingFolder()) / folder).string();
+}
+
+std::string mysqlClientProgram() {
+    return programSetting("MysqlClient", "mariadb");
+}
+
+} // namespace shell

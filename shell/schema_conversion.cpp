@@ -1,0 +1,76 @@
+#include "shell/schema_conversion.h"
+
+#include "runtime/core/text.h"
+#include "runtime/data/sql_literal.h"
+#include "shell/datamodel_tables.h"
+
+namespace shell {
+
+namespace {
+
+// The empty text default is written with two double-quote characters.
+constexpr const char* textNull = " CHARACTER SET 'cp1250' NULL DEFAULT \"\"";
+
+std::string change(const char* name, const std::string& definition) {
+    return std::string("CHANGE COLUMN `") + name + "` `" + name + "` " + definition;
+}
+
+} // namespace
+
+std::vector<std::string> schemaConversionStatements(std::string_view database) {
+    const std::string schema = rt::data::sqlIdentifier(database);
+    const std::string varchar100 = std::string("VARCHAR(100)") + textNull;
+    const std::string varchar255 = std::string("VARCHAR(255)") + textNull;
+    const std::string intNull = "INT(11) NULL DEFAULT 0";
+
+    const std::vector<std::pair<const char*, std::string>> donationColumns = {
+        {"id_davatelja", "INT(11) NOT NULL DEFAULT 0"},
+        {"prezime", varchar100},
+        {"ime", varchar100},
+        {"mjesto", varchar100},
+        {"adresa", varchar100},
+        {"datum", intNull},
+        {"id_davalista", intNull},
+        {"nazivdavalista", varchar100},
+        {"adresadavalista", varchar100},
+        {"opis", varchar255},
+        {"napomena", varchar255},
+        {"Id_Akcije", intNull},
+        {"PristupOdbijen", std::string("CHAR(2)") + textNull},
+        {"Razlog", varchar100},
+        {"datumr", intNull},
+        {"KrvnaGrupa", std::string("CHAR(3)") + textNull},
+        {"rh", std::string("CHAR(1)") + textNull},
+        {"spol", std::string("CHAR(1)") + textNull},
+        {"siframjesta", intNull},
+        {"Idorg", intNull},
+        {"organizacija", std::string("CHAR(100)") + textNull},
+    };
+    std::string donations = "ALTER TABLE " + schema + ".evidencija ";
+    for (const auto& [name, definition] : donationColumns) {
+        donations += change(name, definition) + ", ";
+    }
+    donations += "ADD COLUMN `brdavanja` INT NULL DEFAULT 0 AFTER `organizacija`";
+
+    return {
+        donations,
+        "CREATE TABLE " + schema +
+            ".praznici(idp INT UNSIGNED NOT NULL AUTO_INCREMENT, godina INT NOT NULL, datum INT "
+            "NOT NULL, naziv VARCHAR(155) NULL, PRIMARY KEY (idp), UNIQUE INDEX idp_UNIQUE (idp "
+            "ASC)) ENGINE = InnoDB DEFAULT CHARACTER SET = cp1250  COLLATE = cp1250_croatian_ci;",
+        "ALTER TABLE " + schema + ".praznici " +
+            change("naziv", std::string("VARCHAR(155)") + textNull) +
+            ", ADD UNIQUE INDEX `kgodinadarum` (`godina` ASC, `datum` ASC)",
+        "ALTER TABLE " + schema +
+            ".dopisnice ADD COLUMN `napomena` VARCHAR(255) NULL DEFAULT "
+            "\"\" AFTER `nazivorganizacije`",
+    };
+}
+
+void convertSchema() {
+    for (const std::string& statement : schemaConversionStatements(rt::trim(K_BAZA.view()))) {
+        QXSELECT.sql(statement); // a refused statement is passed over
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,50 @@
+#pragma once
+
+// Windows and procedures that the frame and the login start by name. The subsystems that
+// build them make them known here, so the shell needs none of them at link time:
+//
+//     registerWindow("KATPRIZNAJA", KATPRIZNAJA);
+//     static const shell::WindowRegistration registration("KARTICE", KARTICE);
+//
+// The login's seeds are procedures of this catalog too: "DODAJPRAZNIKE" (the holidays of the
+// current year), "DODAJKATEGORIJEPRIZNANJA" and "DODAJZUPANIJE".
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+using WindowProcedure = std::function<void()>;
+
+void registerWindow(std::string name, WindowProcedure procedure);
+
+// The procedure registered under `name`; an empty function when none is.
+WindowProcedure findWindow(std::string_view name);
+
+struct WindowRegistration {
+    WindowRegistration(std::string name, WindowProcedure procedure) {
+        registerWindow(std::move(name), std::move(procedure));
+    }
+};
+
+// Starts the window `name` on a new thread with the stack size given (the caller does not
+// wait). A window that is not built yet shows a message saying so, on the caller's thread.
+void startWindow(std::string_view name, std::size_t stackSize);
+
+// Starts the window `name` on a new thread when one is registered; false (nothing shown)
+// when not.
+bool startIfRegistered(std::string_view name, std::size_t stackSize);
+
+// Runs the window `name` on the calling thread and waits until it returns; a window that is
+// not built yet shows the same message.
+void callWindow(std::string_view name);
+
+// Runs the procedure `name` on the calling thread when one is registered; false when not.
+bool runIfRegistered(std::string_view name);
+
+// The text shown for a window that is not built yet.
+std::string windowNotAvailableText(std::string_view name);
+
+} // namespace shell

@@ -1,0 +1,86 @@
+#include "shell/archiving.h"
+#include "shell/datamodel_files.h"
+#include "shell_database.h"
+#include "temporary_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : value;
+}
+
+// The archiving scripts of scripts/archive, run as the archiving window runs them, from a
+// script folder of the working folder, against a database of their own.
+class ArchiveScriptsTest : public ShellDatabaseTest {
+protected:
+    void SetUp() override {
+        ShellDatabaseTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        GLO_MJESTORADA = folder_.path().string();
+        std::filesystem::copy(std::filesystem::path(VOMAR_SOURCE_DIR) / "scripts" / "archive",
+                              folder_.path() / "UI");
+        created_ = db_->name() + "_arh";
+        K_HOST = "localhost";
+        K_PORT = std::atoi(environment("VOMAR_DB_PORT").c_str());
+        K_USERNAME = environment("VOMAR_DB_USER");
+        K_PASSWORD = environment("VOMAR_DB_PASSWORD");
+        K_BAZA = created_;
+        folder_.write("OsnovnaBaza.sql", "CREATE TABLE t1 (id INT);\nINSERT INTO t1 VALUES (7);\n");
+    }
+
+    void TearDown() override {
+        if (db_) {
+            db_->execute("DROP DATABASE IF EXISTS `" + created_ + "`");
+        }
+        ShellDatabaseTest::TearDown();
+    }
+
+    int run(const char* script) { return shell::runAndWait(shell::archiveScriptCall(script)); }
+
+    TemporaryFolder folder_;
+    std::string created_;
+};
+
+TEST_F(ArchiveScriptsTest, CreateFillAndDumpTheDatabase) {
+    ASSERT_EQ(run("Kreiraj"), 0);
+    EXPECT_EQ(column("SELECT DEFAULT_COLLATION_NAME FROM information_schema.SCHEMATA WHERE "
+                     "SCHEMA_NAME = '" +
+                     created_ + "'"),
+              std::vector<std::string>{"cp1250_croatian_ci"});
+    ASSERT_EQ(run("Popuni"), 0);
+    EXPECT_EQ(column("SELECT id FROM `" + created_ + "`.t1"), std::vector<std::string>{"7"});
+    ASSERT_EQ(run("Dump"), 0);
+    std::vector<std::filesystem::path> dumps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "UI")) {
+        if (entry.is_directory()) {
+            dumps.push_back(entry.path() / (created_ + ".sql"));
+        }
+    }
+    ASSERT_EQ(dumps.size(), 1U);
+    EXPECT_TRUE(dumps[0].parent_path().filename().string().starts_with(created_ + "_"));
+    const std::string dump =
+        folder_.read("UI/" + dumps[0].parent_path().filename().string() + "/" + created_ + ".sql");
+    EXPECT_NE(dump.find("CREATE TABLE `t1`"), std::string::npos);
+    EXPECT_NE(dump.find("INSERT INTO `t1` VALUES"), std::string::npos);
+    EXPECT_EQ(
+        folder_.mode("UI/" + dumps[0].parent_path().filename().string() + "/" + created_ + ".sql"),
+        0600U);
+}
+
+TEST_F(ArchiveScriptsTest, ADatabaseNameThatIsNoIdentifierIsRefused) {
+    K_BAZA = "x`; DROP DATABASE y";
+    EXPECT_EQ(run("Kreiraj"), 2);
+    EXPECT_EQ(run("Dump"), 2);
+}
+
+TEST_F(ArchiveScriptsTest, AMissingScriptFailsQuietly) {
+    EXPECT_EQ(run("Nepostojeci"), 127);
+}
+
+} // namespace

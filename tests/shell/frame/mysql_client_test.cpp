@@ -1,0 +1,97 @@
+#include "shell/datamodel_files.h"
+#include "shell/datamodel_tables.h"
+#include "shell/mysql_client.h"
+#include "shell/schema_conversion.h"
+#include "temporary_folder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MysqlClientTest, DatabaseNamesAreIdentifiersOnly) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    for (const Case& c :
+         {Case{"vomar", true}, Case{"Vomar_2024", true}, Case{"_x", true},
+          Case{std::string(64, 'a'), true}, Case{std::string(65, 'a'), false}, Case{"", false},
+          Case{"vo mar", false}, Case{"vomar`; DROP DATABASE x; --", false}, Case{"a-b", false},
+          Case{"a.b", false}, Case{"\xE8", false}}) {
+        EXPECT_EQ(shell::isDatabaseIdentifier(c.name), c.accepted) << c.name;
+    }
+}
+
+class ClientCallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GLO_MJESTORADA = folder_.path().string();
+        K_HOST = " db.example ";
+        K_PORT = 3407;
+        K_USERNAME = "ivo";
+        K_PASSWORD = " ta jna ";
+        K_BAZA = " vomar ";
+    }
+    TemporaryFolder folder_;
+};
+
+TEST_F(ClientCallTest, CreatesTheDatabaseWithThePasswordOnlyInTheEnvironment) {
+    const shell::ProgramCall call = shell::createDatabaseCall();
+    const std::vector<std::string> expected = {
+        "mariadb",
+        "--no-defaults",
+        "--protocol=TCP",
+        "--host=db.example",
+        "--port=3407",
+        "--user=ivo",
+        "--default-character-set=cp1250",
+        "--execute=CREATE DATABASE IF NOT EXISTS `vomar` /*!40100 DEFAULT CHARACTER SET cp1250 "
+        "COLLATE cp1250_croatian_ci */"};
+    EXPECT_EQ(call.arguments, expected);
+    ASSERT_EQ(call.environment.size(), 1U);
+    EXPECT_EQ(call.environment[0].first, "MYSQL_PWD");
+    EXPECT_EQ(call.environment[0].second, "ta jna") << "blanks inside stay, outside go";
+    const std::string line = shell::describeCall(call);
+    EXPECT_EQ(line.find("ta jna"), std::string::npos);
+    EXPECT_NE(line.find("\"--execute=CREATE DATABASE IF NOT EXISTS `vomar`"), std::string::npos);
+}
+
+TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
+    const shell::ProgramCall call = shell::loadScriptCall("OsnovnaBaza.sql");
+    EXPECT_EQ(call.arguments.back(), "--database=vomar");
+    EXPECT_EQ(call.input, "OsnovnaBaza.sql");
+    EXPECT_EQ(shell::describeCall(call).substr(shell::describeCall(call).size() - 18),
+              " < OsnovnaBaza.sql");
+}
+
+TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
+    const auto statements = shell::schemaConversionStatements("donori");
+    ASSERT_EQ(statements.size(), 4U);
+    EXPECT_TRUE(statements[0].starts_with(
+        "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
+        "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
+        "NULL DEFAULT \"\", "));
+    EXPECT_TRUE(statements[0].ends_with(
+        "CHANGE COLUMN `organizacija` `organizacija` CHAR(100) CHARACTER SET 'cp1250' NULL DEFAULT "
+        "\"\", ADD COLUMN `brdavanja` INT NULL DEFAULT 0 AFTER `organizacija`"));
+    EXPECT_EQ(std::count(statements[0].begin(), statements[0].end(), ','), 21);
+    EXPECT_EQ(statements[1],
+              "CREATE TABLE `donori`.praznici(idp INT UNSIGNED NOT NULL AUTO_INCREMENT, godina INT "
+              "NOT NULL, datum INT NOT NULL, naziv VARCHAR(155) NULL, PRIMARY KEY (idp), UNIQUE "
+              "INDEX idp_UNIQUE (idp ASC)) ENGINE = InnoDB DEFAULT CHARACTER SET = cp1250  "
+              "COLLATE = cp1250_croatian_ci;");
+    EXPECT_EQ(statements[2],
+              "ALTER TABLE `donori`.praznici CHANGE COLUMN `naziv` `naziv` VARCHAR(155) CHARACTER "
+              "SET 'cp1250' NULL DEFAULT \"\", ADD UNIQUE INDEX `kgodinadarum` (`godina` ASC, "
+              "`datum` ASC)");
+    EXPECT_EQ(statements[3], "ALTER TABLE `donori`.dopisnice ADD COLUMN `napomena` VARCHAR(255) "
+                             "NULL DEFAULT \"\" AFTER `nazivorganizacije`");
+}
+
+TEST(SchemaConversionTest, ABackquoteInTheNameCannotEndTheIdentifier) {
+    const auto statements = shell::schemaConversionStatements("a`b");
+    EXPECT_TRUE(statements[3].starts_with("ALTER TABLE `a``b`.dopisnice")) << statements[3];
+}
+
+} // namespace
