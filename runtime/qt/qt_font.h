@@ -9,8 +9,8 @@
 
 namespace rt::qt {
 
-// The font to show: what the font specification gives, the rest taken from `base` (the window's or
-// the application's font).
+// The font to show: what `spec` sets, the rest taken from `base` (the window's or the
+// application's font).
 QFont toQFont(const rt::ui::FontSpec& spec, const QFont& base);
 
 // The model's font of a Qt font chosen by the user, with its colour.
