@@ -7,6 +7,7 @@
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/list_keys.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -360,7 +361,6 @@ void ListControlView::postScroll(EventKind kind) {
 
 bool ListControlView::key(int code) {
     const int plain = key::base(code);
-    const bool ctrl = key::hasCtrl(code);
     if (plain == key::left || plain == key::right) {
         table_->horizontalScrollBar()->triggerAction(plain == key::left
                                                          ? QAbstractSlider::SliderSingleStepSub
@@ -368,61 +368,23 @@ bool ListControlView::key(int code) {
         return true;
     }
     if (state_.immediate) {
-        switch (plain) {
-        case key::up:
-            postScroll(EventKind::ScrollUp);
-            break;
-        case key::down:
-            postScroll(EventKind::ScrollDown);
-            break;
-        case key::pgUp:
-            postScroll(ctrl ? EventKind::ScrollTop : EventKind::PageUp);
-            break;
-        case key::pgDn:
-            postScroll(ctrl ? EventKind::ScrollBottom : EventKind::PageDown);
-            break;
-        case key::home:
-            postScroll(EventKind::ScrollTop);
-            break;
-        case key::end:
-            postScroll(EventKind::ScrollBottom);
-            break;
-        default:
+        const auto kind = rt::ui::immediateListScroll(code);
+        if (!kind) {
             return false;
         }
+        postScroll(*kind);
         return true;
     }
     const int rows = model_->rowCount();
     if (rows == 0) {
         return true;
     }
-    const int page = std::max(1, state_.list.items);
-    int row = std::max(1, state_.list.selected);
-    switch (plain) {
-    case key::up:
-        --row;
-        break;
-    case key::down:
-        ++row;
-        break;
-    case key::pgUp:
-        row = ctrl ? 1 : row - page;
-        break;
-    case key::pgDn:
-        row = ctrl ? rows : row + page;
-        break;
-    case key::home:
-        row = 1;
-        break;
-    case key::end:
-        row = rows;
-        break;
-    default:
+    const auto row = rt::ui::listRowAfterKey(code, state_.list.selected, rows, state_.list.items);
+    if (!row) {
         return false;
     }
-    row = std::clamp(row, 1, rows);
-    if (row != state_.list.selected) {
-        choose(row, code, 1);
+    if (*row != state_.list.selected) {
+        choose(*row, code, 1);
     }
     return true;
 }

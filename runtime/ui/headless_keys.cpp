@@ -3,6 +3,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/headless_backend.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/list_keys.h"
 #include "runtime/ui/thread_events.h"
 
 #include <algorithm>
@@ -154,66 +155,19 @@ void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, i
 
 void HeadlessBackend::listKey(MirrorWindow& window, MirrorControl& list, int code) {
     auto& state = list.state;
-    const int plain = key::base(code);
-    const bool ctrl = key::hasCtrl(code);
     if (state.immediate) {
-        EventKind kind;
-        switch (plain) {
-        case key::up:
-            kind = EventKind::ScrollUp;
-            break;
-        case key::down:
-            kind = EventKind::ScrollDown;
-            break;
-        case key::pgUp:
-            kind = ctrl ? EventKind::ScrollTop : EventKind::PageUp;
-            break;
-        case key::pgDn:
-            kind = ctrl ? EventKind::ScrollBottom : EventKind::PageDown;
-            break;
-        case key::home:
-            kind = EventKind::ScrollTop;
-            break;
-        case key::end:
-            kind = EventKind::ScrollBottom;
-            break;
-        default:
-            return;
+        if (const auto kind = immediateListScroll(code)) {
+            post(window, eventFor(window, *kind, state.id));
         }
-        post(window, eventFor(window, kind, state.id));
         return;
     }
     const int rows = static_cast<int>(state.list.rows.size());
     if (rows == 0) {
         return;
     }
-    const int page = std::max(1, state.list.items);
-    int row = std::max(1, state.list.selected);
-    switch (plain) {
-    case key::up:
-        --row;
-        break;
-    case key::down:
-        ++row;
-        break;
-    case key::pgUp:
-        row = ctrl ? 1 : row - page;
-        break;
-    case key::pgDn:
-        row = ctrl ? rows : row + page;
-        break;
-    case key::home:
-        row = 1;
-        break;
-    case key::end:
-        row = rows;
-        break;
-    default:
-        return;
-    }
-    row = std::clamp(row, 1, rows);
-    if (row != state.list.selected) {
-        chooseRowLocked(window, list, row, code);
+    const auto row = listRowAfterKey(code, state.list.selected, rows, state.list.items);
+    if (row && *row != state.list.selected) {
+        chooseRowLocked(window, list, *row, code);
     }
 }
 

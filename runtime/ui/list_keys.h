@@ -1,0 +1,20 @@
+#pragma once
+
+// What a key does to a list, the same on every backend: in immediate mode it becomes a scroll
+// event for the procedure; otherwise it moves the selection within the rows shown.
+
+#include "runtime/ui/event.h"
+
+#include <optional>
+
+namespace rt::ui {
+
+// The scroll event of an immediate list for the key (Up, Down, PgUp, PgDn with or without
+// Ctrl, Home, End); none for any other key.
+std::optional<EventKind> immediateListScroll(int key);
+
+// The row (1-based, within 1..rows) that the key selects in a list of `rows` rows showing
+// `page` of them with `selected` selected; none for a key that does not move the selection.
+std::optional<int> listRowAfterKey(int key, int selected, int rows, int page);
+
+} // namespace rt::ui
