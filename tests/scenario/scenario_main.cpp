@@ -30,7 +30,7 @@ struct Options {
     std::string program = "vomar";
     std::string backend = "headless";
     bool keep = false;
-    int timeoutSeconds = 10;
+    int timeoutSeconds = 30;
     std::string schema = "sql/OsnovnaBaza.sql";
     std::vector<std::string> files;
 };

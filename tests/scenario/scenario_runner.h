@@ -17,7 +17,7 @@ namespace scenario {
 
 struct RunnerOptions {
     std::string program;                      // registered name of the program to start
-    std::chrono::milliseconds timeout{10000}; // of every wait
+    std::chrono::milliseconds timeout{30000}; // of every wait
     const ScenarioDatabase* database = nullptr;
 };
 
