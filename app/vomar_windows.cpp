@@ -1,6 +1,7 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/window_catalog.h). A subsystem that builds one adds its line here.
 #include "registers/award_categories.h"
+#include "registers/users_list.h"
 #include "shell/window_catalog.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
+    shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     return true;
 }();
 

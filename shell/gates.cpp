@@ -8,7 +8,6 @@
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "shell/services/enter_by_tab.h"
-#include "shell/users_list.h"
 #include "shell/window_catalog.h"
 
 namespace shell {
@@ -61,7 +60,7 @@ void LOZINKEULAZ() {
     auto& confirm = w.button("Potvrda").at(120, 32, 60, 14).setDefault();
     runGate(w, confirm, typed, [](std::string_view password) {
         if (shell::isAdministratorPassword(password)) {
-            LOZINKE_BROWSE();
+            shell::callWindow("LOZINKE"); // the users list, on this thread
             return true;
         }
         message(cp("Neispravna lozinka!!!|Ukoliko ste je zaboravili, molim kontaktirajte "

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-// "Kontrola lozinka": the right password opens the users list on this thread (again at each
-// "Potvrda"); a wrong one shows a message and closes the gate. Started by the frame on a
-// thread of its own.
+// "Kontrola lozinka": the right password opens the users list (the window "LOZINKE" of the
+// window catalog) on this thread, again at each "Potvrda"; a wrong one shows a message and
+// closes the gate. Started by the frame on a thread of its own.
 void LOZINKEULAZ();
 
 // "Kontrola ulaza": each right password starts the batch corrections DODATNEKOREKCIJE on a
