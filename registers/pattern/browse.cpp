@@ -97,6 +97,11 @@ void Browse::buildWindow() {
     using rt::ui::ListColumn;
     window_ = std::make_unique<rt::ui::Window>(config_.caption, config_.windowRect);
     rt::ui::Window& w = *window_;
+    // A list started from the frame is one of its child windows; a pick list stays a window
+    // of its own above the form or window that called it.
+    if (localRequest_ != selectRecord) {
+        w.setKind(rt::ui::WindowKind::MdiChild);
+    }
     const rt::ui::Rect listRect = config_.listRect;
     if (!config_.printSection.empty()) {
         printId_ = w.button("Ispis", "?Print").at(listRect.x, 3, 40, buttonHeight).id();
