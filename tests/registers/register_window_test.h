@@ -11,6 +11,7 @@
 #include "shell/datamodel_tables.h"
 #include "shell/schema_script.h"
 #include "tests/runtime/ui/ui_test_support.h"
+#include "tests/support/base_schema_database.h"
 #include "tests/support/test_database.h"
 
 #include <atomic>
@@ -31,14 +32,8 @@ protected:
         }
         UiTest::SetUp();
         db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db->ok());
-        ASSERT_TRUE(db->execute("USE `" + db->name() + "`"));
-        for (const auto& statement : osnovnaBazaStatements()) {
-            ASSERT_TRUE(db->execute(statement)) << statement;
-        }
-        K_ODBC = db->owner();
-        K_BAZA = db->name();
-        OTVORITABELE();
+        const std::string failed = loadBaseSchemaAndBindTables(*db);
+        ASSERT_TRUE(failed.empty()) << failed;
     }
 
     void TearDown() override {

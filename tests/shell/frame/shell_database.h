@@ -6,6 +6,7 @@
 #include "runtime/data/table.h"
 #include "shell/datamodel_tables.h"
 #include "shell/schema_script.h"
+#include "tests/support/base_schema_database.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,8 @@ protected:
             GTEST_SKIP() << "no database server in the environment (run through scripts/test)";
         }
         db_ = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db_->ok()) << rt::fileError();
-        ASSERT_TRUE(db_->execute("USE `" + db_->name() + "`")) << rt::fileError();
-        for (const auto& statement : osnovnaBazaStatements()) {
-            ASSERT_TRUE(db_->execute(statement)) << statement << "\n" << rt::fileError();
-        }
-        K_ODBC = db_->owner();
-        K_BAZA = db_->name();
-        OTVORITABELE();
+        const std::string failed = loadBaseSchemaAndBindTables(*db_);
+        ASSERT_TRUE(failed.empty()) << failed;
         ASSERT_TRUE(QXSELECT.open()) << rt::fileError();
     }
 

@@ -12,6 +12,7 @@
 #include "shell/services/check_open.h"
 #include "shell/services/layout_upgrade.h"
 #include "temporary_folder.h"
+#include "tests/support/base_schema_database.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,8 @@ protected:
             GTEST_SKIP() << "no database server in the environment (run through scripts/test)";
         }
         db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db->ok()) << rt::fileError();
-        ASSERT_TRUE(db->execute("USE `" + db->name() + "`")) << rt::fileError();
-        for (const auto& statement : osnovnaBazaStatements()) {
-            ASSERT_TRUE(db->execute(statement)) << statement << "\n" << rt::fileError();
-        }
-        K_ODBC = db->owner();
-        K_BAZA = db->name();
-        OTVORITABELE();
+        const std::string failed = loadBaseSchemaAndBindTables(*db);
+        ASSERT_TRUE(failed.empty()) << failed;
     }
 
     void TearDown() override {
