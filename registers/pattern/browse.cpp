@@ -5,6 +5,7 @@
 
 #include "registers/pattern/field_binding.h"
 #include "registers/pattern/requests.h"
+#include "registers/pattern/window_tables.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
@@ -87,10 +88,7 @@ void Browse::takeRequest() {
 }
 
 void Browse::openTables() {
-    uses_.push_back(std::make_unique<shell::TableUse>(*config_.table, config_.create));
-    for (const auto& other : config_.otherTables) {
-        uses_.push_back(std::make_unique<shell::TableUse>(*other.table, other.create));
-    }
+    uses_ = openWindowTables(*config_.table, config_.create, config_.otherTables);
 }
 
 void Browse::buildWindow() {
