@@ -8,9 +8,9 @@
 #include "shell/database_creation.h"
 #include "shell/datamodel_files.h"
 #include "shell/datamodel_tables.h"
-#include "shell/ini_file.h"
 #include "shell/mysql_client.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/ini_file.h"
 
 #include <filesystem>
 
