@@ -5,9 +5,9 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
 #include "shell/services/check_open.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 #include "shell/services/vrati.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "database_fixture.h"
 #include "runtime/core/date.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/donor_counters.h"
 
 #include <gtest/gtest.h>
