@@ -10,4 +10,10 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
     return nullptr;
 }
 
+std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
+                                    const std::vector<Value>& parameters) {
+    (void)parameters;
+    return sql(statement);
+}
+
 } // namespace rt::data

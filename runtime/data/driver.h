@@ -128,6 +128,10 @@ public:
     // forward cursor that reads them, column k into field k (texts; NULL as empty/zero).
     // Drivers without SQL fail with 90.
     virtual std::unique_ptr<Cursor> sql(std::string_view statement);
+    // The same with a value bound to each `?` of the statement, in order: a text never
+    // becomes part of the statement's text.
+    virtual std::unique_ptr<Cursor> sql(std::string_view statement,
+                                        const std::vector<Value>& parameters);
 
     // Driver strings such as "Recover=10" or "QUICKSCAN=on"; unknown ones are ignored.
     virtual bool send(std::string_view option) {

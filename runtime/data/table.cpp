@@ -343,6 +343,17 @@ bool TableBase::sql(std::string_view statement) {
     return s.sequence != nullptr;
 }
 
+bool TableBase::sql(std::string_view statement, const std::vector<Value>& parameters) {
+    rt::clearError();
+    ThreadState& s = state();
+    s.sqlText = std::string(statement);
+    if (!requireOpen()) {
+        return false;
+    }
+    s.sequence = s.driver->sql(statement, parameters);
+    return s.sequence != nullptr;
+}
+
 const std::string& TableBase::sqlText() const {
     return state().sqlText;
 }
