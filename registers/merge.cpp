@@ -18,6 +18,8 @@
 
 namespace registers {
 
+using namespace pattern;
+
 namespace {
 
 using rt::ui::EventKind;

@@ -60,6 +60,6 @@ MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
                             const std::vector<ReferenceMove>& moves);
 
 // Adds the merge controls and their behaviour to a list window's configuration.
-void addMerge(BrowseConfig& config, MergeSetup setup);
+void addMerge(pattern::BrowseConfig& config, MergeSetup setup);
 
 } // namespace registers

@@ -16,6 +16,8 @@
 
 namespace registers {
 
+using namespace pattern;
+
 namespace {
 
 using rt::ui::EventKind;
@@ -196,5 +198,5 @@ FormConfig settlementForm() {
 } // namespace registers
 
 void UNOSNASELJA() {
-    registers::Form(registers::settlementForm()).run();
+    pattern::Form(registers::settlementForm()).run();
 }

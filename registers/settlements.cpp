@@ -12,6 +12,8 @@
 
 namespace registers {
 
+using namespace pattern;
+
 namespace {
 
 using rt::data::odbc::Parameter;
@@ -199,5 +201,5 @@ BrowseConfig settlementList() {
 } // namespace registers
 
 void NASELJA_BROWSE() {
-    registers::Browse(registers::settlementList()).run();
+    pattern::Browse(registers::settlementList()).run();
 }

@@ -18,7 +18,7 @@ void UNOSNASELJA();
 
 namespace registers {
 
-BrowseConfig settlementList();
-FormConfig settlementForm();
+pattern::BrowseConfig settlementList();
+pattern::FormConfig settlementForm();
 
 } // namespace registers
