@@ -2,6 +2,7 @@
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/donation_sites.h"
 #include "registers/settlements.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
@@ -16,6 +17,7 @@ const bool registered = [] {
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
     return true;
 }();
 
