@@ -3,6 +3,7 @@
 #include "donations/blood_drives.h"
 #include "donations/donation_form.h"
 #include "registers/award_categories.h"
+#include "registers/counties.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -12,6 +13,9 @@ const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
+    shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
+    shell::registerWindow("OPCINE", OPCINE_BROWSE);
+    shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);

@@ -22,8 +22,8 @@ namespace donations {
 
 namespace {
 
-using registers::Browse;
-using registers::Form;
+using pattern::Browse;
+using pattern::Form;
 using rt::ui::Event;
 using rt::ui::EventKind;
 
@@ -75,12 +75,12 @@ void guide() {
 
 } // namespace
 
-registers::BrowseConfig driveList() {
-    using registers::BrowseColumn;
-    using registers::BrowseOrder;
-    using registers::LocatorKind;
+pattern::BrowseConfig driveList() {
+    using pattern::BrowseColumn;
+    using pattern::BrowseOrder;
+    using pattern::LocatorKind;
     using rt::ui::Align;
-    registers::BrowseConfig c;
+    pattern::BrowseConfig c;
     c.caption = "Pregled datoteke: Akcije";
     c.listStatus = "Pregled datoteke akcije";
     c.table = &AKCIJE;
@@ -105,7 +105,7 @@ registers::BrowseConfig driveList() {
         "+akc:datum,+akc:DoDatuma,+UPPER(akc:opis_davalista),+akc:id_davalista,-akc:id";
     byDate.locator = LocatorKind::Entry;
     byDate.locatorField = "AKC:DATUM";
-    byDate.locatorEntry = registers::LocatorEntry{"Datum:", "@d06."};
+    byDate.locatorEntry = pattern::LocatorEntry{"Datum:", "@d06."};
     BrowseOrder bySite;
     bySite.tab = cp("&2) Davalište");
     bySite.number = 2;
@@ -132,8 +132,8 @@ registers::BrowseConfig driveList() {
         const auto& decl = browse.table().declaration();
         w.string("")
             .at(4, 38, 532, 10)
-            .use(registers::fieldBinding(decl.fields[registers::fieldIndex(decl, "AKC:OPIS")],
-                                         browse.table().recordBytes()));
+            .use(pattern::fieldBinding(decl.fields[pattern::fieldIndex(decl, "AKC:OPIS")],
+                                       browse.table().recordBytes()));
     };
     c.takeEvent = [choice](Browse& browse, const Event& e) {
         if (e.kind != EventKind::Accepted || e.control == 0) {
@@ -160,9 +160,9 @@ registers::BrowseConfig driveList() {
     return c;
 }
 
-registers::FormConfig driveForm() {
-    using registers::FormFieldKind;
-    registers::FormConfig c;
+pattern::FormConfig driveForm() {
+    using pattern::FormFieldKind;
+    pattern::FormConfig c;
     c.name = "UNOSAKCIJA";
     c.caption = "Unos podataka u datoteku: akcije";
     c.table = &AKCIJE;
@@ -266,9 +266,9 @@ registers::FormConfig driveForm() {
 } // namespace donations
 
 void AKCIJE_BROWSE() {
-    registers::Browse(donations::driveList()).run();
+    pattern::Browse(donations::driveList()).run();
 }
 
 void UNOSAKCIJA() {
-    registers::Form(donations::driveForm()).run();
+    pattern::Form(donations::driveForm()).run();
 }

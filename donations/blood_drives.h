@@ -19,7 +19,7 @@ void UNOSAKCIJA();
 
 namespace donations {
 
-registers::BrowseConfig driveList();
-registers::FormConfig driveForm();
+pattern::BrowseConfig driveList();
+pattern::FormConfig driveForm();
 
 } // namespace donations

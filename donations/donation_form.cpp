@@ -24,9 +24,9 @@ namespace donations {
 
 namespace {
 
-using registers::FieldPlace;
-using registers::Form;
-using registers::FormFieldKind;
+using pattern::FieldPlace;
+using pattern::Form;
+using pattern::FormFieldKind;
 using rt::ui::Event;
 using rt::ui::EventKind;
 
@@ -45,7 +45,7 @@ struct DonationWindow {
 };
 
 bool deleting(const DonationWindow& state) {
-    return state.request == registers::deleteRecord;
+    return state.request == pattern::deleteRecord;
 }
 
 // POKUPIDAVATELJA: the donor's data into the row. A donor number without a row leaves the
@@ -66,7 +66,7 @@ void copyDonor(const DonationWindow& state) {
     EVIDENCIJA->SIFRAMJESTA = DAVATELJI->ID_PREBIVALISTA;
     EVIDENCIJA->IDORG = DAVATELJI->ID_ORGANIZACIJE;
     EVIDENCIJA->ORGANIZACIJA = DAVATELJI->NAZIVORGANIZACIJE.view();
-    if (state.request == registers::insertRecord) {
+    if (state.request == pattern::insertRecord) {
         EVIDENCIJA->BRDAVANJA =
             static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
     }
@@ -150,10 +150,10 @@ std::vector<Lookup> lookups() {
          },
          [] {
              AKCIJE->ID = EVIDENCIJA->ID_AKCIJE;
-             rt::GLOBALREQUEST = registers::selectRecord;
+             rt::GLOBALREQUEST = pattern::selectRecord;
              AKCIJE_BROWSE();
-             const bool chosen = rt::GLOBALRESPONSE == registers::requestCompleted;
-             rt::GLOBALRESPONSE = registers::requestCancelled;
+             const bool chosen = rt::GLOBALRESPONSE == pattern::requestCompleted;
+             rt::GLOBALRESPONSE = pattern::requestCancelled;
              return chosen;
          },
          [] { return AKCIJE->ID; }},
@@ -198,7 +198,7 @@ bool checksPass(Form& form, const DonationWindow& state) {
         form.window().select(state.searchEntry);
         pass = false;
     };
-    if (state.request == registers::insertRecord) {
+    if (state.request == pattern::insertRecord) {
         const std::string statement = "select count(*) from evidencija where id_davatelja=" +
                                       std::to_string(EVIDENCIJA->ID_DAVATELJA) +
                                       " and id_akcije=" + std::to_string(EVIDENCIJA->ID_AKCIJE);
@@ -220,7 +220,7 @@ bool checksPass(Form& form, const DonationWindow& state) {
 }
 
 void save(Form& form, DonationWindow& state) {
-    if (state.request == registers::viewRecord) {
+    if (state.request == pattern::viewRecord) {
         return;
     }
     DonationRequest request = DonationRequest::Delete;
@@ -234,14 +234,14 @@ void save(Form& form, DonationWindow& state) {
                 return;
             }
         }
-        request = state.request == registers::insertRecord ? DonationRequest::Insert
-                                                           : DonationRequest::Change;
+        request = state.request == pattern::insertRecord ? DonationRequest::Insert
+                                                         : DonationRequest::Change;
     }
     if (!checksPass(form, state)) {
         return;
     }
     if (!deleting(state)) {
-        form.history() = registers::takeImage(EVIDENCIJA);
+        form.history() = pattern::takeImage(EVIDENCIJA);
     }
     DonationSaveResult result;
     {
@@ -258,7 +258,7 @@ void save(Form& form, DonationWindow& state) {
         DAVATELJI.clear();
         DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
         DAVATELJI.get(DA_PRIMARY);
-        form.finishWith(registers::requestCompleted);
+        form.finishWith(pattern::requestCompleted);
         return;
     case Kind::NegativeCount:
         rt::ui::message(
@@ -266,7 +266,7 @@ void save(Form& form, DonationWindow& state) {
         if (deleting(state)) {
             EVIDENCIJA.record() = state.opened;
         }
-        form.finishWith(registers::requestCancelled);
+        form.finishWith(pattern::requestCancelled);
         return;
     case Kind::KeyClash:
         STANDARDWARNING(24, "evi:KKontrola");
@@ -288,8 +288,8 @@ void save(Form& form, DonationWindow& state) {
 
 } // namespace
 
-registers::FormConfig donationForm(int request) {
-    registers::FormConfig c;
+pattern::FormConfig donationForm(int request) {
+    pattern::FormConfig c;
     c.name = "UNOSEVIDAVANJA2";
     c.caption = "Unos podataka u evidenciju davanja";
     c.table = &EVIDENCIJA;
@@ -364,7 +364,7 @@ registers::FormConfig donationForm(int request) {
     };
     c.numberField = "EVI:ID";
     c.numberKey = EVI_PRIMARY.index;
-    c.reservation = registers::Reservation::OnSave;
+    c.reservation = pattern::Reservation::OnSave;
     c.windowRect = {0, 0, 430, 326};
     c.saveText = "&Potvrda";
 
@@ -403,8 +403,8 @@ registers::FormConfig donationForm(int request) {
         state->drivePick = w.button("...").at(128, 165, 16, 14).id();
         w.string("")
             .at(150, 168, 270, 10)
-            .use(registers::fieldBinding(
-                akcijeDeclaration().fields[registers::fieldIndex(akcijeDeclaration(), "AKC:OPIS")],
+            .use(pattern::fieldBinding(
+                akcijeDeclaration().fields[pattern::fieldIndex(akcijeDeclaration(), "AKC:OPIS")],
                 AKCIJE.recordBytes()));
         w.control(form.saveButton())
             .setTip("Potvrda podataka")
@@ -421,7 +421,7 @@ registers::FormConfig donationForm(int request) {
             return false;
         case EventKind::Selected:
             if (e.control == form.controlOf("EVI:DATUM") && !deleting(*state) &&
-                state->request != registers::viewRecord) {
+                state->request != pattern::viewRecord) {
                 searchDonor(form, *state);
                 return true;
             }
@@ -440,7 +440,7 @@ registers::FormConfig donationForm(int request) {
             return true;
         }
         if (e.control == state->searchButton) {
-            if (!deleting(*state) && state->request != registers::viewRecord) {
+            if (!deleting(*state) && state->request != pattern::viewRecord) {
                 searchDonor(form, *state);
             }
             return true;
@@ -448,10 +448,10 @@ registers::FormConfig donationForm(int request) {
         if (e.control == state->drivePick) {
             AKCIJE->ID = EVIDENCIJA->ID_AKCIJE;
             const auto typed = EVIDENCIJA.record();
-            rt::GLOBALREQUEST = registers::selectRecord;
+            rt::GLOBALREQUEST = pattern::selectRecord;
             AKCIJE_BROWSE();
-            const bool chosen = rt::GLOBALRESPONSE == registers::requestCompleted;
-            rt::GLOBALRESPONSE = registers::requestCancelled;
+            const bool chosen = rt::GLOBALRESPONSE == pattern::requestCompleted;
+            rt::GLOBALRESPONSE = pattern::requestCancelled;
             EVIDENCIJA.record() = typed;
             if (chosen) {
                 EVIDENCIJA->ID_AKCIJE = AKCIJE->ID;
@@ -478,8 +478,8 @@ registers::FormConfig donationForm(int request) {
 void UNOSEVIDAVANJA2() {
     // A delete shows the row and deletes it on "&Potvrda": the window runs as a view.
     const int request = rt::GLOBALREQUEST;
-    if (request == registers::deleteRecord) {
-        rt::GLOBALREQUEST = registers::viewRecord;
+    if (request == pattern::deleteRecord) {
+        rt::GLOBALREQUEST = pattern::viewRecord;
     }
-    registers::Form(donations::donationForm(request)).run();
+    pattern::Form(donations::donationForm(request)).run();
 }

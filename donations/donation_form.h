@@ -19,6 +19,6 @@ void UNOSEVIDAVANJA2();
 namespace donations {
 
 // The form's configuration for one request (1, 2, 3 or 6).
-registers::FormConfig donationForm(int request);
+pattern::FormConfig donationForm(int request);
 
 } // namespace donations

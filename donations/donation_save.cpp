@@ -90,9 +90,9 @@ bool storedUnchanged(const EvidencijaRecord& before, const EvidencijaRecord& kee
     EVIDENCIJA.clear();
     EVIDENCIJA->ID = before.ID;
     const bool found = EVIDENCIJA.get(EVI_PRIMARY);
-    const bool same = found && registers::sameRecord(evidencijaDeclaration(),
-                                                     reinterpret_cast<const std::byte*>(&before),
-                                                     EVIDENCIJA.recordBytes());
+    const bool same = found && pattern::sameRecord(evidencijaDeclaration(),
+                                                   reinterpret_cast<const std::byte*>(&before),
+                                                   EVIDENCIJA.recordBytes());
     EVIDENCIJA.record() = keep;
     return same;
 }

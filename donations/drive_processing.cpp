@@ -21,7 +21,7 @@ namespace donations {
 
 namespace {
 
-using registers::Browse;
+using pattern::Browse;
 using rt::ui::Event;
 using rt::ui::EventKind;
 
@@ -156,14 +156,14 @@ void recomputeDriveDates(std::int32_t drive, const std::function<void(int)>& pro
     }
 }
 
-registers::BrowseConfig driveDonationList(std::int32_t drive) {
-    using registers::BrowseOrder;
-    using registers::LocatorKind;
+pattern::BrowseConfig driveDonationList(std::int32_t drive) {
+    using pattern::BrowseOrder;
+    using pattern::LocatorKind;
     using rt::ui::Align;
     const auto state = std::make_shared<DriveWindow>();
     state->drive = drive;
 
-    registers::BrowseConfig c;
+    pattern::BrowseConfig c;
     c.caption = "Evidencija davanja";
     c.listStatus = "Davanja na akciji";
     c.table = &EVIDENCIJA;
@@ -194,11 +194,11 @@ registers::BrowseConfig driveDonationList(std::int32_t drive) {
     bySurname.key = EVI_KIDAKCIJEPREZIMEIME.index;
     bySurname.locator = LocatorKind::Incremental;
     bySurname.locatorField = "EVI:PREZIME";
-    bySurname.locatorEntry = registers::LocatorEntry{"Prezime:", "@s30"};
+    bySurname.locatorEntry = pattern::LocatorEntry{"Prezime:", "@s30"};
     bySurname.range =
-        registers::BrowseRange{"EVI:ID_AKCIJE", "evi:Id_Akcije = Glo:IdAkcije", [state] {
-                                   return rt::data::Value(static_cast<std::int64_t>(state->drive));
-                               }};
+        pattern::BrowseRange{"EVI:ID_AKCIJE", "evi:Id_Akcije = Glo:IdAkcije", [state] {
+                                 return rt::data::Value(static_cast<std::int64_t>(state->drive));
+                             }};
     c.orders = {bySurname};
     c.headerSort = true;
     c.windowRect = {0, 0, 560, 250};
@@ -208,7 +208,7 @@ registers::BrowseConfig driveDonationList(std::int32_t drive) {
     };
     c.form = [state] {
         const int request = rt::GLOBALREQUEST;
-        if (request == registers::insertRecord) {
+        if (request == pattern::insertRecord) {
             EVIDENCIJA->ID_AKCIJE = state->drive;
         }
         readDrive(state->drive);
@@ -287,5 +287,5 @@ registers::BrowseConfig driveDonationList(std::int32_t drive) {
 void UNOSIOBRADAAKCIJA(std::int32_t XIDAKCIJE) {
     (void)XIDAKCIJE; // the window works on GLO:IDAKCIJE, which callers set to the same drive
     const std::int32_t drive = GLO_IDAKCIJE;
-    registers::Browse(donations::driveDonationList(drive)).run();
+    pattern::Browse(donations::driveDonationList(drive)).run();
 }

@@ -20,7 +20,7 @@ void UNOSIOBRADAAKCIJA(std::int32_t XIDAKCIJE);
 namespace donations {
 
 // The list window's configuration for the drive `drive` (tests build it directly).
-registers::BrowseConfig driveDonationList(std::int32_t drive);
+pattern::BrowseConfig driveDonationList(std::int32_t drive);
 
 // The heading of the window: "Davanja na akciji: " with the drive's number, description and
 // first and last day; the drive is in the AKCIJE record buffer.

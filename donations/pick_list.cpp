@@ -7,12 +7,12 @@
 namespace donations {
 
 bool pickFrom(std::string_view window) {
-    rt::GLOBALREQUEST = registers::selectRecord;
-    rt::GLOBALRESPONSE = registers::requestCancelled;
+    rt::GLOBALREQUEST = pattern::selectRecord;
+    rt::GLOBALRESPONSE = pattern::requestCancelled;
     shell::callWindow(window);
-    const bool chosen = rt::GLOBALRESPONSE == registers::requestCompleted;
+    const bool chosen = rt::GLOBALRESPONSE == pattern::requestCompleted;
     rt::GLOBALREQUEST = 0;
-    rt::GLOBALRESPONSE = registers::requestCancelled;
+    rt::GLOBALRESPONSE = pattern::requestCancelled;
     return chosen;
 }
 
