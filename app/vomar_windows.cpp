@@ -4,6 +4,7 @@
 #include "donations/donation_form.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/settlements.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -16,6 +17,7 @@ const bool registered = [] {
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
+    shell::registerWindow("NASELJA", NASELJA_BROWSE);
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
