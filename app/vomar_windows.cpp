@@ -1,5 +1,7 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/blood_drives.h"
+#include "donations/donation_form.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
@@ -18,6 +20,9 @@ const bool registered = [] {
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
     shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
+    shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
+    shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
+    shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
     return true;
 }();
 
