@@ -130,7 +130,7 @@ rt::String<222> ReportOwner;
 rt::String<100> GLO_HOST;
 std::int32_t GLO_PORT = 0;
 rt::String<50> GLO_USER;
-rt::String<20> GLO_PASSWORD;
+rt::String<100> GLO_PASSWORD;
 rt::String<50> GLO_DATEBASE;
 rt::String<50> ProjectName;
 rt::String<222> ProjectPath;
