@@ -164,13 +164,10 @@ void Browse::buildWindow() {
         const int tab = w.tab(o.tab, sheetId_).id();
         if (o.locatorEntry) {
             w.prompt(o.locatorEntry->prompt, tab).at(listRect.x + 4, sheetTop + 16, 40, 10);
-            auto& entry = w.entry(o.locatorEntry->picture, "", tab)
+            // What is typed there is located when it is accepted; the key field of the record
+            // buffer takes it only then.
+            auto& entry = w.entry(o.locatorEntry->picture, "?" + o.locatorField, tab)
                               .at(listRect.x + 48, sheetTop + 14, 160, 12);
-            if (o.locator == LocatorKind::Entry) {
-                const auto& decl = config_.table->declaration();
-                entry.use(fieldBinding(decl.fields[fieldIndex(decl, o.locatorField)],
-                                       config_.table->recordBytes()));
-            }
             locatorEntries_[entry.id()] = o.number;
         }
     }
@@ -188,9 +185,8 @@ void Browse::alertListKeys() {
         list.alert(k);
     }
     const bool anyLocator =
-        std::any_of(config_.orders.begin(), config_.orders.end(), [](const BrowseOrder& o) {
-            return o.locator == LocatorKind::Step || o.locator == LocatorKind::Incremental;
-        });
+        std::any_of(config_.orders.begin(), config_.orders.end(),
+                    [](const BrowseOrder& o) { return o.locator != LocatorKind::None; });
     const bool incremental =
         std::any_of(config_.orders.begin(), config_.orders.end(),
                     [](const BrowseOrder& o) { return o.locator == LocatorKind::Incremental; });

@@ -162,6 +162,7 @@ private:
     void pressButton(int control);
     void stepLocator(char typed);
     void incrementalLocator(int key, char typed);
+    void typeIntoLocatorEntry(char typed);
     void entryLocatorAccepted(int control);
     void clearHeaderSort();
     void setHeaderMarks();

@@ -13,6 +13,8 @@ using rt::ui::EventKind;
 
 void Browse::insertPressed() {
     config_.table->clear();
+    // A new row of a range belongs to it: the range's value primes its field.
+    setRangeField();
     callUpdate(insertRecord);
 }
 

@@ -132,8 +132,12 @@ void Browse::refreshWindow() {
     list().setThumb(currentScroll_);
     for (const auto& [entry, number] : locatorEntries_) {
         for (const auto& o : config_.orders) {
+            // An incremental locator shows what has been typed; an entry locator shows blank
+            // again once its value has been located.
             if (o.number == number && o.locator == LocatorKind::Incremental) {
                 window_->control(entry).setValue(locatorValue(number));
+            } else if (o.number == number && o.locator == LocatorKind::Entry) {
+                window_->control(entry).setValue("");
             }
         }
     }
