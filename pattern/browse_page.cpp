@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace registers {
+namespace pattern {
 
 namespace {
 
@@ -429,4 +429,4 @@ bool Browse::getRecord() {
     return view_.reget(page_[static_cast<std::size_t>(currentChoice_ - 1)].row);
 }
 
-} // namespace registers
+} // namespace pattern
