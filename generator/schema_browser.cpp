@@ -33,7 +33,7 @@ namespace generator {
 namespace {
 
 using namespace rt::ui;
-namespace request = registers;
+namespace request = pattern;
 
 template <class Record>
 struct ListedRow {
