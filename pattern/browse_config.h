@@ -73,6 +73,8 @@ struct BrowseRange {
 struct LocatorEntry {
     std::string prompt{};  // "Naziv:"
     std::string picture{}; // "@s150"
+    int promptWidth = 40;  // window units
+    int width = 160;       // of the entry
 };
 
 // One tab of the sheet and the order that it selects.
