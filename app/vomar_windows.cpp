@@ -6,6 +6,7 @@
 #include "donations/donation_form.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/donation_sites.h"
 #include "registers/settlements.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
@@ -20,6 +21,7 @@ const bool registered = [] {
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
