@@ -192,8 +192,9 @@ void prepareStartUp() {
     const std::string address = QSET("KORADRESA").clipped();
     const std::string place = QSET("KORMJESTO").clipped();
     GLO_OPISKORISNIKA = name + " | " + address + " | " + place;
-    readServerSettings();
-    if (!serverSettingsComplete()) {
+    if (!readServerSettings().empty()) {
+        PODESISERVER(); // which says that the file cannot be read, and why
+    } else if (!serverSettingsComplete()) {
         message("Podesite podatke o serveru!");
         PODESISERVER();
     }

@@ -1,5 +1,6 @@
 #include "shell/users.h"
 
+#include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
 #include "shell/datamodel_tables.h"
@@ -77,12 +78,27 @@ void upgradeUsersTable() {
 }
 
 bool addDefaultUser() {
+    if (const std::string problem = defaultUserPasswordProblem(); !problem.empty()) {
+        rt::setFileSystemError(std::string(programSettingsFile), problem);
+        return false;
+    }
     LOZINKE.clear();
     LOZINKE->ID = 1;
     LOZINKE->KORIME = defaultUserName();
     LOZINKE->LOZINKA = defaultUserPasswordHash();
     LOZINKE->NAZIV = defaultUserDisplayName;
     return LOZINKE.add();
+}
+
+std::string defaultUserFailureText() {
+    if (rt::fileErrorCode() == programSettingsFile) {
+        return rt::fileError(); // the settings file's own message says it all
+    }
+    std::string text = rt::numberText(rt::errorCode()) + " -lozinke- " + rt::errorText();
+    if (const std::string detail = rt::fileError(); !detail.empty()) {
+        text += "|" + detail;
+    }
+    return text;
 }
 
 bool findUser(std::string_view name, std::string_view password) {

@@ -10,6 +10,7 @@
 // check, QXSELECT) are open on the calling thread.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -27,8 +28,14 @@ void hashClearPasswords();
 void upgradeUsersTable();
 
 // Adds the default user (number 1, name and password hash from the program settings,
-// display name "Osnovni korisnik"). False, with the error set, when the add fails.
+// display name "Osnovni korisnik"). False, with the error set, when the add fails; also when
+// the settings file cannot be used or its hash is malformed (error 90 with that message as
+// the driver's text), so that an unreadable file never brings back the built-in password.
 bool addDefaultUser();
+
+// The message for a failed addDefaultUser: the error code, " -lozinke- " and the error text,
+// then the driver's own text when there is one.
+std::string defaultUserFailureText();
 
 // Finds the user with this name whose password is `password`; on success the user's row
 // stands in the record buffer of LOZINKE.
