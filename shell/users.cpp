@@ -120,9 +120,8 @@ bool userWithPasswordExists(std::string_view name, std::string_view password,
     // trailing blanks aside.
     const std::string statement = "SELECT lozinka FROM " +
                                   rt::data::sqlQualifiedName(N_LOZINKE.clipped()) +
-                                  " WHERE korime = " + rt::data::sqlStringLiteral(rt::clip(name)) +
-                                  " AND id <> " + rt::numberText(exceptId);
-    if (!QXSELECT.sql(statement)) {
+                                  " WHERE korime = ? AND id <> ?";
+    if (!QXSELECT.sql(statement, {std::string(rt::clip(name)), std::int64_t{exceptId}})) {
         return false;
     }
     std::vector<std::string> hashes;

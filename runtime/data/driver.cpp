@@ -10,4 +10,13 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
     return nullptr;
 }
 
+std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
+                                    const std::vector<SqlValue>& values) {
+    if (values.empty()) {
+        return sql(statement);
+    }
+    rt::setFileSystemError("SQL", "the table " + table().label + " takes no SQL parameters");
+    return nullptr;
+}
+
 } // namespace rt::data

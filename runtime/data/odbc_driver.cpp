@@ -424,6 +424,32 @@ public:
         return std::make_unique<SqlResultCursor>(*this, std::move(s));
     }
 
+    std::unique_ptr<Cursor> sql(std::string_view statement,
+                                const std::vector<SqlValue>& values) override {
+        if (values.empty()) {
+            return sql(statement);
+        }
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return nullptr;
+        }
+        std::vector<Parameter> parameters;
+        parameters.reserve(values.size());
+        for (const SqlValue& value : values) {
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                parameters.push_back(Parameter::of(*text));
+            } else {
+                parameters.push_back(Parameter::of(std::get<std::int64_t>(value)));
+            }
+        }
+        auto s = std::make_unique<Statement>(connection_);
+        if (!s->prepare(statement) || !s->execute(parameters)) {
+            return nullptr;
+        }
+        image_.reset();
+        return std::make_unique<SqlResultCursor>(*this, std::move(s));
+    }
+
     // ---- for the cursors ----
 
     const std::string& tableSql() const { return tableSql_; }

@@ -333,13 +333,17 @@ void TableBase::watch() {
 }
 
 bool TableBase::sql(std::string_view statement) {
+    return sql(statement, {});
+}
+
+bool TableBase::sql(std::string_view statement, const std::vector<SqlValue>& values) {
     rt::clearError();
     ThreadState& s = state();
     s.sqlText = std::string(statement);
     if (!requireOpen()) {
         return false;
     }
-    s.sequence = s.driver->sql(statement);
+    s.sequence = s.driver->sql(statement, values);
     return s.sequence != nullptr;
 }
 

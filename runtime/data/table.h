@@ -97,6 +97,9 @@ public:
 
     // The SQL text property: sends the statement; rows it returns are read with next().
     bool sql(std::string_view statement);
+    // The same with `values` bound to the statement's "?" markers in order (never spliced
+    // into its text); sqlText() is the statement with its markers.
+    bool sql(std::string_view statement, const std::vector<SqlValue>& values);
     // The statement last sent on this thread.
     const std::string& sqlText() const;
 

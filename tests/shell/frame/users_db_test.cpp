@@ -75,6 +75,24 @@ TEST_F(UsersTest, SameNameWithTheSamePasswordIsTakenWhateverTheCase) {
     EXPECT_FALSE(shell::userWithPasswordExists("Ivo", "Tajna", 0));
 }
 
+TEST_F(UsersTest, HostileNamesFindOnlyThemselvesWhateverTheServersEscapingMode) {
+    addUser(1, "ana", "x", "Ana");
+    const std::vector<std::string> hostile = {"zz\" OR 1=1 #", "zz' OR 1=1 #", "zz\\\" OR 1=1 #",
+                                              "zz\\' OR ''='", "\\"};
+    std::uint32_t id = 10;
+    for (const char* mode : {"", "NO_BACKSLASH_ESCAPES"}) {
+        ASSERT_TRUE(QXSELECT.sql(std::string("SET SESSION sql_mode = '") + mode + "'"))
+            << rt::fileError();
+        for (const std::string& name : hostile) {
+            EXPECT_FALSE(shell::userWithPasswordExists(name, "x", 0)) << mode << " " << name;
+        }
+        const std::string own = std::string("own\\\"'") + mode;
+        addUser(++id, own, "y", "Own");
+        EXPECT_TRUE(shell::userWithPasswordExists(own, "y", 0)) << mode;
+        EXPECT_FALSE(shell::userWithPasswordExists(own, "y", id)) << mode;
+    }
+}
+
 TEST_F(UsersTest, OlderTableIsWidenedAndItsClearPasswordsHashed) {
     ASSERT_TRUE(LOZINKE.close());
     ASSERT_TRUE(db_->execute("ALTER TABLE lozinke MODIFY lozinka CHAR(20) NOT NULL DEFAULT ''"));
