@@ -3,9 +3,9 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
-#include "shell/datamodel_tables.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <algorithm>
 #include <vector>
@@ -121,7 +121,8 @@ bool userWithPasswordExists(std::string_view name, std::string_view password,
     const std::string statement = "SELECT lozinka FROM " +
                                   rt::data::sqlQualifiedName(N_LOZINKE.clipped()) +
                                   " WHERE korime = ? AND id <> ?";
-    if (!QXSELECT.sql(statement, {std::string(rt::clip(name)), std::int64_t{exceptId}})) {
+    if (!QXSELECT.sql(statement, {rt::data::Value(std::string(rt::clip(name))),
+                                  rt::data::Value(std::int64_t{exceptId})})) {
         return false;
     }
     std::vector<std::string> hashes;

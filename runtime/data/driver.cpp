@@ -11,12 +11,9 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
 }
 
 std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
-                                    const std::vector<SqlValue>& values) {
-    if (values.empty()) {
-        return sql(statement);
-    }
-    rt::setFileSystemError("SQL", "the table " + table().label + " takes no SQL parameters");
-    return nullptr;
+                                    const std::vector<Value>& parameters) {
+    (void)parameters;
+    return sql(statement);
 }
 
 } // namespace rt::data

@@ -20,14 +20,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace rt::data {
-
-// A value bound to a "?" marker of an SQL statement: a text (the program's cp1250 bytes) or a
-// whole number.
-using SqlValue = std::variant<std::string, std::int64_t>;
 
 // Identifies a row for re-reading and restarting a sequence: opaque bytes of the driver's
 // own making (the primary key's values for SQL tables, the row id for native files, a
@@ -133,10 +128,10 @@ public:
     // forward cursor that reads them, column k into field k (texts; NULL as empty/zero).
     // Drivers without SQL fail with 90.
     virtual std::unique_ptr<Cursor> sql(std::string_view statement);
-    // The same with `values` bound, in order, to the statement's "?" markers: no value ever
-    // becomes part of the statement's text. Without values it is sql(statement).
+    // The same with a value bound to each `?` of the statement, in order: a text never
+    // becomes part of the statement's text.
     virtual std::unique_ptr<Cursor> sql(std::string_view statement,
-                                        const std::vector<SqlValue>& values);
+                                        const std::vector<Value>& parameters);
 
     // Driver strings such as "Recover=10" or "QUICKSCAN=on"; unknown ones are ignored.
     virtual bool send(std::string_view option) {

@@ -425,25 +425,18 @@ public:
     }
 
     std::unique_ptr<Cursor> sql(std::string_view statement,
-                                const std::vector<SqlValue>& values) override {
-        if (values.empty()) {
-            return sql(statement);
-        }
+                                const std::vector<Value>& parameters) override {
         if (!connection_) {
             rt::setError(rt::error::FileNotOpen);
             return nullptr;
         }
-        std::vector<Parameter> parameters;
-        parameters.reserve(values.size());
-        for (const SqlValue& value : values) {
-            if (const auto* text = std::get_if<std::string>(&value)) {
-                parameters.push_back(Parameter::of(*text));
-            } else {
-                parameters.push_back(Parameter::of(std::get<std::int64_t>(value)));
-            }
+        std::vector<Parameter> bound;
+        bound.reserve(parameters.size());
+        for (const Value& v : parameters) {
+            bound.push_back(parameterOfValue(v));
         }
         auto s = std::make_unique<Statement>(connection_);
-        if (!s->prepare(statement) || !s->execute(parameters)) {
+        if (!s->prepare(statement) || !s->execute(bound)) {
             return nullptr;
         }
         image_.reset();

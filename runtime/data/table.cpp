@@ -333,17 +333,24 @@ void TableBase::watch() {
 }
 
 bool TableBase::sql(std::string_view statement) {
-    return sql(statement, {});
-}
-
-bool TableBase::sql(std::string_view statement, const std::vector<SqlValue>& values) {
     rt::clearError();
     ThreadState& s = state();
     s.sqlText = std::string(statement);
     if (!requireOpen()) {
         return false;
     }
-    s.sequence = s.driver->sql(statement, values);
+    s.sequence = s.driver->sql(statement);
+    return s.sequence != nullptr;
+}
+
+bool TableBase::sql(std::string_view statement, const std::vector<Value>& parameters) {
+    rt::clearError();
+    ThreadState& s = state();
+    s.sqlText = std::string(statement);
+    if (!requireOpen()) {
+        return false;
+    }
+    s.sequence = s.driver->sql(statement, parameters);
     return s.sequence != nullptr;
 }
 

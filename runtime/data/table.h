@@ -25,6 +25,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt::data {
 
@@ -97,9 +98,9 @@ public:
 
     // The SQL text property: sends the statement; rows it returns are read with next().
     bool sql(std::string_view statement);
-    // The same with `values` bound to the statement's "?" markers in order (never spliced
-    // into its text); sqlText() is the statement with its markers.
-    bool sql(std::string_view statement, const std::vector<SqlValue>& values);
+    // The same with a value bound to each `?` of the statement, in order (a typed text stays
+    // a value and never changes what the statement does).
+    bool sql(std::string_view statement, const std::vector<Value>& parameters);
     // The statement last sent on this thread.
     const std::string& sqlText() const;
 

@@ -1,3 +1,4 @@
+#include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
 #include "sql_fixture.h"
 #include "tests/support/cp.h"
@@ -327,7 +328,38 @@ TEST_F(OdbcDriverTest, EscapedLiteralsKeepQuotesAndBackslashesInside) {
     }
 }
 
-TEST_F(OdbcDriverTest, LiteralsFollowTheServersEscapingModeAndValuesCanBeBound) {
+TEST_F(OdbcDriverTest, BoundParametersStayValuesWhateverTheyHold) {
+    addPerson(1, "Ana", "A");
+    addPerson(2, "O'Brien", "B");
+    addPerson(3, "50%", "C");
+    using rt::data::Value;
+    struct Case {
+        std::string needle;
+        std::string names;
+    };
+    for (const Case& c : {Case{"an", "Ana"}, Case{"'", "O'Brien"}, Case{"%", "50%"},
+                          Case{"\\\" ', or 1=1 -- ", ""}, Case{"", "Ana,O'Brien,50%"}}) {
+        ASSERT_TRUE(HOLDER.sql("select name from person where locate(?, name) > 0 or ? = '' "
+                               "order by id",
+                               {Value(c.needle), Value(c.needle)}))
+            << rt::fileError();
+        std::string names;
+        while (HOLDER.next()) {
+            names += (names.empty() ? "" : ",") + std::string(rt::trim(HOLDER->C1.view()));
+        }
+        EXPECT_EQ(names, c.names) << c.needle;
+    }
+    // A number, and a statement without rows.
+    ASSERT_TRUE(HOLDER.sql("update person set visits = ? where id = ?",
+                           {Value(std::int64_t{7}), Value(std::int64_t{2})}));
+    EXPECT_FALSE(HOLDER.next());
+    ASSERT_TRUE(HOLDER.sql("select visits from person where id = ?", {Value(std::int64_t{2})}));
+    ASSERT_TRUE(HOLDER.next());
+    EXPECT_EQ(HOLDER->C1.view().substr(0, 1), "7");
+    EXPECT_EQ(HOLDER.sqlText(), "select visits from person where id = ?");
+}
+
+TEST_F(OdbcDriverTest, LiteralsAndBoundValuesFollowTheServersEscapingMode) {
     using rt::data::LiteralEscapes;
     const std::vector<std::string> evil = {"a\"b", "x\\", "it's \\\" or 1=1 --x", "\\'",
                                            cp("Đ\"\\'\n\r")};
@@ -347,11 +379,9 @@ TEST_F(OdbcDriverTest, LiteralsFollowTheServersEscapingModeAndValuesCanBeBound) 
             EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
             EXPECT_EQ(HOLDER->C2.view(), "end");
 
-            ASSERT_TRUE(HOLDER.sql("select ?, ?", {text, std::int64_t{42}})) << rt::fileError();
-            EXPECT_EQ(HOLDER.sqlText(), "select ?, ?");
+            ASSERT_TRUE(HOLDER.sql("select ?", {rt::data::Value(text)})) << rt::fileError();
             ASSERT_TRUE(HOLDER.next());
             EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
-            EXPECT_EQ(HOLDER->C2.view(), "42");
         }
     }
 }

@@ -1,0 +1,344 @@
+// The browse engine's procedure: taking the request, opening the tables and the window, the
+// event loop and the return.
+
+#include "pattern/browse.h"
+
+#include "pattern/field_binding.h"
+#include "pattern/requests.h"
+#include "pattern/window_tables.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/thread.h"
+#include "runtime/ui/feedback.h"
+#include "runtime/ui/keys.h"
+#include "shell/services/enter_by_tab.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace registers {
+
+namespace {
+
+using rt::ui::EventKind;
+namespace key = rt::ui::key;
+
+// The event the window posts itself after a resize, to refill the page for its new size.
+constexpr int refreshAfterResize = 0x2101;
+
+constexpr int buttonWidth = 50;
+constexpr int buttonHeight = 14;
+
+} // namespace
+
+Browse::Browse(BrowseConfig config) : config_(std::move(config)), view_(*config_.table) {
+    headerClicks_.assign(config_.columns.size(), 0);
+    const auto& decl = config_.table->declaration();
+    for (const auto& column : config_.columns) {
+        columnFields_.push_back(fieldIndex(decl, column.field));
+    }
+    if (config_.tableText.empty()) {
+        config_.tableText = config_.table->label();
+        std::transform(
+            config_.tableText.begin(), config_.tableText.end(), config_.tableText.begin(),
+            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    }
+}
+
+Browse::~Browse() = default;
+
+const std::string& Browse::locatorValue(int order) const {
+    static const std::string none;
+    const auto found = locatorValues_.find(order);
+    return found == locatorValues_.end() ? none : found->second;
+}
+
+void Browse::setLocatorValue(int order, std::string value) {
+    locatorValues_[order] = std::move(value);
+}
+
+void Browse::run() {
+    prepare();
+    loop();
+    finish();
+}
+
+void Browse::prepare() {
+    takeRequest();
+    openTables();
+    if (config_.bindView) {
+        config_.bindView(*this, view_);
+    }
+    buildWindow();
+    window_->open();
+    if (config_.enterByTab) {
+        enterByTab_ = std::make_unique<ENTERBYTABCLASS>();
+        enterByTab_->INIT(0);
+    }
+    alertListKeys();
+}
+
+// ---- PREPAREPROCEDURE ------------------------------------------------------------------
+
+void Browse::takeRequest() {
+    localRequest_ = rt::GLOBALREQUEST;
+    originalRequest_ = localRequest_;
+    localResponse_ = requestCancelled;
+    rt::GLOBALREQUEST = 0;
+    rt::GLOBALRESPONSE = 0;
+}
+
+void Browse::openTables() {
+    uses_ = openWindowTables(*config_.table, config_.create, config_.otherTables);
+}
+
+void Browse::buildWindow() {
+    using rt::ui::ListColumn;
+    window_ = std::make_unique<rt::ui::Window>(config_.caption, config_.windowRect);
+    rt::ui::Window& w = *window_;
+    // A list started from the frame is one of its child windows; a pick list stays a window
+    // of its own above the form or window that called it.
+    if (localRequest_ != selectRecord) {
+        w.setKind(rt::ui::WindowKind::MdiChild);
+    }
+    const rt::ui::Rect listRect = config_.listRect;
+    if (!config_.printSection.empty()) {
+        printId_ = w.button("Ispis", "?Print").at(listRect.x, 3, 40, buttonHeight).id();
+    }
+    auto& list = w.list("?Browse:1").setRect(listRect);
+    list.setImmediate().setVScroll(true).setStatusText(config_.listStatus);
+    for (const auto& column : config_.columns) {
+        ListColumn c;
+        c.header = column.header;
+        c.width = column.width;
+        c.picture = column.picture;
+        c.align = column.align;
+        list.addColumn(std::move(c));
+    }
+    list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
+                                    [this](std::size_t row) {
+                                        const PageEntry& entry = page_.at(row - 1);
+                                        if (!entry.shown) {
+                                            entry.shown = rowOf(entry);
+                                        }
+                                        return *entry.shown;
+                                    }});
+    listId_ = list.id();
+
+    const int buttonsTop = listRect.y + listRect.height + 4;
+    struct Standard {
+        const char* text;
+        const char* equate;
+        const char* status;
+        const char* tip;
+        int* id;
+    };
+    const Standard buttons[] = {
+        {"&Odabir", "?Select", "Odabir", "Odabir", &selectId_},
+        {"&Pregled", "?View", "Pogled", "Pregled sloga", &viewId_},
+        {"&Unos", "?Insert", "Unos novog sloga", "Unos novog sloga", &insertId_},
+        {"&Promjena", "?Change", "Promjena podataka", "Promjena", &changeId_},
+        {"&Brisanje", "?Delete", "Brisanje", "Prisanje selektiranog podatka", &deleteId_},
+    };
+    int x = listRect.x + listRect.width - 5 * (buttonWidth + 2) + 2;
+    for (const auto& b : buttons) {
+        *b.id = w.button(b.text, b.equate)
+                    .at(x, buttonsTop, buttonWidth, buttonHeight)
+                    .setStatusText(b.status)
+                    .setTip(b.tip)
+                    .id();
+        x += buttonWidth + 2;
+    }
+    auto& select = w.control(selectId_);
+    if (localRequest_ == selectRecord) {
+        select.unhide().enable().setDefault();
+    } else {
+        select.hide().disable();
+    }
+
+    const int sheetTop = buttonsTop + buttonHeight + 4;
+    const int sheetHeight = std::max(20, config_.windowRect.height - sheetTop - 2);
+    auto& sheet = w.sheet("?CurrentTab").at(listRect.x, sheetTop, listRect.width, sheetHeight);
+    sheetId_ = sheet.id();
+    for (std::size_t i = 0; i < config_.orders.size(); ++i) {
+        const BrowseOrder& o = config_.orders[i];
+        const int tab = w.tab(o.tab, sheetId_).id();
+        if (o.locatorEntry) {
+            w.prompt(o.locatorEntry->prompt, tab).at(listRect.x + 4, sheetTop + 16, 40, 10);
+            // What is typed there is located when it is accepted; the key field of the record
+            // buffer takes it only then.
+            auto& entry = w.entry(o.locatorEntry->picture, "?" + o.locatorField, tab)
+                              .at(listRect.x + 48, sheetTop + 14, 160, 12);
+            locatorEntries_[entry.id()] = o.number;
+        }
+    }
+    sheet.setChoice(1);
+    if (config_.addControls) {
+        config_.addControls(*this, w);
+    }
+    w.setProportional(true);
+}
+
+void Browse::alertListKeys() {
+    auto& list = this->list();
+    for (const int k :
+         {key::mouseLeft2, key::apps, key::mouseRight, key::insert, key::del, key::ctrlEnter}) {
+        list.alert(k);
+    }
+    const bool anyLocator =
+        std::any_of(config_.orders.begin(), config_.orders.end(),
+                    [](const BrowseOrder& o) { return o.locator != LocatorKind::None; });
+    const bool incremental =
+        std::any_of(config_.orders.begin(), config_.orders.end(),
+                    [](const BrowseOrder& o) { return o.locator == LocatorKind::Incremental; });
+    if (incremental) {
+        list.alert(key::backspace).alert(key::space);
+    }
+    if (anyLocator) {
+        list.alertCharacters();
+    }
+}
+
+// ---- the event loop ----------------------------------------------------------------------
+
+void Browse::loop() {
+    while (auto event = window_->nextEvent()) {
+        const rt::ui::Event& e = *event;
+        if (formJustClosed_ && e.kind == EventKind::GainFocus) {
+            continue;
+        }
+        if (e.fromUser) {
+            formJustClosed_ = false;
+        }
+        if (enterByTab_ && enterByTab_->TAKEEVENT()) {
+            continue;
+        }
+        if (config_.takeEvent && config_.takeEvent(*this, e)) {
+            continue;
+        }
+        handle(e);
+    }
+}
+
+void Browse::handle(const rt::ui::Event& e) {
+    switch (e.kind) {
+    case EventKind::OpenWindow: // INITIALIZEWINDOW
+        refreshWindow();
+        if (const auto ids = window_->controlIds(); !ids.empty()) {
+            window_->select(ids.front());
+        }
+        return;
+    case EventKind::GainFocus:
+        forceRefresh();
+        return;
+    case EventKind::Sized:
+        window_->postUser(refreshAfterResize);
+        return;
+    case EventKind::User:
+        if (e.code == refreshAfterResize) {
+            forceRefresh();
+        }
+        return;
+    case EventKind::Rejected:
+        rt::ui::beep(rt::ui::sound::error);
+        window_->display(e.control);
+        window_->select(e.control);
+        return;
+    default:
+        break;
+    }
+    if (e.control == listId_) {
+        switch (e.kind) {
+        case EventKind::NewSelection:
+            newSelectPosted_ = false;
+            newSelection(e);
+            break;
+        case EventKind::ScrollUp:
+        case EventKind::ScrollDown:
+        case EventKind::PageUp:
+        case EventKind::PageDown:
+        case EventKind::ScrollTop:
+        case EventKind::ScrollBottom:
+            processScroll(e.kind);
+            break;
+        case EventKind::ScrollDrag:
+            scrollDrag(e.thumb);
+            break;
+        case EventKind::AlertKey:
+            alertKey(e);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (e.control == sheetId_ &&
+        (e.kind == EventKind::NewSelection || e.kind == EventKind::Accepted)) {
+        refreshWindow();
+        return;
+    }
+    if (e.kind == EventKind::Accepted) {
+        if (locatorEntries_.contains(e.control)) {
+            entryLocatorAccepted(e.control);
+            return;
+        }
+        handleButton(e.control);
+    }
+}
+
+void Browse::handleButton(int control) {
+    if (control == 0) {
+        return;
+    }
+    if (control == printId_) {
+        printPressed();
+        return;
+    }
+    if (control == selectId_) {
+        selectPressed();
+        return;
+    }
+    if (control != viewId_ && control != insertId_ && control != changeId_ &&
+        control != deleteId_) {
+        return;
+    }
+    // SYNCWINDOW. A row that cannot be read again is not handed to the form (its write
+    // would land on whatever row the table read last); the page is refreshed instead.
+    if (!getRecord() && control != insertId_) {
+        refreshMode_ = Refresh::KeepPage;
+        refreshPage();
+        postNewSelection();
+        return;
+    }
+    if (control == viewId_) {
+        viewPressed();
+    } else if (control == insertId_) {
+        insertPressed();
+    } else if (control == changeId_) {
+        changePressed();
+    } else {
+        deletePressed();
+    }
+}
+
+void Browse::forceRefresh() {
+    forceRefresh_ = true;
+    refreshWindow();
+}
+
+// ---- PROCEDURERETURN ---------------------------------------------------------------------
+
+void Browse::finish() {
+    view_.close();
+    clearHeaderSort();
+    enterByTab_.reset();
+    if (window_) {
+        window_->close();
+        window_.reset();
+    }
+    while (!uses_.empty()) {
+        uses_.pop_back();
+    }
+    rt::GLOBALRESPONSE = localResponse_ == 0 ? requestCancelled : localResponse_;
+}
+
+} // namespace registers

@@ -1,0 +1,226 @@
+#pragma once
+
+// The browse engine: the list window of one table, page by page, in the order of the chosen
+// tab, with locators, scrolling, a header-click sort, the buttons that call the table's form,
+// and the pick-list mode. A list procedure configures it (browse_config.h) and runs it:
+//
+//   void KATPRIZNAJA() { registers::Browse(awardCategoryList()).run(); }
+//
+// run() reads the request from rt::GLOBALREQUEST (0 browse, 4 pick list), runs the window's
+// event loop on the calling thread and answers in rt::GLOBALRESPONSE (1: a row was chosen and
+// stands in the table's record buffer; 2 otherwise).
+//
+// Only one page of rows is held: the rows the list shows, each with its record and the
+// position of its row. The routines keep the names under which the system knows them
+// (BRW1::FILLRECORD is fillRecord()).
+
+#include "pattern/browse_config.h"
+#include "pattern/record_image.h"
+#include "runtime/data/view.h"
+#include "runtime/ui/window.h"
+#include "shell/services/table_use.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ENTERBYTABCLASS;
+
+namespace registers {
+
+class Browse {
+public:
+    explicit Browse(BrowseConfig config);
+    ~Browse();
+    Browse(const Browse&) = delete;
+    Browse& operator=(const Browse&) = delete;
+
+    // The whole procedure: prepare, event loop, return.
+    void run();
+    // The procedure's first and last steps, for a caller that runs the routines itself
+    // (benchmarks): PREPAREPROCEDURE, which opens the window without showing a page yet,
+    // and PROCEDURERETURN.
+    void prepare();
+    void finish();
+
+    // ---- for the window's own hooks ----
+    const BrowseConfig& config() const { return config_; }
+    rt::ui::Window& window() { return *window_; }
+    rt::ui::Control& list() { return window_->control(listId_); }
+    rt::data::View& view() { return view_; }
+    rt::data::TableBase& table() const { return *config_.table; }
+    int sortOrder() const { return sortOrder_; }
+    int localRequest() const { return localRequest_; }
+    const std::string& locatorValue(int order) const;
+    void setLocatorValue(int order, std::string value);
+    // Rows in the page and the selected one (1-based; 0 when the page is empty).
+    int pageRows() const { return static_cast<int>(page_.size()); }
+    int currentChoice() const { return currentChoice_; }
+    // The control numbers of the standard buttons (0 when absent).
+    int buttonSelect() const { return selectId_; }
+    int buttonView() const { return viewId_; }
+    int buttonInsert() const { return insertId_; }
+    int buttonChange() const { return changeId_; }
+    int buttonDelete() const { return deleteId_; }
+    int buttonPrint() const { return printId_; }
+    int sheet() const { return sheetId_; }
+
+    // Refills the page at the value in the record buffer (locate mode 2).
+    void locateOnBuffer();
+    // FORCEREFRESH and REFRESHWINDOW.
+    void forceRefresh();
+
+    // ---- the routines of the pattern ----
+    void refreshWindow();    // REFRESHWINDOW
+    void selectSort();       // BRW1::SELECTSORT
+    void reset();            // BRW1::RESET
+    void initializeBrowse(); // BRW1::INITIALIZEBROWSE
+    void refreshPage();      // BRW1::REFRESHPAGE
+    void fillRecord();       // BRW1::FILLRECORD
+    void fillBuffer();       // BRW1::FILLBUFFER
+    void locateRecord();     // BRW1::LOCATERECORD
+    // BRW1::GETRECORD (SYNCWINDOW): false when the selected row could not be read again
+    // (another workstation deleted it); the buffer then holds the row as the page shows it.
+    bool getRecord();
+    void newSelection(const rt::ui::Event& event); // BRW1::NEWSELECTION
+    void postNewSelection();                       // BRW1::POSTNEWSELECTION
+    void processScroll(rt::ui::EventKind kind);    // BRW1::PROCESSSCROLL
+    void scrollDrag(int thumb);                    // BRW1::SCROLLDRAG
+    void alertKey(const rt::ui::Event& event);     // BRW1::ALERTKEY
+    void insertPressed();                          // BRW1::BUTTONINSERT
+    void changePressed();                          // BRW1::BUTTONCHANGE
+    void deletePressed();                          // BRW1::BUTTONDELETE
+    void viewPressed();                            // BRW1::BUTTONVIEW
+    void selectPressed();                          // "&Odabir"
+    void printPressed();                           // the print button
+    void callUpdate(int request);                  // BRW1::CALLUPDATE
+    // A double click on the header of a column (1-based): its sort, ascending, descending,
+    // and back to the tab's order.
+    void headerClick(int column);
+
+private:
+    enum class Fill : std::uint8_t { Backward = 1, Forward = 2 };
+    enum class Refresh : std::uint8_t {
+        None = 0,
+        AtLocated = 1,
+        KeepPage = 2,
+        First = 3,
+        Last = 4
+    };
+    enum class Locate : std::uint8_t { None = 0, Value = 2, Exact = 3 };
+
+    // QUEUE:BROWSE:1: one row of the page.
+    struct PageEntry {
+        RecordImage record;
+        rt::data::Position position; // the view's position, valid in the view's `order`
+        rt::data::Position row;      // the table's position of the row, valid in any order
+        std::string order;           // the view's order when the row was read
+        // The row as the list shows it, made at its first display (every wait displays).
+        mutable std::optional<rt::ui::ListRow> shown;
+    };
+
+    // prepare and return
+    void takeRequest();
+    void openTables();
+    void buildWindow();
+    void alertListKeys();
+    void loop();
+    void handle(const rt::ui::Event& event);
+    void handleButton(int control);
+
+    // the page
+    const BrowseOrder& order() const;
+    int orderNumberOfTab() const;
+    int items() const;
+    void configureView(bool tabOrderOnly);
+    bool openView(bool tabOrderOnly);
+    void setRangeField();
+    bool resetTo(const PageEntry& entry);
+    PageEntry fillQueue() const; // BRW1::FILLQUEUE
+    void selectHighlighted();
+    void enableRowButtons();
+    void showPage();
+    rt::ui::ListRow rowOf(const PageEntry& entry) const;
+    bool readFailed(); // message 35 and the close of the window for errors other than 33
+
+    // scrolling
+    bool scrollOne(bool up); // true when the end of the data was reached
+    bool scrollPage(bool up);
+    void scrollEnd(bool top);
+    bool usesStops() const;
+    void placeThumb();
+    void showScrollBar();
+    std::size_t stopField() const;
+
+    // keys
+    void popupMenu();
+    void pressButton(int control);
+    void stepLocator(char typed);
+    void incrementalLocator(int key, char typed);
+    void typeIntoLocatorEntry(char typed);
+    void entryLocatorAccepted(int control);
+    void clearHeaderSort();
+    void setHeaderMarks();
+
+    // buttons
+    void afterForm(int request, int response);
+
+    BrowseConfig config_;
+    rt::data::View view_;
+    std::vector<std::unique_ptr<shell::TableUse>> uses_;
+    std::unique_ptr<rt::ui::Window> window_;
+    std::unique_ptr<ENTERBYTABCLASS> enterByTab_;
+
+    // controls
+    int listId_ = 0;
+    int printId_ = 0;
+    int selectId_ = 0;
+    int viewId_ = 0;
+    int insertId_ = 0;
+    int changeId_ = 0;
+    int deleteId_ = 0;
+    int sheetId_ = 0;
+    std::map<int, int> locatorEntries_; // entry control -> sort order number
+
+    // LOCALREQUEST, ORIGINALREQUEST, LOCALRESPONSE, FORCEREFRESH
+    int localRequest_ = 0;
+    int originalRequest_ = 0;
+    int localResponse_ = 2;
+    bool forceRefresh_ = false;
+    // BRW1:: state
+    int sortOrder_ = 0;
+    int lastSortOrder_ = 0;
+    int currentChoice_ = 0;
+    int itemsToFill_ = 0;
+    Fill fillDirection_ = Fill::Forward;
+    Refresh refreshMode_ = Refresh::None;
+    Locate locateMode_ = Locate::None;
+    rt::data::Position highlightedRow_; // HIGHLIGHTEDPOSITION, as the table's position
+    bool skipFirst_ = false;
+    bool addQueue_ = true;
+    bool continueFromView_ = false; // the next fill goes on where the view stands
+    std::size_t fetchAhead_ = 0;    // rows the next fill asks the view for at least
+    bool newSelectPosted_ = false;
+    int currentScroll_ = 0;
+    std::array<std::int64_t, 100> keyDistribution_{};
+    std::int64_t lowValue_ = 0;
+    std::int64_t highValue_ = 0;
+    std::map<int, std::string> locatorValues_;
+    std::map<int, rt::data::Value> rangeInForce_;
+    std::deque<PageEntry> page_;
+    std::string viewOrder_;                 // the order text (or key) the view was last opened with
+    std::vector<std::size_t> columnFields_; // the declared field of each column
+    // header-click sort
+    std::string viewSort_;          // VIEWSORT1
+    std::vector<int> headerClicks_; // one counter per column: 0, 1 or 2
+    // A form or menu of this thread has just closed: the activation that its closing
+    // gives this window is no return from another window.
+    bool formJustClosed_ = false;
+};
+
+} // namespace registers

@@ -1,0 +1,287 @@
+// Keys and mouse of the browse engine's list: the alerted keys, the pop-up menu, the
+// locators and the header-click sort.
+
+#include "pattern/browse.h"
+#include "pattern/requests.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/croatian_case.h"
+#include "runtime/core/text.h"
+#include "runtime/data/field_access.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/popup_menu.h"
+
+#include <algorithm>
+
+namespace registers {
+
+namespace key = rt::ui::key;
+using rt::ui::EventKind;
+
+namespace {
+
+constexpr std::size_t locatorCapacity = 30;
+
+bool blank(std::string_view text) {
+    return rt::clip(text).empty();
+}
+
+} // namespace
+
+// ---- BRW1::ALERTKEY ------------------------------------------------------------------------
+
+void Browse::alertKey(const rt::ui::Event& event) {
+    const int code = event.key;
+    if (code == key::mouseLeft2 && list().mouseDownRow() == 0) {
+        headerClick(list().mouseDownColumn());
+        return;
+    }
+    // Any other key returns the list to the order of its tab.
+    if (!blank(viewSort_)) {
+        clearHeaderSort();
+    }
+    if (page_.empty()) {
+        if (code == key::mouseRight || code == key::apps) {
+            popupMenu();
+        } else if (code == key::insert) {
+            pressButton(insertId_);
+        }
+        postNewSelection();
+        return;
+    }
+    switch (code) {
+    case key::mouseRight:
+    case key::apps: {
+        const int row = list().mouseDownRow();
+        if (code == key::mouseRight && row >= 1 && row <= pageRows()) {
+            currentChoice_ = row;
+            list().setSelected(row);
+            fillBuffer();
+        }
+        popupMenu();
+        break;
+    }
+    case key::mouseLeft2:
+        if (localRequest_ == selectRecord) {
+            pressButton(selectId_);
+            return;
+        }
+        fillBuffer();
+        pressButton(changeId_);
+        break;
+    case key::insert:
+        pressButton(insertId_);
+        break;
+    case key::del:
+        pressButton(deleteId_);
+        break;
+    case key::ctrlEnter:
+        pressButton(changeId_);
+        break;
+    default:
+        if (order().locator == LocatorKind::Step && event.character != 0) {
+            stepLocator(event.character);
+        } else if (order().locator == LocatorKind::Incremental) {
+            incrementalLocator(code, event.character);
+        } else if (order().locator == LocatorKind::Entry &&
+                   static_cast<unsigned char>(event.character) > 32) {
+            typeIntoLocatorEntry(event.character);
+        }
+        break;
+    }
+    postNewSelection();
+}
+
+void Browse::pressButton(int control) {
+    if (control != 0) {
+        window_->post(EventKind::Accepted, control);
+    }
+}
+
+// ---- the pop-up menu -----------------------------------------------------------------------
+
+void Browse::popupMenu() {
+    const bool rows = !page_.empty();
+    std::string items;
+    if (rows) {
+        items = "&Unos|&Promjena|&Brisanje|-|&Pregled|-|";
+        items += localRequest_ == selectRecord ? "&Odabir" : "~&Odabir";
+    } else {
+        items = "&Unos|~&Promjena|~&Brisanje|-|~&Pregled|-|~&Odabir";
+    }
+    const int buttons[] = {insertId_, changeId_, deleteId_, viewId_, selectId_};
+    const int chosen = rt::ui::popup(items);
+    if (chosen >= 1 && chosen <= 5) {
+        pressButton(buttons[chosen - 1]);
+    }
+}
+
+// ---- locators ------------------------------------------------------------------------------
+
+void Browse::stepLocator(char typed) {
+    if (typed == ' ') {
+        return;
+    }
+    const auto& decl = config_.table->declaration();
+    const auto& field = decl.fields[fieldIndex(decl, order().locatorField)];
+    const std::string wanted = rt::upper(std::string(1, typed));
+    const auto firstOf = [&](int choice) {
+        const std::string text =
+            rt::data::fieldText(field, page_[static_cast<std::size_t>(choice - 1)].record.data());
+        return text.empty() ? std::string() : rt::upper(text.substr(0, 1));
+    };
+    if (currentChoice_ >= 1 && currentChoice_ <= pageRows() && firstOf(currentChoice_) == wanted) {
+        if (currentChoice_ < pageRows()) {
+            ++currentChoice_;
+        } else {
+            fillDirection_ = Fill::Forward;
+            itemsToFill_ = 1;
+            fillRecord();
+        }
+        list().setSelected(currentChoice_);
+        if (firstOf(currentChoice_) == wanted) {
+            fillBuffer();
+            return;
+        }
+    }
+    std::byte* record = config_.table->recordBytes();
+    if (rt::data::isInteger(field.kind)) {
+        const bool digit = typed >= '0' && typed <= '9';
+        rt::data::setFieldInteger(field, record, digit ? typed - '0' : 0);
+    } else {
+        rt::data::setFieldText(field, record, std::string(1, typed));
+    }
+    locateOnBuffer();
+}
+
+void Browse::incrementalLocator(int code, char typed) {
+    std::string& value = locatorValues_[sortOrder_];
+    if (code == key::backspace) {
+        if (value.empty()) {
+            return;
+        }
+        value.pop_back();
+    } else if (code == key::space) {
+        value += ' ';
+    } else if (static_cast<unsigned char>(typed) >= 32) {
+        value += typed;
+    } else {
+        return;
+    }
+    if (value.size() > locatorCapacity) {
+        value.resize(locatorCapacity);
+    }
+    const auto& decl = config_.table->declaration();
+    rt::data::setFieldText(decl.fields[fieldIndex(decl, order().locatorField)],
+                           config_.table->recordBytes(), value);
+    locateOnBuffer();
+}
+
+// A character typed in the list of an order with an entry locator: the focus goes to the
+// entry, which takes the character.
+void Browse::typeIntoLocatorEntry(char typed) {
+    for (const auto& [entry, number] : locatorEntries_) {
+        if (number == sortOrder_) {
+            window_->control(entry).setValue(std::string(1, typed));
+            window_->select(entry);
+            return;
+        }
+    }
+}
+
+void Browse::entryLocatorAccepted(int control) {
+    const int number = locatorEntries_.at(control);
+    const auto o = std::find_if(config_.orders.begin(), config_.orders.end(),
+                                [number](const BrowseOrder& x) { return x.number == number; });
+    const std::string text(rt::clip(window_->control(control).value()));
+    if (o == config_.orders.end() || text.empty()) {
+        return;
+    }
+    const auto& decl = config_.table->declaration();
+    const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
+    if (rt::data::isInteger(field.kind)) {
+        const long long value = rt::valInteger(text);
+        if (value == 0) {
+            return;
+        }
+        rt::data::setFieldInteger(field, config_.table->recordBytes(), value);
+    } else {
+        rt::data::setFieldText(field, config_.table->recordBytes(), text);
+    }
+    locatorValues_[number] = text.substr(0, locatorCapacity);
+    locateOnBuffer();
+    window_->select(listId_);
+    postNewSelection();
+}
+
+// ---- header-click sort ---------------------------------------------------------------------
+
+void Browse::headerClick(int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    if (!config_.headerSort || column < 1 || index >= config_.columns.size() ||
+        blank(config_.columns[index].sortField)) {
+        return;
+    }
+    // BACKQUEUE1: the row selected before the sort.
+    std::optional<RecordImage> before;
+    if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
+        before = page_[static_cast<std::size_t>(currentChoice_ - 1)].record;
+    }
+    for (std::size_t i = 0; i < headerClicks_.size(); ++i) {
+        if (i != index) {
+            headerClicks_[i] = 0;
+        }
+    }
+    int& clicks = headerClicks_[index];
+    clicks = (clicks + 1) % 3;
+    const std::string& field = config_.columns[index].sortField;
+    viewSort_ = clicks == 1 ? "+" + field : clicks == 2 ? "-" + field : std::string();
+    setHeaderMarks();
+    forceRefresh();
+    if (!before) {
+        return;
+    }
+    const auto& fields = config_.table->declaration().fields;
+    const auto same = std::find_if(page_.begin(), page_.end(), [&](const PageEntry& entry) {
+        return std::all_of(columnFields_.begin(), columnFields_.end(), [&](std::size_t field) {
+            return sameField(fields[field], entry.record.data(), before->data());
+        });
+    });
+    if (same == page_.end()) {
+        return; // not on the first page of the new order: the first row stays selected
+    }
+    currentChoice_ = static_cast<int>(same - page_.begin()) + 1;
+    list().setSelected(currentChoice_);
+    fillBuffer();
+    const std::int64_t rows = config_.table->records();
+    if (rows > 0) {
+        currentScroll_ = static_cast<int>(std::min<std::int64_t>(100, currentChoice_ * 100 / rows));
+        list().setThumb(currentScroll_);
+    }
+}
+
+void Browse::clearHeaderSort() {
+    viewSort_.clear();
+    std::fill(headerClicks_.begin(), headerClicks_.end(), 0);
+    if (window_) {
+        setHeaderMarks();
+    }
+}
+
+void Browse::setHeaderMarks() {
+    static const std::string ascending = rt::utf8ToCp1250(" »");
+    static const std::string descending = rt::utf8ToCp1250(" «");
+    auto& list = this->list();
+    for (std::size_t i = 0; i < config_.columns.size(); ++i) {
+        std::string header = config_.columns[i].header;
+        if (headerClicks_[i] == 1) {
+            header += ascending;
+        } else if (headerClicks_[i] == 2) {
+            header += descending;
+        }
+        if (list.column(static_cast<int>(i) + 1).header != header) {
+            list.setColumnHeader(static_cast<int>(i) + 1, header);
+        }
+    }
+}
+
+} // namespace registers

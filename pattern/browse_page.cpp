@@ -1,0 +1,432 @@
+// The page of the browse engine: choosing the order, the view, filling the page in both
+// directions, locating, and the record buffer.
+
+#include "pattern/browse.h"
+#include "pattern/field_binding.h"
+#include "pattern/requests.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/data/field_access.h"
+#include "runtime/ui/feedback.h"
+#include "shell/services/scroll_stops.h"
+#include "shell/services/standard_warning.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace registers {
+
+namespace {
+
+bool blank(std::string_view text) {
+    return rt::clip(text).empty();
+}
+
+} // namespace
+
+// ---- orders and the view -------------------------------------------------------------------
+
+const BrowseOrder& Browse::order() const {
+    for (const auto& o : config_.orders) {
+        if (o.number == sortOrder_) {
+            return o;
+        }
+    }
+    return config_.orders.front();
+}
+
+int Browse::orderNumberOfTab() const {
+    if (config_.orders.size() == 1) {
+        return config_.orders.front().number;
+    }
+    const int choice = window_->control(sheetId_).choice();
+    const auto index = static_cast<std::size_t>(std::max(1, choice) - 1);
+    return config_.orders.at(std::min(index, config_.orders.size() - 1)).number;
+}
+
+int Browse::items() const {
+    return std::max(1, window_->control(listId_).items());
+}
+
+void Browse::configureView(bool tabOrderOnly) {
+    const BrowseOrder& o = order();
+    const std::string orderText = !tabOrderOnly && !blank(viewSort_) ? viewSort_ : o.orderText;
+    view_.key(o.key);
+    view_.order(orderText);
+    std::vector<std::string> filters;
+    if (!blank(o.filter)) {
+        filters.push_back(o.filter);
+    }
+    if (o.range) {
+        filters.push_back(o.range->filter);
+    }
+    if (o.filterOf) {
+        if (std::string built = o.filterOf(*this); !blank(built)) {
+            filters.push_back(std::move(built));
+        }
+    }
+    std::string filter;
+    for (const auto& f : filters) {
+        filter += (filter.empty() ? "(" : " AND (") + f + ")";
+    }
+    view_.filter(filter);
+    view_.sqlFilter(o.sqlFilterOf ? o.sqlFilterOf(*this) : std::string());
+    viewOrder_ = blank(orderText) ? "#" + std::to_string(o.key) : orderText;
+}
+
+bool Browse::openView(bool tabOrderOnly) {
+    configureView(tabOrderOnly);
+    if (view_.open()) {
+        return true;
+    }
+    // "Filter i područje prikaza nije uključeno": the list goes on without the filter, and
+    // without an order text that cannot be read, in the order of the tab's key.
+    STANDARDWARNING(36);
+    view_.filter("");
+    view_.sqlFilter("");
+    if (view_.open()) {
+        return true;
+    }
+    view_.order("");
+    viewOrder_ = "#" + std::to_string(order().key);
+    return view_.open();
+}
+
+void Browse::setRangeField() {
+    const BrowseOrder& o = order();
+    if (!o.range || !o.range->value) {
+        return;
+    }
+    const auto& decl = config_.table->declaration();
+    const auto& field = decl.fields[fieldIndex(decl, o.range->field)];
+    const rt::data::Value value = o.range->value();
+    if (value.isNumber() && rt::data::isInteger(field.kind)) {
+        rt::data::setFieldInteger(field, config_.table->recordBytes(), value.number().units);
+    } else {
+        rt::data::setFieldText(field, config_.table->recordBytes(), value.text());
+    }
+}
+
+void Browse::reset() {
+    view_.close();
+    setRangeField();
+    openView(false);
+}
+
+bool Browse::resetTo(const PageEntry& entry) {
+    if (entry.order == viewOrder_ && view_.reset(entry.position)) {
+        return true;
+    }
+    // A row read in another order (or gone): find its place in this order.
+    if (view_.reset(entry.row)) {
+        return true;
+    }
+    restoreImage(*config_.table, entry.record);
+    return view_.setFromBuffer();
+}
+
+// ---- REFRESHWINDOW and BRW1::SELECTSORT ----------------------------------------------------
+
+void Browse::refreshWindow() {
+    selectSort();
+    list().setThumb(currentScroll_);
+    for (const auto& [entry, number] : locatorEntries_) {
+        for (const auto& o : config_.orders) {
+            // An incremental locator shows what has been typed; an entry locator shows blank
+            // again once its value has been located.
+            if (o.number == number && o.locator == LocatorKind::Incremental) {
+                window_->control(entry).setValue(locatorValue(number));
+            } else if (o.number == number && o.locator == LocatorKind::Entry) {
+                window_->control(entry).setValue("");
+            }
+        }
+    }
+    // The window shows its variables and the page again before it next waits.
+    forceRefresh_ = false;
+}
+
+void Browse::selectSort() {
+    lastSortOrder_ = sortOrder_;
+    sortOrder_ = orderNumberOfTab();
+    const BrowseOrder& o = order();
+    if (sortOrder_ != lastSortOrder_) {
+        if (o.locator == LocatorKind::Incremental) {
+            locatorValues_[sortOrder_].clear();
+        }
+        if (o.entered) {
+            o.entered(*this);
+        }
+    }
+    bool rangeChanged = false;
+    if (o.range && o.range->value) {
+        const rt::data::Value now = o.range->value();
+        const auto before = rangeInForce_.find(sortOrder_);
+        rangeChanged = sortOrder_ == lastSortOrder_ && before != rangeInForce_.end() &&
+                       rt::data::compareValues(before->second, now) != 0;
+        rangeInForce_[sortOrder_] = now;
+    }
+    if (sortOrder_ == lastSortOrder_ && !forceRefresh_ && !rangeChanged) {
+        if (!page_.empty()) {
+            fillBuffer();
+        }
+        return;
+    }
+    if (blank(viewSort_)) {
+        getRecord(); // the locate below starts at the selected row as it now stands
+    }
+    // BRW1::RESET: the refresh from the first row and the locate below both open the view
+    // afresh in the new order, so it is not opened twice here.
+    if ((lastSortOrder_ == 0 && localRequest_ != selectRecord) || rangeChanged) {
+        page_.clear();
+        refreshMode_ = Refresh::First;
+        refreshPage();
+        postNewSelection();
+    } else {
+        locateMode_ = Locate::Value;
+        locateRecord();
+    }
+    if (!page_.empty()) {
+        fillBuffer();
+    }
+    initializeBrowse();
+}
+
+// ---- BRW1::INITIALIZEBROWSE: the scroll-bar stops -----------------------------------------
+
+std::size_t Browse::stopField() const {
+    const auto& decl = config_.table->declaration();
+    return decl.keys.at(order().key).components.at(0).field;
+}
+
+void Browse::initializeBrowse() {
+    if (!order().scrollStops) {
+        return;
+    }
+    const RecordImage saved = takeImage(*config_.table);
+    const auto& field = config_.table->declaration().fields[stopField()];
+    view_.close();
+    setRangeField();
+    if (openView(true)) {
+        view_.setFetchSize(1);
+        if (!view_.previous()) {
+            readFailed();
+        } else {
+            highValue_ = rt::data::fieldInteger(field, config_.table->recordBytes());
+            view_.set();
+            if (!view_.next()) {
+                readFailed();
+            } else {
+                lowValue_ = rt::data::fieldInteger(field, config_.table->recordBytes());
+                SETUPREALSTOPS(static_cast<double>(lowValue_), static_cast<double>(highValue_));
+                for (auto& stop : keyDistribution_) {
+                    stop = static_cast<std::int64_t>(NEXTREALSTOP());
+                }
+            }
+        }
+    }
+    restoreImage(*config_.table, saved);
+    reset();
+}
+
+// ---- BRW1::REFRESHPAGE ---------------------------------------------------------------------
+
+void Browse::refreshPage() {
+    const rt::ui::WaitCursor wait;
+    const std::deque<PageEntry> before = std::exchange(page_, {});
+    if (refreshMode_ == Refresh::AtLocated) {
+        // The page starts with the row just read; the view stands right after it, so the
+        // fill goes on from there (as a reset to the row and a new read of it would).
+        highlightedRow_ = config_.table->position();
+        page_.push_back(fillQueue());
+        continueFromView_ = true;
+        refreshMode_ = Refresh::First;
+        fillDirection_ = Fill::Forward;
+        itemsToFill_ = items() - 1;
+    } else {
+        if (!before.empty()) {
+            const int rows = static_cast<int>(before.size());
+            const int choice =
+                currentChoice_ >= 1 && currentChoice_ <= rows ? currentChoice_ : rows;
+            highlightedRow_ = before[static_cast<std::size_t>(choice - 1)].row;
+            resetTo(before.front());
+            refreshMode_ = Refresh::KeepPage;
+        } else {
+            highlightedRow_.clear();
+            reset();
+        }
+        fillDirection_ = refreshMode_ == Refresh::Last ? Fill::Backward : Fill::Forward;
+        itemsToFill_ = items();
+    }
+    fillRecord();
+    if (!highlightedRow_.empty() && itemsToFill_ > 0) {
+        if (page_.empty()) {
+            reset();
+        }
+        fillDirection_ = fillDirection_ == Fill::Forward ? Fill::Backward : Fill::Forward;
+        fillRecord();
+    }
+    selectHighlighted();
+    enableRowButtons();
+    refreshMode_ = Refresh::None;
+}
+
+void Browse::selectHighlighted() {
+    if (page_.empty()) {
+        config_.table->clear();
+        currentChoice_ = 0;
+    } else {
+        if (!highlightedRow_.empty()) {
+            const auto found = std::find_if(page_.begin(), page_.end(), [this](const PageEntry& e) {
+                return e.row == highlightedRow_;
+            });
+            currentChoice_ =
+                found == page_.end() ? pageRows() : static_cast<int>(found - page_.begin()) + 1;
+        } else {
+            currentChoice_ = refreshMode_ == Refresh::Last ? pageRows() : 1;
+        }
+        fillBuffer();
+    }
+    list().setSelected(currentChoice_);
+    showScrollBar();
+}
+
+void Browse::enableRowButtons() {
+    const bool rows = !page_.empty();
+    for (const int id : {viewId_, changeId_, deleteId_}) {
+        window_->control(id).enable(rows);
+    }
+}
+
+// ---- BRW1::FILLRECORD, FILLQUEUE, FILLBUFFER ------------------------------------------------
+
+void Browse::fillRecord() {
+    const bool forward = fillDirection_ == Fill::Forward;
+    rt::data::Position edge;
+    skipFirst_ = false;
+    if (!page_.empty() && !std::exchange(continueFromView_, false)) {
+        const PageEntry& from = forward ? page_.back() : page_.front();
+        edge = from.row;
+        resetTo(from);
+        skipFirst_ = true;
+    }
+    continueFromView_ = false;
+    if (itemsToFill_ > 0) {
+        // As many rows at once as are still to be read (and the row the reset repeats), or
+        // a whole page when a locate reads its first row.
+        const auto wanted = static_cast<std::size_t>(itemsToFill_) + (skipFirst_ ? 1 : 0);
+        view_.setFetchSize(std::max(wanted, std::exchange(fetchAhead_, std::size_t{0})));
+    }
+    while (itemsToFill_ > 0) {
+        const bool read = forward ? view_.next() : view_.previous();
+        if (!read) {
+            readFailed();
+            break;
+        }
+        if (skipFirst_) {
+            skipFirst_ = false;
+            if (config_.table->position() == edge) {
+                continue;
+            }
+        }
+        if (addQueue_) {
+            if (pageRows() >= items()) {
+                if (forward) {
+                    page_.pop_front();
+                } else {
+                    page_.pop_back();
+                }
+            }
+            if (forward) {
+                page_.push_back(fillQueue());
+            } else {
+                page_.push_front(fillQueue());
+            }
+        }
+        --itemsToFill_;
+    }
+    addQueue_ = true;
+}
+
+Browse::PageEntry Browse::fillQueue() const {
+    return PageEntry{takeImage(*config_.table), view_.position(), config_.table->position(),
+                     viewOrder_, std::nullopt};
+}
+
+void Browse::fillBuffer() {
+    if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
+        restoreImage(*config_.table, page_[static_cast<std::size_t>(currentChoice_ - 1)].record);
+    }
+}
+
+bool Browse::readFailed() {
+    if (rt::errorCode() == rt::error::RecordNotAvailable) {
+        return false;
+    }
+    STANDARDWARNING(35, config_.tableText);
+    window_->post(rt::ui::EventKind::CloseWindow);
+    return true;
+}
+
+rt::ui::ListRow Browse::rowOf(const PageEntry& entry) const {
+    rt::ui::ListRow row;
+    const auto& fields = config_.table->declaration().fields;
+    for (std::size_t i = 0; i < config_.columns.size(); ++i) {
+        row.cell(
+            showField(fields[columnFields_[i]], entry.record.data(), config_.columns[i].picture));
+    }
+    if (config_.styleRow) {
+        config_.styleRow(*this, entry.record.data(), row);
+    }
+    return row;
+}
+
+// ---- BRW1::LOCATERECORD and BRW1::GETRECORD -------------------------------------------------
+
+void Browse::locateRecord() {
+    const Locate mode = locateMode_;
+    // The exact row: the one the table read or wrote last (the form's row).
+    const rt::data::Position exact =
+        mode == Locate::Exact ? config_.table->position() : rt::data::Position();
+    view_.close();
+    setRangeField();
+    openView(false);
+    if (blank(viewSort_)) {
+        const bool placed = !exact.empty() && view_.reset(exact);
+        if (!placed) {
+            view_.setFromBuffer();
+        }
+    }
+    page_.clear();
+    itemsToFill_ = 1;
+    addQueue_ = false;
+    fillDirection_ = Fill::Forward;
+    fetchAhead_ = static_cast<std::size_t>(items()); // the page that follows the row
+    fillRecord();
+    refreshMode_ = itemsToFill_ == 0 ? Refresh::AtLocated : Refresh::Last;
+    refreshPage();
+    postNewSelection();
+    locateMode_ = Locate::None;
+}
+
+void Browse::locateOnBuffer() {
+    locateMode_ = Locate::Value;
+    locateRecord();
+}
+
+bool Browse::getRecord() {
+    if (page_.empty()) {
+        return true;
+    }
+    const int selected = list().selected();
+    if (selected >= 1 && selected <= pageRows()) {
+        currentChoice_ = selected;
+    }
+    if (currentChoice_ < 1 || currentChoice_ > pageRows()) {
+        return true;
+    }
+    fillBuffer();
+    view_.watch();
+    return view_.reget(page_[static_cast<std::size_t>(currentChoice_ - 1)].row);
+}
+
+} // namespace registers

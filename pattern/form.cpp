@@ -1,0 +1,301 @@
+// The form engine's procedure: the request, the tables, the window, the event loop and the
+// return.
+
+#include "pattern/form.h"
+
+#include "pattern/field_binding.h"
+#include "pattern/requests.h"
+#include "pattern/window_tables.h"
+#include "runtime/core/thread.h"
+#include "runtime/ui/feedback.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
+#include "shell/services/enter_by_tab.h"
+#include "shell/services/standard_warning.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace registers {
+
+namespace {
+
+using rt::ui::EventKind;
+namespace key = rt::ui::key;
+
+constexpr int ditto = key::ctrl + 'H';
+
+constexpr int promptWidth = 86;
+constexpr int rowHeight = 16;
+
+} // namespace
+
+Form::Form(FormConfig config) : config_(std::move(config)) {
+    if (config_.tableText.empty()) {
+        config_.tableText = config_.table->label();
+        std::transform(
+            config_.tableText.begin(), config_.tableText.end(), config_.tableText.begin(),
+            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    }
+}
+
+Form::~Form() = default;
+
+RecordImage& Form::history() {
+    // One ditto record per form and thread, kept from one call of the form to the next.
+    thread_local std::map<std::string, RecordImage> histories;
+    auto& image = histories[config_.name];
+    if (image.empty()) {
+        image = blankImage(*config_.table);
+    }
+    return image;
+}
+
+int Form::controlOf(std::string_view field) const {
+    const auto& decl = config_.table->declaration();
+    const auto index = decl.findField(field);
+    if (!index) {
+        return 0;
+    }
+    for (const auto& [control, f] : fieldOfControl_) {
+        if (f == *index) {
+            return control;
+        }
+    }
+    return 0;
+}
+
+void Form::selectFirstField() {
+    if (window_ && !fieldControls_.empty()) {
+        window_->select(fieldControls_.front());
+    }
+}
+
+void Form::run() {
+    takeRequest();
+    openTables();
+    if (config_.integrity.snapshot) {
+        config_.integrity.snapshot();
+    }
+    saved_ = takeImage(*config_.table);
+    if (localRequest_ == insertRecord && !primeFields()) {
+        finish();
+        return;
+    }
+    if (localRequest_ == deleteRecord) {
+        deleteRow();
+        finish();
+        return;
+    }
+    buildWindow();
+    window_->open();
+    if (config_.enterByTab) {
+        enterByTab_ = std::make_unique<ENTERBYTABCLASS>();
+        enterByTab_->INIT(0);
+    }
+    for (const auto& [control, field] : fieldOfControl_) {
+        window_->control(control).alert(ditto);
+    }
+    // ACTIONMESSAGE
+    window_->setCaption(localRequest_ == viewRecord     ? "Pregled"
+                        : localRequest_ == insertRecord ? "Unos"
+                                                        : "Promjena");
+    loop();
+    finish();
+}
+
+void Form::takeRequest() {
+    localRequest_ = rt::GLOBALREQUEST;
+    localResponse_ = requestCancelled;
+    rt::GLOBALREQUEST = 0;
+    rt::GLOBALRESPONSE = 0;
+}
+
+void Form::openTables() {
+    uses_ = openWindowTables(*config_.table, config_.create, config_.otherTables);
+}
+
+void Form::deleteRow() {
+    if (STANDARDWARNING(32) != rt::ui::button::ok) {
+        return;
+    }
+    while (true) {
+        std::int32_t result = 1;
+        {
+            const rt::ui::WaitCursor wait;
+            if (config_.integrity.remove) {
+                result = config_.integrity.remove();
+            }
+        }
+        if (result == 0) {
+            localResponse_ = requestCompleted;
+            return;
+        }
+        if (STANDARDWARNING(18) != rt::ui::button::yes) {
+            return;
+        }
+    }
+}
+
+void Form::buildWindow() {
+    window_ = std::make_unique<rt::ui::Window>(config_.caption, config_.windowRect);
+    rt::ui::Window& w = *window_;
+    const auto& decl = config_.table->declaration();
+    int y = 6;
+    for (const auto& f : config_.fields) {
+        const std::size_t index = fieldIndex(decl, f.field);
+        std::byte* record = config_.table->recordBytes();
+        if (f.kind == FormFieldKind::Option) {
+            const int height =
+                rowHeight * static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
+            auto& option = w.option(f.prompt).at(6, y, promptWidth + f.width, height + 4);
+            option.use(fieldBinding(decl.fields[index], record));
+            fieldOfControl_[option.id()] = index;
+            int radioY = y + 2;
+            bool first = true;
+            for (const auto& choice : f.choices) {
+                auto& radio =
+                    w.radio(choice, option.id(), choice).at(promptWidth + 4, radioY, 40, 12);
+                fieldOfControl_[radio.id()] = index;
+                if (first) {
+                    fieldControls_.push_back(radio.id());
+                    first = false;
+                }
+                radioY += rowHeight;
+            }
+            y += height + 6;
+            continue;
+        }
+        w.prompt(f.prompt).at(6, y + 2, promptWidth - 4, 10);
+        auto& entry = f.kind == FormFieldKind::Text ? w.text() : w.entry(f.picture);
+        entry.setPicture(f.picture)
+            .at(promptWidth + 4, y, f.width, 12)
+            .use(fieldBinding(decl.fields[index], record))
+            .setSkip(f.skip);
+        fieldOfControl_[entry.id()] = index;
+        fieldControls_.push_back(entry.id());
+        y += rowHeight;
+    }
+    const int buttonsY = std::max(y + 6, config_.windowRect.height - 20);
+    saveId_ = w.button("&Spremi", "?OK")
+                  .at(config_.windowRect.width - 116, buttonsY, 54, 14)
+                  .setStatusText("Potvrda podataka")
+                  .setTip("Upisuje podatke i zatvara prozor")
+                  .id();
+    cancelId_ = w.button("&Odustani", "?Cancel")
+                    .at(config_.windowRect.width - 60, buttonsY, 54, 14)
+                    .setStatusText("Odustajanje od unosa")
+                    .setTip("Odustaje od upisa")
+                    .id();
+    if (config_.addControls) {
+        config_.addControls(*this, w);
+    }
+    w.setProportional(true);
+}
+
+void Form::loop() {
+    while (auto event = window_->nextEvent()) {
+        const rt::ui::Event& e = *event;
+        if (enterByTab_ && enterByTab_->TAKEEVENT()) {
+            continue;
+        }
+        if (config_.takeEvent && config_.takeEvent(*this, e)) {
+            continue;
+        }
+        handle(e);
+    }
+}
+
+void Form::handle(const rt::ui::Event& e) {
+    switch (e.kind) {
+    case EventKind::OpenWindow:
+        if (config_.lookupRelated) {
+            config_.lookupRelated(*this);
+        }
+        window_->display();
+        selectFirstField();
+        return;
+    case EventKind::GainFocus:
+    case EventKind::Sized:
+        if (config_.lookupRelated) {
+            config_.lookupRelated(*this);
+        }
+        window_->display();
+        return;
+    case EventKind::Rejected:
+        rt::ui::beep(rt::ui::sound::error);
+        window_->display(e.control);
+        window_->select(e.control);
+        return;
+    case EventKind::CloseWindow:
+        if (!closingWindow()) {
+            window_->cycle();
+        }
+        return;
+    case EventKind::AlertKey:
+        if (e.key == ditto && localRequest_ != viewRecord && fieldOfControl_.contains(e.control)) {
+            historyField(e.control);
+        }
+        return;
+    case EventKind::Accepted:
+        if (e.control == saveId_) {
+            save();
+        } else if (e.control == cancelId_) {
+            localResponse_ = requestCancelled;
+            window_->post(EventKind::CloseWindow);
+        } else if (config_.lookupRelated) {
+            config_.lookupRelated(*this);
+            window_->display();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void Form::finishWith(int response) {
+    localResponse_ = response;
+    if (window_) {
+        window_->close();
+    }
+}
+
+void Form::finish() {
+    if (localRequest_ == insertRecord && localResponse_ != requestCompleted) {
+        cancelAutoIncrement();
+    }
+    enterByTab_.reset();
+    if (window_) {
+        window_->close();
+        window_.reset();
+    }
+    while (!uses_.empty()) {
+        uses_.pop_back();
+    }
+    rt::GLOBALRESPONSE = localResponse_ == 0 ? requestCancelled : localResponse_;
+}
+
+// ---- CLOSINGWINDOW and HISTORYFIELD ------------------------------------------------------------
+
+bool Form::closingWindow() {
+    if (localResponse_ == requestCompleted) {
+        return true;
+    }
+    if ((localRequest_ == insertRecord || localRequest_ == changeRecord) &&
+        !sameRecord(*config_.table, saved_)) {
+        if (STANDARDWARNING(23) != rt::ui::button::yes) {
+            selectFirstField(); // UPDATE::RELOOP
+            return false;
+        }
+    }
+    return true;
+}
+
+void Form::historyField(int control) {
+    const auto& decl = config_.table->declaration();
+    copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
+              config_.table->recordBytes());
+    window_->display();
+}
+
+} // namespace registers

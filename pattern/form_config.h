@@ -1,0 +1,78 @@
+#pragma once
+
+// What one form window tells the form engine (form.h): its table, its fields and controls,
+// the reserved number, the unique keys that a failed save names, the referential-integrity
+// procedures of its table, and hooks for lookups, checks and buttons of its own.
+
+#include "pattern/browse_config.h"
+#include "pattern/integrity.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace registers {
+
+class Form;
+
+enum class FormFieldKind : std::uint8_t {
+    Entry,  // an entry with a picture
+    Option, // a group of radio buttons, each giving its own text as the value
+    Text,   // a multi-line text
+};
+
+struct FormField {
+    std::string prompt{};  // "Za broj davanja:"; an option's caption
+    std::string field{};   // the declared field ("KAT:MIN")
+    std::string picture{}; // entry picture ("@n-14")
+    FormFieldKind kind = FormFieldKind::Entry;
+    std::vector<std::string> choices{}; // an option's radio texts ("M", "Z")
+    bool skip = false;                  // Tab and Enter pass over it (the reserved number)
+    int width = 160;                    // of the entry, in window units
+};
+
+// How a new row gets its number.
+enum class Reservation : std::uint8_t {
+    AtOpen, // the highest number + 1, added as a row when the form opens
+    OnSave, // added on save; the database numbers it (auto-increment)
+};
+
+// A unique key tested after a save failed with a duplicate, and its name in message 24.
+struct UniqueKeyName {
+    std::size_t key = 0;
+    std::string name{}; // "KAT:Kid"
+};
+
+struct FormConfig {
+    std::string name{};    // the procedure ("UNOSKATEGORIJA"): its ditto record is its own
+    std::string caption{}; // the window's caption until the request's replaces it
+    rt::data::TableBase* table = nullptr;
+    std::optional<std::uint8_t> create = 1;
+    std::vector<WindowTable> otherTables{};
+    // The table's name in the read-error message 35; blank: the label in lower case.
+    std::string tableText{};
+    std::vector<FormField> fields{};
+    std::string numberField{}; // the reserved number ("KAT:ID")
+    std::size_t numberKey = 0; // its key: the row with the highest number is its last row
+    std::vector<UniqueKeyName> uniqueKeys{}; // in the order they are tested
+    Reservation reservation = Reservation::AtOpen;
+    IntegrityProcedures integrity{};
+    bool enterByTab = true; // the window runs the Enter-as-Tab keyboard class
+
+    rt::ui::Rect windowRect{0, 0, 300, 180};
+
+    // ---- hooks for a form's own behaviour ----
+    std::function<void(Form&, rt::ui::Window&)> addControls{};
+    // Offered every event first; true when the form handled it itself.
+    std::function<bool(Form&, const rt::ui::Event&)> takeEvent{};
+    // Runs after every field was accepted and before the save; false: no save (the hook has
+    // told the user why and put the focus where it belongs).
+    std::function<bool(Form&)> checkBeforeSave{};
+    // LOOKUPRELATED: fills what the form shows from other tables.
+    std::function<void(Form&)> lookupRelated{};
+};
+
+} // namespace registers

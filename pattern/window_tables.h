@@ -1,0 +1,20 @@
+#pragma once
+
+// The tables a list or form window opens: its own, then the others it names, each counted
+// in its thread's use counter for as long as the window lives.
+
+#include "pattern/browse_config.h"
+#include "shell/services/table_use.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace registers {
+
+using TableUses = std::vector<std::unique_ptr<shell::TableUse>>;
+
+TableUses openWindowTables(rt::data::TableBase& table, std::optional<std::uint8_t> create,
+                           const std::vector<WindowTable>& others);
+
+} // namespace registers

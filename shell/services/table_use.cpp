@@ -1,0 +1,22 @@
+#include "shell/services/table_use.h"
+
+#include "shell/services/check_open.h"
+#include "shell/services/layout_upgrade.h"
+
+namespace shell {
+
+TableUse::TableUse(rt::data::TableBase& table, std::optional<std::uint8_t> create) : table_(table) {
+    if (table_.used() == 0) {
+        LOCUS_UPDATEFILE(table_);
+        CHECKOPEN(table_, create);
+    }
+    ++table_.used();
+}
+
+TableUse::~TableUse() {
+    if (table_.used() > 0 && --table_.used() == 0) {
+        table_.close();
+    }
+}
+
+} // namespace shell

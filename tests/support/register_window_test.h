@@ -1,0 +1,118 @@
+#pragma once
+
+// Windows of the registers on a headless backend against a fresh database of the system's
+// schema, with every table bound to it. The list procedures run on threads of their own, as
+// the main frame starts them.
+
+#include "runtime/core/error.h"
+#include "runtime/core/thread.h"
+#include "runtime/data/field_access.h"
+#include "runtime/data/table.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/schema_script.h"
+#include "tests/runtime/ui/ui_test_support.h"
+#include "tests/support/base_schema_database.h"
+#include "tests/support/test_database.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace registerstest {
+
+using namespace std::chrono_literals;
+
+class RegisterWindowTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        if (!TestDatabase::available()) {
+            GTEST_SKIP() << "no database server in the environment (run through scripts/test)";
+        }
+        UiTest::SetUp();
+        db = std::make_unique<TestDatabase>();
+        const std::string failed = loadBaseSchemaAndBindTables(*db);
+        ASSERT_TRUE(failed.empty()) << failed;
+    }
+
+    void TearDown() override {
+        if (db) {
+            for (const auto& w : ui->windows()) {
+                ui->close(w.id);
+            }
+            UiTest::TearDown();
+            rt::data::TableBase::closeAllOnThisThread();
+            db.reset();
+        }
+    }
+
+    // Runs a statement (UTF-8) on the test's own connection, as another workstation would.
+    void sql(const std::string& statement) { ASSERT_TRUE(db->execute(cp(statement))) << statement; }
+
+    // The first column of the first row of a query, read on the test's thread.
+    std::string scalar(const std::string& statement) {
+        if (!QXSELECT.isOpen()) {
+            EXPECT_TRUE(QXSELECT.open()) << rt::errorText();
+        }
+        EXPECT_TRUE(QXSELECT.sql(statement)) << statement << ": " << rt::fileError();
+        if (!QXSELECT.next()) {
+            return {};
+        }
+        return rt::data::fieldText(qxselectDeclaration().fields.front(), QXSELECT.recordBytes());
+    }
+
+    // Starts a procedure on a thread of its own with a request in GLOBALREQUEST; the
+    // procedure's answer lands in `response`.
+    void startProcedure(std::function<void()> procedure, int request = 0) {
+        response = -1;
+        start([this, procedure = std::move(procedure), request] {
+            rt::GLOBALREQUEST = request;
+            procedure();
+            response = rt::GLOBALRESPONSE;
+        });
+    }
+
+    // The rows that the list shows (UTF-8, cells joined by "|", trailing blanks cut).
+    std::vector<std::string> rows(rt::ui::WindowId window, std::string_view list = "list") {
+        idle();
+        std::vector<std::string> out;
+        for (const auto& row : ui->rowTexts(window, control(window, list))) {
+            out.push_back(rt::cp1250ToUtf8(row));
+        }
+        return out;
+    }
+
+    // The first cell of each row, without the blanks in front.
+    std::vector<std::string> firstCells(rt::ui::WindowId window, std::string_view list = "list") {
+        std::vector<std::string> out;
+        for (const auto& row : rows(window, list)) {
+            const auto cell = row.substr(0, row.find('|'));
+            out.push_back(cell.substr(cell.find_first_not_of(' ') == std::string::npos
+                                          ? cell.size()
+                                          : cell.find_first_not_of(' ')));
+        }
+        return out;
+    }
+
+    int selected(rt::ui::WindowId window, std::string_view list = "list") {
+        idle();
+        return ui->control(window, control(window, list)).list.selected;
+    }
+
+    // The message box whose text contains the text (UTF-8), once every thread is idle.
+    std::optional<rt::ui::RequestInfo> message(std::string_view text) {
+        idle();
+        return ui->findMessage(cp(text));
+    }
+
+    void answer(std::string_view button) {
+        idle();
+        ui->answerMessage(cp(button));
+    }
+
+    std::unique_ptr<TestDatabase> db;
+    std::atomic<int> response{-1};
+};
+
+} // namespace registerstest
