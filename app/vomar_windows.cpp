@@ -2,6 +2,7 @@
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/settlements.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -14,6 +15,7 @@ const bool registered = [] {
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
+    shell::registerWindow("NASELJA", NASELJA_BROWSE);
     return true;
 }();
 

@@ -7,7 +7,7 @@
 #include "runtime/core/thread.h"
 #include "shell/services/datamodel_files.h"
 
-namespace registers {
+namespace pattern {
 
 using rt::ui::EventKind;
 
@@ -87,4 +87,4 @@ void Browse::printPressed() {
     formJustClosed_ = true;
 }
 
-} // namespace registers
+} // namespace pattern

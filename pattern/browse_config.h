@@ -3,7 +3,13 @@
 // What one list window tells the browse engine (browse.h): its table and the form it calls,
 // its columns, its tabs with their orders, locators and filters, and its optional features.
 // The rest of the window's behaviour is the engine's. A window with behaviour of its own
-// (extra buttons, colours, lookups) adds it through the hooks at the end.
+// (extra buttons, colours, lookups) adds it through the hooks at the end. A window names
+// only what differs from the defaults (config_defaults.h), with designated initializers:
+//
+//   BrowseConfig{.caption = "...", .table = &KATPRIZNANJA,
+//                .columns = {{.header = "id", .field = "KAT:ID", .picture = "@n5"}}, ...}
+//
+// Every member has a default ({} at least), so that an entry leaves out what it does not need.
 
 #include "runtime/data/expression.h"
 #include "runtime/ui/geometry.h"
@@ -26,9 +32,13 @@ class Window;
 struct Event;
 } // namespace rt::ui
 
-namespace registers {
+namespace pattern {
 
 class Browse;
+
+// Alignments of a column, for short column entries: {.header = "id", ..., .align = right}.
+inline constexpr rt::ui::Align left = rt::ui::Align::Left;
+inline constexpr rt::ui::Align right = rt::ui::Align::Right;
 
 // How typing in the list finds a row in an order.
 enum class LocatorKind : std::uint8_t {
@@ -44,8 +54,8 @@ struct BrowseColumn {
     std::string picture{}; // display picture ("@n3"); blank shows the value as it reads
     int width = -1;        // list units; -1 as wide as needed
     rt::ui::Align align = rt::ui::Align::Left;
-    // The field named by the header-click order of this column ("KAT:Min" gives "+KAT:Min"
-    // and "-KAT:Min"); blank: a double click on this header does nothing.
+    // The field of the header-click order of this column ("KAT:Min" gives "+KAT:Min" and
+    // "-KAT:Min"), when the list sorts by its headers; blank: the column's own field.
     std::string sortField{};
 };
 
@@ -63,6 +73,8 @@ struct BrowseRange {
 struct LocatorEntry {
     std::string prompt{};  // "Naziv:"
     std::string picture{}; // "@s150"
+    int promptWidth = 40;  // window units
+    int width = 160;       // of the entry
 };
 
 // One tab of the sheet and the order that it selects.
@@ -72,7 +84,8 @@ struct BrowseOrder {
     std::size_t key = 0;     // the key whose order the view takes (and whose values locate)
     std::string orderText{}; // an order text used instead of the key's order; blank for none
     LocatorKind locator = LocatorKind::None;
-    std::string locatorField{}; // the key field that the locator sets ("KAT:ID")
+    // The key field that the locator sets ("KAT:ID"); blank: the key's first field.
+    std::string locatorField{};
     std::optional<LocatorEntry> locatorEntry{};
     // The order's first key field is a number: the scroll-bar thumb follows 100 stops
     // between the first and the last row's value.
@@ -125,4 +138,4 @@ struct BrowseConfig {
     std::function<void(const Browse&, const std::byte* record, rt::ui::ListRow& row)> styleRow{};
 };
 
-} // namespace registers
+} // namespace pattern

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace registers {
+namespace pattern {
 
 namespace key = rt::ui::key;
 using rt::ui::EventKind;
@@ -284,4 +284,4 @@ void Browse::setHeaderMarks() {
     }
 }
 
-} // namespace registers
+} // namespace pattern

@@ -3,6 +3,7 @@
 
 #include "pattern/form.h"
 
+#include "pattern/config_defaults.h"
 #include "pattern/field_binding.h"
 #include "pattern/requests.h"
 #include "pattern/window_tables.h"
@@ -16,7 +17,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace registers {
+namespace pattern {
 
 namespace {
 
@@ -31,12 +32,7 @@ constexpr int rowHeight = 16;
 } // namespace
 
 Form::Form(FormConfig config) : config_(std::move(config)) {
-    if (config_.tableText.empty()) {
-        config_.tableText = config_.table->label();
-        std::transform(
-            config_.tableText.begin(), config_.tableText.end(), config_.tableText.begin(),
-            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    }
+    completeFormConfig(config_);
 }
 
 Form::~Form() = default;
@@ -74,9 +70,7 @@ void Form::selectFirstField() {
 void Form::run() {
     takeRequest();
     openTables();
-    if (config_.integrity.snapshot) {
-        config_.integrity.snapshot();
-    }
+    config_.integrity.snapshot();
     saved_ = takeImage(*config_.table);
     if (localRequest_ == insertRecord && !primeFields()) {
         finish();
@@ -123,9 +117,7 @@ void Form::deleteRow() {
         std::int32_t result = 1;
         {
             const rt::ui::WaitCursor wait;
-            if (config_.integrity.remove) {
-                result = config_.integrity.remove();
-            }
+            result = config_.integrity.remove();
         }
         if (result == 0) {
             localResponse_ = requestCompleted;
@@ -298,4 +290,4 @@ void Form::historyField(int control) {
     window_->display();
 }
 
-} // namespace registers
+} // namespace pattern

@@ -2,7 +2,8 @@
 
 // What one form window tells the form engine (form.h): its table, its fields and controls,
 // the reserved number, the unique keys that a failed save names, the referential-integrity
-// procedures of its table, and hooks for lookups, checks and buttons of its own.
+// procedures of its table, and hooks for lookups, checks and buttons of its own. Defaults
+// that follow from the table are filled in by the engine (config_defaults.h).
 
 #include "pattern/browse_config.h"
 #include "pattern/integrity.h"
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace registers {
+namespace pattern {
 
 class Form;
 
@@ -56,9 +57,12 @@ struct FormConfig {
     std::string tableText{};
     std::vector<FormField> fields{};
     std::string numberField{}; // the reserved number ("KAT:ID")
-    std::size_t numberKey = 0; // its key: the row with the highest number is its last row
+    // Its key: the row with the highest number is its last row. None: the first key that
+    // starts with the number field.
+    std::optional<std::size_t> numberKey{};
     std::vector<UniqueKeyName> uniqueKeys{}; // in the order they are tested
     Reservation reservation = Reservation::AtOpen;
+    // None given: RISNAP, RIUPDATE and RIDELETE of the table.
     IntegrityProcedures integrity{};
     bool enterByTab = true; // the window runs the Enter-as-Tab keyboard class
 
@@ -75,4 +79,4 @@ struct FormConfig {
     std::function<void(Form&)> lookupRelated{};
 };
 
-} // namespace registers
+} // namespace pattern

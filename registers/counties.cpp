@@ -9,6 +9,8 @@
 
 namespace registers {
 
+using namespace pattern;
+
 namespace {
 
 std::string cp(std::string_view utf8) {
@@ -153,17 +155,17 @@ FormConfig municipalityForm() {
 } // namespace registers
 
 void ZUPANIJE_BROWSE() {
-    registers::Browse(registers::countyList()).run();
+    pattern::Browse(registers::countyList()).run();
 }
 
 void UNOSZUPANIJE() {
-    registers::Form(registers::countyForm()).run();
+    pattern::Form(registers::countyForm()).run();
 }
 
 void OPCINE_BROWSE() {
-    registers::Browse(registers::municipalityList()).run();
+    pattern::Browse(registers::municipalityList()).run();
 }
 
 void UNOSOPCINE() {
-    registers::Form(registers::municipalityForm()).run();
+    pattern::Form(registers::municipalityForm()).run();
 }

@@ -21,9 +21,9 @@ void DODAJZUPANIJE();
 
 namespace registers {
 
-BrowseConfig countyList();
-FormConfig countyForm();
-BrowseConfig municipalityList();
-FormConfig municipalityForm();
+pattern::BrowseConfig countyList();
+pattern::FormConfig countyForm();
+pattern::BrowseConfig municipalityList();
+pattern::FormConfig municipalityForm();
 
 } // namespace registers
