@@ -8,6 +8,7 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "shell/archiving.h"
@@ -167,6 +168,13 @@ void runFrame() {
         case EventKind::GainFocus:
         case EventKind::Sized:
             w.display();
+            break;
+        case EventKind::CloseWindow:
+            // Every other window closes first, as its own close box would; one that stays
+            // open (its user kept typed changes) keeps the program running.
+            if (!rt::ui::closeOtherThreadsWindows()) {
+                w.cycle();
+            }
             break;
         case EventKind::Accepted:
             if (const auto action = actions.find(event->control); action != actions.end()) {

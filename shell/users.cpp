@@ -55,8 +55,10 @@ void hashClearPasswords() {
         std::uint32_t id;
     };
     std::vector<ClearRow> clearRows;
+    // A row without a name (one that an interrupted insert left behind) is no account: its
+    // empty password is never made into one that works.
     forEachUser([&] {
-        if (!isPasswordHash(LOZINKE->LOZINKA.view())) {
+        if (!isPasswordHash(LOZINKE->LOZINKA.view()) && !rt::clip(LOZINKE->KORIME.view()).empty()) {
             clearRows.push_back({LOZINKE->ID});
         }
         return true;
@@ -102,11 +104,15 @@ std::string defaultUserFailureText() {
 }
 
 bool findUser(std::string_view name, std::string_view password) {
+    if (rt::clip(name).empty()) {
+        return false; // nobody logs in without a name
+    }
     const std::string typedName(name);
     const std::string form = userPasswordForm(password);
     bool found = false;
     forEachUser([&] {
-        found = sameName(LOZINKE->KORIME.view(), typedName) &&
+        found = !rt::clip(LOZINKE->KORIME.view()).empty() &&
+                sameName(LOZINKE->KORIME.view(), typedName) &&
                 verifyPassword(LOZINKE->LOZINKA.view(), form);
         return !found;
     });

@@ -21,7 +21,8 @@ inline constexpr std::string_view defaultUserDisplayName = "Osnovni korisnik";
 void widenPasswordColumn();
 
 // Replaces every password of the table that stands in the clear by the hash of its upper-case
-// form, so those users still log in with their old password.
+// form, so those users still log in with their old password. Rows without a user name are
+// left as they are.
 void hashClearPasswords();
 
 // Both of the above.
@@ -38,7 +39,8 @@ bool addDefaultUser();
 std::string defaultUserFailureText();
 
 // Finds the user with this name whose password is `password`; on success the user's row
-// stands in the record buffer of LOZINKE.
+// stands in the record buffer of LOZINKE. An empty name finds nobody, and nobody is found by
+// a row without a name.
 bool findUser(std::string_view name, std::string_view password);
 
 // Whether a user other than number `exceptId` has this name (in any letter case) and this

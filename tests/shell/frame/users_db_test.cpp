@@ -116,4 +116,15 @@ TEST_F(UsersTest, OlderTableIsWidenedAndItsClearPasswordsHashed) {
     EXPECT_EQ(column("SELECT lozinka FROM lozinke ORDER BY id"), before);
 }
 
+TEST_F(UsersTest, ARowWithoutANameIsNeverHashedAndNeverLogsAnyoneIn) {
+    // What an insert that was cut off leaves: the reserved number and nothing else.
+    ASSERT_TRUE(db_->execute("INSERT INTO lozinke VALUES (7, '', '', '')"));
+    addUser(8, "  ", "", "Blanks");
+    shell::upgradeUsersTable();
+    EXPECT_EQ(column("SELECT lozinka FROM lozinke WHERE id = 7"), std::vector<std::string>{""});
+    for (const char* name : {"", " ", "   "}) {
+        EXPECT_FALSE(shell::findUser(name, "")) << "[" << name << "]";
+    }
+}
+
 } // namespace
