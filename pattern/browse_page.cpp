@@ -356,6 +356,9 @@ Browse::PageEntry Browse::fillQueue() const {
 void Browse::fillBuffer() {
     if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
         restoreImage(*config_.table, page_[static_cast<std::size_t>(currentChoice_ - 1)].record);
+        if (config_.rowSelected) {
+            config_.rowSelected(*this);
+        }
     }
 }
 
