@@ -1,6 +1,8 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
 #include "registers/award_categories.h"
+#include "registers/donor_form.h"
+#include "registers/donor_register.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -10,6 +12,8 @@ const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
+    shell::registerWindow("DAVATELJI", DAVATELJI_BROWSE);
+    shell::registerWindow("UNOSDAVATELJI", UNOSDAVATELJI);
     return true;
 }();
 

@@ -163,6 +163,7 @@ private:
     void stepLocator(char typed);
     void incrementalLocator(int key, char typed);
     void entryLocatorAccepted(int control);
+    void setLocatorField(const BrowseOrder& o, const std::string& text);
     void clearHeaderSort();
     void setHeaderMarks();
 

@@ -13,6 +13,7 @@ using rt::ui::EventKind;
 
 void Browse::insertPressed() {
     config_.table->clear();
+    setRangeField(); // a new row of a range starts with the range's value
     callUpdate(insertRecord);
 }
 

@@ -132,7 +132,7 @@ void Browse::refreshWindow() {
     list().setThumb(currentScroll_);
     for (const auto& [entry, number] : locatorEntries_) {
         for (const auto& o : config_.orders) {
-            if (o.number == number && o.locator == LocatorKind::Incremental) {
+            if (o.number == number && typesText(o.locator)) {
                 window_->control(entry).setValue(locatorValue(number));
             }
         }
@@ -146,7 +146,7 @@ void Browse::selectSort() {
     sortOrder_ = orderNumberOfTab();
     const BrowseOrder& o = order();
     if (sortOrder_ != lastSortOrder_) {
-        if (o.locator == LocatorKind::Incremental) {
+        if (typesText(o.locator)) {
             locatorValues_[sortOrder_].clear();
         }
         if (o.entered) {
@@ -195,6 +195,9 @@ std::size_t Browse::stopField() const {
 }
 
 void Browse::initializeBrowse() {
+    if (config_.initialize) {
+        config_.initialize(*this);
+    }
     if (!order().scrollStops) {
         return;
     }

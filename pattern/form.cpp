@@ -142,20 +142,37 @@ void Form::buildWindow() {
     rt::ui::Window& w = *window_;
     const auto& decl = config_.table->declaration();
     int y = 6;
+    int x = 6;         // where the column of fields begins
+    int columnEnd = 0; // the right edge of the widest field of the column
+    int lowest = 0;    // the bottom of the longest column
     for (const auto& f : config_.fields) {
         const std::size_t index = fieldIndex(decl, f.field);
         std::byte* record = config_.table->recordBytes();
+        if (f.newColumn) {
+            lowest = std::max(lowest, y);
+            x = columnEnd + 10;
+            y = 6;
+        }
+        columnEnd = std::max(columnEnd, x + promptWidth + 4 + f.width);
+        if (f.kind == FormFieldKind::Check) {
+            auto& check = w.check(f.prompt).at(x, y, promptWidth + f.width, 12);
+            check.setValues("1", "0").use(fieldBinding(decl.fields[index], record));
+            fieldOfControl_[check.id()] = index;
+            fieldControls_.push_back(check.id());
+            y += rowHeight;
+            continue;
+        }
         if (f.kind == FormFieldKind::Option) {
             const int height =
                 rowHeight * static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            auto& option = w.option(f.prompt).at(6, y, promptWidth + f.width, height + 4);
+            auto& option = w.option(f.prompt).at(x, y, promptWidth + f.width, height + 4);
             option.use(fieldBinding(decl.fields[index], record));
             fieldOfControl_[option.id()] = index;
             int radioY = y + 2;
             bool first = true;
             for (const auto& choice : f.choices) {
-                auto& radio =
-                    w.radio(choice, option.id(), choice).at(promptWidth + 4, radioY, 40, 12);
+                auto& radio = w.radio(choice, option.id(), choice)
+                                  .at(x + promptWidth - 2, radioY, f.width, 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {
                     fieldControls_.push_back(radio.id());
@@ -166,17 +183,26 @@ void Form::buildWindow() {
             y += height + 6;
             continue;
         }
-        w.prompt(f.prompt).at(6, y + 2, promptWidth - 4, 10);
-        auto& entry = f.kind == FormFieldKind::Text ? w.text() : w.entry(f.picture);
+        w.prompt(f.prompt).at(x, y + 2, promptWidth - 4, 10);
+        auto& entry = f.kind == FormFieldKind::Text       ? w.text()
+                      : f.kind == FormFieldKind::DropList ? w.dropList()
+                                                          : w.entry(f.picture);
+        if (f.kind == FormFieldKind::DropList) {
+            std::string items;
+            for (const auto& choice : f.choices) {
+                items += (items.empty() ? "" : "|") + choice;
+            }
+            entry.setFrom(items);
+        }
         entry.setPicture(f.picture)
-            .at(promptWidth + 4, y, f.width, 12)
+            .at(x + promptWidth - 2, y, f.width, 12)
             .use(fieldBinding(decl.fields[index], record))
             .setSkip(f.skip);
         fieldOfControl_[entry.id()] = index;
         fieldControls_.push_back(entry.id());
         y += rowHeight;
     }
-    const int buttonsY = std::max(y + 6, config_.windowRect.height - 20);
+    const int buttonsY = std::max(std::max(lowest, y) + 6, config_.windowRect.height - 20);
     saveId_ = w.button("&Spremi", "?OK")
                   .at(config_.windowRect.width - 116, buttonsY, 54, 14)
                   .setStatusText("Potvrda podataka")

@@ -19,19 +19,22 @@ namespace registers {
 class Form;
 
 enum class FormFieldKind : std::uint8_t {
-    Entry,  // an entry with a picture
-    Option, // a group of radio buttons, each giving its own text as the value
-    Text,   // a multi-line text
+    Entry,    // an entry with a picture
+    Option,   // a group of radio buttons, each giving its own text as the value
+    Text,     // a multi-line text
+    DropList, // a drop-down list of the choices (its value the chosen text)
+    Check,    // a check box: its prompt is its text, the field 1 when checked and 0 when not
 };
 
 struct FormField {
-    std::string prompt;  // "Za broj davanja:"; an option's caption
-    std::string field;   // the declared field ("KAT:MIN")
-    std::string picture; // entry picture ("@n-14")
+    std::string prompt{};  // "Za broj davanja:"; an option's caption
+    std::string field{};   // the declared field ("KAT:MIN")
+    std::string picture{}; // entry picture ("@n-14")
     FormFieldKind kind = FormFieldKind::Entry;
-    std::vector<std::string> choices; // an option's radio texts ("M", "Z")
-    bool skip = false;                // Tab and Enter pass over it (the reserved number)
-    int width = 160;                  // of the entry, in window units
+    std::vector<std::string> choices{}; // an option's radio texts ("M", "Z")
+    bool skip = false;                  // Tab and Enter pass over it (the reserved number)
+    int width = 160;                    // of the entry, in window units
+    bool newColumn = false;             // the field starts a new column of fields at the top
 };
 
 // How a new row gets its number.

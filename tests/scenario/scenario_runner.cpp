@@ -1,5 +1,4 @@
 #include "scenario_runner.h"
-#include "scenario_variables.h"
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/halt.h"
@@ -7,6 +6,7 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/program_registry.h"
+#include "scenario_variables.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -205,6 +205,24 @@ void ScenarioRunner::execute(const Command& command) {
             ui_.doubleClickRow(currentWindow(), list, row);
         } else {
             ui_.rightClickRow(currentWindow(), list, row);
+        }
+    } else if (name == "colour") {
+        idle();
+        const int list = controlOf(argument(0));
+        const int row = rowOf(list, argument(1));
+        const auto state = ui_.control(currentWindow(), list);
+        const auto& cells = state.list.rows.at(static_cast<std::size_t>(row - 1)).cells;
+        const int shown =
+            cells.empty() || cells.front().foreground.isNone() ? 0 : cells.front().foreground.value;
+        std::string wanted = argument(2);
+        if (!wanted.empty() && (wanted.back() == 'h' || wanted.back() == 'H')) {
+            wanted.pop_back();
+        }
+        if (wanted.empty() || std::stoi(wanted, nullptr, 16) != shown) {
+            std::ostringstream found;
+            found << std::uppercase << std::hex << shown << "h";
+            throw Failure{"the text colour " + argument(2) + " in row " + std::to_string(row),
+                          found.str()};
         }
     } else if (name == "tab") {
         idle();
