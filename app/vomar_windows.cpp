@@ -1,8 +1,15 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/blood_drives.h"
+#include "donations/donation_form.h"
+#include "donations/donor_search.h"
 #include "registers/award_categories.h"
+#include "registers/counties.h"
+#include "registers/donation_sites.h"
 #include "registers/donor_form.h"
 #include "registers/donor_register.h"
+#include "registers/settlements.h"
+#include "shell/services/donor_search.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -12,8 +19,17 @@ const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
+    shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
+    shell::registerWindow("OPCINE", OPCINE_BROWSE);
+    shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
+    shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
+    shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
+    shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
+    shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
     shell::registerWindow("DAVATELJI", DAVATELJI_BROWSE);
     shell::registerWindow("UNOSDAVATELJI", UNOSDAVATELJI);
+    shell::registerDonorSearch(ODABIRDAVATELJA);
     return true;
 }();
 

@@ -130,7 +130,7 @@ std::int32_t choose(rt::ui::Window& w, int listId, int selectId, int cancelId,
 
 std::int32_t ODABIRDAVATELJA(std::string_view XTRAZI) {
     const std::string typed(rt::trim(XTRAZI));
-    const auto uses = registers::openWindowTables(QXSELECT, 1, {{&DAVATELJI, 1}});
+    const auto uses = pattern::openWindowTables(QXSELECT, 1, {{&DAVATELJI, 1}});
     rt::GLOBALRESPONSE = 2;
 
     rt::ui::Window w("", {0, 0, 560, 250}, rt::ui::WindowKind::Dialog);

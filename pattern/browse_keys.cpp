@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace registers {
+namespace pattern {
 
 namespace key = rt::ui::key;
 using rt::ui::EventKind;
@@ -84,6 +84,9 @@ void Browse::alertKey(const rt::ui::Event& event) {
             stepLocator(event.character);
         } else if (typesText(order().locator)) {
             incrementalLocator(code, event.character);
+        } else if (order().locator == LocatorKind::Entry &&
+                   static_cast<unsigned char>(event.character) > 32) {
+            typeIntoLocatorEntry(event.character);
         }
         break;
     }
@@ -189,6 +192,18 @@ void Browse::setLocatorField(const BrowseOrder& o, const std::string& text) {
     rt::data::setFieldText(decl.fields[fieldIndex(decl, o.locatorField)], record, text);
 }
 
+// A character typed in the list of an order with an entry locator: the focus goes to the
+// entry, which takes the character.
+void Browse::typeIntoLocatorEntry(char typed) {
+    for (const auto& [entry, number] : locatorEntries_) {
+        if (number == sortOrder_) {
+            window_->control(entry).setValue(std::string(1, typed));
+            window_->select(entry);
+            return;
+        }
+    }
+}
+
 void Browse::entryLocatorAccepted(int control) {
     const int number = locatorEntries_.at(control);
     const auto o = std::find_if(config_.orders.begin(), config_.orders.end(),
@@ -197,9 +212,18 @@ void Browse::entryLocatorAccepted(int control) {
     if (o == config_.orders.end() || text.empty()) {
         return;
     }
-    if (o->locator != LocatorKind::Entry) {
-        // The entry shows a typed locator's value: what is typed there is located.
+    const auto& decl = config_.table->declaration();
+    const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
+    if (o->locator == LocatorKind::Filter) {
         setLocatorField(*o, text);
+    } else if (rt::data::isInteger(field.kind)) {
+        const long long value = rt::valInteger(text);
+        if (value == 0) {
+            return;
+        }
+        rt::data::setFieldInteger(field, config_.table->recordBytes(), value);
+    } else {
+        rt::data::setFieldText(field, config_.table->recordBytes(), text);
     }
     locatorValues_[number] = text.substr(0, locatorCapacity);
     locateOnBuffer();
@@ -281,4 +305,4 @@ void Browse::setHeaderMarks() {
     }
 }
 
-} // namespace registers
+} // namespace pattern

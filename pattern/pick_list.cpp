@@ -4,7 +4,7 @@
 #include "runtime/core/thread.h"
 #include "shell/services/window_catalog.h"
 
-namespace registers {
+namespace pattern {
 
 bool pickFrom(std::string_view listName) {
     rt::GLOBALREQUEST = selectRecord;
@@ -16,4 +16,4 @@ bool pickFrom(std::string_view listName) {
     return chosen;
 }
 
-} // namespace registers
+} // namespace pattern

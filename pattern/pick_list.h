@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace registers {
+namespace pattern {
 
 // True when the user chose a row; false when the list was closed without a choice (or is not
 // built yet, which the catalogue tells the user). The request and answer variables are left
 // cleared.
 bool pickFrom(std::string_view listName);
 
-} // namespace registers
+} // namespace pattern

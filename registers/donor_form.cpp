@@ -11,12 +11,13 @@
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/donor_counters.h"
 #include "shell/services/koib.h"
-#include "shell/services/referential_integrity.h"
 
 #include <memory>
 #include <string>
 
 namespace registers {
+
+using namespace pattern;
 
 namespace {
 
@@ -241,7 +242,6 @@ FormConfig donorForm() {
     c.name = "UNOSDAVATELJI";
     c.caption = "Davatelj";
     c.table = &DAVATELJI;
-    c.tableText = "davatelji";
     c.otherTables = {
         {&EVIDENCIJAPRIZNANJA, 1}, {&KATPRIZNANJA, 1}, {&NASELJA, 0}, {&ORGANIZACIJE, 1}};
     const std::string date = "@d06.b";
@@ -278,8 +278,7 @@ FormConfig donorForm() {
         {.prompt = "Datum upisa u evidenciju:",
          .field = "DA:DATUMUPISA",
          .picture = date,
-         .width = 50,
-         .newColumn = true},
+         .width = 50},
         {.prompt = "Broj darivanja do novog programa:",
          .field = "DA:BROJDARIVANJADO",
          .picture = "@n4",
@@ -315,14 +314,15 @@ FormConfig donorForm() {
          .kind = K::Check,
          .width = 80},
     };
+    // The second column: registration, counts, organisation, status and dates.
+    c.places = {{.field = "DA:DATUMUPISA", .x = 290, .y = 6, .promptWidth = 130}};
     c.numberField = "DA:ID";
     c.numberKey = DA_PRIMARY.index;
     c.uniqueKeys = {{DA_PRIMARY.index, "da:PRIMARY"},
                     {DA_KONTROLA.index, "da:Kontrola"},
                     {DA_KONTROLA2.index, "da:Kontrola2"},
                     {DA_KOIB.index, "da:KOIB"}};
-    c.integrity = {RISNAP_DAVATELJI, RIUPDATE_DAVATELJI, RIDELETE_DAVATELJI};
-    c.windowRect = {0, 0, 560, 330};
+    c.windowRect = {0, 0, 590, 330};
     auto ids = std::make_shared<DonorFormControls>();
     c.addControls = [ids](Form& form, rt::ui::Window& w) { addControls(form, w, *ids); };
     c.takeEvent = [ids](Form& form, const rt::ui::Event& e) { return takeEvent(form, e, *ids); };
@@ -344,5 +344,5 @@ FormConfig donorForm() {
 } // namespace registers
 
 void UNOSDAVATELJI() {
-    registers::Form(registers::donorForm()).run();
+    pattern::Form(registers::donorForm()).run();
 }

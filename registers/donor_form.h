@@ -18,7 +18,7 @@ void UNOSDAVATELJI();
 
 namespace registers {
 
-FormConfig donorForm();
+pattern::FormConfig donorForm();
 
 // The award rows that "Button 6" adds for the donor in the DAVATELJI record buffer: one row
 // "XX" per category of its sex with a minimum of at least 1. A category that the donor has

@@ -24,6 +24,8 @@
 
 namespace registers {
 
+using namespace pattern;
+
 namespace {
 
 using rt::data::Value;
@@ -408,7 +410,6 @@ BrowseConfig donorRegister() {
     c.caption = "Pregled datoteke: Davatelji";
     c.listStatus = "Pregled datoteke davatelji";
     c.table = &DAVATELJI;
-    c.tableText = "davatelji";
     c.otherTables = {{&QXSELECT, 1},
                      {&EVIDENCIJA, 1},
                      {&EVIDENCIJAPRIZNANJA, 1},
@@ -446,5 +447,5 @@ BrowseConfig donorRegister() {
 } // namespace registers
 
 void DAVATELJI_BROWSE() {
-    registers::Browse(registers::donorRegister()).run();
+    pattern::Browse(registers::donorRegister()).run();
 }

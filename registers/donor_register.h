@@ -24,7 +24,7 @@ void DAVATELJI_BROWSE();
 
 namespace registers {
 
-BrowseConfig donorRegister();
+pattern::BrowseConfig donorRegister();
 
 // The text colour of a donor's row (0xBBGGRR): the first datum missing in the order date of
 // birth, blood group, status, settlement, ban date, count of donations, sex; 0 (black) for a
