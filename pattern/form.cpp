@@ -155,15 +155,6 @@ void Form::buildWindow() {
             y = place->y;
             labelWidth = place->promptWidth > 0 ? place->promptWidth : promptWidth;
         }
-        if (f.kind == FormFieldKind::Check) {
-            auto& check = w.check(f.prompt).at(x, y, labelWidth + f.width, 12);
-            check.setValues("1", "0").use(fieldBinding(decl.fields[index], record));
-            fieldOfControl_[check.id()] = index;
-            fieldControls_.push_back(check.id());
-            y += rowHeight;
-            lowest = std::max(lowest, y);
-            continue;
-        }
         if (f.kind == FormFieldKind::Option) {
             // Placed by the form: the radios side by side; else one under the other.
             const bool across = placed;
@@ -191,6 +182,17 @@ void Form::buildWindow() {
                 }
             }
             y += height + 6;
+            lowest = std::max(lowest, y);
+            continue;
+        }
+        if (f.kind == FormFieldKind::Check) {
+            auto& check = w.check(f.prompt)
+                              .setValues("1", "0")
+                              .use(fieldBinding(decl.fields[index], record))
+                              .at(x + labelWidth, y, f.width, 12);
+            fieldOfControl_[check.id()] = index;
+            fieldControls_.push_back(check.id());
+            y += rowHeight;
             lowest = std::max(lowest, y);
             continue;
         }

@@ -312,7 +312,7 @@ FormConfig donorForm() {
         {.prompt = "Ne kreiraj poziv/dopisnicu na akciju",
          .field = "DA:NESALJIDOPISNICU",
          .kind = K::Check,
-         .width = 80},
+         .width = 150},
     };
     // The second column: registration, counts, organisation, status and dates.
     c.places = {{.field = "DA:DATUMUPISA", .x = 290, .y = 6, .promptWidth = 130}};
