@@ -2,9 +2,9 @@
 
 #include "donations/blood_drives.h"
 #include "donations/donation_save.h"
-#include "donations/pick_list.h"
 #include "pattern/field_binding.h"
 #include "pattern/form.h"
+#include "pattern/pick_list.h"
 #include "pattern/record_image.h"
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
@@ -27,6 +27,7 @@ namespace {
 using pattern::FieldPlace;
 using pattern::Form;
 using pattern::FormFieldKind;
+using pattern::pickFrom;
 using rt::ui::Event;
 using rt::ui::EventKind;
 
