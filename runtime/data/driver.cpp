@@ -10,4 +10,13 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
     return nullptr;
 }
 
+std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
+                                    const std::vector<Value>& parameters) {
+    if (parameters.empty()) {
+        return sql(statement);
+    }
+    rt::setFileSystemError("SQL", "the table " + table().label + " takes no bound parameters");
+    return nullptr;
+}
+
 } // namespace rt::data

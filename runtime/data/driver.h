@@ -128,6 +128,11 @@ public:
     // forward cursor that reads them, column k into field k (texts; NULL as empty/zero).
     // Drivers without SQL fail with 90.
     virtual std::unique_ptr<Cursor> sql(std::string_view statement);
+    // The same with a value for each "?" of the statement, bound as a parameter (never
+    // written into its text). Without parameters it is the plain SQL text property; drivers
+    // that cannot bind fail with 90.
+    virtual std::unique_ptr<Cursor> sql(std::string_view statement,
+                                        const std::vector<Value>& parameters);
 
     // Driver strings such as "Recover=10" or "QUICKSCAN=on"; unknown ones are ignored.
     virtual bool send(std::string_view option) {

@@ -424,6 +424,28 @@ public:
         return std::make_unique<SqlResultCursor>(*this, std::move(s));
     }
 
+    std::unique_ptr<Cursor> sql(std::string_view statement,
+                                const std::vector<Value>& parameters) override {
+        if (parameters.empty()) {
+            return sql(statement);
+        }
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return nullptr;
+        }
+        std::vector<Parameter> bound;
+        bound.reserve(parameters.size());
+        for (const Value& v : parameters) {
+            bound.push_back(parameterOfValue(v));
+        }
+        auto s = std::make_unique<Statement>(connection_);
+        if (!s->prepare(statement) || !s->execute(bound)) {
+            return nullptr;
+        }
+        image_.reset();
+        return std::make_unique<SqlResultCursor>(*this, std::move(s));
+    }
+
     // ---- for the cursors ----
 
     const std::string& tableSql() const { return tableSql_; }

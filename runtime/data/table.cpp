@@ -343,6 +343,18 @@ bool TableBase::sql(std::string_view statement) {
     return s.sequence != nullptr;
 }
 
+bool TableBase::sql(std::string_view statement, const std::vector<Value>& parameters,
+                    std::string_view shown) {
+    rt::clearError();
+    ThreadState& s = state();
+    s.sqlText = std::string(shown);
+    if (!requireOpen()) {
+        return false;
+    }
+    s.sequence = s.driver->sql(statement, parameters);
+    return s.sequence != nullptr;
+}
+
 const std::string& TableBase::sqlText() const {
     return state().sqlText;
 }

@@ -25,6 +25,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt::data {
 
@@ -97,6 +98,10 @@ public:
 
     // The SQL text property: sends the statement; rows it returns are read with next().
     bool sql(std::string_view statement);
+    // The statement with a value bound to each "?" (see Driver::sql); `shown` is the text
+    // kept as sqlText() for messages, the statement with its values written in.
+    bool sql(std::string_view statement, const std::vector<Value>& parameters,
+             std::string_view shown);
     // The statement last sent on this thread.
     const std::string& sqlText() const;
 
