@@ -1,8 +1,8 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
-// name (shell/window_catalog.h). A subsystem that builds one adds its line here.
+// name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
 #include "registers/award_categories.h"
-#include "registers/users_list.h"
-#include "shell/window_catalog.h"
+#include "shell/services/window_catalog.h"
+#include "shell/users_list.h"
 
 namespace {
 

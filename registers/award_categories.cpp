@@ -1,8 +1,8 @@
 #include "registers/award_categories.h"
 
-#include "registers/pattern/browse.h"
-#include "registers/pattern/form.h"
-#include "shell/datamodel_tables.h"
+#include "pattern/browse.h"
+#include "pattern/form.h"
+#include "shell/services/datamodel_tables.h"
 #include "shell/services/referential_integrity.h"
 
 namespace registers {

@@ -10,8 +10,8 @@
 // - DODAJKATEGORIJEPRIZNANJA: the seed of the 23 standard categories, run by the login window
 //   after every successful login (after the holiday seed, before the county seed).
 
-#include "registers/pattern/browse_config.h"
-#include "registers/pattern/form_config.h"
+#include "pattern/browse_config.h"
+#include "pattern/form_config.h"
 
 void KATPRIZNAJA();
 void UNOSKATEGORIJA();

@@ -8,7 +8,7 @@
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "shell/services/enter_by_tab.h"
-#include "shell/window_catalog.h"
+#include "shell/services/window_catalog.h"
 
 namespace shell {
 

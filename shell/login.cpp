@@ -8,16 +8,16 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
 #include "shell/schema_conversion.h"
 #include "shell/server_settings.h"
 #include "shell/services/check_open.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/table_use.h"
 #include "shell/services/vrati.h"
-#include "shell/table_use.h"
+#include "shell/services/window_catalog.h"
 #include "shell/users.h"
-#include "shell/window_catalog.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "shell/archiving.h"
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
 #include "shell/gates.h"
 #include "shell/login.h"
 #include "shell/outside_programs.h"
 #include "shell/server_settings.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
-#include "shell/window_catalog.h"
+#include "shell/services/window_catalog.h"
 #include "shell/word_pad.h"
 
 #include <filesystem>

@@ -9,8 +9,8 @@
 #include "runtime/data/odbc_owner.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/view.h"
-#include "shell/datamodel_tables.h"
-#include "shell/schema_script.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/schema_script.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -5,11 +5,11 @@
 // Needs the private MariaDB (source .local/db/env.sh) and the donors of the database
 // vomar_benchmark, which bench_data_view loads on its first run.
 
-#include "registers/pattern/browse.h"
+#include "pattern/browse.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/odbc.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

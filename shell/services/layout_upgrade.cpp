@@ -6,7 +6,7 @@
 #include "runtime/data/local_path.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/exclusive_open.h"
 #include "shell/services/file_handle.h"
 #include "shell/services/layout_conversion.h"

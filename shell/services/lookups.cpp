@@ -4,7 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <algorithm>
 #include <map>

@@ -6,7 +6,7 @@
 #include "runtime/ui/binding.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/picture_store.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/preview_window.h"
 #include "shell/services/report_preview.h"
 

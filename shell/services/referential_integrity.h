@@ -27,8 +27,8 @@
 // RIUPDATE(NASELJA, 1).
 
 #include "runtime/data/table.h"
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "shell/services/relations.h"
 
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 
 namespace ri {
 

@@ -8,7 +8,7 @@
 #include "runtime/report/printer.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/standard_dialogs.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/preview_window.h"
 
 #include <atomic>

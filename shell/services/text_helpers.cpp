@@ -2,7 +2,7 @@
 
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/text.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 
 std::string CL(std::string_view text) {
     return std::string(rt::trim(text));

@@ -2,8 +2,8 @@
 
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "shell/datamodel_tables.h"
 #include "shell/services/check_open.h"
+#include "shell/services/datamodel_tables.h"
 
 std::string VRATI(std::string_view statement) {
     if (!QXSELECT.isOpen()) {

@@ -3,14 +3,14 @@
 // The award-category list and form on a fresh database: opening the list as the main frame
 // and as a pick list, and acting in it.
 
-#include "register_window_test.h"
+#include "pattern/requests.h"
 #include "registers/award_categories.h"
-#include "registers/pattern/requests.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/keys.h"
-#include "shell/datamodel_files.h"
-#include "shell/table_use.h"
-#include "shell/window_catalog.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/table_use.h"
+#include "shell/services/window_catalog.h"
+#include "tests/support/register_window_test.h"
 
 namespace registerstest {
 

@@ -1,8 +1,8 @@
 // DODAJKATEGORIJEPRIZNANJA: the standard categories come back at every login, and a category
 // that exists keeps what the users made of it.
 
-#include "register_window_test.h"
 #include "registers/award_categories.h"
+#include "tests/support/register_window_test.h"
 
 namespace registerstest {
 namespace {

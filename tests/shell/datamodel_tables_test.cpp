@@ -1,6 +1,6 @@
 #include "runtime/data/field_access.h"
-#include "shell/datamodel_tables.h"
-#include "shell/schema_script.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/schema_script.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless_backend.h"
 #include "runtime/ui/message_box.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "tests/runtime/files/temp_folder.h"
 #include "tests/support/cp.h"
 

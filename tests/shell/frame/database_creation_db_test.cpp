@@ -1,5 +1,5 @@
 #include "shell/database_creation.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell_database.h"
 #include "temporary_folder.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/report/report.h"
 #include "runtime/ui/backend.h"
 #include "runtime/ui/headless_backend.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/report_preview.h"
 #include "tests/shell/services/temporary_folder.h"
 #include "tests/support/cp.h"

@@ -4,8 +4,8 @@
 #include "native_fixtures.h"
 #include "procedure_runner.h"
 #include "runtime/core/error.h"
-#include "shell/datamodel_files.h"
 #include "shell/services/check_open.h"
+#include "shell/services/datamodel_files.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "native_fixtures.h"
 #include "procedure_runner.h"
 #include "runtime/data/table.h"
-#include "shell/datamodel_files.h"
 #include "shell/services/check_open.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/layout_upgrade.h"
 #include "temporary_folder.h"
 

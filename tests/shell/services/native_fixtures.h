@@ -4,7 +4,7 @@
 // older layout, the rows of a file, and the rows of the version file File.upg.
 
 #include "runtime/data/field_access.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/file_handle.h"
 #include "shell/services/older_layouts.h"
 

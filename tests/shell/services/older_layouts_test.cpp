@@ -1,8 +1,8 @@
 // The older layouts as data: which label a name belongs to, and the declarations of older
 // layouts made from the current ones.
 
-#include "shell/datamodel_files.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 #include "shell/services/older_layouts.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // CL and QX_EXPLODE.
 
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/text_helpers.h"
 
 #include <gtest/gtest.h>

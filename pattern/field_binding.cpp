@@ -1,4 +1,4 @@
-#include "registers/pattern/field_binding.h"
+#include "pattern/field_binding.h"
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/picture.h"

@@ -1,6 +1,6 @@
 // Writes the base script OsnovnaBaza.sql to the file named by the argument (or to stdout).
 
-#include "shell/schema_script.h"
+#include "shell/services/schema_script.h"
 
 #include <fstream>
 #include <iostream>

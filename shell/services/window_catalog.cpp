@@ -1,4 +1,4 @@
-#include "shell/window_catalog.h"
+#include "shell/services/window_catalog.h"
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"

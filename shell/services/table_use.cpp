@@ -1,4 +1,4 @@
-#include "shell/table_use.h"
+#include "shell/services/table_use.h"
 
 #include "shell/services/check_open.h"
 #include "shell/services/layout_upgrade.h"

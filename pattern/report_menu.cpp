@@ -1,6 +1,6 @@
-#include "registers/pattern/report_menu.h"
+#include "pattern/report_menu.h"
 
-#include "shell/window_catalog.h"
+#include "shell/services/window_catalog.h"
 
 namespace registers {
 

@@ -1,4 +1,4 @@
-#include "registers/pattern/record_image.h"
+#include "pattern/record_image.h"
 
 #include "runtime/data/field_access.h"
 

@@ -3,12 +3,12 @@
 // without stops, a range that follows a variable, a window's own button, and inserts of two
 // workstations at once.
 
-#include "register_window_test.h"
-#include "registers/pattern/browse.h"
-#include "registers/pattern/form.h"
+#include "pattern/browse.h"
+#include "pattern/form.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/keys.h"
 #include "shell/services/referential_integrity.h"
+#include "tests/support/register_window_test.h"
 
 namespace registerstest {
 namespace {

@@ -1,9 +1,9 @@
 // The page of the browse engine: choosing the order, the view, filling the page in both
 // directions, locating, and the record buffer.
 
-#include "registers/pattern/browse.h"
-#include "registers/pattern/field_binding.h"
-#include "registers/pattern/requests.h"
+#include "pattern/browse.h"
+#include "pattern/field_binding.h"
+#include "pattern/requests.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"

@@ -17,10 +17,10 @@
 // runs through them too, without a window. The routines keep the names under which the
 // system knows them (PRIMEFIELDS is primeFields()).
 
-#include "registers/pattern/form_config.h"
-#include "registers/pattern/record_image.h"
+#include "pattern/form_config.h"
+#include "pattern/record_image.h"
 #include "runtime/ui/window.h"
-#include "shell/table_use.h"
+#include "shell/services/table_use.h"
 
 #include <cstdint>
 #include <map>

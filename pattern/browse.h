@@ -14,11 +14,11 @@
 // position of its row. The routines keep the names under which the system knows them
 // (BRW1::FILLRECORD is fillRecord()).
 
-#include "registers/pattern/browse_config.h"
-#include "registers/pattern/record_image.h"
+#include "pattern/browse_config.h"
+#include "pattern/record_image.h"
 #include "runtime/data/view.h"
 #include "runtime/ui/window.h"
-#include "shell/table_use.h"
+#include "shell/services/table_use.h"
 
 #include <array>
 #include <cstdint>

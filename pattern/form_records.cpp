@@ -1,7 +1,7 @@
 // The rows of the form engine: reserving a new row, deleting it again, and saving.
 
-#include "registers/pattern/form.h"
-#include "registers/pattern/requests.h"
+#include "pattern/form.h"
+#include "pattern/requests.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"

@@ -1,11 +1,11 @@
 // The browse engine's procedure: taking the request, opening the tables and the window, the
 // event loop and the return.
 
-#include "registers/pattern/browse.h"
+#include "pattern/browse.h"
 
-#include "registers/pattern/field_binding.h"
-#include "registers/pattern/requests.h"
-#include "registers/pattern/window_tables.h"
+#include "pattern/field_binding.h"
+#include "pattern/requests.h"
+#include "pattern/window_tables.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"

@@ -1,4 +1,4 @@
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_tables.h"
 
 #include "runtime/core/text.h"
 

@@ -12,8 +12,8 @@
 // change an empty entry keeps the stored hash. The form refuses a second user with the same
 // name (in any letter case) and the same password (message 24 "LOZ:KKorLoz").
 
-#include "registers/pattern/browse_config.h"
-#include "registers/pattern/form_config.h"
+#include "pattern/browse_config.h"
+#include "pattern/form_config.h"
 
 void LOZINKE_BROWSE();
 void LOZINKEUNOS();

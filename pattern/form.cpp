@@ -1,11 +1,11 @@
 // The form engine's procedure: the request, the tables, the window, the event loop and the
 // return.
 
-#include "registers/pattern/form.h"
+#include "pattern/form.h"
 
-#include "registers/pattern/field_binding.h"
-#include "registers/pattern/requests.h"
-#include "registers/pattern/window_tables.h"
+#include "pattern/field_binding.h"
+#include "pattern/requests.h"
+#include "pattern/window_tables.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"

@@ -18,7 +18,7 @@
 // own: the runtime lock lets one thread run at a time (runtime/core/runtime_lock.h). The
 // per-thread GLOBALREQUEST and GLOBALRESPONSE are rt::GLOBALREQUEST and rt::GLOBALRESPONSE
 // (runtime/core/thread.h); the connection globals K_ODBC and K_BAZA and the owner and name
-// of each SQL table are in shell/datamodel_tables.h.
+// of each SQL table are in shell/services/datamodel_tables.h.
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/fixed_text.h"

@@ -1,10 +1,10 @@
 // The users list LOZINKE and its form LOZINKEUNOS on the browse and form engines: the step
 // locators of both orders and the ditto of the form, which never copies a password.
 
-#include "register_window_test.h"
-#include "registers/users_list.h"
 #include "runtime/ui/keys.h"
 #include "shell/passwords.h"
+#include "shell/users_list.h"
+#include "tests/support/register_window_test.h"
 
 namespace registerstest {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 
 #include "runtime/core/error.h"
 #include "runtime/ui/message_box.h"

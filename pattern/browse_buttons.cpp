@@ -1,11 +1,11 @@
 // The buttons of the browse engine: the calls of the table's form, the choice of a pick list
 // and the print button.
 
-#include "registers/pattern/browse.h"
-#include "registers/pattern/report_menu.h"
-#include "registers/pattern/requests.h"
+#include "pattern/browse.h"
+#include "pattern/report_menu.h"
+#include "pattern/requests.h"
 #include "runtime/core/thread.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 
 namespace registers {
 

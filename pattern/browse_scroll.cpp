@@ -1,7 +1,7 @@
 // Moving through the rows of the browse engine: new selections, scrolling by row, page and
 // end, and the scroll bar with its thumb.
 
-#include "registers/pattern/browse.h"
+#include "pattern/browse.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/keys.h"

@@ -1,4 +1,4 @@
-#include "registers/pattern/window_tables.h"
+#include "pattern/window_tables.h"
 
 namespace registers {
 

@@ -1,8 +1,8 @@
 // Record images: only the declared fields make two records differ; a field is copied whole.
 
-#include "registers/pattern/record_image.h"
+#include "pattern/record_image.h"
 #include "runtime/data/field_access.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

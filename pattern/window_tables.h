@@ -3,8 +3,8 @@
 // The tables a list or form window opens: its own, then the others it names, each counted
 // in its thread's use counter for as long as the window lives.
 
-#include "registers/pattern/browse_config.h"
-#include "shell/table_use.h"
+#include "pattern/browse_config.h"
+#include "shell/services/table_use.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 // Keys and mouse of the browse engine's list: the alerted keys, the pop-up menu, the
 // locators and the header-click sort.
 
-#include "registers/pattern/browse.h"
-#include "registers/pattern/requests.h"
+#include "pattern/browse.h"
+#include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/text.h"

@@ -1,8 +1,8 @@
 // A declared field as windows show and read it through a picture.
 
-#include "registers/pattern/field_binding.h"
+#include "pattern/field_binding.h"
 #include "runtime/data/field_access.h"
-#include "shell/datamodel_tables.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // the reserved number, the unique keys that a failed save names, the referential-integrity
 // procedures of its table, and hooks for lookups, checks and buttons of its own.
 
-#include "registers/pattern/browse_config.h"
-#include "registers/pattern/integrity.h"
+#include "pattern/browse_config.h"
+#include "pattern/integrity.h"
 
 #include <cstddef>
 #include <cstdint>
