@@ -8,7 +8,7 @@
 #include "runtime/report/report.h"
 #include "shell/services/report_preview.h"
 #include "shell/services/report_progress.h"
-#include "shell/table_use.h"
+#include "shell/services/table_use.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "shell/ini_file.h"
 #include "shell/services/check_open.h"
+#include "shell/services/ini_file.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -11,7 +11,7 @@
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/fixed_text.h"
-#include "shell/datamodel_files.h"
+#include "shell/services/datamodel_files.h"
 
 #include <array>
 #include <cstdint>

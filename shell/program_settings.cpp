@@ -1,6 +1,6 @@
 #include "shell/program_settings.h"
 
-#include "shell/ini_file.h"
+#include "shell/services/ini_file.h"
 #include "shell/services/datamodel_files.h"
 
 #include <filesystem>

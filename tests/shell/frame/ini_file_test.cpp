@@ -1,4 +1,4 @@
-#include "shell/ini_file.h"
+#include "shell/services/ini_file.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

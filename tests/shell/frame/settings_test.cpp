@@ -1,4 +1,4 @@
-#include "shell/ini_file.h"
+#include "shell/services/ini_file.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "shell/server_settings.h"

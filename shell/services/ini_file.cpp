@@ -1,4 +1,4 @@
-#include "shell/ini_file.h"
+#include "shell/services/ini_file.h"
 
 #include "runtime/core/text.h"
 
