@@ -1,11 +1,14 @@
 #include "reports/report_rows.h"
 
 #include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/croatian_collation.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/check_open.h"
 #include "shell/services/ini_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -43,6 +46,39 @@ QxlistRow listRowOf(const ReportRow& row) {
         list.A[k] = cell.substr(0, std::min(cell.size(), listFieldWidth(static_cast<int>(k))));
     }
     return list;
+}
+
+void sortReportRows(std::vector<ReportRow>& rows, int column, bool numbers, bool ascending) {
+    const auto k = static_cast<std::size_t>(std::clamp(column, 1, 12) - 1);
+    struct Keyed {
+        rt::Decimal number;
+        std::string text;
+        std::size_t index;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Keyed key{rt::Decimal::fromUnits(0, 2), {}, i};
+        if (numbers) {
+            key.number = cellNumber(rows[i].cells[k]);
+        } else {
+            const std::string_view text = rt::trim(rows[i].cells[k]);
+            key.text = std::string(text.substr(0, std::min<std::size_t>(text.size(), 50)));
+        }
+        keys.push_back(std::move(key));
+    }
+    const auto order = [&](const Keyed& a, const Keyed& b) {
+        const int c = numbers ? (a.number < b.number ? -1 : (b.number < a.number ? 1 : 0))
+                              : rt::compareCroatian(a.text, b.text, false);
+        return ascending ? c < 0 : c > 0;
+    };
+    std::stable_sort(keys.begin(), keys.end(), order);
+    std::vector<ReportRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Keyed& key : keys) {
+        sorted.push_back(std::move(rows[key.index]));
+    }
+    rows = std::move(sorted);
 }
 
 rt::Decimal cellNumber(std::string_view cell) {
@@ -136,7 +172,14 @@ void findLayout(std::string_view key, std::int32_t variant) {
 
 bool readCurrentLayout() {
     openLayouts();
-    return readLayout(R_NAZIVPROC.clipped(), R_LOZINKA);
+    const QxispisRecord shown = *QXISPIS;
+    if (readLayout(R_NAZIVPROC.clipped(), R_LOZINKA)) {
+        return true;
+    }
+    const int code = rt::errorCode();
+    *QXISPIS = shown;
+    rt::setError(code);
+    return false;
 }
 
 std::string qx6IniPath() {

@@ -48,6 +48,11 @@ extern rt::String<50> R_NAZIVPROC;   // the key of the data view opened last (no
 extern std::int32_t R_LOZINKA;       // its variant
 extern rt::String<100> R_PDFPRINTER; // the printer kept in QX6.INI
 
+// The data view's sort: by cell `column` (1 to 12, the row number being 1), as numbers
+// (cellNumber) or as texts (trimmed, their first 50 characters, in Croatian order),
+// ascending or descending; rows that compare equal keep their order.
+void sortReportRows(std::vector<ReportRow>& rows, int column, bool numbers, bool ascending);
+
 // A cell as a number: digits with an optional sign and decimal point, blanks around them
 // allowed; any other text counts as 0.
 rt::Decimal cellNumber(std::string_view cell);
@@ -69,7 +74,7 @@ void findLayout(std::string_view key, std::int32_t variant = 0);
 std::string newLayoutMessage();
 
 // Reads the layout (R_NAZIVPROC cut to 35, R_LOZINKA) into the thread's buffer; false with
-// the runtime's error when it is missing.
+// the runtime's error when it is missing, the buffer then as it was.
 bool readCurrentLayout();
 
 // QX6.INI, section "QX6", key "PdfPrinter": named without a folder, so it lies in the folder
