@@ -300,8 +300,8 @@ renderColumnReport(const ColumnReportInput& input, int dotsPerInch,
 }
 
 void QXISPISSTANDARD(const std::vector<ReportRow>& rows) {
-    shell::TableUse layouts(QXISPIS, 1);
-    shell::TableUse organisation(KOR, 1);
+    shell::TableUse layouts(QXISPIS, 1, shell::TableUse::OpenOnly{});
+    shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
     if (KOR.records() <= 0) {
         KOR.clear();
         KOR->NAZIV = "REPORT";

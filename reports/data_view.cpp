@@ -48,7 +48,7 @@ std::string currentFolder() {
 
 // The organisation's name from the one record of KOR (empty when it holds none).
 std::string organisationName() {
-    shell::TableUse organisation(KOR, 1);
+    shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
     if (!KOR.set() || !KOR.next()) {
         return {};
     }
@@ -86,13 +86,13 @@ private:
     std::int32_t lozinka_;
     std::vector<ReportRow> rows_;
     bool filled_ = false;
-    std::uint8_t num_ = 0;  // L:NUM
-    std::uint8_t plus_ = 0; // L:PLUS
+    std::uint8_t num_ = 0;   // L:NUM
+    std::uint8_t plus_ = 0;  // L:PLUS
     std::int32_t count_ = 0; // L:BROJSLOGOVA
     RowPager pager_;
     Window window_;
     vomar::office::WindowOleHost host_;
-    shell::TableUse layouts_{QXISPIS, 1};
+    shell::TableUse layouts_{QXISPIS, 1, shell::TableUse::OpenOnly{}};
     vomar::office::MSEXCELCLASS excel_;
     vomar::office::MSWORDCLASS word_;
 
@@ -126,8 +126,14 @@ void DataView::declare() {
             sortFirst_ = id;
         }
     }
-    w.check("N ", "?L:NUM").use(rt::ui::bind(num_, "L:NUM")).setValues("1", "0").at(186, 19, 22, 10);
-    w.check("+/-", "?L:PLUS").use(rt::ui::bind(plus_, "L:PLUS")).setValues("1", "0").at(210, 19, 26, 10);
+    w.check("N ", "?L:NUM")
+        .use(rt::ui::bind(num_, "L:NUM"))
+        .setValues("1", "0")
+        .at(186, 19, 22, 10);
+    w.check("+/-", "?L:PLUS")
+        .use(rt::ui::bind(plus_, "L:PLUS"))
+        .setValues("1", "0")
+        .at(210, 19, 26, 10);
     w.prompt("Broj slogova:").at(2, 316, 50, 10);
     w.string({})
         .setPicture("@n6")
@@ -166,9 +172,8 @@ std::vector<QxlistRow> DataView::listRows() const {
 void DataView::fill() {
     filled_ = true;
     count_ = static_cast<std::int32_t>(rows_.size());
-    const int items = std::max(1, list().items() > 0
-                                      ? list().items()
-                                      : rt::ui::visibleItems(list().rect().height, true));
+    const int items = std::max(
+        1, list().items() > 0 ? list().items() : rt::ui::visibleItems(list().rect().height, true));
     pager_.reset(rows_.size(), static_cast<std::size_t>(items));
     showPage();
 }

@@ -72,7 +72,7 @@ void choosePrinter() {
 
 void PODESIPRIKAZ() {
     using namespace reports;
-    shell::TableUse layouts(QXISPIS, 1);
+    shell::TableUse layouts(QXISPIS, 1, shell::TableUse::OpenOnly{});
     if (!readCurrentLayout()) {
         rt::ui::message(rt::errorText());
     }

@@ -1,8 +1,8 @@
 #include "reports/report_rows.h"
 
 #include "runtime/core/cp1250.h"
-#include "runtime/core/error.h"
 #include "runtime/core/croatian_collation.h"
+#include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/check_open.h"

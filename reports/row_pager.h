@@ -25,9 +25,9 @@ public:
         selected_ = std::min(selected_, shown());
     }
 
-    std::size_t top() const noexcept { return top_; }             // 0-based
+    std::size_t top() const noexcept { return top_; } // 0-based
     std::size_t shown() const noexcept { return std::min(page_, rows_ - top_); }
-    std::size_t selected() const noexcept { return selected_; }   // 1-based within the page, 0 none
+    std::size_t selected() const noexcept { return selected_; } // 1-based within the page, 0 none
     int thumb() const noexcept {
         return lastTop() == 0 ? 0 : static_cast<int>(top_ * 100 / lastTop());
     }
