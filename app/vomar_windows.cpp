@@ -1,6 +1,10 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/blood_drives.h"
+#include "donations/donation_form.h"
 #include "registers/award_categories.h"
+#include "registers/counties.h"
+#include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
@@ -11,6 +15,13 @@ const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
+    shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
+    shell::registerWindow("OPCINE", OPCINE_BROWSE);
+    shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
+    shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
+    shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
+    shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
     reports::registerReportWindows();
     return true;
 }();

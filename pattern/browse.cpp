@@ -3,6 +3,7 @@
 
 #include "pattern/browse.h"
 
+#include "pattern/config_defaults.h"
 #include "pattern/field_binding.h"
 #include "pattern/requests.h"
 #include "pattern/window_tables.h"
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace registers {
+namespace pattern {
 
 namespace {
 
@@ -31,16 +32,11 @@ constexpr int buttonHeight = 14;
 } // namespace
 
 Browse::Browse(BrowseConfig config) : config_(std::move(config)), view_(*config_.table) {
+    completeBrowseConfig(config_);
     headerClicks_.assign(config_.columns.size(), 0);
     const auto& decl = config_.table->declaration();
     for (const auto& column : config_.columns) {
         columnFields_.push_back(fieldIndex(decl, column.field));
-    }
-    if (config_.tableText.empty()) {
-        config_.tableText = config_.table->label();
-        std::transform(
-            config_.tableText.begin(), config_.tableText.end(), config_.tableText.begin(),
-            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     }
 }
 
@@ -163,14 +159,12 @@ void Browse::buildWindow() {
         const BrowseOrder& o = config_.orders[i];
         const int tab = w.tab(o.tab, sheetId_).id();
         if (o.locatorEntry) {
-            w.prompt(o.locatorEntry->prompt, tab).at(listRect.x + 4, sheetTop + 16, 40, 10);
-            auto& entry = w.entry(o.locatorEntry->picture, "", tab)
-                              .at(listRect.x + 48, sheetTop + 14, 160, 12);
-            if (o.locator == LocatorKind::Entry) {
-                const auto& decl = config_.table->declaration();
-                entry.use(fieldBinding(decl.fields[fieldIndex(decl, o.locatorField)],
-                                       config_.table->recordBytes()));
-            }
+            const LocatorEntry& e = *o.locatorEntry;
+            w.prompt(e.prompt, tab).at(listRect.x + 4, sheetTop + 16, e.promptWidth, 10);
+            // What is typed there is located when it is accepted; the key field of the record
+            // buffer takes it only then.
+            auto& entry = w.entry(o.locatorEntry->picture, "?" + o.locatorField, tab)
+                              .at(listRect.x + 8 + e.promptWidth, sheetTop + 14, e.width, 12);
             locatorEntries_[entry.id()] = o.number;
         }
     }
@@ -188,9 +182,8 @@ void Browse::alertListKeys() {
         list.alert(k);
     }
     const bool anyLocator =
-        std::any_of(config_.orders.begin(), config_.orders.end(), [](const BrowseOrder& o) {
-            return o.locator == LocatorKind::Step || o.locator == LocatorKind::Incremental;
-        });
+        std::any_of(config_.orders.begin(), config_.orders.end(),
+                    [](const BrowseOrder& o) { return o.locator != LocatorKind::None; });
     const bool incremental =
         std::any_of(config_.orders.begin(), config_.orders.end(),
                     [](const BrowseOrder& o) { return o.locator == LocatorKind::Incremental; });
@@ -345,4 +338,4 @@ void Browse::finish() {
     rt::GLOBALRESPONSE = localResponse_ == 0 ? requestCancelled : localResponse_;
 }
 
-} // namespace registers
+} // namespace pattern

@@ -4,7 +4,7 @@
 // tab, with locators, scrolling, a header-click sort, the buttons that call the table's form,
 // and the pick-list mode. A list procedure configures it (browse_config.h) and runs it:
 //
-//   void KATPRIZNAJA() { registers::Browse(awardCategoryList()).run(); }
+//   void KATPRIZNAJA() { pattern::Browse(awardCategoryList()).run(); }
 //
 // run() reads the request from rt::GLOBALREQUEST (0 browse, 4 pick list), runs the window's
 // event loop on the calling thread and answers in rt::GLOBALRESPONSE (1: a row was chosen and
@@ -31,7 +31,7 @@
 
 class ENTERBYTABCLASS;
 
-namespace registers {
+namespace pattern {
 
 class Browse {
 public:
@@ -162,6 +162,7 @@ private:
     void pressButton(int control);
     void stepLocator(char typed);
     void incrementalLocator(int key, char typed);
+    void typeIntoLocatorEntry(char typed);
     void entryLocatorAccepted(int control);
     void clearHeaderSort();
     void setHeaderMarks();
@@ -222,4 +223,4 @@ private:
     bool formJustClosed_ = false;
 };
 
-} // namespace registers
+} // namespace pattern

@@ -7,12 +7,14 @@
 #include "runtime/core/thread.h"
 #include "shell/services/datamodel_files.h"
 
-namespace registers {
+namespace pattern {
 
 using rt::ui::EventKind;
 
 void Browse::insertPressed() {
     config_.table->clear();
+    // A new row of a range belongs to it: the range's value primes its field.
+    setRangeField();
     callUpdate(insertRecord);
 }
 
@@ -85,4 +87,4 @@ void Browse::printPressed() {
     formJustClosed_ = true;
 }
 
-} // namespace registers
+} // namespace pattern

@@ -3,7 +3,13 @@
 // What one list window tells the browse engine (browse.h): its table and the form it calls,
 // its columns, its tabs with their orders, locators and filters, and its optional features.
 // The rest of the window's behaviour is the engine's. A window with behaviour of its own
-// (extra buttons, colours, lookups) adds it through the hooks at the end.
+// (extra buttons, colours, lookups) adds it through the hooks at the end. A window names
+// only what differs from the defaults (config_defaults.h), with designated initializers:
+//
+//   BrowseConfig{.caption = "...", .table = &KATPRIZNANJA,
+//                .columns = {{.header = "id", .field = "KAT:ID", .picture = "@n5"}}, ...}
+//
+// Every member has a default ({} at least), so that an entry leaves out what it does not need.
 
 #include "runtime/data/expression.h"
 #include "runtime/ui/geometry.h"
@@ -26,9 +32,13 @@ class Window;
 struct Event;
 } // namespace rt::ui
 
-namespace registers {
+namespace pattern {
 
 class Browse;
+
+// Alignments of a column, for short column entries: {.header = "id", ..., .align = right}.
+inline constexpr rt::ui::Align left = rt::ui::Align::Left;
+inline constexpr rt::ui::Align right = rt::ui::Align::Right;
 
 // How typing in the list finds a row in an order.
 enum class LocatorKind : std::uint8_t {
@@ -39,52 +49,55 @@ enum class LocatorKind : std::uint8_t {
 };
 
 struct BrowseColumn {
-    std::string header;  // "Broj davanja"
-    std::string field;   // the declared field shown ("KAT:MIN")
-    std::string picture; // display picture ("@n3"); blank shows the value as it reads
-    int width = -1;      // list units; -1 as wide as needed
+    std::string header{};  // "Broj davanja"
+    std::string field{};   // the declared field shown ("KAT:MIN")
+    std::string picture{}; // display picture ("@n3"); blank shows the value as it reads
+    int width = -1;        // list units; -1 as wide as needed
     rt::ui::Align align = rt::ui::Align::Left;
-    // The field named by the header-click order of this column ("KAT:Min" gives "+KAT:Min"
-    // and "-KAT:Min"); blank: a double click on this header does nothing.
-    std::string sortField;
+    // The field of the header-click order of this column ("KAT:Min" gives "+KAT:Min" and
+    // "-KAT:Min"), when the list sorts by its headers; blank: the column's own field.
+    std::string sortField{};
 };
 
 // The rows that carry one value of a variable in the order key's leading field (the
 // donations of one drive). The value in force is remembered: when it changes while the
 // order stays, the list starts again from the first row of the new range.
 struct BrowseRange {
-    std::string field;                      // the key's leading field ("EVI:ID_AKCIJE")
-    std::string filter;                     // "evi:Id_Akcije = Glo:IdAkcije"
-    std::function<rt::data::Value()> value; // the variable's current value
+    std::string field{};                      // the key's leading field ("EVI:ID_AKCIJE")
+    std::string filter{};                     // "evi:Id_Akcije = Glo:IdAkcije"
+    std::function<rt::data::Value()> value{}; // the variable's current value
 };
 
 // An entry field on an order's tab: the entry locator's field, or the field in which an
 // incremental locator shows what has been typed.
 struct LocatorEntry {
-    std::string prompt;  // "Naziv:"
-    std::string picture; // "@s150"
+    std::string prompt{};  // "Naziv:"
+    std::string picture{}; // "@s150"
+    int promptWidth = 40;  // window units
+    int width = 160;       // of the entry
 };
 
 // One tab of the sheet and the order that it selects.
 struct BrowseOrder {
-    std::string tab;       // the tab's text ("ID")
-    int number = 1;        // the sort order number that the tab selects
-    std::size_t key = 0;   // the key whose order the view takes (and whose values locate)
-    std::string orderText; // an order text used instead of the key's order; blank for none
+    std::string tab{};       // the tab's text ("ID")
+    int number = 1;          // the sort order number that the tab selects
+    std::size_t key = 0;     // the key whose order the view takes (and whose values locate)
+    std::string orderText{}; // an order text used instead of the key's order; blank for none
     LocatorKind locator = LocatorKind::None;
-    std::string locatorField; // the key field that the locator sets ("KAT:ID")
-    std::optional<LocatorEntry> locatorEntry;
+    // The key field that the locator sets ("KAT:ID"); blank: the key's first field.
+    std::string locatorField{};
+    std::optional<LocatorEntry> locatorEntry{};
     // The order's first key field is a number: the scroll-bar thumb follows 100 stops
     // between the first and the last row's value.
     bool scrollStops = false;
-    std::string filter; // a fixed filter of the view in this order; blank for none
-    std::optional<BrowseRange> range;
+    std::string filter{}; // a fixed filter of the view in this order; blank for none
+    std::optional<BrowseRange> range{};
     // Filters built afresh at every reset and locate of the view (the filter locators of
     // the donor register); blank for none.
-    std::function<std::string(const Browse&)> filterOf;
-    std::function<std::string(const Browse&)> sqlFilterOf;
+    std::function<std::string(const Browse&)> filterOf{};
+    std::function<std::string(const Browse&)> sqlFilterOf{};
     // Runs when the order is entered (its tab chosen, or the first display).
-    std::function<void(Browse&)> entered;
+    std::function<void(Browse&)> entered{};
 };
 
 // A table that the window opens besides the list's own, with the create argument of its
@@ -95,34 +108,37 @@ struct WindowTable {
 };
 
 struct BrowseConfig {
-    std::string caption;
-    std::string listStatus; // status-line text of the list
+    std::string caption{};
+    std::string listStatus{}; // status-line text of the list
     rt::data::TableBase* table = nullptr;
     std::optional<std::uint8_t> create = 1; // create argument of the table's open-check
-    std::vector<WindowTable> otherTables;
+    std::vector<WindowTable> otherTables{};
     // The table's name in the read-error message 35; blank: the label in lower case.
-    std::string tableText;
-    std::vector<BrowseColumn> columns;
-    std::vector<BrowseOrder> orders; // one per tab, in the order of the tabs
-    bool headerSort = false;         // a double click on a column header sorts by it
+    std::string tableText{};
+    std::vector<BrowseColumn> columns{};
+    std::vector<BrowseOrder> orders{}; // one per tab, in the order of the tabs
+    bool headerSort = false;           // a double click on a column header sorts by it
     // The report menu section of the print button ("Priznanja"); blank: no print button.
-    std::string printSection;
-    std::function<void()> form; // the table's form procedure
-    bool enterByTab = false;    // the window runs the Enter-as-Tab keyboard class
+    std::string printSection{};
+    std::function<void()> form{}; // the table's form procedure
+    bool enterByTab = false;      // the window runs the Enter-as-Tab keyboard class
 
     rt::ui::Rect windowRect{0, 0, 460, 196};
     rt::ui::Rect listRect{4, 20, 452, 110}; // 10 rows
 
     // ---- hooks for a window's own behaviour ----
     // Declares further controls before the window opens (extra buttons and fields).
-    std::function<void(Browse&, rt::ui::Window&)> addControls;
+    std::function<void(Browse&, rt::ui::Window&)> addControls{};
     // Binds the names that the window's filters use on the view ("Glo:IdAkcije").
-    std::function<void(Browse&, rt::data::View&)> bindView;
+    std::function<void(Browse&, rt::data::View&)> bindView{};
     // Offered every event first; true when the window handled it itself.
-    std::function<bool(Browse&, const rt::ui::Event&)> takeEvent;
+    std::function<bool(Browse&, const rt::ui::Event&)> takeEvent{};
     // Colours of one row of the page, from the row's record (colour columns). Asked once per
     // row: the row keeps its look until the page is filled again.
-    std::function<void(const Browse&, const std::byte* record, rt::ui::ListRow& row)> styleRow;
+    std::function<void(const Browse&, const std::byte* record, rt::ui::ListRow& row)> styleRow{};
+    // Runs whenever the highlighted row has been put into the record buffer (a new
+    // selection, a fill of the page, a locate).
+    std::function<void(Browse&)> rowSelected{};
 };
 
-} // namespace registers
+} // namespace pattern

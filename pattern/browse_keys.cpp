@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace registers {
+namespace pattern {
 
 namespace key = rt::ui::key;
 using rt::ui::EventKind;
@@ -82,6 +82,9 @@ void Browse::alertKey(const rt::ui::Event& event) {
             stepLocator(event.character);
         } else if (order().locator == LocatorKind::Incremental) {
             incrementalLocator(code, event.character);
+        } else if (order().locator == LocatorKind::Entry &&
+                   static_cast<unsigned char>(event.character) > 32) {
+            typeIntoLocatorEntry(event.character);
         }
         break;
     }
@@ -173,6 +176,18 @@ void Browse::incrementalLocator(int code, char typed) {
     locateOnBuffer();
 }
 
+// A character typed in the list of an order with an entry locator: the focus goes to the
+// entry, which takes the character.
+void Browse::typeIntoLocatorEntry(char typed) {
+    for (const auto& [entry, number] : locatorEntries_) {
+        if (number == sortOrder_) {
+            window_->control(entry).setValue(std::string(1, typed));
+            window_->select(entry);
+            return;
+        }
+    }
+}
+
 void Browse::entryLocatorAccepted(int control) {
     const int number = locatorEntries_.at(control);
     const auto o = std::find_if(config_.orders.begin(), config_.orders.end(),
@@ -183,8 +198,13 @@ void Browse::entryLocatorAccepted(int control) {
     }
     const auto& decl = config_.table->declaration();
     const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
-    if (o->locator != LocatorKind::Entry) {
-        // The entry shows an incremental locator's value: what is typed there is located.
+    if (rt::data::isInteger(field.kind)) {
+        const long long value = rt::valInteger(text);
+        if (value == 0) {
+            return;
+        }
+        rt::data::setFieldInteger(field, config_.table->recordBytes(), value);
+    } else {
         rt::data::setFieldText(field, config_.table->recordBytes(), text);
     }
     locatorValues_[number] = text.substr(0, locatorCapacity);
@@ -264,4 +284,4 @@ void Browse::setHeaderMarks() {
     }
 }
 
-} // namespace registers
+} // namespace pattern

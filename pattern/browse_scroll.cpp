@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace registers {
+namespace pattern {
 
 namespace key = rt::ui::key;
 using rt::ui::EventKind;
@@ -173,4 +173,4 @@ void Browse::scrollDrag(int thumb) {
     locateOnBuffer();
 }
 
-} // namespace registers
+} // namespace pattern

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-namespace registers {
+namespace pattern {
 
 namespace {
 
@@ -105,4 +105,4 @@ rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte*
     return binding;
 }
 
-} // namespace registers
+} // namespace pattern

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace registers {
+namespace pattern {
 
 // The field's value shown through the picture (none: as the value reads); element 0.
 std::string showField(const rt::data::FieldDeclaration& field, const std::byte* record,
@@ -21,4 +21,4 @@ std::string showField(const rt::data::FieldDeclaration& field, const std::byte* 
 // range leaves the field as it was.
 rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record);
 
-} // namespace registers
+} // namespace pattern

@@ -4,7 +4,7 @@
 // changing, and the delete of a row after a confirmation. A form procedure configures it
 // (form_config.h) and runs it:
 //
-//   void UNOSKATEGORIJA() { registers::Form(awardCategoryForm()).run(); }
+//   void UNOSKATEGORIJA() { pattern::Form(awardCategoryForm()).run(); }
 //
 // run() reads the request from rt::GLOBALREQUEST (1 insert, 2 change, 3 delete, 6 view), works
 // on the calling thread's record buffer of the table (the row to show is there when the form
@@ -29,7 +29,7 @@
 
 class ENTERBYTABCLASS;
 
-namespace registers {
+namespace pattern {
 
 class Form {
 public:
@@ -56,6 +56,9 @@ public:
     RecordImage& history();
     // Ends the form with an answer, without the close question.
     void finishWith(int response);
+    // The confirm and cancel buttons.
+    int saveButton() const { return saveId_; }
+    int cancelButton() const { return cancelId_; }
 
     // ---- the routines of the pattern ----
     bool primeFields();             // PRIMEFIELDS: false when the reservation was given up
@@ -95,4 +98,4 @@ private:
     std::int64_t reservedNumber_ = 0; // AUTO::SAVE:<number field>
 };
 
-} // namespace registers
+} // namespace pattern

@@ -8,7 +8,7 @@
 #include "runtime/ui/message_box.h"
 #include "shell/services/standard_warning.h"
 
-namespace registers {
+namespace pattern {
 
 namespace {
 
@@ -39,7 +39,7 @@ bool Form::primeFields() {
     while (true) {
         for (int attempt = 1; attempt <= attemptsPerSeries; ++attempt) {
             std::int64_t highest = 0;
-            table.set(config_.numberKey);
+            table.set(*config_.numberKey);
             if (table.previous()) {
                 highest = number();
             } else if (rt::errorCode() != rt::error::RecordNotAvailable) {
@@ -69,7 +69,7 @@ void Form::cancelAutoIncrement() {
     rt::data::TableBase& table = *config_.table;
     table.clear();
     setNumber(reservedNumber_);
-    if (table.get(config_.numberKey)) {
+    if (table.get(*config_.numberKey)) {
         table.erase();
     }
 }
@@ -121,7 +121,7 @@ bool Form::writeReserved() {
     rt::data::TableBase& table = *config_.table;
     const RecordImage typed = takeImage(table);
     setNumber(reservedNumber_);
-    const bool found = table.get(config_.numberKey);
+    const bool found = table.get(*config_.numberKey);
     restoreImage(table, typed);
     return found && table.put();
 }
@@ -154,7 +154,7 @@ void Form::saveChange() {
         {
             const rt::ui::WaitCursor wait;
             if (!sameRecord(*config_.table, saved_)) {
-                result = config_.integrity.update ? config_.integrity.update(1) : 1;
+                result = config_.integrity.update(1);
             }
         }
         if (result == 0) {
@@ -182,4 +182,4 @@ void Form::saveChange() {
     }
 }
 
-} // namespace registers
+} // namespace pattern

@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <functional>
 
-namespace registers {
+namespace pattern {
 
 struct IntegrityProcedures {
-    std::function<void()> snapshot;
-    std::function<std::int32_t(std::uint8_t fromForm)> update;
-    std::function<std::int32_t()> remove;
+    std::function<void()> snapshot{};
+    std::function<std::int32_t(std::uint8_t fromForm)> update{};
+    std::function<std::int32_t()> remove{};
 };
 
-} // namespace registers
+} // namespace pattern

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace registers {
+namespace pattern {
 
 RecordImage takeImage(const rt::data::TableBase& table) {
     const std::byte* record = table.recordBytes();
@@ -64,4 +64,4 @@ std::size_t fieldIndex(const rt::data::TableDeclaration& table, std::string_view
     return *found;
 }
 
-} // namespace registers
+} // namespace pattern

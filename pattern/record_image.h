@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace registers {
+namespace pattern {
 
 using RecordImage = std::vector<std::byte>;
 
@@ -34,4 +34,4 @@ void copyField(const rt::data::FieldDeclaration& field, const std::byte* from, s
 // The field of the declaration, by name ("KAT:ID"); throws std::out_of_range when missing.
 std::size_t fieldIndex(const rt::data::TableDeclaration& table, std::string_view name);
 
-} // namespace registers
+} // namespace pattern

@@ -2,10 +2,10 @@
 
 #include "shell/services/window_catalog.h"
 
-namespace registers {
+namespace pattern {
 
 void callReportMenu() {
     shell::callWindow("ISPISI");
 }
 
-} // namespace registers
+} // namespace pattern

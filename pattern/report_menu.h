@@ -5,8 +5,8 @@
 // to the window catalog of the shell under its name; until it does, the catalog tells the
 // user that the window is not available yet.
 
-namespace registers {
+namespace pattern {
 
 void callReportMenu();
 
-} // namespace registers
+} // namespace pattern

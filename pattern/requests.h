@@ -3,7 +3,7 @@
 // The requests that a list passes to its form (and a caller to a pick list) in
 // rt::GLOBALREQUEST, and the answers that come back in rt::GLOBALRESPONSE.
 
-namespace registers {
+namespace pattern {
 
 inline constexpr int insertRecord = 1;
 inline constexpr int changeRecord = 2;
@@ -14,4 +14,4 @@ inline constexpr int viewRecord = 6;
 inline constexpr int requestCompleted = 1;
 inline constexpr int requestCancelled = 2;
 
-} // namespace registers
+} // namespace pattern

@@ -1,6 +1,6 @@
 #include "pattern/window_tables.h"
 
-namespace registers {
+namespace pattern {
 
 TableUses openWindowTables(rt::data::TableBase& table, std::optional<std::uint8_t> create,
                            const std::vector<WindowTable>& others) {
@@ -12,4 +12,4 @@ TableUses openWindowTables(rt::data::TableBase& table, std::optional<std::uint8_
     return uses;
 }
 
-} // namespace registers
+} // namespace pattern

@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-namespace registers {
+namespace pattern {
 
 using TableUses = std::vector<std::unique_ptr<shell::TableUse>>;
 
 TableUses openWindowTables(rt::data::TableBase& table, std::optional<std::uint8_t> create,
                            const std::vector<WindowTable>& others);
 
-} // namespace registers
+} // namespace pattern

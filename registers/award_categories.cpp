@@ -3,69 +3,68 @@
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "shell/services/datamodel_tables.h"
-#include "shell/services/referential_integrity.h"
 
 namespace registers {
 
+using namespace pattern;
+
 BrowseConfig awardCategoryList() {
-    BrowseConfig c;
-    c.caption = "Pregled datoteke: Kategorije priznanja";
-    c.listStatus = "Pregled datoteke katpriznanja file";
-    c.table = &KATPRIZNANJA;
-    c.tableText = "katpriznanja";
-    c.columns = {
-        {"id", "KAT:ID", "@n5", 24, rt::ui::Align::Right, "KAT:id"},
-        {"Spol", "KAT:SPOL", "@s1", 20, rt::ui::Align::Left, "KAT:Spol"},
-        {"Opis", "KAT:OPIS", "@s55", 160, rt::ui::Align::Left, "KAT:Opis"},
-        {"Broj davanja", "KAT:MIN", "@n3", 48, rt::ui::Align::Right, "KAT:Min"},
-        {"Od", "KAT:KATOD", "@n3", 20, rt::ui::Align::Right, "KAT:KatOd"},
-        {"Do", "KAT:KATDO", "@n3", 20, rt::ui::Align::Right, "KAT:KatDo"},
-        {"Napomena", "KAT:NAPOMENA", "@s100", 120, rt::ui::Align::Left, "KAT:Napomena"},
+    return {
+        .caption = "Pregled datoteke: Kategorije priznanja",
+        .listStatus = "Pregled datoteke katpriznanja file",
+        .table = &KATPRIZNANJA,
+        .columns =
+            {{.header = "id", .field = "KAT:ID", .picture = "@n5", .width = 24, .align = right},
+             {.header = "Spol", .field = "KAT:SPOL", .picture = "@s1", .width = 20},
+             {.header = "Opis", .field = "KAT:OPIS", .picture = "@s55", .width = 160},
+             {.header = "Broj davanja",
+              .field = "KAT:MIN",
+              .picture = "@n3",
+              .width = 48,
+              .align = right},
+             {.header = "Od", .field = "KAT:KATOD", .picture = "@n3", .width = 20, .align = right},
+             {.header = "Do", .field = "KAT:KATDO", .picture = "@n3", .width = 20, .align = right},
+             {.header = "Napomena", .field = "KAT:NAPOMENA", .picture = "@s100", .width = 120}},
+        .orders = {{.tab = "ID",
+                    .key = KAT_KID.index,
+                    .locator = LocatorKind::Step,
+                    .scrollStops = true}},
+        .headerSort = true,
+        .printSection = "Priznanja",
+        .form = UNOSKATEGORIJA,
     };
-    BrowseOrder byNumber;
-    byNumber.tab = "ID";
-    byNumber.number = 1;
-    byNumber.key = KAT_KID.index;
-    byNumber.locator = LocatorKind::Step;
-    byNumber.locatorField = "KAT:ID";
-    byNumber.scrollStops = true;
-    c.orders = {byNumber};
-    c.headerSort = true;
-    c.printSection = "Priznanja";
-    c.form = UNOSKATEGORIJA;
-    return c;
 }
 
 FormConfig awardCategoryForm() {
-    FormConfig c;
-    c.name = "UNOSKATEGORIJA";
-    c.caption = "Unos podataka u datoteku: Kategorije";
-    c.table = &KATPRIZNANJA;
-    c.tableText = "katpriznanja";
-    c.fields = {
-        {"id:", "KAT:ID", "@n04", FormFieldKind::Entry, {}, true, 30},
-        {"Opis:", "KAT:OPIS", "@s55", FormFieldKind::Entry, {}, false, 200},
-        {"Spol", "KAT:SPOL", "", FormFieldKind::Option, {"M", "Z"}, false, 60},
-        {"Za broj davanja:", "KAT:MIN", "@n-14", FormFieldKind::Entry, {}, false, 60},
-        {"Od broja davanja:", "KAT:KATOD", "@n3", FormFieldKind::Entry, {}, false, 30},
-        {"Do broja davanja:", "KAT:KATDO", "@n3", FormFieldKind::Entry, {}, false, 30},
-        {"Max:", "KAT:MAX", "@n-14", FormFieldKind::Entry, {}, false, 60},
-        {"Napomena:", "KAT:NAPOMENA", "@s100", FormFieldKind::Entry, {}, false, 200},
+    return {
+        .name = "UNOSKATEGORIJA",
+        .caption = "Unos podataka u datoteku: Kategorije",
+        .table = &KATPRIZNANJA,
+        .fields =
+            {{.prompt = "id:", .field = "KAT:ID", .picture = "@n04", .skip = true, .width = 30},
+             {.prompt = "Opis:", .field = "KAT:OPIS", .picture = "@s55", .width = 200},
+             {.prompt = "Spol",
+              .field = "KAT:SPOL",
+              .kind = FormFieldKind::Option,
+              .choices = {"M", "Z"},
+              .width = 60},
+             {.prompt = "Za broj davanja:", .field = "KAT:MIN", .picture = "@n-14", .width = 60},
+             {.prompt = "Od broja davanja:", .field = "KAT:KATOD", .picture = "@n3", .width = 30},
+             {.prompt = "Do broja davanja:", .field = "KAT:KATDO", .picture = "@n3", .width = 30},
+             {.prompt = "Max:", .field = "KAT:MAX", .picture = "@n-14", .width = 60},
+             {.prompt = "Napomena:", .field = "KAT:NAPOMENA", .picture = "@s100", .width = 200}},
+        .numberField = "KAT:ID",
+        .uniqueKeys = {{KAT_KID.index, "KAT:Kid"}, {KAT_KSPOLBROJ.index, "KAT:KSpolBroj"}},
+        .windowRect = {0, 0, 310, 200},
     };
-    c.numberField = "KAT:ID";
-    c.numberKey = KAT_KID.index;
-    c.uniqueKeys = {{KAT_KID.index, "KAT:Kid"}, {KAT_KSPOLBROJ.index, "KAT:KSpolBroj"}};
-    c.integrity = {RISNAP_KATPRIZNANJA, RIUPDATE_KATPRIZNANJA, RIDELETE_KATPRIZNANJA};
-    c.windowRect = {0, 0, 310, 200};
-    return c;
 }
 
 } // namespace registers
 
 void KATPRIZNAJA() {
-    registers::Browse(registers::awardCategoryList()).run();
+    pattern::Browse(registers::awardCategoryList()).run();
 }
 
 void UNOSKATEGORIJA() {
-    registers::Form(registers::awardCategoryForm()).run();
+    pattern::Form(registers::awardCategoryForm()).run();
 }

@@ -20,7 +20,7 @@ void DODAJKATEGORIJEPRIZNANJA();
 namespace registers {
 
 // The configurations of the two windows (for tests and for the windows built on them).
-BrowseConfig awardCategoryList();
-FormConfig awardCategoryForm();
+pattern::BrowseConfig awardCategoryList();
+pattern::FormConfig awardCategoryForm();
 
 } // namespace registers

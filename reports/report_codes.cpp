@@ -122,7 +122,7 @@ bool sendReportStatement(const rt::data::BoundStatement& statement) {
     }
     const std::string shown = statement.shown();
     GLO_UPIT = shown;
-    if (QXREPORT.sql(statement.text(), statement.parameters(), shown)) {
+    if (QXREPORT.sql(statement.text(), statement.parameters())) {
         return true;
     }
     rt::ui::message(rt::utf8ToCp1250("Greška:") + rt::fileError() + rt::errorText());

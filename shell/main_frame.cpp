@@ -13,13 +13,13 @@
 #include "shell/archiving.h"
 #include "shell/gates.h"
 #include "shell/login.h"
-#include "shell/outside_programs.h"
 #include "shell/server_settings.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/outside_programs.h"
 #include "shell/services/window_catalog.h"
-#include "shell/word_pad.h"
+#include "shell/services/word_pad.h"
 
 #include <filesystem>
 #include <functional>

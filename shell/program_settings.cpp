@@ -1,7 +1,7 @@
 #include "shell/program_settings.h"
 
-#include "shell/services/ini_file.h"
 #include "shell/services/datamodel_files.h"
+#include "shell/services/ini_file.h"
 
 #include <filesystem>
 

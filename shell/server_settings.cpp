@@ -6,11 +6,11 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
 #include "shell/database_creation.h"
-#include "shell/services/ini_file.h"
 #include "shell/mysql_client.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/ini_file.h"
 
 #include <filesystem>
 

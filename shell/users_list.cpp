@@ -11,14 +11,15 @@
 #include "runtime/ui/message_box.h"
 #include "shell/passwords.h"
 #include "shell/services/datamodel_tables.h"
-#include "shell/services/referential_integrity.h"
 #include "shell/services/standard_warning.h"
 #include "shell/services/table_use.h"
 #include "shell/users.h"
 
 #include <memory>
 
-namespace registers {
+namespace shell {
+
+using namespace pattern;
 
 namespace {
 
@@ -49,110 +50,111 @@ bool storesPassword(const Form& form, const TypedPassword& typed) {
 } // namespace
 
 BrowseConfig userList() {
-    BrowseConfig c;
-    c.caption = "Pregled datoteke: Lozinke file";
-    c.listStatus = "Pregled datoteke lozinke file";
-    c.table = &LOZINKE;
-    c.tableText = "lozinke";
-    // No password column: passwords are stored as hashes and are not shown.
-    c.columns = {
-        // The number as it reads (at most 13 digits), without the picture's padding.
-        {"id", "LOZ:ID", "", 40, rt::ui::Align::Right, {}},
-        {cp("Korisničko ime"), "LOZ:KORIME", "@s100", 120, rt::ui::Align::Left, {}},
-        {"Naziv", "LOZ:NAZIV", "@s100", -1, rt::ui::Align::Left, {}},
+    return {
+        .caption = "Pregled datoteke: Lozinke file",
+        .listStatus = "Pregled datoteke lozinke file",
+        .table = &LOZINKE,
+        // No password column: passwords are stored as hashes and are not shown. The number
+        // reads as it is (at most 13 digits), without the picture's padding.
+        .columns = {{.header = "id", .field = "LOZ:ID", .width = 40, .align = right},
+                    {.header = cp("Korisničko ime"),
+                     .field = "LOZ:KORIME",
+                     .picture = "@s100",
+                     .width = 120},
+                    {.header = "Naziv", .field = "LOZ:NAZIV", .picture = "@s100"}},
+        .orders = {{.tab = "ID", .number = 2, .key = LOZ_KID.index, .locator = LocatorKind::Step},
+                   {.tab = "Korisnik",
+                    .number = byUserOrder,
+                    .key = LOZ_KKORLOZ.index,
+                    .locator = LocatorKind::Step}},
+        .form = LOZINKEUNOS,
+        .enterByTab = true,
+        .windowRect = {0, 0, 330, 190},
+        .listRect = {4, 20, 322, 126},
+        .takeEvent =
+            [](Browse& browse, const rt::ui::Event& e) {
+                // The user order's key holds the password hash after the name: a located name
+                // starts with a blank password, so that the list finds its first row of that
+                // name.
+                if (e.kind == EventKind::AlertKey && e.control == browse.list().id() &&
+                    e.character != 0 && browse.sortOrder() == byUserOrder) {
+                    LOZINKE->LOZINKA = "";
+                }
+                return false;
+            },
     };
-    BrowseOrder byNumber;
-    byNumber.tab = "ID";
-    byNumber.number = 2;
-    byNumber.key = LOZ_KID.index;
-    byNumber.locator = LocatorKind::Step;
-    byNumber.locatorField = "LOZ:ID";
-    BrowseOrder byUser;
-    byUser.tab = "Korisnik";
-    byUser.number = byUserOrder;
-    byUser.key = LOZ_KKORLOZ.index;
-    byUser.locator = LocatorKind::Step;
-    byUser.locatorField = "LOZ:KORIME";
-    c.orders = {byNumber, byUser};
-    c.form = LOZINKEUNOS;
-    c.enterByTab = true;
-    c.windowRect = {0, 0, 330, 190};
-    c.listRect = {4, 20, 322, 126};
-    c.takeEvent = [](Browse& browse, const rt::ui::Event& e) {
-        // The user order's key holds the password hash after the name: a located name starts
-        // with a blank password, so that the list finds its first row of that name.
-        if (e.kind == EventKind::AlertKey && e.control == browse.list().id() && e.character != 0 &&
-            browse.sortOrder() == byUserOrder) {
-            LOZINKE->LOZINKA = "";
-        }
-        return false;
-    };
-    return c;
 }
 
 FormConfig userForm() {
-    FormConfig c;
-    c.name = "LOZINKEUNOS";
-    c.caption = "Unos podataka u datoteku: Lozinke";
-    c.table = &LOZINKE;
-    c.tableText = "lozinke";
-    c.otherTables = {{&QXSELECT, 1}};
-    c.fields = {
-        {"id:", "LOZ:ID", "@n_13", FormFieldKind::Entry, {}, true, 60},
-        {cp("Korisničko Ime:"), "LOZ:KORIME", "@s100", FormFieldKind::Entry, {}, false, 170},
-        {"Lozinka:", "LOZ:LOZINKA", "@s20", FormFieldKind::Entry, {}, false, 90},
-        {"Naziv djelatnika:", "LOZ:NAZIV", "@s100", FormFieldKind::Entry, {}, false, 170},
-    };
-    c.numberField = "LOZ:ID";
-    c.numberKey = LOZ_KID.index;
-    c.uniqueKeys = {{LOZ_KID.index, "LOZ:KId"}, {LOZ_KKORLOZ.index, "LOZ:KKorLoz"}};
-    c.integrity = {RISNAP_LOZINKE, RIUPDATE_LOZINKE, RIDELETE_LOZINKE};
-    c.windowRect = {0, 0, 270, 110};
-
-    const auto typed = std::make_shared<TypedPassword>();
     // The password entry shows and takes the typed password only; the record buffer keeps
     // the stored hash until a save replaces it.
-    c.addControls = [typed](Form& form, rt::ui::Window& w) {
-        // The entries answer to the names of their fields ("?LOZ:KORIME").
-        for (const auto& f : form.config().fields) {
-            w.control(form.controlOf(f.field)).setEquate("?" + f.field);
-        }
-        typed->control = form.controlOf("LOZ:LOZINKA");
-        w.control(typed->control).use(rt::ui::bind(typed->text, "LOZ:LOZINKA")).setPassword();
-    };
-    c.takeEvent = [typed](Form& form, const rt::ui::Event& e) {
-        if (e.kind == EventKind::AlertKey && e.key == ditto && e.control == typed->control) {
-            return true; // a stored hash is never copied into the entry
-        }
-        // Only a password typed and not yet saved: the record buffer does not show the
-        // change, so the question whether to give it up is asked here.
-        if (e.kind == EventKind::CloseWindow && form.request() != viewRecord && !typed->empty() &&
-            sameRecord(form.table(), form.savedRecord())) {
-            if (STANDARDWARNING(23) != rt::ui::button::yes) {
-                form.selectFirstField();
-                form.window().cycle();
+    const auto typed = std::make_shared<TypedPassword>();
+    return {
+        .name = "LOZINKEUNOS",
+        .caption = "Unos podataka u datoteku: Lozinke",
+        .table = &LOZINKE,
+        .otherTables = {{&QXSELECT, 1}},
+        .fields =
+            {{.prompt = "id:", .field = "LOZ:ID", .picture = "@n_13", .skip = true, .width = 60},
+             {.prompt = cp("Korisničko Ime:"),
+              .field = "LOZ:KORIME",
+              .picture = "@s100",
+              .width = 170},
+             {.prompt = "Lozinka:", .field = "LOZ:LOZINKA", .picture = "@s20", .width = 90},
+             {.prompt = "Naziv djelatnika:",
+              .field = "LOZ:NAZIV",
+              .picture = "@s100",
+              .width = 170}},
+        .numberField = "LOZ:ID",
+        .uniqueKeys = {{LOZ_KID.index, "LOZ:KId"}, {LOZ_KKORLOZ.index, "LOZ:KKorLoz"}},
+        .windowRect = {0, 0, 270, 110},
+        .addControls =
+            [typed](Form& form, rt::ui::Window& w) {
+                // The entries answer to the names of their fields ("?LOZ:KORIME").
+                for (const auto& f : form.config().fields) {
+                    w.control(form.controlOf(f.field)).setEquate("?" + f.field);
+                }
+                typed->control = form.controlOf("LOZ:LOZINKA");
+                w.control(typed->control)
+                    .use(rt::ui::bind(typed->text, "LOZ:LOZINKA"))
+                    .setPassword();
+            },
+        .takeEvent =
+            [typed](Form& form, const rt::ui::Event& e) {
+                if (e.kind == EventKind::AlertKey && e.key == ditto &&
+                    e.control == typed->control) {
+                    return true; // a stored hash is never copied into the entry
+                }
+                // Only a password typed and not yet saved: the record buffer does not show the
+                // change, so the question whether to give it up is asked here.
+                if (e.kind == EventKind::CloseWindow && form.request() != viewRecord &&
+                    !typed->empty() && sameRecord(form.table(), form.savedRecord())) {
+                    if (STANDARDWARNING(23) != rt::ui::button::yes) {
+                        form.selectFirstField();
+                        form.window().cycle();
+                        return true;
+                    }
+                }
+                return false;
+            },
+        .checkBeforeSave =
+            [typed](Form& form) {
+                if (!storesPassword(form, *typed)) {
+                    return true;
+                }
+                if (userWithPasswordExists(LOZINKE->KORIME.view(), typed->text.view(),
+                                           LOZINKE->ID)) {
+                    STANDARDWARNING(24, "LOZ:KKorLoz");
+                    form.selectFirstField();
+                    return false;
+                }
+                LOZINKE->LOZINKA = hashPassword(userPasswordForm(typed->text.view()));
                 return true;
-            }
-        }
-        return false;
+            },
     };
-    c.checkBeforeSave = [typed](Form& form) {
-        if (!storesPassword(form, *typed)) {
-            return true;
-        }
-        if (shell::userWithPasswordExists(LOZINKE->KORIME.view(), typed->text.view(),
-                                          LOZINKE->ID)) {
-            STANDARDWARNING(24, "LOZ:KKorLoz");
-            form.selectFirstField();
-            return false;
-        }
-        LOZINKE->LOZINKA = shell::hashPassword(shell::userPasswordForm(typed->text.view()));
-        return true;
-    };
-    return c;
 }
 
-} // namespace registers
+} // namespace shell
 
 void LOZINKE_BROWSE() {
     // The table is made ready before the list reads it: never empty, never of the older
@@ -166,9 +168,9 @@ void LOZINKE_BROWSE() {
         }
     }
     shell::upgradeUsersTable();
-    registers::Browse(registers::userList()).run();
+    pattern::Browse(shell::userList()).run();
 }
 
 void LOZINKEUNOS() {
-    registers::Form(registers::userForm()).run();
+    pattern::Form(shell::userForm()).run();
 }

@@ -18,11 +18,11 @@
 void LOZINKE_BROWSE();
 void LOZINKEUNOS();
 
-namespace registers {
+namespace shell {
 
 // The configurations of the two windows (for tests and for the windows built on them). Each
 // form configuration carries its own password entry: make one per run of the form.
-BrowseConfig userList();
-FormConfig userForm();
+pattern::BrowseConfig userList();
+pattern::FormConfig userForm();
 
-} // namespace registers
+} // namespace shell

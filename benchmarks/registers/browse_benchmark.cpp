@@ -58,8 +58,8 @@ std::string locateValue(std::mt19937& random) {
 
 // The donors' register in its order of surname, first name, sex, blood group and date of
 // birth, a page of 30 rows, with header-click sort on the number and the date of birth.
-registers::BrowseConfig donorList() {
-    registers::BrowseConfig c;
+pattern::BrowseConfig donorList() {
+    pattern::BrowseConfig c;
     c.caption = "Davatelji";
     c.table = &DAVATELJI;
     c.columns = {{"ID", "DA:ID", "@n_10", 40, rt::ui::Align::Right, "DA:Id"},
@@ -68,10 +68,10 @@ registers::BrowseConfig donorList() {
                  {"Spol", "DA:SPOL", "@s1", 20, rt::ui::Align::Left, "DA:Spol"},
                  {"Datum r.", "DA:DATUMR", "@d6b", 50, rt::ui::Align::Left, "DA:DatumR"},
                  {"Mjesto", "DA:MJESTO", "@s100", 100, rt::ui::Align::Left, "DA:Mjesto"}};
-    registers::BrowseOrder bySurname;
+    pattern::BrowseOrder bySurname;
     bySurname.tab = "Prezime";
     bySurname.key = DA_KONTROLA.index;
-    bySurname.locator = registers::LocatorKind::Incremental;
+    bySurname.locator = pattern::LocatorKind::Incremental;
     bySurname.locatorField = "DA:PREZIME";
     c.orders = {bySurname};
     c.headerSort = true;
@@ -88,10 +88,10 @@ public:
         browse_.refreshWindow();
     }
     ~OpenBrowse() { browse_.finish(); }
-    registers::Browse* operator->() { return &browse_; }
+    pattern::Browse* operator->() { return &browse_; }
 
 private:
-    registers::Browse browse_;
+    pattern::Browse browse_;
 };
 
 // A statement of its own connection, with the donors' columns bound.

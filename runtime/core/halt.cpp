@@ -31,7 +31,17 @@ std::function<void(const std::string&)> haltMessageHandler() {
     return currentHandler();
 }
 
+std::function<void()>& currentEndHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 } // namespace
+
+void setProgramEndHandler(std::function<void()> handler) {
+    const std::lock_guard lock(handlerMutex());
+    currentEndHandler() = std::move(handler);
+}
 
 void setHaltMessageHandler(std::function<void(const std::string&)> handler) {
     const std::lock_guard lock(handlerMutex());
@@ -39,6 +49,14 @@ void setHaltMessageHandler(std::function<void(const std::string&)> handler) {
 }
 
 void endProgram() {
+    std::function<void()> handler;
+    {
+        const std::lock_guard lock(handlerMutex());
+        handler = currentEndHandler();
+    }
+    if (handler) {
+        handler();
+    }
     const RuntimeLock lock;
     std::cout.flush();
     std::cerr.flush();

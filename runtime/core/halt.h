@@ -12,11 +12,16 @@ namespace rt {
 // line end to stderr.
 void setHaltMessageHandler(std::function<void(const std::string&)> handler);
 
-// Ends the program with exit code 0. Waits for the runtime lock (so no other procedure thread
-// is inside its code), flushes the C and C++ standard streams and leaves the process with
-// std::_Exit: no destructors of globals run and no other thread is joined, so a thread that
-// waits for an event simply ends with the process. Tables are left as an ended process leaves
-// them: the database server rolls back what was not committed.
+// Sets what ends the program instead of leaving the process (a test tool that plays the
+// program inside its own process records the end and parks the ending thread); the handler
+// must not return. An empty handler restores the default.
+void setProgramEndHandler(std::function<void()> handler);
+
+// Ends the program with exit code 0 (through the program end handler when one is set). Waits for
+// the runtime lock (so no other procedure thread is inside its code), flushes the C and C++
+// standard streams and leaves the process with std::_Exit: no destructors of globals run and no
+// other thread is joined, so a thread that waits for an event simply ends with the process. Tables
+// are left as an ended process leaves them: the database server rolls back what was not committed.
 [[noreturn]] void endProgram();
 
 // Shows `message` through the halt message handler (nothing when it is empty), then ends the

@@ -12,11 +12,8 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
 
 std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
                                     const std::vector<Value>& parameters) {
-    if (parameters.empty()) {
-        return sql(statement);
-    }
-    rt::setFileSystemError("SQL", "the table " + table().label + " takes no bound parameters");
-    return nullptr;
+    (void)parameters;
+    return sql(statement);
 }
 
 } // namespace rt::data

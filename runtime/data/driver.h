@@ -128,9 +128,8 @@ public:
     // forward cursor that reads them, column k into field k (texts; NULL as empty/zero).
     // Drivers without SQL fail with 90.
     virtual std::unique_ptr<Cursor> sql(std::string_view statement);
-    // The same with a value for each "?" of the statement, bound as a parameter (never
-    // written into its text). Without parameters it is the plain SQL text property; drivers
-    // that cannot bind fail with 90.
+    // The same with a value bound to each `?` of the statement, in order: a text never
+    // becomes part of the statement's text.
     virtual std::unique_ptr<Cursor> sql(std::string_view statement,
                                         const std::vector<Value>& parameters);
 

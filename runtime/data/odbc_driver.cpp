@@ -426,9 +426,6 @@ public:
 
     std::unique_ptr<Cursor> sql(std::string_view statement,
                                 const std::vector<Value>& parameters) override {
-        if (parameters.empty()) {
-            return sql(statement);
-        }
         if (!connection_) {
             rt::setError(rt::error::FileNotOpen);
             return nullptr;

@@ -343,11 +343,10 @@ bool TableBase::sql(std::string_view statement) {
     return s.sequence != nullptr;
 }
 
-bool TableBase::sql(std::string_view statement, const std::vector<Value>& parameters,
-                    std::string_view shown) {
+bool TableBase::sql(std::string_view statement, const std::vector<Value>& parameters) {
     rt::clearError();
     ThreadState& s = state();
-    s.sqlText = std::string(shown);
+    s.sqlText = std::string(statement);
     if (!requireOpen()) {
         return false;
     }

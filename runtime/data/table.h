@@ -98,10 +98,9 @@ public:
 
     // The SQL text property: sends the statement; rows it returns are read with next().
     bool sql(std::string_view statement);
-    // The statement with a value bound to each "?" (see Driver::sql); `shown` is the text
-    // kept as sqlText() for messages, the statement with its values written in.
-    bool sql(std::string_view statement, const std::vector<Value>& parameters,
-             std::string_view shown);
+    // The same with a value bound to each `?` of the statement, in order (a typed text stays
+    // a value and never changes what the statement does).
+    bool sql(std::string_view statement, const std::vector<Value>& parameters);
     // The statement last sent on this thread.
     const std::string& sqlText() const;
 

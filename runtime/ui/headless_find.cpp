@@ -98,7 +98,10 @@ void describeControl(std::ostringstream& out, const ControlTree& tree, const Con
     if (!control.text.empty()) {
         out << " text=\"" << control.text << '"';
     }
-    const std::string shown(rt::clip(shownOf(tree, control)));
+    std::string shown(rt::clip(shownOf(tree, control)));
+    if (control.password) {
+        shown.assign(shown.size(), '*'); // as the screen shows it: a report is no place for it
+    }
     if (shown != withoutAccelerator(control.text)) {
         out << " shows=\"" << shown << '"';
     }

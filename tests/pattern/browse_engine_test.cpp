@@ -19,19 +19,19 @@ using Rows = std::vector<std::string>;
 // The county shown by the settlements list below; read and set on the list's thread.
 std::int32_t shownCounty = 1;
 
-registers::FormConfig countyForm() {
-    registers::FormConfig c;
+pattern::FormConfig countyForm() {
+    pattern::FormConfig c;
     c.name = "TESTZUPANIJA";
     c.caption = cp("Unos/Promjena županije");
     c.table = &ZUPANIJE;
     c.fields = {{cp("Šifra županije:"),
                  "ZUP:SIFRAZUPANIJE",
                  "@n6",
-                 registers::FormFieldKind::Entry,
+                 pattern::FormFieldKind::Entry,
                  {},
                  true,
                  40},
-                {"Naziv:", "ZUP:NAZIV", "@s150", registers::FormFieldKind::Entry, {}, false, 200}};
+                {"Naziv:", "ZUP:NAZIV", "@s150", pattern::FormFieldKind::Entry, {}, false, 200}};
     c.numberField = "ZUP:SIFRAZUPANIJE";
     c.numberKey = ZUP_KSIFRAZUPANIJE.index;
     c.uniqueKeys = {{ZUP_KSIFRAZUPANIJE.index, "ZUP:KSifraZupanije"}};
@@ -39,10 +39,10 @@ registers::FormConfig countyForm() {
     return c;
 }
 
-registers::BrowseConfig countyList() {
-    using registers::BrowseOrder;
-    using registers::LocatorKind;
-    registers::BrowseConfig c;
+pattern::BrowseConfig countyList() {
+    using pattern::BrowseOrder;
+    using pattern::LocatorKind;
+    pattern::BrowseConfig c;
     c.caption = cp("Pregled županija");
     c.table = &ZUPANIJE;
     c.columns = {{cp("Šifra"), "ZUP:SIFRAZUPANIJE", "@n6", 30, rt::ui::Align::Right, ""},
@@ -61,34 +61,34 @@ registers::BrowseConfig countyList() {
     byName.orderText = "+UPPER(ZUP:Naziv)";
     byName.locator = LocatorKind::Incremental;
     byName.locatorField = "ZUP:NAZIV";
-    byName.locatorEntry = registers::LocatorEntry{"Naziv:", "@s150"};
+    byName.locatorEntry = pattern::LocatorEntry{"Naziv:", "@s150"};
     c.orders = {byCode, byName};
-    c.form = [] { registers::Form(countyForm()).run(); };
+    c.form = [] { pattern::Form(countyForm()).run(); };
     c.enterByTab = true;
     return c;
 }
 
-registers::BrowseConfig settlementsOfACounty() {
-    registers::BrowseConfig c;
+pattern::BrowseConfig settlementsOfACounty() {
+    pattern::BrowseConfig c;
     c.caption = cp("Naselja županije");
     c.table = &NASELJA;
     c.columns = {{cp("Šifra"), "NAS:SIFRANASELJA", "@n6", 30, rt::ui::Align::Right, ""},
                  {"Naselje", "NAS:NAZIVNASELJA", "@s50", 100, rt::ui::Align::Left, ""},
                  {cp("Županija"), "NAS:SIFRAZUPANIJE", "@n3", 20, rt::ui::Align::Right, ""}};
-    registers::BrowseOrder byCounty;
+    pattern::BrowseOrder byCounty;
     byCounty.tab = cp("Županija");
     byCounty.key = NAS_KSIFRAZUPANIJE.index;
     byCounty.filter = "NAS:PTT <> '00000'";
-    byCounty.range = registers::BrowseRange{"NAS:SIFRAZUPANIJE", "NAS:SifraZupanije = Loc:Zupanija",
-                                            [] { return rt::data::Value(shownCounty); }};
+    byCounty.range = pattern::BrowseRange{"NAS:SIFRAZUPANIJE", "NAS:SifraZupanije = Loc:Zupanija",
+                                          [] { return rt::data::Value(shownCounty); }};
     c.orders = {byCounty};
-    c.bindView = [](registers::Browse&, rt::data::View& view) {
+    c.bindView = [](pattern::Browse&, rt::data::View& view) {
         view.bind("Loc:Zupanija", shownCounty);
     };
-    c.addControls = [](registers::Browse&, rt::ui::Window& w) {
+    c.addControls = [](pattern::Browse&, rt::ui::Window& w) {
         w.button(cp("Druga županija"), "?Druga").at(4, 3, 60, 14);
     };
-    c.takeEvent = [](registers::Browse& browse, const rt::ui::Event& e) {
+    c.takeEvent = [](pattern::Browse& browse, const rt::ui::Event& e) {
         if (e.kind != rt::ui::EventKind::Accepted || e.control != browse.window().idOf("?Druga")) {
             return false;
         }
@@ -100,33 +100,33 @@ registers::BrowseConfig settlementsOfACounty() {
 }
 
 // First names with their sex: the form adds its row on save and the database numbers it.
-registers::FormConfig namePairForm() {
-    registers::FormConfig c;
+pattern::FormConfig namePairForm() {
+    pattern::FormConfig c;
     c.name = "TESTUCENJESPOLA";
     c.caption = "Ime i spol";
     c.table = &UCENJESPOLA;
-    c.fields = {{"Ime:", "UCS:IME", "@s150", registers::FormFieldKind::Entry, {}, false, 150},
-                {"Spol", "UCS:SPOL", "", registers::FormFieldKind::Option, {"M", "Z"}, false, 40}};
+    c.fields = {{"Ime:", "UCS:IME", "@s150", pattern::FormFieldKind::Entry, {}, false, 150},
+                {"Spol", "UCS:SPOL", "", pattern::FormFieldKind::Option, {"M", "Z"}, false, 40}};
     c.numberField = "UCS:IDP";
     c.numberKey = UCS_KIDP.index;
     c.uniqueKeys = {{UCS_KIDP.index, "UCS:KIdp"}, {UCS_KIME.index, "UCS:KIme"}};
-    c.reservation = registers::Reservation::OnSave;
+    c.reservation = pattern::Reservation::OnSave;
     c.integrity = {RISNAP_UCENJESPOLA, RIUPDATE_UCENJESPOLA, RIDELETE_UCENJESPOLA};
     return c;
 }
 
-registers::BrowseConfig namePairList(std::string filter = {}) {
-    registers::BrowseConfig c;
+pattern::BrowseConfig namePairList(std::string filter = {}) {
+    pattern::BrowseConfig c;
     c.caption = "Imena i spol";
     c.table = &UCENJESPOLA;
     c.columns = {{"Ime", "UCS:IME", "@s30", 100, rt::ui::Align::Left, ""},
                  {"Spol", "UCS:SPOL", "@s1", 20, rt::ui::Align::Left, ""}};
-    registers::BrowseOrder byName;
+    pattern::BrowseOrder byName;
     byName.tab = "Ime";
     byName.key = UCS_KIME.index;
     byName.filter = std::move(filter);
     c.orders = {byName};
-    c.form = [] { registers::Form(namePairForm()).run(); };
+    c.form = [] { pattern::Form(namePairForm()).run(); };
     return c;
 }
 
@@ -169,7 +169,7 @@ protected:
     }
 
     void openCounties() {
-        startProcedure([] { registers::Browse(countyList()).run(); });
+        startProcedure([] { pattern::Browse(countyList()).run(); });
         list = window("Pregled županija");
     }
     void keyIn(int code, char character = 0) {
@@ -261,7 +261,7 @@ TEST_F(BrowseEngineTest, ARangeFollowsItsVariableAndAFilterNarrowsIt) {
         "(1, 'Samobor', '10430', 1), (2, 'Velika Gorica', '10410', 1), (3, 'Zabok', '49210', 2),"
         "(4, 'Skriveno', '00000', 1), (5, 'Krapina', '49000', 2), (6, 'Zaprešić', '10290', 1)");
     shownCounty = 1;
-    startProcedure([] { registers::Browse(settlementsOfACounty()).run(); });
+    startProcedure([] { pattern::Browse(settlementsOfACounty()).run(); });
     list = window("Naselja županije");
     EXPECT_EQ(rows(list),
               Rows({"     1|Samobor|  1", "     2|Velika Gorica|  1", "     6|Zaprešić|  1"}));
@@ -301,7 +301,7 @@ TEST_F(BrowseEngineTest, TwoWorkstationsInsertingAtOnceGetConsecutiveNumbers) {
 
 TEST_F(BrowseEngineTest, AFormThatAddsOnSaveTakesTheDatabasesNumber) {
     sql("INSERT INTO ucenjespola (ime, spol) VALUES ('Ivan', 'M')");
-    startProcedure([] { registers::Browse(namePairList()).run(); });
+    startProcedure([] { pattern::Browse(namePairList()).run(); });
     list = window("Imena i spol");
     ui->press(list, ui->findPressable(list, "Unos"));
     auto form = window("Unos");
@@ -336,7 +336,7 @@ TEST_F(BrowseEngineTest, AFormThatAddsOnSaveTakesTheDatabasesNumber) {
 
 TEST_F(BrowseEngineTest, AFilterThatCannotBeReadIsReportedAndTheListGoesOnWithoutIt) {
     sql("INSERT INTO ucenjespola (ime, spol) VALUES ('Ivan', 'M'), ('Ana', 'Z')");
-    startProcedure([] { registers::Browse(namePairList("UCS:Nema = 1")).run(); });
+    startProcedure([] { pattern::Browse(namePairList("UCS:Nema = 1")).run(); });
     ASSERT_TRUE(message("tekućeg pregleda")) << ui->describe();
     // Every reset of the view on the way to the first page tells it again.
     for (int shown = 0; shown < 10 && message("tekućeg pregleda"); ++shown) {

@@ -34,7 +34,7 @@ TEST_F(FieldBindingTest, ShowsValuesThroughThePicture) {
         {"KAT:KATDO", "@n3", "124"}, {"KAT:OPIS", "@s6", "mali  "}, {"KAT:OPIS", "", "mali"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(registers::showField(field(c.field), bytes(), c.picture), c.shown)
+        EXPECT_EQ(pattern::showField(field(c.field), bytes(), c.picture), c.shown)
             << c.field << " " << c.picture;
     }
 }
@@ -58,7 +58,7 @@ TEST_F(FieldBindingTest, StoresWhatFitsThePictureAndTheField) {
     };
     for (const auto& c : cases) {
         rt::data::clearRecord(decl, bytes());
-        auto binding = registers::fieldBinding(field(c.field), bytes());
+        auto binding = pattern::fieldBinding(field(c.field), bytes());
         EXPECT_EQ(binding.store(c.typed, c.picture), c.stored) << c.field << " " << c.typed;
         EXPECT_EQ(rt::data::fieldText(field(c.field), bytes()), c.value) << c.field;
     }

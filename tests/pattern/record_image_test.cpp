@@ -9,7 +9,7 @@
 
 namespace {
 
-using registers::RecordImage;
+using pattern::RecordImage;
 
 TEST(RecordImageTest, RecordsDifferOnlyInTheirDeclaredFields) {
     const auto& decl = katpriznanjaDeclaration();
@@ -19,7 +19,7 @@ TEST(RecordImageTest, RecordsDifferOnlyInTheirDeclaredFields) {
     rt::data::clearRecord(decl, reinterpret_cast<std::byte*>(&b));
     const auto* pa = reinterpret_cast<const std::byte*>(&a);
     const auto* pb = reinterpret_cast<const std::byte*>(&b);
-    EXPECT_TRUE(registers::sameRecord(decl, pa, pb));
+    EXPECT_TRUE(pattern::sameRecord(decl, pa, pb));
 
     struct Case {
         const char* what;
@@ -34,7 +34,7 @@ TEST(RecordImageTest, RecordsDifferOnlyInTheirDeclaredFields) {
     for (const auto& c : cases) {
         KatPriznanjaRecord changed = a;
         c.change(changed);
-        EXPECT_FALSE(registers::sameRecord(decl, pa, reinterpret_cast<const std::byte*>(&changed)))
+        EXPECT_FALSE(pattern::sameRecord(decl, pa, reinterpret_cast<const std::byte*>(&changed)))
             << c.what;
     }
 }
@@ -48,16 +48,16 @@ TEST(RecordImageTest, CopyingAFieldLeavesTheOthers) {
     from.OPIS = "značka";
     from.MIN = 10;
     to.MIN = 3;
-    registers::copyField(decl.fields[registers::fieldIndex(decl, "KAT:OPIS")],
-                         reinterpret_cast<const std::byte*>(&from),
-                         reinterpret_cast<std::byte*>(&to));
+    pattern::copyField(decl.fields[pattern::fieldIndex(decl, "KAT:OPIS")],
+                       reinterpret_cast<const std::byte*>(&from),
+                       reinterpret_cast<std::byte*>(&to));
     EXPECT_EQ(to.OPIS, from.OPIS);
     EXPECT_EQ(to.MIN, 3);
 }
 
 TEST(RecordImageTest, AnUnknownFieldIsAnError) {
-    EXPECT_THROW(registers::fieldIndex(katpriznanjaDeclaration(), "KAT:NEMA"), std::out_of_range);
-    EXPECT_EQ(registers::fieldIndex(katpriznanjaDeclaration(), "kat:min"), 3U);
+    EXPECT_THROW(pattern::fieldIndex(katpriznanjaDeclaration(), "KAT:NEMA"), std::out_of_range);
+    EXPECT_EQ(pattern::fieldIndex(katpriznanjaDeclaration(), "kat:min"), 3U);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ protected:
         start([this, id] {
             KATPRIZNANJA.clear();
             KATPRIZNANJA->ID = id;
-            rt::GLOBALREQUEST = registers::selectRecord;
+            rt::GLOBALREQUEST = pattern::selectRecord;
             KATPRIZNAJA();
             response = rt::GLOBALRESPONSE;
             chosen = KATPRIZNANJA->ID;

@@ -45,7 +45,7 @@ TEST_F(AwardCategoryListTest, AnEmptyTableShowsNothingAndOffersOnlyInsert) {
     EXPECT_TRUE(rows(list).empty());
     ui->close(list);
     idle();
-    EXPECT_EQ(response, registers::requestCancelled);
+    EXPECT_EQ(response, pattern::requestCancelled);
 }
 
 TEST_F(AwardCategoryListTest, ShowsOnePageInNumberOrderAndScrolls) {
@@ -124,7 +124,7 @@ TEST_F(AwardCategoryListTest, APickListOpensAtTheCallersValueAndAnswersTheChosen
     keyIn(key::down);
     press("Odabir");
     idle();
-    EXPECT_EQ(response, registers::requestCompleted);
+    EXPECT_EQ(response, pattern::requestCompleted);
     EXPECT_EQ(chosen, 17);
 }
 
@@ -135,7 +135,7 @@ TEST_F(AwardCategoryListTest, APickListCalledPastTheLastRowShowsTheLastPage) {
     EXPECT_EQ(selectedId(), "23");
     ui->doubleClickRow(list, control(list, "list"), 3);
     idle();
-    EXPECT_EQ(response, registers::requestCompleted);
+    EXPECT_EQ(response, pattern::requestCompleted);
     EXPECT_EQ(chosen, 16);
 }
 
@@ -145,7 +145,7 @@ TEST_F(AwardCategoryListTest, APickListClosedWithoutAChoiceAnswersCancelled) {
     EXPECT_EQ(firstCells(list).front(), "3");
     ui->close(list);
     idle();
-    EXPECT_EQ(response, registers::requestCancelled);
+    EXPECT_EQ(response, pattern::requestCancelled);
 }
 
 TEST_F(AwardCategoryListTest, TheStepLocatorMovesDownOrJumps) {
@@ -288,14 +288,14 @@ TEST_F(AwardCategoryListTest, TheListOpensItsTableForAsLongAsItLivesOnItsThread)
     Seen shared;
     start([&alone, &shared] {
         alone.usedBefore = KATPRIZNANJA.used();
-        rt::GLOBALREQUEST = registers::selectRecord;
+        rt::GLOBALREQUEST = pattern::selectRecord;
         KATPRIZNAJA();
         alone.usedAfter = KATPRIZNANJA.used();
         alone.openAfter = KATPRIZNANJA.isOpen();
         // A caller that has the table open keeps it open.
         const shell::TableUse callers(KATPRIZNANJA);
         shared.usedBefore = KATPRIZNANJA.used();
-        rt::GLOBALREQUEST = registers::selectRecord;
+        rt::GLOBALREQUEST = pattern::selectRecord;
         KATPRIZNAJA();
         shared.usedAfter = KATPRIZNANJA.used();
         shared.openAfter = KATPRIZNANJA.isOpen();

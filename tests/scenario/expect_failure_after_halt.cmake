@@ -9,7 +9,7 @@ if(NOT exit_code EQUAL 1)
     message(FATAL_ERROR "the runner exited with ${exit_code}, not 1")
 endif()
 foreach(wanted "FAILED .*after_halt.scn:[0-9]+: window Demo okvir"
-               "it ended with the message \"Program se prekida!\"")
+               "the program has ended with the message \"Program se prekida!\"")
     if(NOT output MATCHES "${wanted}")
         message(FATAL_ERROR "the report lacks \"${wanted}\"")
     endif()

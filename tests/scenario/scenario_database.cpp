@@ -2,8 +2,11 @@
 
 #include "child_process.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,13 +48,22 @@ std::vector<std::string> ScenarioDatabase::client(bool withDatabase) const {
     return arguments;
 }
 
-std::string ScenarioDatabase::create(const std::string& schemaScript) const {
+std::string ScenarioDatabase::freshName(int index) {
+    std::random_device random;
+    const auto part = (static_cast<std::uint64_t>(random()) << 32U) | random();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(part));
+    return "scn_" + std::to_string(::getpid()) + "_" + std::to_string(index) + "_" + hex;
+}
+
+std::string ScenarioDatabase::create(const std::string& schemaScript) {
     auto arguments = client(false);
     arguments.push_back("--execute=CREATE DATABASE `" + name_ +
                         "` CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
     if (auto failed = complaint(runProcess(arguments, withPassword())); !failed.empty()) {
         return failed;
     }
+    created_ = true;
     if (schemaScript.empty()) {
         return {};
     }
@@ -60,7 +72,11 @@ std::string ScenarioDatabase::create(const std::string& schemaScript) const {
     return complaint(runProcess(client(true), options));
 }
 
-std::string ScenarioDatabase::drop() const {
+std::string ScenarioDatabase::drop() {
+    if (!created_) {
+        return {};
+    }
+    created_ = false;
     auto arguments = client(false);
     arguments.push_back("--execute=DROP DATABASE IF EXISTS `" + name_ + "`");
     return complaint(runProcess(arguments, withPassword()));

@@ -20,10 +20,15 @@ public:
 
     const std::string& name() const noexcept { return name_; }
 
+    // A name that no other run can have chosen: "scn_<pid>_<index>_<random hex>".
+    static std::string freshName(int index);
+
     // Creates the database (cp1250, Croatian collation) and loads the schema script into it
     // when one is given. An empty answer means success; otherwise the client's complaint.
-    std::string create(const std::string& schemaScript) const;
-    std::string drop() const;
+    std::string create(const std::string& schemaScript);
+    // Drops the database if create() made it; one that it could not make (its name taken)
+    // is someone else's and stays.
+    std::string drop();
 
     // Runs one statement (or several separated by ";"); the client's complaint, or "".
     std::string execute(const std::string& sql) const;
@@ -39,6 +44,7 @@ private:
     std::vector<std::string> client(bool withDatabase) const;
 
     std::string name_;
+    bool created_ = false;
 };
 
 } // namespace scenario

@@ -70,10 +70,16 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
                 int argc = 1;
                 char name[] = "scenario";
                 char* argv[] = {name, nullptr};
-                passed = rt::qt::runWithUserDriver(argc, argv, [&](rt::ui::UserDriver& driver) {
-                             scenario::ScenarioRunner runner(driver, runnerOptions);
-                             return runner.run(script) ? 0 : 1;
-                         }) == 0;
+                rt::qt::runWithUserDriver(argc, argv, [&](rt::ui::UserDriver& driver) {
+                    scenario::ScenarioRunner runner(driver, runnerOptions);
+                    const bool played = runner.run(script);
+                    // The process ends here, as the program's end ends it: tearing the event
+                    // loop and the backend down under the program's running threads is no
+                    // part of what a scenario checks.
+                    std::fflush(nullptr);
+                    std::_Exit(played ? 0 : 1);
+                    return 1;
+                });
             } else {
                 auto ui = std::make_shared<rt::ui::HeadlessBackend>();
                 rt::ui::setBackend(ui);
@@ -119,7 +125,7 @@ bool playFile(const std::string& file, const Options& options, int index) {
     std::optional<scenario::ScenarioDatabase> database;
     bool passed = true;
     if (scenario::ScenarioDatabase::available()) {
-        database.emplace("scn_" + std::to_string(::getpid()) + "_" + std::to_string(index));
+        database.emplace(scenario::ScenarioDatabase::freshName(index));
         const std::string schema =
             std::filesystem::exists(options.schema) ? options.schema : std::string{};
         if (const auto failed = database->create(schema); !failed.empty()) {

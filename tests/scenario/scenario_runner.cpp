@@ -1,15 +1,14 @@
 #include "scenario_runner.h"
-#include "scenario_variables.h"
 
+#include "program_end.h"
 #include "runtime/core/cp1250.h"
-#include "runtime/core/halt.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
-#include "runtime/ui/message_box.h"
 #include "runtime/ui/program_registry.h"
+#include "scenario_keys.h"
+#include "scenario_variables.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,17 +38,40 @@ bool isNumber(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A key as the scenario writes it: a name ("Enter", "Ctrl+Enter") or one character.
-std::pair<int, char> keyOf(const std::string& name) {
-    const std::string key = cp(name);
-    if (const auto code = rt::ui::key::keyFromName(key)) {
-        const char character = key.size() == 1 ? key[0] : 0;
-        return {*code, character};
+// Commands that look at the database or the working folder, not at the program: they work
+// after the program has ended as well.
+bool worksAfterEnd(const std::string& command) {
+    return command == "ended" || command == "sql" || command == "query" || command == "file" ||
+           command == "file-is" || command == "file-has";
+}
+
+// The lines of a text, each without its line end (LF or CR LF); a last line end ends the last
+// line, it starts no empty one.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
     }
-    if (key.size() == 1) {
-        return {static_cast<unsigned char>(key[0]), key[0]};
+    return lines;
+}
+
+// Lines of Windows-1250 text for a report: each on a line of its own, indented, in UTF-8.
+std::string indentedLines(const std::vector<std::string>& lines) {
+    std::string shown;
+    for (const auto& line : lines) {
+        shown += "\n    " + utf8(line);
     }
-    throw DriverError("unknown key \"" + name + "\"");
+    return shown;
 }
 
 } // namespace
@@ -58,32 +80,14 @@ ScenarioRunner::ScenarioRunner(rt::ui::UserDriver& ui, RunnerOptions options)
     : ui_(ui), options_(std::move(options)) {}
 
 bool ScenarioRunner::run(const Script& script) {
-    // A halt ends the program: its message is shown as a message box that the scenario can
-    // answer, and then the halting thread stays idle while the runner decides whether the
-    // scenario expected that end.
-    rt::setHaltMessageHandler([this](const std::string& message) {
-        rt::ui::message(message, "", rt::ui::Icon::Stop, rt::ui::button::ok);
-        {
-            const std::lock_guard lock(haltMutex_);
-            halted_ = message;
-        }
-        std::mutex mutex;
-        std::condition_variable never;
-        std::unique_lock lock(mutex);
-        const rt::IdleWait idle;
-        never.wait(lock, [] { return false; });
-    });
+    watchProgramEnd();
     for (const auto& command : script.commands) {
         try {
-            if (started_) {
-                ui_.waitIdle(options_.timeout); // a halt under way shows itself first
+            if (started_ && !programEnded()) {
+                ui_.waitIdle(options_.timeout); // an end under way shows itself first
             }
-            {
-                const std::lock_guard lock(haltMutex_);
-                if (halted_) {
-                    throw Failure{"the program still running",
-                                  "it ended with the message \"" + utf8(*halted_) + "\""};
-                }
+            if (programEnded() && !worksAfterEnd(command.name)) {
+                throw Failure{"the program running", programEndText()};
             }
             execute(withVariables(command, options_.database ? options_.database->name() : ""));
         } catch (const Failure& failure) {
@@ -107,8 +111,10 @@ void ScenarioRunner::idle() {
 }
 
 void ScenarioRunner::waitFor(const std::string& what, const std::function<bool()>& done) {
-    if (!ui_.waitUntil(done, options_.timeout)) {
-        throw Failure{what, "nothing such within the timeout"};
+    bool found = false;
+    ui_.waitUntil([&] { return (found = done()) || programEnded(); }, options_.timeout);
+    if (!found) {
+        throw Failure{what, programEnded() ? programEndText() : "nothing such within the timeout"};
     }
 }
 
@@ -155,7 +161,7 @@ void ScenarioRunner::startProgram() {
         throw Failure{"a program named \"" + options_.program + "\"", "known:" + known};
     }
     started_ = true;
-    rt::runMainProcedure(std::move(entry), [] {});
+    rt::runMainProcedure(std::move(entry)); // its end is the program's end, as outside
 }
 
 void ScenarioRunner::execute(const Command& command) {
@@ -163,6 +169,11 @@ void ScenarioRunner::execute(const Command& command) {
     const auto argument = [&](std::size_t index) { return command.arguments.at(index); };
     if (name == "start") {
         startProgram();
+    } else if (name == "ended") {
+        if (!started_) {
+            throw Failure{"the program's end", "the program was not started"};
+        }
+        waitFor("the program's end", [] { return programEnded(); });
     } else if (name == "window") {
         const std::string caption = cp(argument(0));
         waitFor("a window whose caption contains \"" + argument(0) + "\"",
@@ -231,11 +242,16 @@ void ScenarioRunner::execute(const Command& command) {
         ui_.headerDoubleClick(currentWindow(), list, column);
     } else if (name == "expect") {
         idle();
-        const auto readings = ui_.readings(currentWindow(), controlOf(argument(0)));
+        const int control = controlOf(argument(0));
+        const auto readings = ui_.readings(currentWindow(), control);
         const std::string wanted = trimmed(cp(argument(1)));
         if (std::none_of(readings.begin(), readings.end(),
                          [&](const std::string& reading) { return trimmed(reading) == wanted; })) {
-            throw Failure{"\"" + argument(1) + "\"", "\"" + utf8(trimmed(readings.front())) + "\""};
+            std::string shown = trimmed(readings.front());
+            if (ui_.control(currentWindow(), control).password) {
+                shown.assign(shown.size(), '*');
+            }
+            throw Failure{"\"" + argument(1) + "\"", "\"" + utf8(shown) + "\""};
         }
     } else if (name == "enabled" || name == "disabled") {
         idle();
@@ -274,6 +290,14 @@ void ScenarioRunner::execute(const Command& command) {
         }
     } else if (name == "file") {
         writeFile(command);
+    } else if (name == "file-is") {
+        checkFileLines(command);
+    } else if (name == "file-has") {
+        const std::string contents = readFile(argument(0));
+        if (contents.find(cp(argument(1))) == std::string::npos) {
+            throw Failure{"the file \"" + argument(0) + "\" containing \"" + argument(1) + "\"",
+                          "it holds:" + indentedLines(splitLines(contents))};
+        }
     } else if (name == "sql") {
         if (const auto failed = database().execute(cp(argument(0))); !failed.empty()) {
             throw Failure{"the statement to run", utf8(failed)};
@@ -357,16 +381,32 @@ void ScenarioRunner::checkQuery(const Command& command) {
         wanted.emplace_back(rt::clip(cp(line)));
     }
     if (found != wanted) {
-        std::string shown;
-        for (const auto& row : found) {
-            shown += "\n    " + utf8(row);
-        }
-        std::string expected;
-        for (const auto& row : command.block) {
-            expected += "\n    " + row;
-        }
-        throw Failure{std::to_string(wanted.size()) + " rows:" + expected,
-                      std::to_string(found.size()) + " rows:" + shown};
+        throw Failure{std::to_string(wanted.size()) + " rows:" + indentedLines(wanted),
+                      std::to_string(found.size()) + " rows:" + indentedLines(found)};
+    }
+}
+
+std::string ScenarioRunner::readFile(const std::string& name) const {
+    std::ifstream in(cp(name), std::ios::binary);
+    if (!in) {
+        throw Failure{"the file \"" + name + "\"", "it cannot be read (or is not there)"};
+    }
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void ScenarioRunner::checkFileLines(const Command& command) {
+    const std::string& name = command.arguments.at(0);
+    const auto found = splitLines(readFile(name));
+    std::vector<std::string> wanted;
+    for (const auto& line : command.block) {
+        wanted.push_back(cp(line));
+    }
+    if (found != wanted) {
+        throw Failure{"the file \"" + name + "\" with " + std::to_string(wanted.size()) +
+                          " lines:" + indentedLines(wanted),
+                      std::to_string(found.size()) + " lines:" + indentedLines(found)};
     }
 }
 

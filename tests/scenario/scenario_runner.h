@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -46,6 +45,8 @@ private:
     void checkRows(const Command& command);
     void checkQuery(const Command& command);
     void writeFile(const Command& command);
+    std::string readFile(const std::string& name) const;
+    void checkFileLines(const Command& command);
     void report(const Script& script, const Command& command, const Failure& failure) const;
 
     rt::ui::UserDriver& ui_;
@@ -53,8 +54,6 @@ private:
     rt::ui::WindowId window_ = 0;
     rt::ui::RequestId message_ = 0;
     bool started_ = false;
-    std::mutex haltMutex_;
-    std::optional<std::string> halted_;
 };
 
 } // namespace scenario

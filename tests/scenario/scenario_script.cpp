@@ -29,7 +29,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"count", {1, true, false}},    {"selected", {1, true, false}},
         {"dblclick", {1, true, false}}, {"rightclick", {1, true, false}},
         {"choose", {0, true, false}},   {"cancel", {0, false, false}},
-        {"timer", {0, false, false}},
+        {"timer", {0, false, false}},   {"ended", {0, false, false}},
+        {"file-is", {1, false, true}},  {"file-has", {1, true, false}},
     };
     return commands;
 }

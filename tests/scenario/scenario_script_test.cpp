@@ -1,5 +1,8 @@
 // The grammar of scenario files.
 
+#include "runtime/ui/keys.h"
+#include "runtime/ui/user_driver.h"
+#include "scenario_keys.h"
 #include "scenario_script.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,21 @@ TEST(ScenarioScriptTest, ReportsMistakesWithTheirLine) {
             EXPECT_EQ(error.line(), c.line) << c.text;
         }
     }
+}
+
+TEST(ScenarioKeysTest, OneCharacterIsTypedAndANameIsAKey) {
+    namespace key = rt::ui::key;
+    struct Case {
+        const char* written;
+        int code;
+        char character;
+    };
+    for (const Case& c : {Case{"-", 0, '-'}, Case{".", 0, '.'}, Case{"c", 'C', 'c'},
+                          Case{"7", '7', '7'}, Case{"Enter", key::enter, 0},
+                          Case{"Delete", key::del, 0}, Case{"Ctrl+Enter", key::ctrlEnter, 0}}) {
+        EXPECT_EQ(keyOf(c.written), std::make_pair(c.code, c.character)) << c.written;
+    }
+    EXPECT_THROW(keyOf("Flip"), rt::ui::DriverError);
 }
 
 } // namespace

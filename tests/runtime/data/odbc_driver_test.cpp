@@ -1,3 +1,4 @@
+#include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
 #include "sql_fixture.h"
 #include "tests/support/cp.h"
@@ -135,6 +136,26 @@ TEST_F(OdbcDriverTest, DuplicateUniqueKeysGiveCreatesDuplicateKey) {
     PERSON->ID = 2;
     ASSERT_TRUE(PERSON.get(PE_PRIMARY));
     EXPECT_EQ(PERSON->CODE.view().substr(0, 2), "X2");
+}
+
+// The server names the duplicated value in its message; a value with letters of the code
+// page beyond ASCII is still reported as a duplicate key.
+TEST_F(OdbcDriverTest, DuplicateKeysWithCroatianLettersGiveCreatesDuplicateKey) {
+    const std::string code = cp("Č1");
+    addPerson(1, "Ivo", code);
+    addPerson(2, "Ana", "A2");
+    PERSON.clear();
+    PERSON->ID = 3;
+    PERSON->CODE = code;
+    EXPECT_FALSE(PERSON.add());
+    EXPECT_EQ(rt::errorCode(), CreatesDuplicateKey);
+    PERSON.clear();
+    PERSON->ID = 2;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+    PERSON->CODE = code;
+    EXPECT_FALSE(PERSON.put());
+    EXPECT_EQ(rt::errorCode(), CreatesDuplicateKey);
+    EXPECT_EQ(rt::fileErrorCode(), "1062");
 }
 
 TEST_F(OdbcDriverTest, DonorsWithoutOibShareTheUniqueKeyAndReadBackZero) {
@@ -325,6 +346,37 @@ TEST_F(OdbcDriverTest, EscapedLiteralsKeepQuotesAndBackslashesInside) {
         EXPECT_EQ(std::string(HOLDER->C1.view()), evil.substr(0, evil.find('\0')));
         EXPECT_EQ(HOLDER->C2.view(), "end");
     }
+}
+
+TEST_F(OdbcDriverTest, BoundParametersStayValuesWhateverTheyHold) {
+    addPerson(1, "Ana", "A");
+    addPerson(2, "O'Brien", "B");
+    addPerson(3, "50%", "C");
+    using rt::data::Value;
+    struct Case {
+        std::string needle;
+        std::string names;
+    };
+    for (const Case& c : {Case{"an", "Ana"}, Case{"'", "O'Brien"}, Case{"%", "50%"},
+                          Case{"\\\" ', or 1=1 -- ", ""}, Case{"", "Ana,O'Brien,50%"}}) {
+        ASSERT_TRUE(HOLDER.sql("select name from person where locate(?, name) > 0 or ? = '' "
+                               "order by id",
+                               {Value(c.needle), Value(c.needle)}))
+            << rt::fileError();
+        std::string names;
+        while (HOLDER.next()) {
+            names += (names.empty() ? "" : ",") + std::string(rt::trim(HOLDER->C1.view()));
+        }
+        EXPECT_EQ(names, c.names) << c.needle;
+    }
+    // A number, and a statement without rows.
+    ASSERT_TRUE(HOLDER.sql("update person set visits = ? where id = ?",
+                           {Value(std::int64_t{7}), Value(std::int64_t{2})}));
+    EXPECT_FALSE(HOLDER.next());
+    ASSERT_TRUE(HOLDER.sql("select visits from person where id = ?", {Value(std::int64_t{2})}));
+    ASSERT_TRUE(HOLDER.next());
+    EXPECT_EQ(HOLDER->C1.view().substr(0, 1), "7");
+    EXPECT_EQ(HOLDER.sqlText(), "select visits from person where id = ?");
 }
 
 TEST_F(OdbcDriverTest, AutoNumberedFieldsReceiveTheDatabaseNumber) {

@@ -1,4 +1,4 @@
-#include "shell/outside_programs.h"
+#include "shell/services/outside_programs.h"
 #include "temporary_folder.h"
 
 #include <chrono>

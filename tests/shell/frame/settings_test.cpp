@@ -1,9 +1,9 @@
-#include "shell/services/ini_file.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "shell/server_settings.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
+#include "shell/services/ini_file.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/word_pad.h"
+#include "shell/services/word_pad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/word_pad.h"
+#include "shell/services/word_pad.h"
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"

@@ -1,4 +1,4 @@
-#include "shell/outside_programs.h"
+#include "shell/services/outside_programs.h"
 
 #include "runtime/core/runtime_lock.h"
 

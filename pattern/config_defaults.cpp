@@ -1,0 +1,89 @@
+#include "pattern/config_defaults.h"
+
+#include "pattern/record_image.h"
+#include "runtime/core/text.h"
+#include "runtime/data/table.h"
+#include "shell/services/referential_integrity.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pattern {
+
+namespace {
+
+bool blank(std::string_view text) {
+    return rt::clip(text).empty();
+}
+
+std::string firstFieldOfKey(const rt::data::TableDeclaration& decl, std::size_t key) {
+    const auto& components = decl.keys.at(key).components;
+    if (components.empty()) {
+        throw std::out_of_range("the key " + decl.keys.at(key).name + " has no fields");
+    }
+    return decl.fields.at(components.front().field).name;
+}
+
+std::size_t keyStartingWith(const rt::data::TableDeclaration& decl, std::string_view field) {
+    const std::size_t index = fieldIndex(decl, field);
+    for (std::size_t k = 0; k < decl.keys.size(); ++k) {
+        const auto& components = decl.keys[k].components;
+        if (!components.empty() && components.front().field == index) {
+            return k;
+        }
+    }
+    throw std::out_of_range("the table " + decl.label + " has no key on " + std::string(field));
+}
+
+} // namespace
+
+std::string lowerCaseLabel(const rt::data::TableBase& table) {
+    std::string text = table.label();
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+void completeBrowseConfig(BrowseConfig& config) {
+    const auto& decl = config.table->declaration();
+    if (config.tableText.empty()) {
+        config.tableText = lowerCaseLabel(*config.table);
+    }
+    for (auto& order : config.orders) {
+        if (order.locator != LocatorKind::None && blank(order.locatorField)) {
+            order.locatorField = firstFieldOfKey(decl, order.key);
+        }
+    }
+    if (config.headerSort) {
+        for (auto& column : config.columns) {
+            if (blank(column.sortField)) {
+                column.sortField = column.field;
+            }
+        }
+    }
+}
+
+void completeFormConfig(FormConfig& config) {
+    rt::data::TableBase& table = *config.table;
+    if (config.tableText.empty()) {
+        config.tableText = lowerCaseLabel(table);
+    }
+    if (!config.numberKey) {
+        config.numberKey = blank(config.numberField)
+                               ? 0
+                               : keyStartingWith(table.declaration(), config.numberField);
+    }
+    IntegrityProcedures& ri = config.integrity;
+    if (!ri.snapshot) {
+        ri.snapshot = [&table] { RISNAP(table); };
+    }
+    if (!ri.update) {
+        ri.update = [&table](std::uint8_t fromForm) { return RIUPDATE(table, fromForm); };
+    }
+    if (!ri.remove) {
+        ri.remove = [&table] { return RIDELETE(table); };
+    }
+}
+
+} // namespace pattern

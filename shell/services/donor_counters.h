@@ -1,0 +1,62 @@
+#pragma once
+
+// What a donor's donations decide: the date of the last donation, the date until which the
+// donor may not give blood (the donation ban), and the donor's award rows, one per award
+// category of the donor's sex, in the states "XX" (not yet due), "NE" (due, not received) and
+// "DA" (received).
+//
+// The donation form, the processing of a drive, the donor form and the import call these on
+// their own thread; they work on that thread's record buffers and leave them holding the
+// rows last read or written.
+//
+//   AZURIRAJPRIZNANJA(donor, DAVATELJI->SPOL.view(), DAVATELJI->BROJDAVANJA +
+//                     DAVATELJI->BROJDARIVANJADO);
+//   AZURIRAJDATUMEDAVANJAZABRANE(donor);
+
+#include <cstdint>
+#include <string_view>
+
+// Sets DA:DATZADDARIVANJA to the date of the donor's latest donation row (refused ones
+// count; 0 without one) and DA:ZABRANADARIVANJADO to that date plus the months of the named
+// parameter ZABRANAMJM (sex "M") or ZABRANAMJZ (any other sex), or to 0 when the sex is
+// blank, and writes the donor. A donor number without a row changes nothing and says nothing;
+// a statement that the server refuses is shown and nothing is written; a failed write shows
+// "Nije upisano!!!Greška kod ažuriranja davatelja".
+void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
+
+// Brings the award rows of the donor in line with `XBRDAVANJA` donations, for every category
+// of the sex `XSPOL` (its first character) whose minimum is at least 1: a missing row is added
+// (with the donor's names), an existing one takes the state of services::awardState. Never
+// deletes a row. A donor number without a row shows "Davatelj s ID-om: N ne postoji u
+// evidenciji!!!"; a failed add or write shows the error code, " add " or " put ", and the
+// error text, and the next category is still done.
+// True when every row was added or written; a caller that writes in a transaction rolls it
+// back on false.
+bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA);
+
+namespace services {
+
+// The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
+// of `months` months: the month moves on by `months` (carrying into the next year), the day
+// stays, and a day past the end of the month carries into the following month.
+//
+//   15.10.2011 + 4 -> 15.02.2012      31.01.2011 + 3 -> 01.05.2011
+//   30.11.2012 + 3 -> 02.03.2013      0 + 3 -> 29.02.2000 (a date long past: no ban)
+std::int32_t banUntil(std::int32_t lastDonation, int months);
+
+// The state of a donor's award row in a category of minimum `minimum` after `donations`
+// donations, from its state `current` (blank for a new row): "XX" while the minimum is not
+// reached, whatever the state was; else "DA" when it was received, "NE" otherwise.
+std::string_view awardState(std::int32_t minimum, std::int32_t donations, std::string_view current);
+
+// The highest number of the award rows (0 when there is none); -1 when the server refused
+// the statement (it has been shown).
+std::int32_t highestAwardRowNumber();
+
+// Adds the award row in the EVIDENCIJAPRIZNANJA record buffer with the number after
+// `highest`, which it then holds. When another workstation took that number meanwhile, the
+// highest number is read again and the add tried again, three times in all. False with the
+// error of the failed add (40 when the donor already has a row of that category).
+bool addAwardRow(std::int32_t& highest);
+
+} // namespace services
