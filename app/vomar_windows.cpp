@@ -1,9 +1,12 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/awards_register.h"
 #include "donations/blood_drives.h"
+#include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/donation_sites.h"
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "shell/services/window_catalog.h"
@@ -19,9 +22,12 @@ const bool registered = [] {
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
+    shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
+    shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
     reports::registerReportWindows();
     return true;
 }();

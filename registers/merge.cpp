@@ -55,6 +55,7 @@ struct MergeState {
     int chooseFirst = 0;
     int chooseSecond = 0;
     int merge = 0;
+    int instructions = 0;
 
     void addControls(Browse& browse, rt::ui::Window& w);
     bool takeEvent(Browse& browse, const rt::ui::Event& e);
@@ -91,6 +92,10 @@ void MergeState::addControls(Browse& browse, rt::ui::Window& w) {
         .at(x, y, 100, 12);
     y += 20;
     merge = w.button("Spoji", "?Spoji").at(x, y, 100, 14).id();
+    if (setup.instructions) {
+        y += 24;
+        instructions = w.button("Upute", "?Upute").at(x, y, 100, 14).id();
+    }
 }
 
 bool MergeState::takeEvent(Browse& browse, const rt::ui::Event& e) {
@@ -103,6 +108,15 @@ bool MergeState::takeEvent(Browse& browse, const rt::ui::Event& e) {
     }
     if (e.control == merge) {
         run(browse);
+        return true;
+    }
+    if (instructions != 0 && e.control == instructions) {
+        rt::ui::message(cp("Spajanje podatka upisanog dvaput:|"
+                           "1. Označite podatak koji ostaje i pritisnite \"Odaberi prvog\".|"
+                           "2. Označite podatak koji nestaje i pritisnite \"Odaberi drugog\".|"
+                           "3. \"Spoji\" prenosi sve veze drugog podatka na prvi.|"
+                           "Drugi podatak zatim možete obrisati."),
+                        "Upute", rt::ui::Icon::Information);
         return true;
     }
     return false;

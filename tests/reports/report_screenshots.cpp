@@ -7,7 +7,7 @@
 // and once that window waits for its user creates the file READY, then waits (at most a
 // minute) for the file DONE and ends.
 //
-//   VOMAR_SCREENSHOT_TOOL=build/tests/reports/report_screenshots \
+//   VOMAR_SCREENSHOT_TOOL=build/tests/reports/report_screenshots
 //       scripts/frame-screenshot docs/screenshots/report-menu.png menu
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
