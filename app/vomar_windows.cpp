@@ -7,6 +7,7 @@
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
+#include "registers/organisations.h"
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "shell/services/window_catalog.h"
@@ -23,6 +24,7 @@ const bool registered = [] {
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
     shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
+    shell::registerWindow("ORGANIZACIJE", ORGANIZACIJE_BROWSE);
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);

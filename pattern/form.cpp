@@ -182,6 +182,16 @@ void Form::buildWindow() {
             y += height + 6;
             continue;
         }
+        if (f.kind == FormFieldKind::Check) {
+            auto& check = w.check(f.prompt)
+                              .setValues("1", "0")
+                              .use(fieldBinding(decl.fields[index], record))
+                              .at(x + labelWidth, y, f.width, 12);
+            fieldOfControl_[check.id()] = index;
+            fieldControls_.push_back(check.id());
+            y += rowHeight;
+            continue;
+        }
         w.prompt(f.prompt).at(x, y + 2, labelWidth - 4, 10);
         const int height = placed && place->height > 0 ? place->height : 12;
         auto& entry = f.kind == FormFieldKind::Text       ? w.text()
