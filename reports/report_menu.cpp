@@ -244,11 +244,11 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         counts(t, 70);
         break;
     case 4:
-        settlementRange(t, 20, cp("Od šifre:").c_str(), cp("Do šifre:").c_str());
+        settlementRange(t, 20, "Od šifre:", "Do šifre:");
         counts(t, 52);
         break;
     case 5:
-        organisationRange(t, 20, cp("Od šifre:").c_str(), cp("Do šifre:").c_str());
+        organisationRange(t, 20, "Od šifre:", "Do šifre:");
         counts(t, 52);
         break;
     case 6: {
@@ -290,7 +290,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         lookupField(t, "Akcija:", driveLookup(c_.IDAKCIJE), "@n_7", 4, 20);
         break;
     case 10:
-        lookupField(t, cp("Šifra županije:").c_str(),
+        lookupField(t, "Šifra županije:",
                     {&c_.ZUPANIJA, "ZUPANIJE",
                      [](std::int32_t v) {
                          ZUPANIJE.clear();
