@@ -122,7 +122,7 @@ void Browse::stepLocator(char typed) {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, order().locatorField)];
+    const auto& field = decl.field(order().locatorField);
     const std::string wanted = rt::upper(std::string(1, typed));
     const auto firstOf = [&](int choice) {
         const std::string text =
@@ -171,8 +171,7 @@ void Browse::incrementalLocator(int code, char typed) {
         value.resize(locatorCapacity);
     }
     const auto& decl = config_.table->declaration();
-    rt::data::setFieldText(decl.fields[fieldIndex(decl, order().locatorField)],
-                           config_.table->recordBytes(), value);
+    rt::data::setFieldText(decl.field(order().locatorField), config_.table->recordBytes(), value);
     locateOnBuffer();
 }
 
@@ -197,7 +196,7 @@ void Browse::entryLocatorAccepted(int control) {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
+    const auto& field = decl.field(o->locatorField);
     if (rt::data::isInteger(field.kind)) {
         const long long value = rt::valInteger(text);
         if (value == 0) {
@@ -243,7 +242,7 @@ void Browse::headerClick(int column) {
     const auto& fields = config_.table->declaration().fields;
     const auto same = std::find_if(page_.begin(), page_.end(), [&](const PageEntry& entry) {
         return std::all_of(columnFields_.begin(), columnFields_.end(), [&](std::size_t field) {
-            return sameField(fields[field], entry.record.data(), before->data());
+            return rt::data::sameField(fields[field], entry.record.data(), before->data());
         });
     });
     if (same == page_.end()) {

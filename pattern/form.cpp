@@ -8,6 +8,7 @@
 #include "pattern/requests.h"
 #include "pattern/window_tables.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
@@ -135,7 +136,7 @@ void Form::buildWindow() {
     const auto& decl = config_.table->declaration();
     int y = 6;
     for (const auto& f : config_.fields) {
-        const std::size_t index = fieldIndex(decl, f.field);
+        const std::size_t index = decl.fieldIndex(f.field);
         std::byte* record = config_.table->recordBytes();
         if (f.kind == FormFieldKind::Option) {
             const int height =
@@ -285,8 +286,8 @@ bool Form::closingWindow() {
 
 void Form::historyField(int control) {
     const auto& decl = config_.table->declaration();
-    copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
-              config_.table->recordBytes());
+    rt::data::copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
+                        config_.table->recordBytes());
     window_->display();
 }
 
