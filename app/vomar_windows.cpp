@@ -1,7 +1,11 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/blood_drives.h"
+#include "donations/donation_form.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/donation_sites.h"
+#include "registers/settlements.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -14,6 +18,11 @@ const bool registered = [] {
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
+    shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
+    shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
+    shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
+    shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
     return true;
 }();
 

@@ -159,11 +159,12 @@ void Browse::buildWindow() {
         const BrowseOrder& o = config_.orders[i];
         const int tab = w.tab(o.tab, sheetId_).id();
         if (o.locatorEntry) {
-            w.prompt(o.locatorEntry->prompt, tab).at(listRect.x + 4, sheetTop + 16, 40, 10);
+            const LocatorEntry& e = *o.locatorEntry;
+            w.prompt(e.prompt, tab).at(listRect.x + 4, sheetTop + 16, e.promptWidth, 10);
             // What is typed there is located when it is accepted; the key field of the record
             // buffer takes it only then.
             auto& entry = w.entry(o.locatorEntry->picture, "?" + o.locatorField, tab)
-                              .at(listRect.x + 48, sheetTop + 14, 160, 12);
+                              .at(listRect.x + 8 + e.promptWidth, sheetTop + 14, e.width, 12);
             locatorEntries_[entry.id()] = o.number;
         }
     }

@@ -73,6 +73,8 @@ struct BrowseRange {
 struct LocatorEntry {
     std::string prompt{};  // "Naziv:"
     std::string picture{}; // "@s150"
+    int promptWidth = 40;  // window units
+    int width = 160;       // of the entry
 };
 
 // One tab of the sheet and the order that it selects.
@@ -134,6 +136,9 @@ struct BrowseConfig {
     // Colours of one row of the page, from the row's record (colour columns). Asked once per
     // row: the row keeps its look until the page is filled again.
     std::function<void(const Browse&, const std::byte* record, rt::ui::ListRow& row)> styleRow{};
+    // Runs whenever the highlighted row has been put into the record buffer (a new
+    // selection, a fill of the page, a locate).
+    std::function<void(Browse&)> rowSelected{};
 };
 
 } // namespace pattern

@@ -133,10 +133,11 @@ void Browse::refreshWindow() {
     for (const auto& [entry, number] : locatorEntries_) {
         for (const auto& o : config_.orders) {
             // An incremental locator shows what has been typed; an entry locator shows blank
-            // again once its value has been located.
+            // again once its value has been located (not while the user types into it).
             if (o.number == number && o.locator == LocatorKind::Incremental) {
                 window_->control(entry).setValue(locatorValue(number));
-            } else if (o.number == number && o.locator == LocatorKind::Entry) {
+            } else if (o.number == number && o.locator == LocatorKind::Entry &&
+                       window_->focus() != entry) {
                 window_->control(entry).setValue("");
             }
         }
@@ -355,6 +356,9 @@ Browse::PageEntry Browse::fillQueue() const {
 void Browse::fillBuffer() {
     if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
         restoreImage(*config_.table, page_[static_cast<std::size_t>(currentChoice_ - 1)].record);
+        if (config_.rowSelected) {
+            config_.rowSelected(*this);
+        }
     }
 }
 

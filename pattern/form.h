@@ -56,6 +56,9 @@ public:
     RecordImage& history();
     // Ends the form with an answer, without the close question.
     void finishWith(int response);
+    // The confirm and cancel buttons.
+    int saveButton() const { return saveId_; }
+    int cancelButton() const { return cancelId_; }
 
     // ---- the routines of the pattern ----
     bool primeFields();             // PRIMEFIELDS: false when the reservation was given up

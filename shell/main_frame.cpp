@@ -17,6 +17,7 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/initializing_window.h"
 #include "shell/services/outside_programs.h"
 #include "shell/services/window_catalog.h"
 #include "shell/services/word_pad.h"
@@ -36,15 +37,6 @@ std::string cp(std::string_view utf8) {
 std::string currentFolder() {
     std::error_code error;
     return std::filesystem::current_path(error).string();
-}
-
-void showInitializingDatabase() {
-    Window w("Initializing Database", {0, 0, 200, 50}, WindowKind::Dialog);
-    w.string("This process could take several seconds.").at(10, 10, 180, 10);
-    w.string("Please wait while the program connects to the database.").at(10, 24, 180, 10);
-    w.open();
-    w.display();
-    w.close();
 }
 
 // "Export Import podataka": the developer tool, beside us or on the path, in our folder.
@@ -205,6 +197,6 @@ void prepareStartUp() {
 
 void MAIN() {
     shell::prepareStartUp();
-    showInitializingDatabase();
+    services::showInitializingDatabase();
     runFrame();
 }

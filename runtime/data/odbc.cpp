@@ -26,8 +26,22 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
         d.nativeCode = native;
         d.message = reinterpret_cast<const char*>(message);
     } else {
+        // The driver cannot hand over the message (a text it fails to convert, such as a
+        // duplicated key value in the table's character set): the state and the server's
+        // code still tell what happened.
         d.state = "HY000";
         d.message = "ODBC call failed without a diagnostic";
+        SQLCHAR field[6] = {};
+        SQLSMALLINT fieldLength = 0;
+        if (ok(SQLGetDiagField(type, handle, 1, SQL_DIAG_SQLSTATE, field, sizeof field,
+                               &fieldLength))) {
+            d.state = reinterpret_cast<const char*>(field);
+        }
+        if (ok(SQLGetDiagField(type, handle, 1, SQL_DIAG_NATIVE, &native, 0, nullptr)) &&
+            native != 0) {
+            d.nativeCode = native;
+            d.message = "SQLSTATE " + d.state;
+        }
     }
     return d;
 }

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -291,9 +290,11 @@ WindowView* GuiHost::viewOf(QObject* object, int* control) const {
                 }
                 return window(windowId.toULongLong());
             }
-            if (qobject_cast<QMenu*>(widget) != nullptr ||
-                (widget->isWindow() && widget->windowType() == Qt::Popup)) {
-                return nullptr; // an open menu or drop-down handles its own input
+            if (widget->isWindow()) {
+                // A window of its own that is no program window: a message box or standard
+                // dialog (a child window of its thread's window, which waits for it), an open
+                // menu or a drop-down. It takes its input itself.
+                return nullptr;
             }
         }
     }

@@ -138,6 +138,26 @@ TEST_F(OdbcDriverTest, DuplicateUniqueKeysGiveCreatesDuplicateKey) {
     EXPECT_EQ(PERSON->CODE.view().substr(0, 2), "X2");
 }
 
+// The server names the duplicated value in its message; a value with letters of the code
+// page beyond ASCII is still reported as a duplicate key.
+TEST_F(OdbcDriverTest, DuplicateKeysWithCroatianLettersGiveCreatesDuplicateKey) {
+    const std::string code = cp("Č1");
+    addPerson(1, "Ivo", code);
+    addPerson(2, "Ana", "A2");
+    PERSON.clear();
+    PERSON->ID = 3;
+    PERSON->CODE = code;
+    EXPECT_FALSE(PERSON.add());
+    EXPECT_EQ(rt::errorCode(), CreatesDuplicateKey);
+    PERSON.clear();
+    PERSON->ID = 2;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+    PERSON->CODE = code;
+    EXPECT_FALSE(PERSON.put());
+    EXPECT_EQ(rt::errorCode(), CreatesDuplicateKey);
+    EXPECT_EQ(rt::fileErrorCode(), "1062");
+}
+
 TEST_F(OdbcDriverTest, DonorsWithoutOibShareTheUniqueKeyAndReadBackZero) {
     addPerson(1, "A", "1", 0, 0);
     addPerson(2, "B", "2", 0, 0);

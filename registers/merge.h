@@ -1,0 +1,67 @@
+#pragma once
+
+// The merge of two rows of a register that were entered twice (settlements, donation sites,
+// organisations). Beside the list stand "Odaberi prvog" and "Odaberi drugog", each with a
+// field naming the row chosen, a counter of the references moved since the window opened,
+// and "Spoji", which asks first and then moves every reference to the second row over to
+// the first. The second row stays and can then be deleted with "&Brisanje".
+//
+// The references move with set-based statements (UPDATE ... WHERE reference = ?) in one
+// transaction: either every one of them moves or, when a statement fails, none does and the
+// user is told why. A choice of no row, or of the same row twice, is refused.
+//
+//   BrowseConfig c = ...;
+//   addMerge(c, MergeSetup{.numberField = "NAS:SIFRANASELJA", ...});
+
+#include "pattern/browse_config.h"
+#include "runtime/data/odbc.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt::data {
+class TableBase;
+}
+
+namespace registers {
+
+// One set-based statement of a merge, with its parameters in the order of its "?".
+struct ReferenceMove {
+    rt::data::TableBase* table = nullptr; // the table whose rows change
+    std::string statement;
+    std::vector<rt::data::odbc::Parameter> parameters;
+};
+
+struct MergeSetup {
+    std::string numberField; // the register's number ("NAS:SIFRANASELJA")
+    std::string nameField;   // the name shown for a choice ("NAS:NAZIVNASELJA")
+    std::size_t numberKey = 0;
+    // The question's first line, up to the "|" (cp1250): "Dali ste sigurni da želite ...".
+    std::string question;
+    // The tables whose rows move (the transaction runs over them).
+    std::vector<rt::data::TableBase*> tables;
+    // The moves of `second`'s references to `first`; called with the first row read afresh
+    // in the register's record buffer, so that its texts can be copied.
+    std::function<std::vector<ReferenceMove>(std::int64_t first, std::int64_t second)> moves;
+    // A button "Upute" that tells the user how the merge is done.
+    bool instructions = false;
+};
+
+// What a merge did: the references moved, or why nothing moved.
+struct MergeOutcome {
+    bool done = false;
+    std::int64_t moved = 0;
+    std::string failure; // the server's text (cp1250) when not done
+};
+
+// Runs the moves in one transaction over the tables.
+MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
+                            const std::vector<ReferenceMove>& moves);
+
+// Adds the merge controls and their behaviour to a list window's configuration.
+void addMerge(pattern::BrowseConfig& config, MergeSetup setup);
+
+} // namespace registers
