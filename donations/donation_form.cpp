@@ -403,9 +403,8 @@ pattern::FormConfig donationForm(int request) {
         state->drivePick = w.button("...").at(128, 165, 16, 14).id();
         w.string("")
             .at(150, 168, 270, 10)
-            .use(pattern::fieldBinding(
-                akcijeDeclaration().fields[pattern::fieldIndex(akcijeDeclaration(), "AKC:OPIS")],
-                AKCIJE.recordBytes()));
+            .use(
+                pattern::fieldBinding(akcijeDeclaration().field("AKC:OPIS"), AKCIJE.recordBytes()));
         w.control(form.saveButton())
             .setTip("Potvrda podataka")
             .setStatusText("Upisuje podatke i zatvara prozor");
