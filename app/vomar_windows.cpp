@@ -1,11 +1,18 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/awards_register.h"
 #include "donations/blood_drives.h"
+#include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
+#include "donations/donor_search.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
+#include "registers/donor_form.h"
+#include "registers/donor_register.h"
+#include "registers/organisations.h"
 #include "registers/settlements.h"
+#include "shell/services/donor_search.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -20,9 +27,15 @@ const bool registered = [] {
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
     shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
+    shell::registerWindow("ORGANIZACIJE", ORGANIZACIJE_BROWSE);
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
+    shell::registerWindow("DAVATELJI", DAVATELJI_BROWSE);
+    shell::registerWindow("UNOSDAVATELJI", UNOSDAVATELJI);
+    shell::registerDonorSearch(ODABIRDAVATELJA);
+    shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
+    shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
     return true;
 }();
 

@@ -13,6 +13,7 @@
 #include "generator/text_stops.h"
 #include "pattern/requests.h"
 #include "runtime/core/croatian_case.h"
+#include "runtime/core/error.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
@@ -22,6 +23,7 @@
 #include "runtime/ui/window.h"
 #include "shell/services/check_open.h"
 #include "shell/services/outside_programs.h"
+#include "shell/services/standard_warning.h"
 #include "shell/services/word_pad.h"
 
 #include <functional>
@@ -71,6 +73,27 @@ public:
 private:
     rt::data::TableBase& file_;
 };
+
+// Reads the rows of `file` in the order of `key` into `rows`, each as `take` gives it. A view
+// that cannot be set up shows message 36; a read error other than the end of the rows shows
+// message 35 with the file's name: false, and the window is to close.
+template <class Rows, class Take>
+bool readRows(rt::data::TableBase& file, std::size_t key, std::string_view text, Rows& rows,
+              Take take) {
+    rows.clear();
+    if (!file.set(key)) {
+        STANDARDWARNING(36);
+        return true;
+    }
+    while (file.next()) {
+        take(rows);
+    }
+    if (rt::errorCode() != rt::error::RecordNotAvailable) {
+        STANDARDWARNING(35, text);
+        return false;
+    }
+    return true;
+}
 
 class Browser {
 public:
@@ -257,10 +280,10 @@ void Browser::declare() {
 
 void Browser::loadTables(const rt::data::Position& keep) {
     const int before = tableList_->selected();
-    tables_.clear();
-    TABLICE.set(TB_KNAZIV);
-    while (TABLICE.next()) {
-        tables_.push_back({TABLICE.record(), TABLICE.position()});
+    if (!readRows(TABLICE, TB_KNAZIV.index, "tablice", tables_, [](auto& rows) {
+            rows.push_back({TABLICE.record(), TABLICE.position()});
+        })) {
+        w_.post(EventKind::CloseWindow);
     }
     int row = std::min(std::max(before, 1), static_cast<int>(tables_.size()));
     for (std::size_t i = 0; !keep.empty() && i < tables_.size(); ++i) {
@@ -290,11 +313,12 @@ void Browser::loadColumns() {
     if (row >= 1 && row <= static_cast<int>(tables_.size())) {
         const std::string table =
             upperName(tables_[static_cast<std::size_t>(row - 1)].record.NAZIV.view());
-        POLJA.set(POL_KTABLE);
-        while (POLJA.next()) {
-            if (upperName(POLJA->TABLICA.view()) == table) {
-                columns_.push_back({POLJA.record(), POLJA.position()});
-            }
+        if (!readRows(POLJA, POL_KTABLE.index, "polja", columns_, [&](auto& rows) {
+                if (upperName(POLJA->TABLICA.view()) == table) {
+                    rows.push_back({POLJA.record(), POLJA.position()});
+                }
+            })) {
+            w_.post(EventKind::CloseWindow);
         }
     }
     columnList_->refreshRows();

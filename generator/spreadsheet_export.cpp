@@ -16,7 +16,6 @@ namespace generator {
 
 namespace {
 
-using rt::data::field;
 using rt::data::TableDeclaration;
 
 // Column j of a result row as the sheet receives it: the first 23 up to their terminator,
@@ -34,25 +33,7 @@ std::string resultValue(int column) {
 
 const TableDeclaration& qxreportDeclaration() {
     static const TableDeclaration decl = [] {
-        TableDeclaration t;
-        t.label = "QXREPORT";
-        t.prefix = "REP";
-        t.driver = rt::data::DriverKind::Odbc;
-        t.recordSize = sizeof(QxReportRecord);
-        using R = QxReportRecord;
-        t.fields = {
-            field("REP:A1", &R::A1),   field("REP:A2", &R::A2),   field("REP:A3", &R::A3),
-            field("REP:A4", &R::A4),   field("REP:A5", &R::A5),   field("REP:A6", &R::A6),
-            field("REP:A7", &R::A7),   field("REP:A8", &R::A8),   field("REP:A9", &R::A9),
-            field("REP:A10", &R::A10), field("REP:A11", &R::A11), field("REP:A12", &R::A12),
-            field("REP:A13", &R::A13), field("REP:A14", &R::A14), field("REP:A15", &R::A15),
-            field("REP:A16", &R::A16), field("REP:A17", &R::A17), field("REP:A18", &R::A18),
-            field("REP:A19", &R::A19), field("REP:A20", &R::A20), field("REP:A21", &R::A21),
-            field("REP:A22", &R::A22), field("REP:A23", &R::A23), field("REP:A24", &R::A24),
-            field("REP:A25", &R::A25), field("REP:A26", &R::A26), field("REP:A27", &R::A27),
-            field("REP:A28", &R::A28), field("REP:A29", &R::A29), field("REP:A30", &R::A30),
-        };
-        rt::data::addKey(t, "REP:KA1", {"A1"}, {});
+        TableDeclaration t = ::qxreportDeclaration();
         t.name = [] { return std::string("qxreport"); };
         t.owner = [] { return ReportOwner.clipped(); };
         return t;
@@ -60,7 +41,7 @@ const TableDeclaration& qxreportDeclaration() {
     return decl;
 }
 
-rt::data::Table<QxReportRecord> QXREPORT(&qxreportDeclaration);
+rt::data::Table<::QxReportRecord> QXREPORT(&qxreportDeclaration);
 
 std::string quotedIdentifier(std::string_view name) {
     std::string quoted = "`";

@@ -108,6 +108,9 @@ void Browse::buildWindow() {
         c.width = column.width;
         c.picture = column.picture;
         c.align = column.align;
+        c.headerAlign = column.headerAlign;
+        c.frozen = column.frozen;
+        c.colored = static_cast<bool>(config_.styleRow);
         list.addColumn(std::move(c));
     }
     list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
@@ -184,9 +187,8 @@ void Browse::alertListKeys() {
     const bool anyLocator =
         std::any_of(config_.orders.begin(), config_.orders.end(),
                     [](const BrowseOrder& o) { return o.locator != LocatorKind::None; });
-    const bool incremental =
-        std::any_of(config_.orders.begin(), config_.orders.end(),
-                    [](const BrowseOrder& o) { return o.locator == LocatorKind::Incremental; });
+    const bool incremental = std::any_of(config_.orders.begin(), config_.orders.end(),
+                                         [](const BrowseOrder& o) { return typesText(o.locator); });
     if (incremental) {
         list.alert(key::backspace).alert(key::space);
     }

@@ -144,6 +144,7 @@ void Form::buildWindow() {
     int x = 6;
     int y = 6;
     int labelWidth = promptWidth;
+    int lowest = 0; // the bottom of the longest column of fields
     for (const auto& f : config_.fields) {
         const std::size_t index = decl.fieldIndex(f.field);
         std::byte* record = config_.table->recordBytes();
@@ -168,7 +169,8 @@ void Form::buildWindow() {
             int radioY = y + 2;
             bool first = true;
             for (const auto& choice : f.choices) {
-                auto& radio = w.radio(choice, option.id(), choice).at(radioX, radioY, 40, 12);
+                auto& radio = w.radio(choice, option.id(), choice)
+                                  .at(radioX, radioY, across ? 40 : std::max(40, f.width), 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {
                     fieldControls_.push_back(radio.id());
@@ -181,6 +183,18 @@ void Form::buildWindow() {
                 }
             }
             y += height + 6;
+            lowest = std::max(lowest, y);
+            continue;
+        }
+        if (f.kind == FormFieldKind::Check) {
+            auto& check = w.check(f.prompt)
+                              .setValues("1", "0")
+                              .use(fieldBinding(decl.fields[index], record))
+                              .at(x + labelWidth, y, f.width, 12);
+            fieldOfControl_[check.id()] = index;
+            fieldControls_.push_back(check.id());
+            y += rowHeight;
+            lowest = std::max(lowest, y);
             continue;
         }
         w.prompt(f.prompt).at(x, y + 2, labelWidth - 4, 10);
@@ -202,8 +216,9 @@ void Form::buildWindow() {
         fieldOfControl_[entry.id()] = index;
         fieldControls_.push_back(entry.id());
         y += std::max(rowHeight, height + 4);
+        lowest = std::max(lowest, y);
     }
-    const int buttonsY = std::max(y + 6, config_.windowRect.height - 20);
+    const int buttonsY = std::max(lowest + 6, config_.windowRect.height - 20);
     saveId_ = w.button(config_.saveText, "?OK")
                   .at(config_.windowRect.width - 116, buttonsY, 54, 14)
                   .setStatusText("Potvrda podataka")

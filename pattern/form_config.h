@@ -24,6 +24,7 @@ enum class FormFieldKind : std::uint8_t {
     Option,   // a group of radio buttons, each giving its own text as the value
     Text,     // a multi-line text
     DropList, // a drop list offering the choices
+    Check,    // a check box: 1 ticked, 0 not
 };
 
 // Where a field stands when the form places it itself (the form's own layout); a field

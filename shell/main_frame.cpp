@@ -8,6 +8,7 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "shell/archiving.h"
@@ -160,6 +161,13 @@ void runFrame() {
         case EventKind::Sized:
             w.display();
             break;
+        case EventKind::CloseWindow:
+            // Every other window closes first, as its own close box would; one that stays
+            // open (its user kept typed changes) keeps the program running.
+            if (!rt::ui::closeOtherThreadsWindows()) {
+                w.cycle();
+            }
+            break;
         case EventKind::Accepted:
             if (const auto action = actions.find(event->control); action != actions.end()) {
                 action->second();
@@ -184,8 +192,9 @@ void prepareStartUp() {
     const std::string address = QSET("KORADRESA").clipped();
     const std::string place = QSET("KORMJESTO").clipped();
     GLO_OPISKORISNIKA = name + " | " + address + " | " + place;
-    readServerSettings();
-    if (!serverSettingsComplete()) {
+    if (!readServerSettings().empty()) {
+        PODESISERVER(); // which says that the file cannot be read, and why
+    } else if (!serverSettingsComplete()) {
         message("Podesite podatke o serveru!");
         PODESISERVER();
     }

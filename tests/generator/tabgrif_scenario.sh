@@ -3,15 +3,16 @@
 # dump ran with its password on no command line, the command file kept for the developer,
 # the generated sources, and the exported workbook read back with openpyxl.
 #
-#   tabgrif_scenario.sh SCENARIO_RUNNER SOURCE_FOLDER_OF_THIS_TEST
+#   tabgrif_scenario.sh SCENARIO_RUNNER SOURCE_FOLDER_OF_THIS_TEST [headless|qt]
 set -euo pipefail
 runner=$1
 here=$(cd "$2" && pwd)
+backend=${3:-headless}
 work=$(mktemp -d)
 export TMPDIR=$work
 
 sed "s#@DUMP_TOOL@#$here/files/dump_tool#" "$here/files/tabgrif.scn" > "$work/tabgrif.scn"
-output=$("$runner" --program tabgrif --keep "$work/tabgrif.scn") || {
+output=$("$runner" --program tabgrif --backend "$backend" --keep "$work/tabgrif.scn") || {
     echo "$output"
     exit 1
 }

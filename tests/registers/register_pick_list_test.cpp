@@ -4,8 +4,10 @@
 
 #include "pattern/requests.h"
 #include "registers/donation_sites.h"
+#include "registers/organisations.h"
 #include "registers/settlements.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/keys.h"
 #include "tests/support/register_window_test.h"
 
 namespace registerstest {
@@ -85,6 +87,39 @@ TEST_F(RegisterPickListTest, TheDonationSitesOpenAtTheCallersNameAndAnswerCancel
     ui->close(window_);
     idle();
     EXPECT_EQ(response, pattern::requestCancelled);
+}
+
+TEST_F(RegisterPickListTest, TheOrganisationsOpenAtTheCallersNumber) {
+    sql("INSERT INTO organizacije (id, naziv, mjesto) VALUES (1, 'Pliva', 'Zagreb'), "
+        "(2, 'INA', 'Zagreb'), (3, 'Končar', 'Zagreb')");
+    openPickList([] { ORGANIZACIJE.clear(), ORGANIZACIJE->ID = 2; }, ORGANIZACIJE_BROWSE,
+                 [] {
+                     return std::to_string(ORGANIZACIJE->ID) + "|" +
+                            std::string(rt::clip(ORGANIZACIJE->NAZIV.view()));
+                 },
+                 "organizacije");
+    EXPECT_EQ(selectedRow(), "INA");
+    ui->key(window_, control(window_, "list"), rt::ui::key::down, 0);
+    choose();
+    EXPECT_EQ(response, pattern::requestCompleted);
+    EXPECT_EQ(rt::cp1250ToUtf8(chosen), "3|Končar");
+}
+
+TEST(OrganisationDonorPlace, IsTheAddressACommaAndThePlace) {
+    struct Case {
+        std::string address;
+        std::string place;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Ilica 1   ", "Zagreb  ", "Ilica 1, Zagreb"},
+        {"", "Zagreb", ", Zagreb"},
+        {"", "", ", "},
+        {std::string(98, 'a'), "Zagreb", std::string(98, 'a') + ", "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(registers::donorPlaceOf(c.address, c.place), c.expected) << c.address;
+    }
 }
 
 } // namespace

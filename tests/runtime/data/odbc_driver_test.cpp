@@ -379,6 +379,33 @@ TEST_F(OdbcDriverTest, BoundParametersStayValuesWhateverTheyHold) {
     EXPECT_EQ(HOLDER.sqlText(), "select visits from person where id = ?");
 }
 
+TEST_F(OdbcDriverTest, LiteralsAndBoundValuesFollowTheServersEscapingMode) {
+    using rt::data::LiteralEscapes;
+    const std::vector<std::string> evil = {"a\"b", "x\\", "it's \\\" or 1=1 --x", "\\'",
+                                           cp("Đ\"\\'\n\r")};
+    struct Mode {
+        const char* sqlMode;
+        LiteralEscapes escapes;
+    };
+    for (const Mode& mode : {Mode{"", LiteralEscapes::Backslash},
+                             Mode{"NO_BACKSLASH_ESCAPES", LiteralEscapes::QuotesOnly}}) {
+        ASSERT_TRUE(HOLDER.sql(std::string("SET SESSION sql_mode = '") + mode.sqlMode + "'"));
+        ASSERT_EQ(rt::data::serverLiteralEscapes(HOLDER), mode.escapes) << mode.sqlMode;
+        for (const std::string& text : evil) {
+            ASSERT_TRUE(
+                HOLDER.sql("select " + rt::data::sqlStringLiteral(text, mode.escapes) + ", 'end'"))
+                << mode.sqlMode << " " << text << " " << rt::fileError();
+            ASSERT_TRUE(HOLDER.next());
+            EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
+            EXPECT_EQ(HOLDER->C2.view(), "end");
+
+            ASSERT_TRUE(HOLDER.sql("select ?", {rt::data::Value(text)})) << rt::fileError();
+            ASSERT_TRUE(HOLDER.next());
+            EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
+        }
+    }
+}
+
 TEST_F(OdbcDriverTest, AutoNumberedFieldsReceiveTheDatabaseNumber) {
     ASSERT_TRUE(NUMBERED.create()) << rt::fileError();
     ASSERT_TRUE(NUMBERED.open());
