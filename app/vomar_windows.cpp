@@ -12,6 +12,7 @@
 #include "registers/donor_register.h"
 #include "registers/organisations.h"
 #include "registers/settlements.h"
+#include "reports/report_menu.h"
 #include "shell/services/donor_search.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
@@ -36,6 +37,7 @@ const bool registered = [] {
     shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    reports::registerReportWindows();
     return true;
 }();
 

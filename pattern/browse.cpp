@@ -93,7 +93,7 @@ void Browse::buildWindow() {
     rt::ui::Window& w = *window_;
     // A list started from the frame is one of its child windows; a pick list stays a window
     // of its own above the form or window that called it.
-    if (localRequest_ != selectRecord) {
+    if (!config_.ownWindow && localRequest_ != selectRecord) {
         w.setKind(rt::ui::WindowKind::MdiChild);
     }
     const rt::ui::Rect listRect = config_.listRect;

@@ -132,6 +132,9 @@ struct BrowseConfig {
     std::string printSection{};
     std::function<void()> form{}; // the table's form procedure
     bool enterByTab = false;      // the window runs the Enter-as-Tab keyboard class
+    // A window of its own above the window that called it, also when it is no pick list (a
+    // list that another window opens on its thread and waits for).
+    bool ownWindow = false;
 
     rt::ui::Rect windowRect{0, 0, 460, 196};
     rt::ui::Rect listRect{4, 20, 452, 110}; // 10 rows

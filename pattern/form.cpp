@@ -161,12 +161,12 @@ void Form::buildWindow() {
             const bool across = placed;
             const int lines =
                 across ? 1 : static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            const int height = rowHeight * lines;
+            const int height = across ? rowHeight + 10 : rowHeight * lines;
             auto& option = w.option(f.prompt).at(x, y, labelWidth + f.width, height + 4);
             option.use(fieldBinding(decl.fields[index], record));
             fieldOfControl_[option.id()] = index;
             int radioX = x + labelWidth - 2;
-            int radioY = y + 2;
+            int radioY = across ? y + 11 : y + 2;
             bool first = true;
             for (const auto& choice : f.choices) {
                 auto& radio = w.radio(choice, option.id(), choice)
