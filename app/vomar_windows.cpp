@@ -4,11 +4,16 @@
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
+#include "donations/donor_search.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
+#include "registers/donor_form.h"
+#include "registers/donor_register.h"
 #include "registers/organisations.h"
 #include "registers/settlements.h"
+#include "reports/report_menu.h"
+#include "shell/services/donor_search.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -27,8 +32,12 @@ const bool registered = [] {
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
+    shell::registerWindow("DAVATELJI", DAVATELJI_BROWSE);
+    shell::registerWindow("UNOSDAVATELJI", UNOSDAVATELJI);
+    shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    reports::registerReportWindows();
     return true;
 }();
 

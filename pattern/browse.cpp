@@ -93,7 +93,7 @@ void Browse::buildWindow() {
     rt::ui::Window& w = *window_;
     // A list started from the frame is one of its child windows; a pick list stays a window
     // of its own above the form or window that called it.
-    if (localRequest_ != selectRecord) {
+    if (!config_.ownWindow && localRequest_ != selectRecord) {
         w.setKind(rt::ui::WindowKind::MdiChild);
     }
     const rt::ui::Rect listRect = config_.listRect;
@@ -108,6 +108,9 @@ void Browse::buildWindow() {
         c.width = column.width;
         c.picture = column.picture;
         c.align = column.align;
+        c.headerAlign = column.headerAlign;
+        c.frozen = column.frozen;
+        c.colored = static_cast<bool>(config_.styleRow);
         list.addColumn(std::move(c));
     }
     list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
@@ -184,9 +187,8 @@ void Browse::alertListKeys() {
     const bool anyLocator =
         std::any_of(config_.orders.begin(), config_.orders.end(),
                     [](const BrowseOrder& o) { return o.locator != LocatorKind::None; });
-    const bool incremental =
-        std::any_of(config_.orders.begin(), config_.orders.end(),
-                    [](const BrowseOrder& o) { return o.locator == LocatorKind::Incremental; });
+    const bool incremental = std::any_of(config_.orders.begin(), config_.orders.end(),
+                                         [](const BrowseOrder& o) { return typesText(o.locator); });
     if (incremental) {
         list.alert(key::backspace).alert(key::space);
     }

@@ -164,6 +164,7 @@ private:
     void incrementalLocator(int key, char typed);
     void typeIntoLocatorEntry(char typed);
     void entryLocatorAccepted(int control);
+    void setLocatorField(const BrowseOrder& o, const std::string& text);
     void clearHeaderSort();
     void setHeaderMarks();
 

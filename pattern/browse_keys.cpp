@@ -44,6 +44,8 @@ void Browse::alertKey(const rt::ui::Event& event) {
             popupMenu();
         } else if (code == key::insert) {
             pressButton(insertId_);
+        } else if (code == key::backspace && order().locator == LocatorKind::Filter) {
+            incrementalLocator(code, event.character); // widens the list again
         }
         postNewSelection();
         return;
@@ -80,7 +82,7 @@ void Browse::alertKey(const rt::ui::Event& event) {
     default:
         if (order().locator == LocatorKind::Step && event.character != 0) {
             stepLocator(event.character);
-        } else if (order().locator == LocatorKind::Incremental) {
+        } else if (typesText(order().locator)) {
             incrementalLocator(code, event.character);
         } else if (order().locator == LocatorKind::Entry &&
                    static_cast<unsigned char>(event.character) > 32) {
@@ -170,10 +172,24 @@ void Browse::incrementalLocator(int code, char typed) {
     if (value.size() > locatorCapacity) {
         value.resize(locatorCapacity);
     }
-    const auto& decl = config_.table->declaration();
-    rt::data::setFieldText(decl.fields[fieldIndex(decl, order().locatorField)],
-                           config_.table->recordBytes(), value);
+    setLocatorField(order(), value);
     locateOnBuffer();
+    if (order().locator == LocatorKind::Filter) {
+        initializeBrowse(); // the list now admits other rows
+    }
+    refreshWindow(); // the entry of the locator shows the text, also over an empty list
+}
+
+void Browse::setLocatorField(const BrowseOrder& o, const std::string& text) {
+    const auto& decl = config_.table->declaration();
+    std::byte* record = config_.table->recordBytes();
+    if (o.locator == LocatorKind::Filter) {
+        // The narrowed list is located from its first row on.
+        for (const auto& component : decl.keys.at(o.key).components) {
+            rt::data::clearField(decl.fields[component.field], record);
+        }
+    }
+    rt::data::setFieldText(decl.fields[fieldIndex(decl, o.locatorField)], record, text);
 }
 
 // A character typed in the list of an order with an entry locator: the focus goes to the
@@ -198,7 +214,9 @@ void Browse::entryLocatorAccepted(int control) {
     }
     const auto& decl = config_.table->declaration();
     const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
-    if (rt::data::isInteger(field.kind)) {
+    if (o->locator == LocatorKind::Filter) {
+        setLocatorField(*o, text);
+    } else if (rt::data::isInteger(field.kind)) {
         const long long value = rt::valInteger(text);
         if (value == 0) {
             return;
@@ -209,6 +227,9 @@ void Browse::entryLocatorAccepted(int control) {
     }
     locatorValues_[number] = text.substr(0, locatorCapacity);
     locateOnBuffer();
+    if (o->locator == LocatorKind::Filter) {
+        initializeBrowse();
+    }
     window_->select(listId_);
     postNewSelection();
 }

@@ -132,9 +132,9 @@ void Browse::refreshWindow() {
     list().setThumb(currentScroll_);
     for (const auto& [entry, number] : locatorEntries_) {
         for (const auto& o : config_.orders) {
-            // An incremental locator shows what has been typed; an entry locator shows blank
-            // again once its value has been located (not while the user types into it).
-            if (o.number == number && o.locator == LocatorKind::Incremental) {
+            // A typed locator shows what has been typed; an entry locator shows blank again
+            // once its value has been located (not while the user types into it).
+            if (o.number == number && typesText(o.locator)) {
                 window_->control(entry).setValue(locatorValue(number));
             } else if (o.number == number && o.locator == LocatorKind::Entry &&
                        window_->focus() != entry) {
@@ -151,7 +151,7 @@ void Browse::selectSort() {
     sortOrder_ = orderNumberOfTab();
     const BrowseOrder& o = order();
     if (sortOrder_ != lastSortOrder_) {
-        if (o.locator == LocatorKind::Incremental) {
+        if (typesText(o.locator)) {
             locatorValues_[sortOrder_].clear();
         }
         if (o.entered) {
@@ -200,6 +200,9 @@ std::size_t Browse::stopField() const {
 }
 
 void Browse::initializeBrowse() {
+    if (config_.initialize) {
+        config_.initialize(*this);
+    }
     if (!order().scrollStops) {
         return;
     }

@@ -143,6 +143,7 @@ void Form::buildWindow() {
     int x = 6;
     int y = 6;
     int labelWidth = promptWidth;
+    int lowest = 0; // the bottom of the longest column of fields
     for (const auto& f : config_.fields) {
         const std::size_t index = fieldIndex(decl, f.field);
         std::byte* record = config_.table->recordBytes();
@@ -159,15 +160,16 @@ void Form::buildWindow() {
             const bool across = placed;
             const int lines =
                 across ? 1 : static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            const int height = rowHeight * lines;
+            const int height = across ? rowHeight + 10 : rowHeight * lines;
             auto& option = w.option(f.prompt).at(x, y, labelWidth + f.width, height + 4);
             option.use(fieldBinding(decl.fields[index], record));
             fieldOfControl_[option.id()] = index;
             int radioX = x + labelWidth - 2;
-            int radioY = y + 2;
+            int radioY = across ? y + 11 : y + 2;
             bool first = true;
             for (const auto& choice : f.choices) {
-                auto& radio = w.radio(choice, option.id(), choice).at(radioX, radioY, 40, 12);
+                auto& radio = w.radio(choice, option.id(), choice)
+                                  .at(radioX, radioY, across ? 40 : std::max(40, f.width), 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {
                     fieldControls_.push_back(radio.id());
@@ -180,6 +182,7 @@ void Form::buildWindow() {
                 }
             }
             y += height + 6;
+            lowest = std::max(lowest, y);
             continue;
         }
         if (f.kind == FormFieldKind::Check) {
@@ -190,6 +193,7 @@ void Form::buildWindow() {
             fieldOfControl_[check.id()] = index;
             fieldControls_.push_back(check.id());
             y += rowHeight;
+            lowest = std::max(lowest, y);
             continue;
         }
         w.prompt(f.prompt).at(x, y + 2, labelWidth - 4, 10);
@@ -211,8 +215,9 @@ void Form::buildWindow() {
         fieldOfControl_[entry.id()] = index;
         fieldControls_.push_back(entry.id());
         y += std::max(rowHeight, height + 4);
+        lowest = std::max(lowest, y);
     }
-    const int buttonsY = std::max(y + 6, config_.windowRect.height - 20);
+    const int buttonsY = std::max(lowest + 6, config_.windowRect.height - 20);
     saveId_ = w.button(config_.saveText, "?OK")
                   .at(config_.windowRect.width - 116, buttonsY, 54, 14)
                   .setStatusText("Potvrda podataka")

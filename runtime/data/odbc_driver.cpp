@@ -234,6 +234,32 @@ public:
 
     std::unique_ptr<Cursor> cursor(const CursorSpec& spec) override;
 
+    std::optional<std::int64_t> count(const CursorSpec& spec) override {
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return std::nullopt;
+        }
+        const SqlText where = whereOf(spec);
+        Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_ +
+                                (where.text.empty() ? std::string() : " WHERE " + where.text));
+        if (s == nullptr || !s->execute(where.params)) {
+            return std::nullopt;
+        }
+        Row row;
+        bool failed = false;
+        if (!s->fetch(row, failed)) {
+            if (!failed) {
+                rt::setError(rt::error::RecordNotAvailable);
+            }
+            return std::nullopt;
+        }
+        s->closeCursor();
+        return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
+    }
+
+    // The condition of a cursor's filter and SQL condition (empty text for none).
+    SqlText whereOf(const CursorSpec& spec) const;
+
     bool get(const KeyDeclaration& key) override {
         SqlText q;
         q << "SELECT " << selectList_ << " FROM " << tableSql_ << " WHERE ";
@@ -1007,6 +1033,11 @@ std::unique_ptr<Cursor> OdbcDriver::cursor(const CursorSpec& spec) {
             terms.push_back(fieldTerm(f, false));
         }
     }
+    return std::make_unique<OdbcCursor>(*this, std::move(terms), orderTerms, whereOf(spec));
+}
+
+SqlText OdbcDriver::whereOf(const CursorSpec& spec) const {
+    const auto column = [this](std::size_t f) { return columnSql(f); };
     SqlText where;
     if (spec.filter) {
         const SqlFragment fragment = toSql(*spec.filter, column);
@@ -1018,7 +1049,7 @@ std::unique_ptr<Cursor> OdbcDriver::cursor(const CursorSpec& spec) {
     if (!spec.sqlFilter.empty()) {
         where << (where.text.empty() ? "(" : " AND (") << spec.sqlFilter << ")";
     }
-    return std::make_unique<OdbcCursor>(*this, std::move(terms), orderTerms, std::move(where));
+    return where;
 }
 
 } // namespace

@@ -217,6 +217,24 @@ void ScenarioRunner::execute(const Command& command) {
         } else {
             ui_.rightClickRow(currentWindow(), list, row);
         }
+    } else if (name == "colour") {
+        idle();
+        const int list = controlOf(argument(0));
+        const int row = rowOf(list, argument(1));
+        const auto state = ui_.control(currentWindow(), list);
+        const auto& cells = state.list.rows.at(static_cast<std::size_t>(row - 1)).cells;
+        const int shown =
+            cells.empty() || cells.front().foreground.isNone() ? 0 : cells.front().foreground.value;
+        std::string wanted = argument(2);
+        if (!wanted.empty() && (wanted.back() == 'h' || wanted.back() == 'H')) {
+            wanted.pop_back();
+        }
+        if (wanted.empty() || std::stoi(wanted, nullptr, 16) != shown) {
+            std::ostringstream found;
+            found << std::uppercase << std::hex << shown << "h";
+            throw Failure{"the text colour " + argument(2) + " in row " + std::to_string(row),
+                          found.str()};
+        }
     } else if (name == "tab") {
         idle();
         ui_.chooseTab(currentWindow(), cp(argument(0)));
