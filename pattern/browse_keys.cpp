@@ -124,7 +124,7 @@ void Browse::stepLocator(char typed) {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, order().locatorField)];
+    const auto& field = decl.field(order().locatorField);
     const std::string wanted = rt::upper(std::string(1, typed));
     const auto firstOf = [&](int choice) {
         const std::string text =
@@ -189,7 +189,7 @@ void Browse::setLocatorField(const BrowseOrder& o, const std::string& text) {
             rt::data::clearField(decl.fields[component.field], record);
         }
     }
-    rt::data::setFieldText(decl.fields[fieldIndex(decl, o.locatorField)], record, text);
+    rt::data::setFieldText(decl.field(o.locatorField), record, text);
 }
 
 // A character typed in the list of an order with an entry locator: the focus goes to the
@@ -213,7 +213,7 @@ void Browse::entryLocatorAccepted(int control) {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
+    const auto& field = decl.field(o->locatorField);
     if (o->locator == LocatorKind::Filter) {
         setLocatorField(*o, text);
     } else if (rt::data::isInteger(field.kind)) {
@@ -264,7 +264,7 @@ void Browse::headerClick(int column) {
     const auto& fields = config_.table->declaration().fields;
     const auto same = std::find_if(page_.begin(), page_.end(), [&](const PageEntry& entry) {
         return std::all_of(columnFields_.begin(), columnFields_.end(), [&](std::size_t field) {
-            return sameField(fields[field], entry.record.data(), before->data());
+            return rt::data::sameField(fields[field], entry.record.data(), before->data());
         });
     });
     if (same == page_.end()) {

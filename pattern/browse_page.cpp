@@ -98,7 +98,7 @@ void Browse::setRangeField() {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, o.range->field)];
+    const auto& field = decl.field(o.range->field);
     const rt::data::Value value = o.range->value();
     if (value.isNumber() && rt::data::isInteger(field.kind)) {
         rt::data::setFieldInteger(field, config_.table->recordBytes(), value.number().units);
