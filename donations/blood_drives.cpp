@@ -133,8 +133,7 @@ pattern::BrowseConfig driveList() {
         const auto& decl = browse.table().declaration();
         w.string("")
             .at(4, 38, 532, 10)
-            .use(pattern::fieldBinding(decl.fields[pattern::fieldIndex(decl, "AKC:OPIS")],
-                                       browse.table().recordBytes()));
+            .use(pattern::fieldBinding(decl.field("AKC:OPIS"), browse.table().recordBytes()));
     };
     c.takeEvent = [choice](Browse& browse, const Event& e) {
         if (e.kind != EventKind::Accepted || e.control == 0) {

@@ -404,9 +404,8 @@ pattern::FormConfig donationForm(int request) {
         state->drivePick = w.button("...").at(128, 155, 16, 14).id();
         w.string("")
             .at(150, 158, 270, 10)
-            .use(pattern::fieldBinding(
-                akcijeDeclaration().fields[pattern::fieldIndex(akcijeDeclaration(), "AKC:OPIS")],
-                AKCIJE.recordBytes()));
+            .use(
+                pattern::fieldBinding(akcijeDeclaration().field("AKC:OPIS"), AKCIJE.recordBytes()));
         w.control(form.saveButton())
             .setTip("Potvrda podataka")
             .setStatusText("Upisuje podatke i zatvara prozor");

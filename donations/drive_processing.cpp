@@ -9,7 +9,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/data_view.h"
+#include "shell/services/data_view_call.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/donor_counters.h"
@@ -63,7 +63,7 @@ void readDrive(std::int32_t drive) {
 }
 
 void showDataView(std::string_view layout) {
-    PRIKAZPODATAKA(layout);
+    shell::callDataView(layout);
 }
 
 } // namespace

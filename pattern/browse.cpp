@@ -36,7 +36,7 @@ Browse::Browse(BrowseConfig config) : config_(std::move(config)), view_(*config_
     headerClicks_.assign(config_.columns.size(), 0);
     const auto& decl = config_.table->declaration();
     for (const auto& column : config_.columns) {
-        columnFields_.push_back(fieldIndex(decl, column.field));
+        columnFields_.push_back(decl.fieldIndex(column.field));
     }
 }
 
@@ -146,6 +146,9 @@ void Browse::buildWindow() {
                     .setTip(b.tip)
                     .id();
         x += buttonWidth + 2;
+    }
+    if (!config_.viewButton) {
+        w.control(viewId_).hide().disable();
     }
     auto& select = w.control(selectId_);
     if (localRequest_ == selectRecord) {

@@ -8,6 +8,7 @@
 #include "pattern/requests.h"
 #include "pattern/window_tables.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
@@ -145,7 +146,7 @@ void Form::buildWindow() {
     int labelWidth = promptWidth;
     int lowest = 0; // the bottom of the longest column of fields
     for (const auto& f : config_.fields) {
-        const std::size_t index = fieldIndex(decl, f.field);
+        const std::size_t index = decl.fieldIndex(f.field);
         std::byte* record = config_.table->recordBytes();
         const auto place = std::find_if(config_.places.begin(), config_.places.end(),
                                         [&](const FieldPlace& p) { return p.field == f.field; });
@@ -167,8 +168,10 @@ void Form::buildWindow() {
             int radioX = x + labelWidth - 2;
             int radioY = across ? y + 11 : y + 2;
             bool first = true;
-            for (const auto& choice : f.choices) {
-                auto& radio = w.radio(choice, option.id(), choice)
+            for (std::size_t c = 0; c < f.choices.size(); ++c) {
+                const std::string& choice = f.choices[c];
+                const std::string& text = c < f.choiceTexts.size() ? f.choiceTexts[c] : choice;
+                auto& radio = w.radio(text, option.id(), choice)
                                   .at(radioX, radioY, across ? 40 : std::max(40, f.width), 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {
@@ -334,8 +337,8 @@ bool Form::closingWindow() {
 
 void Form::historyField(int control) {
     const auto& decl = config_.table->declaration();
-    copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
-              config_.table->recordBytes());
+    rt::data::copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
+                        config_.table->recordBytes());
     window_->display();
 }
 

@@ -1,7 +1,6 @@
 // drive_screenshot READY DONE [form]: runs vomar in this process on the Qt backend of the
-// current display against the database named in mysql_server.ini of the current folder. It
-// adds a drive with a few donations, logs in with the default user, opens the list of drives
-// from the toolbar and the processing window of the drive (with "form": also the donation
+// current display, logs in with the default user, adds a drive with a few donations, opens the list
+// of drives from the toolbar and the processing window of the drive (with "form": also the donation
 // form of one of its rows), creates the file READY once every window waits for its user, then
 // waits (at most a minute) for the file DONE and ends.
 //
@@ -10,18 +9,12 @@
 //   VOMAR_SCREENSHOT_TOOL=build/tests/donations/drive_screenshot
 //       scripts/frame-screenshot docs/screenshots/donation-form.png form
 #include "runtime/core/cp1250.h"
-#include "runtime/core/thread.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_owner.h"
 #include "runtime/qt/qt_host.h"
-#include "runtime/ui/program_registry.h"
-#include "shell/services/ini_file.h"
+#include "tests/support/screenshot_session.h"
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,61 +46,26 @@ constexpr const char* fixture[] = {
     "'Dom zdravlja Čakovec', 'NE', '', 'Z', 'AB+', 7, 8)",
 };
 
-bool addFixture() {
-    const auto value = [](const char* key) {
-        return shell::readIniValue("mysql_server.ini", "MYSQL", key);
-    };
-    const rt::data::OdbcOwner owner{value("K:SetODBC"), value("K:UserName"), value("K:PassWord"),
-                                    value("K:Baza")};
-    const auto connection =
-        rt::data::odbc::Connection::connect(rt::data::odbcConnectionString(owner));
-    if (!connection) {
-        std::cerr << "no connection to the database\n";
-        return false;
-    }
-    for (const char* statement : fixture) {
-        if (!connection->execute(rt::utf8ToCp1250(statement))) {
-            std::cerr << "refused: " << statement << "\n";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool waitForWindow(rt::ui::UserDriver& ui, std::string_view caption, bool open) {
-    return ui.waitUntil([&] { return ui.findWindow(caption).has_value() == open; }, 20s);
-}
-
 int showTheDrive(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done,
                  bool form) {
-    if (!addFixture()) {
+    if (!screenshot::logIn(ui)) {
         return 1;
     }
-    rt::runMainProcedure(rt::ui::findProgram("vomar"), [] {});
-    if (!waitForWindow(ui, "Ulaz u program", true)) {
-        std::cerr << "no login window\n";
-        return 1;
+    std::vector<std::string> statements;
+    for (const char* statement : fixture) {
+        statements.push_back(rt::utf8ToCp1250(statement));
     }
-    ui.waitIdle(10s);
-    const auto login = ui.findWindow("Ulaz u program")->id;
-    ui.type(login, ui.findControl(login, "?LOZ:KORIME"), "a");
-    ui.type(login, ui.findControl(login, "?LOZ:LOZINKA"), "a");
-    ui.press(login, ui.findPressable(login, "Ulaz"));
-    if (!waitForWindow(ui, "Ulaz u program", false) || !waitForWindow(ui, "VUZ Solvara", true)) {
-        std::cerr << "the login did not lead to the frame\n";
-        return 1;
-    }
-    ui.waitIdle(10s);
+    screenshot::addRows(ui, statements);
     const auto frame = ui.findWindow("VUZ Solvara")->id;
     ui.press(frame, ui.findPressable(frame, "Akcije"));
-    if (!waitForWindow(ui, "Pregled datoteke: Akcije", true)) {
+    if (!screenshot::waitForWindow(ui, "Pregled datoteke: Akcije", true)) {
         std::cerr << "the list of drives did not open\n";
         return 1;
     }
     ui.waitIdle(10s);
     const auto drives = ui.findWindow("Pregled datoteke: Akcije")->id;
     ui.press(drives, ui.findPressable(drives, "Pregled i obrada akcije"));
-    if (!waitForWindow(ui, "Evidencija davanja", true)) {
+    if (!screenshot::waitForWindow(ui, "Evidencija davanja", true)) {
         std::cerr << "the processing window did not open\n";
         return 1;
     }
@@ -117,17 +75,13 @@ int showTheDrive(rt::ui::UserDriver& ui, const std::string& ready, const std::st
     ui.waitIdle(10s);
     if (form) {
         ui.press(processing, ui.findPressable(processing, "Promjena"));
-        if (!waitForWindow(ui, "Promjena", true)) {
+        if (!screenshot::waitForWindow(ui, "Promjena", true)) {
             std::cerr << "the donation form did not open\n";
             return 1;
         }
         ui.waitIdle(10s);
     }
-    std::this_thread::sleep_for(1s); // let the window system paint
-    std::ofstream(ready) << "ready\n";
-    for (int i = 0; i < 600 && !std::filesystem::exists(done); ++i) {
-        std::this_thread::sleep_for(100ms);
-    }
+    screenshot::readyForThePicture(ui, ready, done);
     return 0;
 }
 
