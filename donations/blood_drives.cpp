@@ -3,10 +3,10 @@
 #include "donations/drive_defaults.h"
 #include "donations/drive_merge.h"
 #include "donations/drive_processing.h"
-#include "donations/pick_list.h"
 #include "pattern/browse.h"
 #include "pattern/field_binding.h"
 #include "pattern/form.h"
+#include "pattern/pick_list.h"
 #include "pattern/record_image.h"
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
@@ -24,6 +24,7 @@ namespace {
 
 using pattern::Browse;
 using pattern::Form;
+using pattern::pickFrom;
 using rt::ui::Event;
 using rt::ui::EventKind;
 
@@ -132,8 +133,7 @@ pattern::BrowseConfig driveList() {
         const auto& decl = browse.table().declaration();
         w.string("")
             .at(4, 38, 532, 10)
-            .use(pattern::fieldBinding(decl.fields[pattern::fieldIndex(decl, "AKC:OPIS")],
-                                       browse.table().recordBytes()));
+            .use(pattern::fieldBinding(decl.field("AKC:OPIS"), browse.table().recordBytes()));
     };
     c.takeEvent = [choice](Browse& browse, const Event& e) {
         if (e.kind != EventKind::Accepted || e.control == 0) {

@@ -2,9 +2,9 @@
 
 #include "donations/blood_drives.h"
 #include "donations/donation_save.h"
-#include "donations/pick_list.h"
 #include "pattern/field_binding.h"
 #include "pattern/form.h"
+#include "pattern/pick_list.h"
 #include "pattern/record_image.h"
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
@@ -27,6 +27,7 @@ namespace {
 using pattern::FieldPlace;
 using pattern::Form;
 using pattern::FormFieldKind;
+using pattern::pickFrom;
 using rt::ui::Event;
 using rt::ui::EventKind;
 
@@ -351,21 +352,21 @@ pattern::FormConfig donationForm(int request) {
         at("EVI:SPOL", 262, 82, 26),
         at("EVI:IDORG", 10, 98),
         at("EVI:ORGANIZACIJA", 136, 98, 56),
-        at("EVI:ID", 10, 150),
-        at("EVI:ID_AKCIJE", 10, 166),
-        at("EVI:DATUM", 10, 182),
-        at("EVI:ID_DAVALISTA", 150, 182, 54),
-        at("EVI:NAZIVDAVALISTA", 252, 182, 62),
-        at("EVI:PRISTUPODBIJEN", 10, 198),
-        at("EVI:RAZLOG", 200, 200, 66),
-        at("EVI:BRDAVANJA", 10, 222),
-        at("EVI:OPIS", 10, 238, 76, 24),
-        at("EVI:NAPOMENA", 10, 266, 76, 24),
+        at("EVI:ID", 10, 140),
+        at("EVI:ID_AKCIJE", 10, 156),
+        at("EVI:DATUM", 10, 172),
+        at("EVI:ID_DAVALISTA", 150, 172, 54),
+        at("EVI:NAZIVDAVALISTA", 252, 172, 62),
+        at("EVI:PRISTUPODBIJEN", 10, 188),
+        at("EVI:RAZLOG", 200, 199, 66),
+        at("EVI:BRDAVANJA", 10, 220),
+        at("EVI:OPIS", 10, 236, 76, 22),
+        at("EVI:NAPOMENA", 10, 262, 76, 22),
     };
     c.numberField = "EVI:ID";
     c.numberKey = EVI_PRIMARY.index;
     c.reservation = pattern::Reservation::OnSave;
-    c.windowRect = {0, 0, 430, 326};
+    c.windowRect = {0, 0, 430, 316};
     c.saveText = "&Potvrda";
 
     const auto state = std::make_shared<DonationWindow>();
@@ -381,8 +382,8 @@ pattern::FormConfig donationForm(int request) {
         copyDrive();
     };
     c.addLeadingControls = [state](Form&, rt::ui::Window& w) {
-        w.group("Podaci o darivatelju").at(4, 4, 422, 112);
-        w.group("Podaci o davanju").at(4, 136, 422, 158);
+        w.group("Podaci o darivatelju").at(4, 4, 422, 114);
+        w.group("Podaci o davanju").at(4, 124, 422, 166);
         w.prompt(cp("Tražilica davatelja:")).at(10, 18, 72, 10);
         state->searchEntry = w.entry("@s20", "?LOC:TRAZILICA")
                                  .at(84, 16, 100, 12)
@@ -400,12 +401,11 @@ pattern::FormConfig donationForm(int request) {
             w.control(form.controlOf(f.field)).setEquate("?" + f.field);
         }
         w.string("(M/Z)").at(306, 84, 24, 10);
-        state->drivePick = w.button("...").at(128, 165, 16, 14).id();
+        state->drivePick = w.button("...").at(128, 155, 16, 14).id();
         w.string("")
-            .at(150, 168, 270, 10)
-            .use(pattern::fieldBinding(
-                akcijeDeclaration().fields[pattern::fieldIndex(akcijeDeclaration(), "AKC:OPIS")],
-                AKCIJE.recordBytes()));
+            .at(150, 158, 270, 10)
+            .use(
+                pattern::fieldBinding(akcijeDeclaration().field("AKC:OPIS"), AKCIJE.recordBytes()));
         w.control(form.saveButton())
             .setTip("Potvrda podataka")
             .setStatusText("Upisuje podatke i zatvara prozor");

@@ -4,6 +4,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/field_access.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/donor_counters.h"
@@ -90,9 +91,9 @@ bool storedUnchanged(const EvidencijaRecord& before, const EvidencijaRecord& kee
     EVIDENCIJA.clear();
     EVIDENCIJA->ID = before.ID;
     const bool found = EVIDENCIJA.get(EVI_PRIMARY);
-    const bool same = found && pattern::sameRecord(evidencijaDeclaration(),
-                                                   reinterpret_cast<const std::byte*>(&before),
-                                                   EVIDENCIJA.recordBytes());
+    const bool same = found && rt::data::sameRecord(evidencijaDeclaration(),
+                                                    reinterpret_cast<const std::byte*>(&before),
+                                                    EVIDENCIJA.recordBytes());
     EVIDENCIJA.record() = keep;
     return same;
 }

@@ -9,7 +9,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/data_view.h"
+#include "shell/services/data_view_call.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/donor_counters.h"
@@ -63,7 +63,7 @@ void readDrive(std::int32_t drive) {
 }
 
 void showDataView(std::string_view layout) {
-    PRIKAZPODATAKA(layout);
+    shell::callDataView(layout);
 }
 
 } // namespace
@@ -171,12 +171,12 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
     c.otherTables = {{&AKCIJE, 1}, {&DAVATELJI, 1}, {&QXSELECT, 1}};
     c.columns = {
         {"ID", "EVI:ID", "@n_7", 30, Align::Right, "evi:id"},
-        {"Datum", "EVI:DATUM", "@d6.", 44, Align::Right, "evi:datum"},
+        {"Datum", "EVI:DATUM", "@d6.b", 44, Align::Right, "evi:datum"},
         {"Odbijen", "EVI:PRISTUPODBIJEN", "@s2", 30, Align::Center, "evi:PristupOdbijen"},
         {"ID", "EVI:ID_DAVATELJA", "@n_7", 30, Align::Right, "evi:id_davatelja"},
         {"Prezime", "EVI:PREZIME", "@s100", 70, Align::Left, "evi:prezime"},
         {"Ime", "EVI:IME", "@s100", 50, Align::Left, "evi:ime"},
-        {cp("Dat. rođ."), "EVI:DATUMR", "@d6.", 44, Align::Right, "evi:Datumr"},
+        {cp("Dat. rođ."), "EVI:DATUMR", "@d6.b", 44, Align::Right, "evi:Datumr"},
         {"Mjesto", "EVI:SIFRAMJESTA", "@n_7", 30, Align::Right, "evi:SifraMjesta"},
         {"Naziv mjesta", "EVI:MJESTO", "@s100", 70, Align::Left, "evi:mjesto"},
         {"Adresa", "EVI:ADRESA", "@s99", 80, Align::Left, "evi:adresa"},
@@ -190,7 +190,7 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
         {"Id akcije", "EVI:ID_AKCIJE", "@n_7", 30, Align::Right, "evi:Id_Akcije"},
     };
     BrowseOrder bySurname;
-    bySurname.tab = "Prezime";
+    bySurname.tab = "Po prezimenu";
     bySurname.key = EVI_KIDAKCIJEPREZIMEIME.index;
     bySurname.locator = LocatorKind::Incremental;
     bySurname.locatorField = "EVI:PREZIME";
@@ -201,8 +201,9 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
                              }};
     c.orders = {bySurname};
     c.headerSort = true;
+    c.ownWindow = true;
     c.windowRect = {0, 0, 560, 250};
-    c.listRect = {4, 36, 552, 130};
+    c.listRect = {4, 34, 552, 130};
     c.bindView = [state](Browse&, rt::data::View& view) {
         view.bind("Glo:IdAkcije", state->drive);
     };
@@ -225,9 +226,9 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
     c.addControls = [state](Browse& browse, rt::ui::Window& w) {
         readDrive(state->drive);
         state->heading = driveHeading();
-        w.group("").at(4, 2, 400, 16);
-        w.string("").at(8, 6, 392, 10).use(rt::ui::bind(state->heading, "LOC:OPISAKCIJE"));
-        state->print = w.button("Ispis evidencije").at(410, 3, 70, 14).id();
+        w.group("").at(4, 2, 330, 16);
+        w.string("").at(8, 6, 322, 10).use(rt::ui::bind(state->heading, "LOC:OPISAKCIJE"));
+        state->print = w.button("Ispis evidencije").at(338, 3, 66, 14).id();
         const auto buttons = w.control(browse.buttonInsert()).rect();
         w.prompt("Ukupno davatelja:").at(4, buttons.y + 2, 64, 10);
         w.string("")
@@ -236,10 +237,10 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
         w.control(browse.buttonView()).hide().disable();
         w.control(browse.buttonDelete()).setStatusText("Brisanje odabranog");
         state->progressBar = w.progress(0, 100, "?PROGRES")
-                                 .at(4, 230, 300, 10)
+                                 .at(408, 22, 148, 8)
                                  .use(rt::ui::bind(state->progress))
                                  .id();
-        state->recompute = w.button(cp("Ažuriraj davanja i zabrane")).at(310, 228, 110, 14).id();
+        state->recompute = w.button(cp("Ažuriraj davanja i zabrane")).at(408, 3, 148, 14).id();
         auto& list = browse.list();
         list.addGroup({"Davatelj", 4, 11});
         list.addGroup({cp("Davalište"), 15, 3});

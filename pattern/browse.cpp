@@ -36,7 +36,7 @@ Browse::Browse(BrowseConfig config) : config_(std::move(config)), view_(*config_
     headerClicks_.assign(config_.columns.size(), 0);
     const auto& decl = config_.table->declaration();
     for (const auto& column : config_.columns) {
-        columnFields_.push_back(fieldIndex(decl, column.field));
+        columnFields_.push_back(decl.fieldIndex(column.field));
     }
 }
 
@@ -93,7 +93,7 @@ void Browse::buildWindow() {
     rt::ui::Window& w = *window_;
     // A list started from the frame is one of its child windows; a pick list stays a window
     // of its own above the form or window that called it.
-    if (localRequest_ != selectRecord) {
+    if (!config_.ownWindow && localRequest_ != selectRecord) {
         w.setKind(rt::ui::WindowKind::MdiChild);
     }
     const rt::ui::Rect listRect = config_.listRect;
@@ -146,6 +146,9 @@ void Browse::buildWindow() {
                     .setTip(b.tip)
                     .id();
         x += buttonWidth + 2;
+    }
+    if (!config_.viewButton) {
+        w.control(viewId_).hide().disable();
     }
     auto& select = w.control(selectId_);
     if (localRequest_ == selectRecord) {

@@ -98,7 +98,7 @@ void Browse::setRangeField() {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, o.range->field)];
+    const auto& field = decl.field(o.range->field);
     const rt::data::Value value = o.range->value();
     if (value.isNumber() && rt::data::isInteger(field.kind)) {
         rt::data::setFieldInteger(field, config_.table->recordBytes(), value.number().units);
@@ -296,9 +296,10 @@ void Browse::selectHighlighted() {
 
 void Browse::enableRowButtons() {
     const bool rows = !page_.empty();
-    for (const int id : {viewId_, changeId_, deleteId_}) {
+    for (const int id : {changeId_, deleteId_}) {
         window_->control(id).enable(rows);
     }
+    window_->control(viewId_).enable(rows && config_.viewButton);
 }
 
 // ---- BRW1::FILLRECORD, FILLQUEUE, FILLBUFFER ------------------------------------------------

@@ -8,6 +8,7 @@
 #include "pattern/requests.h"
 #include "pattern/window_tables.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
@@ -145,7 +146,7 @@ void Form::buildWindow() {
     int labelWidth = promptWidth;
     int lowest = 0; // the bottom of the longest column of fields
     for (const auto& f : config_.fields) {
-        const std::size_t index = fieldIndex(decl, f.field);
+        const std::size_t index = decl.fieldIndex(f.field);
         std::byte* record = config_.table->recordBytes();
         const auto place = std::find_if(config_.places.begin(), config_.places.end(),
                                         [&](const FieldPlace& p) { return p.field == f.field; });
@@ -160,12 +161,12 @@ void Form::buildWindow() {
             const bool across = placed;
             const int lines =
                 across ? 1 : static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            const int height = rowHeight * lines;
+            const int height = across ? rowHeight + 10 : rowHeight * lines;
             auto& option = w.option(f.prompt).at(x, y, labelWidth + f.width, height + 4);
             option.use(fieldBinding(decl.fields[index], record));
             fieldOfControl_[option.id()] = index;
             int radioX = x + labelWidth - 2;
-            int radioY = y + 2;
+            int radioY = across ? y + 11 : y + 2;
             bool first = true;
             for (const auto& choice : f.choices) {
                 auto& radio = w.radio(choice, option.id(), choice)
@@ -334,8 +335,8 @@ bool Form::closingWindow() {
 
 void Form::historyField(int control) {
     const auto& decl = config_.table->declaration();
-    copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
-              config_.table->recordBytes());
+    rt::data::copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
+                        config_.table->recordBytes());
     window_->display();
 }
 

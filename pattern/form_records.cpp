@@ -18,14 +18,12 @@ constexpr int attemptsPerSeries = 3;
 
 std::int64_t Form::number() const {
     const auto& decl = config_.table->declaration();
-    return rt::data::fieldInteger(decl.fields[fieldIndex(decl, config_.numberField)],
-                                  config_.table->recordBytes());
+    return rt::data::fieldInteger(decl.field(config_.numberField), config_.table->recordBytes());
 }
 
 void Form::setNumber(std::int64_t value) {
     const auto& decl = config_.table->declaration();
-    rt::data::setFieldInteger(decl.fields[fieldIndex(decl, config_.numberField)],
-                              config_.table->recordBytes(), value);
+    rt::data::setFieldInteger(decl.field(config_.numberField), config_.table->recordBytes(), value);
 }
 
 // ---- PRIMEFIELDS and CANCELAUTOINCREMENT ----------------------------------------------------

@@ -125,26 +125,29 @@ std::string oibText() {
 }
 
 void addControls(Form& form, rt::ui::Window& w, DonorFormControls& ids) {
-    // "&Spremi" shows itself only after a check that passed.
+    // Left to right at the bottom: "&Kontrola", "&Spremi" (shown only after a check that
+    // passed), "&Odustani" and "Button 6".
     auto& save = w.control(form.buttonSave());
-    const rt::ui::Rect saveAt = save.rect();
-    save.hide();
-    const int step = saveAt.width + 2;
+    auto& cancel = w.control(form.buttonCancel());
+    const rt::ui::Rect cancelAt = cancel.rect();
+    const int step = cancelAt.width + 2;
+    const rt::ui::Rect at{cancelAt.x - 3 * step, cancelAt.y, cancelAt.width, cancelAt.height};
     ids.check = w.button("&Kontrola", "?Kontrola")
-                    .at(saveAt.x - step, saveAt.y, saveAt.width, saveAt.height)
+                    .at(at.x, at.y, at.width, at.height)
                     .setStatusText("Potvrda podataka")
                     .setTip("Upisuje podatke i zatvara prozor")
                     .id();
-    ids.awardRows = w.button("Button 6", "?Button6")
-                        .at(saveAt.x + 2 * step, saveAt.y, saveAt.width, saveAt.height)
-                        .id();
+    save.at(at.x + step, at.y, at.width, at.height).hide();
+    cancel.at(at.x + 2 * step, at.y, at.width, at.height);
+    ids.awardRows =
+        w.button("Button 6", "?Button6").at(at.x + 3 * step, at.y, at.width, at.height).id();
     // Award rows are written at once: a donor that is not saved yet gets none, so that a
     // cancelled insert leaves no rows behind for a number that will be given again.
     if (form.request() == insertRecord) {
         w.control(ids.awardRows).disable();
     }
     w.string(rt::utf8ToCp1250("Za 65 godina se kontrolira prema datumu akcije kod samog poziva!"))
-        .at(6, saveAt.y - 14, 300, 10);
+        .at(6, at.y - 14, 300, 10);
     const auto besides = [&](const char* field, const char* equate) {
         const rt::ui::Rect at = w.control(form.controlOf(field)).rect();
         return w.button("...", equate).at(at.x + at.width + 2, at.y, 14, at.height).id();

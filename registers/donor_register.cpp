@@ -118,7 +118,7 @@ std::vector<BrowseColumn> columns() {
         column("Prezime", "DA:PREZIME", "@s50", 70, Align::Left, "da:prezime"),
         column("Ime", "DA:IME", "@s50", 56, Align::Left, "da:ime"),
         column("Spol", "DA:SPOL", "@s1", 18, Align::Center, "da:spol"),
-        column("Datum r.", "DA:DATUMR", "@d06.b", 42, Align::Left, "da:datumr"),
+        column("Datum r.", "DA:DATUMR", "@d06.b", 52, Align::Left, "da:datumr"),
         column("Stari prog", "DA:BROJDARIVANJADO", "@n4", 36, Align::Right, "da:BrojDarivanjaDo"),
         column("Novi prog", "DA:BROJDAVANJA", "@n4", 36, Align::Right, "da:Brojdavanja"),
         column("Adresa", "DA:ADRESA", "@s100", 90, Align::Left, "da:adresa"),

@@ -129,10 +129,9 @@ void MergeState::choose(Browse& browse, bool isFirst) {
     }
     const auto& decl = browse.table().declaration();
     const std::byte* record = browse.table().recordBytes();
-    const auto number = static_cast<std::int32_t>(
-        rt::data::fieldInteger(decl.fields[fieldIndex(decl, setup.numberField)], record));
-    const std::string name(
-        rt::clip(rt::data::fieldText(decl.fields[fieldIndex(decl, setup.nameField)], record)));
+    const auto number =
+        static_cast<std::int32_t>(rt::data::fieldInteger(decl.field(setup.numberField), record));
+    const std::string name(rt::clip(rt::data::fieldText(decl.field(setup.nameField), record)));
     (isFirst ? idFirst : idSecond) = number;
     (isFirst ? first : second) = name;
     browse.window().display();
@@ -143,8 +142,7 @@ bool MergeState::exists(Browse& browse, std::int64_t number) {
     auto& table = browse.table();
     const auto& decl = table.declaration();
     table.clear();
-    rt::data::setFieldInteger(decl.fields[fieldIndex(decl, setup.numberField)], table.recordBytes(),
-                              number);
+    rt::data::setFieldInteger(decl.field(setup.numberField), table.recordBytes(), number);
     return table.get(setup.numberKey);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -76,7 +77,9 @@ private:
     int beeps_ = 0;
     std::set<rt::ThreadId> waitCursors_;
     const QEvent* lastKey_ = nullptr;
-    QObject* lastKeyReceiver_ = nullptr;
+    // Guarded: the widget may be gone (its window closed) before the next key arrives, and
+    // that key's event may reuse the address of the last one.
+    QPointer<QObject> lastKeyReceiver_;
 };
 
 // Properties that mark the widgets of windows and controls.

@@ -38,8 +38,15 @@ protected:
 
     void TearDown() override {
         if (db) {
-            for (const auto& w : ui->windows()) {
-                ui->close(w.id);
+            // One window at a time, each once every thread is idle: a window that the test
+            // closed last may still be closing.
+            for (int left = 16; left > 0; --left) {
+                ui->waitIdle(10s);
+                const auto open = ui->windows();
+                if (open.empty()) {
+                    break;
+                }
+                ui->close(open.front().id);
             }
             UiTest::TearDown();
             rt::data::TableBase::closeAllOnThisThread();
