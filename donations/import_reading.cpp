@@ -147,6 +147,11 @@ ListFile sheetListFile(std::string_view path) {
     if (head.find_first_not_of("\r\n\t ") == std::string::npos) {
         return ListFile::Empty;
     }
+    // An .xlsx workbook is a zip archive; an .xls may also be a list saved under that name,
+    // which the spreadsheet reads by what it holds.
+    if (ext == ".xlsx" && !head.starts_with("PK\x03\x04")) {
+        return ListFile::WrongKind;
+    }
     return ListFile::Ready;
 }
 

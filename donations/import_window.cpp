@@ -472,8 +472,7 @@ void addControls(Browse& browse, rt::ui::Window& w, ImportState& state) {
     w.string("", {})
         .at(4, totalsY + 12, 592, 10)
         .setEquate("?POD:OPISGRESKE")
-        .use(pattern::fieldBinding(decl.fields[pattern::fieldIndex(decl, "POD:OPISGRESKE")],
-                                   PODCSV.recordBytes()));
+        .use(pattern::fieldBinding(decl.field("POD:OPISGRESKE"), PODCSV.recordBytes()));
 
     const int legendY = totalsY + 26;
     struct Legend {
