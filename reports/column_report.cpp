@@ -42,8 +42,8 @@ int scaled(std::int64_t listUnits, std::int64_t ratioHundredths) {
     return static_cast<int>(listUnits * ratioHundredths / 100);
 }
 
-std::string dateText(std::int32_t day) {
-    return rt::format(static_cast<long long>(day), "@d06.");
+std::string dateText(std::int32_t day, const char* picture = "@d06.b") {
+    return rt::format(static_cast<long long>(day), picture);
 }
 
 rr::Control text(std::string name, rr::Rect rect, std::string value = {}) {
@@ -215,7 +215,7 @@ ColumnGeometry columnGeometry(const QxispisRecord& layout) {
 }
 
 std::string printedAtNow() {
-    return "Datum ispisa:" + dateText(rt::today()) + "/" +
+    return "Datum ispisa:" + dateText(rt::today(), "@d06.") + "/" +
            rt::format(static_cast<long long>(rt::clock()), "@t4.");
 }
 

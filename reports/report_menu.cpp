@@ -150,7 +150,7 @@ Control& ReportMenu::dateField(int parent, const char* prompt, std::int32_t& val
                                const char* picture, int x, int y) {
     window_.prompt(cp(prompt), parent).at(x, y, 80, 10);
     return window_.entry(picture, {}, parent)
-        .use(rt::ui::bind(value, prompt))
+        .use(rt::ui::bind(value, cp(prompt)))
         .at(x + 82, y, 50, 10);
 }
 
@@ -158,7 +158,7 @@ Control& ReportMenu::numberField(int parent, const char* prompt, std::int32_t& v
                                  const char* picture, int x, int y) {
     window_.prompt(cp(prompt), parent).at(x, y, 80, 10);
     return window_.entry(picture, {}, parent)
-        .use(rt::ui::bind(value, prompt))
+        .use(rt::ui::bind(value, cp(prompt)))
         .at(x + 82, y, 40, 10);
 }
 
@@ -168,7 +168,9 @@ void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, cons
     lookup.button = window_.button("...", {}, parent).at(x + 124, y, 12, 10).id();
     lookups_.push_back(std::move(lookup));
     Lookup& kept = lookups_.back();
-    window_.string({}, parent).use(rt::ui::bind(kept.shown)).at(x + 138, y, 90, 10);
+    window_.string({}, parent)
+        .use(rt::ui::bind(kept.shown, std::string(kept.window) + ":NAZIV"))
+        .at(x + 138, y, 90, 10);
 }
 
 void ReportMenu::counts(int parent, int y) {
@@ -407,8 +409,17 @@ void ReportMenu::declare() {
     w.string("Uvjeti ispisa").at(240, 4, 100, 10);
     Control& sheet = w.sheet("?Sheet1").at(240, 16, 236, 250);
     sheet_ = sheet.id();
+    const rt::ui::Rect area = sheet.rect();
     for (int tab = 1; tab <= tabCount; ++tab) {
+        const std::size_t before = w.controlIds().size();
         declareTab(tab, sheet);
+        // The controls of a tab are declared from the tab's corner: placed within the sheet.
+        const auto ids = w.controlIds();
+        for (std::size_t i = before + 1; i < ids.size(); ++i) {
+            Control& control = w.control(ids[i]);
+            const rt::ui::Rect r = control.rect();
+            control.setRect({r.x + area.x, r.y + area.y, r.width, r.height});
+        }
     }
     start_ = w.button("Start ispis", "?Start").at(240, 272, 120, 18).id();
 }

@@ -31,6 +31,9 @@ std::string cp(std::string_view utf8) {
 bool waitForWindow(rt::ui::UserDriver& ui, std::string_view caption) {
     const bool shown = ui.waitUntil([&] { return ui.findWindow(caption).has_value(); }, 20s);
     ui.waitIdle(10s);
+    if (!shown) {
+        std::cerr << "report_screenshots: no window " << caption << "\n";
+    }
     return shown;
 }
 
@@ -84,6 +87,24 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
     ui.press(view, ui.findControl(view, "?BUTTON1"));
     ui.waitIdle(10s);
     if (mode == "preview") {
+        // Three columns set up in the layout editor, the second one totalled.
+        ui.press(view, ui.findControl(view, "?BUTTON1:3"));
+        answer(ui, cp("Pogreška kod podešavanje ispisa")); // no working copy yet: it is made
+        if (!waitForWindow(ui, "Podesi prikaz podataka")) {
+            return 1;
+        }
+        const auto editor = ui.findWindow("Podesi prikaz podataka")->id;
+        const std::pair<const char*, const char*> fields[] = {
+            {"?QXI:COLBROJ", "3"},           {"?QXI:COLNAZIV_1", "Rb."}, {"?QXI:COLSIRINA_1", "15"},
+            {"?QXI:COLNAZIV_2", "Šifra"},    {"?QXI:COLSIRINA_2", "20"}, {"?QXI:COLPOZ_2", "R"},
+            {"?QXI:COLNAZIV_3", "Županija"}, {"?QXI:COLSIRINA_3", "100"}};
+        for (const auto& [field, value] : fields) {
+            ui.type(editor, ui.findControl(editor, field), cp(value));
+            ui.waitIdle(10s);
+        }
+        ui.press(editor, ui.findControl(editor, "?QXI:COLSUM_2"));
+        ui.press(editor, ui.findControl(editor, "?BUTTON1:3"));
+        answer(ui, "Upisani podaci");
         ui.press(view, ui.findControl(view, "?BUTTON1:2"));
         if (!waitForWindow(ui, "Pregled ispisa")) {
             return 1;
