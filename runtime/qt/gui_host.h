@@ -11,6 +11,7 @@
 
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -76,7 +77,8 @@ private:
     int beeps_ = 0;
     std::set<rt::ThreadId> waitCursors_;
     const QEvent* lastKey_ = nullptr;
-    QObject* lastKeyReceiver_ = nullptr;
+    // Null once the widget is gone (a key event may be made again at the same address).
+    QPointer<QObject> lastKeyReceiver_;
 };
 
 // Properties that mark the widgets of windows and controls.
