@@ -11,9 +11,11 @@
 #include "registers/donation_sites.h"
 #include "registers/donor_form.h"
 #include "registers/donor_register.h"
+#include "registers/holidays.h"
 #include "registers/organisations.h"
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
+#include "runtime/core/date.h"
 #include "shell/services/donor_search.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
@@ -30,6 +32,9 @@ const bool registered = [] {
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
     shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
     shell::registerWindow("ORGANIZACIJE", ORGANIZACIJE_BROWSE);
+    shell::registerWindow("PRAZNICI_PREGLED", PRAZNICI_PREGLED);
+    // The login's seed: the holidays of the current year.
+    shell::registerWindow("DODAJPRAZNIKE", [] { DODAJPRAZNIKE(rt::year(rt::today())); });
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
     shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
     shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);

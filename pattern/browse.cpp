@@ -147,6 +147,9 @@ void Browse::buildWindow() {
                     .id();
         x += buttonWidth + 2;
     }
+    if (!config_.viewButton) {
+        w.control(viewId_).hide().disable();
+    }
     auto& select = w.control(selectId_);
     if (localRequest_ == selectRecord) {
         select.unhide().enable().setDefault();

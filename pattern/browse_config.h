@@ -131,7 +131,11 @@ struct BrowseConfig {
     // The report menu section of the print button ("Priznanja"); blank: no print button.
     std::string printSection{};
     std::function<void()> form{}; // the table's form procedure
-    bool enterByTab = false;      // the window runs the Enter-as-Tab keyboard class
+    // "&Pregled" and its pop-up item; without it the list offers no view of a row.
+    bool viewButton = true;
+    // The pop-up item "&Odabir" (shown disabled unless the list is a pick list).
+    bool selectItem = true;
+    bool enterByTab = false; // the window runs the Enter-as-Tab keyboard class
     // A window of its own above the window that called it, also when it is no pick list (a
     // list that another window opens on its thread and waits for).
     bool ownWindow = false;

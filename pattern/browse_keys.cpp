@@ -11,6 +11,7 @@
 #include "runtime/ui/popup_menu.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pattern {
 
@@ -103,17 +104,31 @@ void Browse::pressButton(int control) {
 
 void Browse::popupMenu() {
     const bool rows = !page_.empty();
-    std::string items;
-    if (rows) {
-        items = "&Unos|&Promjena|&Brisanje|-|&Pregled|-|";
-        items += localRequest_ == selectRecord ? "&Odabir" : "~&Odabir";
-    } else {
-        items = "&Unos|~&Promjena|~&Brisanje|-|~&Pregled|-|~&Odabir";
+    struct Item {
+        const char* text;
+        int button;
+        bool enabled;
+        bool groupStart; // a separator line before it
+    };
+    std::vector<Item> items = {{"&Unos", insertId_, true, false},
+                               {"&Promjena", changeId_, rows, false},
+                               {"&Brisanje", deleteId_, rows, false}};
+    if (config_.viewButton) {
+        items.push_back({"&Pregled", viewId_, rows, true});
     }
-    const int buttons[] = {insertId_, changeId_, deleteId_, viewId_, selectId_};
-    const int chosen = rt::ui::popup(items);
-    if (chosen >= 1 && chosen <= 5) {
-        pressButton(buttons[chosen - 1]);
+    if (config_.selectItem) {
+        items.push_back({"&Odabir", selectId_, rows && localRequest_ == selectRecord, true});
+    }
+    std::string text;
+    for (const Item& item : items) {
+        if (!text.empty()) {
+            text += item.groupStart ? "|-|" : "|";
+        }
+        text += std::string(item.enabled ? "" : "~") + item.text;
+    }
+    const int chosen = rt::ui::popup(text);
+    if (chosen >= 1 && chosen <= static_cast<int>(items.size())) {
+        pressButton(items[static_cast<std::size_t>(chosen - 1)].button);
     }
 }
 

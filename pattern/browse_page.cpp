@@ -296,9 +296,10 @@ void Browse::selectHighlighted() {
 
 void Browse::enableRowButtons() {
     const bool rows = !page_.empty();
-    for (const int id : {viewId_, changeId_, deleteId_}) {
+    for (const int id : {changeId_, deleteId_}) {
         window_->control(id).enable(rows);
     }
+    window_->control(viewId_).enable(rows && config_.viewButton);
 }
 
 // ---- BRW1::FILLRECORD, FILLQUEUE, FILLBUFFER ------------------------------------------------

@@ -77,7 +77,8 @@ private:
     int beeps_ = 0;
     std::set<rt::ThreadId> waitCursors_;
     const QEvent* lastKey_ = nullptr;
-    // Null once the widget is gone (a key event may be made again at the same address).
+    // Guarded: the widget may be gone (its window closed) before the next key arrives, and
+    // that key's event may reuse the address of the last one.
     QPointer<QObject> lastKeyReceiver_;
 };
 

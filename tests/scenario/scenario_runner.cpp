@@ -2,6 +2,8 @@
 
 #include "program_end.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/program_registry.h"
@@ -353,6 +355,12 @@ void ScenarioRunner::execute(const Command& command) {
     } else if (name == "timer") {
         idle();
         ui_.fireTimer(currentWindow());
+    } else if (name == "today") {
+        const auto day = rt::deformatDate(argument(0), "@d06.");
+        if (!day || *day == rt::NoDate) {
+            throw Failure{"a date written dd.mm.yyyy", argument(0)};
+        }
+        rt::setTodayForTests(*day);
     }
 }
 
