@@ -116,8 +116,8 @@ void clientIntoDevNull(benchmark::State& state) {
     const std::string socket = "--socket=" + env("VOMAR_DB_SOCKET");
     const std::string user = "--user=" + env("VOMAR_DB_USER");
     const std::string password = "MYSQL_PWD=" + env("VOMAR_DB_PASSWORD");
-    std::vector<std::string> arguments = {"mariadb", socket, user, "--batch", "--execute",
-                                          statementText, databaseName};
+    std::vector<std::string> arguments = {"mariadb",   socket,        user,        "--batch",
+                                          "--execute", statementText, databaseName};
     std::vector<char*> argv;
     for (auto& a : arguments) {
         argv.push_back(a.data());
