@@ -18,13 +18,17 @@ namespace {
 
 // Windows that are started by name but not built yet.
 const std::set<std::string> notBuiltYet = {
-    "DATOTEKAETIKETA",  "DODAJPRAZNIKE",
-    "DODATNEKOREKCIJE", "DOPISNICEPREGLED",
-    "EVI_DAVANJA",      "INPORTCSV",
-    "KARTICE",          "KORDINATEISPISADOPISNICE",
-    "KOREKCIJE",        "POZIVNAAKCIJESMSPREGLED",
-    "PRAZNICI_PREGLED", "UCENJESPOLA",
-    "UNOSPRIZNANJA",
+    "DATOTEKAETIKETA",          // the label files, from the report menu
+    "DODATNEKOREKCIJE",         // the further corrections, from their gate
+    "DOPISNICEPREGLED",         // the postcards, from the report menu
+    "EVI_DAVANJA",              // the donation records, from the toolbar
+    "INPORTCSV",                // the import, from the toolbar
+    "KARTICE",                  // the donor cards, from the toolbar and the login
+    "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
+    "KOREKCIJE",                // the data corrections, from the menu
+    "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
+    "UCENJESPOLA",              // learning the sex of names, from the menu
+    "UNOSPRIZNANJA",            // the award row form, from the awards register
 };
 
 // The folders of the program's own code.
