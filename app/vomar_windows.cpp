@@ -11,6 +11,7 @@
 #include "registers/donation_sites.h"
 #include "registers/donor_form.h"
 #include "registers/donor_register.h"
+#include "registers/first_names.h"
 #include "registers/holidays.h"
 #include "registers/organisations.h"
 #include "registers/settlements.h"
@@ -33,6 +34,7 @@ const bool registered = [] {
     shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
     shell::registerWindow("ORGANIZACIJE", ORGANIZACIJE_BROWSE);
     shell::registerWindow("PRAZNICI_PREGLED", PRAZNICI_PREGLED);
+    shell::registerWindow("UCENJESPOLA", UCENJESPOLA_BROWSE);
     // The login's seed: the holidays of the current year.
     shell::registerWindow("DODAJPRAZNIKE", [] { DODAJPRAZNIKE(rt::year(rt::today())); });
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
