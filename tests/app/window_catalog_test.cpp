@@ -27,7 +27,6 @@ const std::set<std::string> notBuiltYet = {
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
     "KOREKCIJE",                // the data corrections, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
-    "UCENJESPOLA",              // learning the sex of names, from the menu
     "UNOSPRIZNANJA",            // the award row form, from the awards register
 };
 
