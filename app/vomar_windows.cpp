@@ -6,6 +6,8 @@
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
 #include "donations/donor_search.h"
+#include "donations/import_row_form.h"
+#include "donations/import_window.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
@@ -45,6 +47,8 @@ const bool registered = [] {
     shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
+    shell::registerWindow("UNOSCSV", UNOSCSV);
     reports::registerReportWindows();
     return true;
 }();
