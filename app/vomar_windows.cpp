@@ -5,11 +5,14 @@
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
 #include "donations/donor_search.h"
+#include "donations/import_row_form.h"
+#include "donations/import_window.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
 #include "registers/donor_form.h"
 #include "registers/donor_register.h"
+#include "registers/first_names.h"
 #include "registers/holidays.h"
 #include "registers/organisations.h"
 #include "registers/settlements.h"
@@ -32,6 +35,7 @@ const bool registered = [] {
     shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
     shell::registerWindow("ORGANIZACIJE", ORGANIZACIJE_BROWSE);
     shell::registerWindow("PRAZNICI_PREGLED", PRAZNICI_PREGLED);
+    shell::registerWindow("UCENJESPOLA", UCENJESPOLA_BROWSE);
     // The login's seed: the holidays of the current year.
     shell::registerWindow("DODAJPRAZNIKE", [] { DODAJPRAZNIKE(rt::year(rt::today())); });
     shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
@@ -42,6 +46,8 @@ const bool registered = [] {
     shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
+    shell::registerWindow("UNOSCSV", UNOSCSV);
     reports::registerReportWindows();
     return true;
 }();

@@ -164,6 +164,7 @@ void Browse::buildWindow() {
     for (std::size_t i = 0; i < config_.orders.size(); ++i) {
         const BrowseOrder& o = config_.orders[i];
         const int tab = w.tab(o.tab, sheetId_).id();
+        tabs_[o.number] = tab;
         if (o.locatorEntry) {
             const LocatorEntry& e = *o.locatorEntry;
             w.prompt(e.prompt, tab).at(listRect.x + 4, sheetTop + 16, e.promptWidth, 10);

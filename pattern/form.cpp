@@ -168,8 +168,10 @@ void Form::buildWindow() {
             int radioX = x + labelWidth - 2;
             int radioY = across ? y + 11 : y + 2;
             bool first = true;
-            for (const auto& choice : f.choices) {
-                auto& radio = w.radio(choice, option.id(), choice)
+            for (std::size_t c = 0; c < f.choices.size(); ++c) {
+                const std::string& choice = f.choices[c];
+                const std::string& text = c < f.choiceTexts.size() ? f.choiceTexts[c] : choice;
+                auto& radio = w.radio(text, option.id(), choice)
                                   .at(radioX, radioY, across ? 40 : std::max(40, f.width), 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {

@@ -42,9 +42,11 @@ struct FormField {
     std::string field{};   // the declared field ("KAT:MIN")
     std::string picture{}; // entry picture ("@n-14")
     FormFieldKind kind = FormFieldKind::Entry;
-    std::vector<std::string> choices{}; // an option's radio texts ("M", "Z")
+    std::vector<std::string> choices{}; // an option's radio values ("M", "Z")
     bool skip = false;                  // Tab and Enter pass over it (the reserved number)
     int width = 160;                    // of the entry, in window units
+    // The radios' texts when they differ from their values ("M - muški"); none: the values.
+    std::vector<std::string> choiceTexts{};
 };
 
 // How a new row gets its number.

@@ -166,6 +166,10 @@ void Form::saveChange() {
             selectFirstField();
             return;
         }
+        if (result == 3) {
+            finishWith(requestCancelled); // another workstation deleted the row
+            return;
+        }
         const int answer = STANDARDWARNING(16);
         if (answer == rt::ui::button::yes) {
             continue;

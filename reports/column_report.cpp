@@ -6,11 +6,13 @@
 #include "runtime/core/text.h"
 #include "runtime/report/progress.h"
 #include "runtime/report/report.h"
+#include "runtime/ui/message_box.h"
 #include "shell/services/report_preview.h"
 #include "shell/services/report_progress.h"
 #include "shell/services/table_use.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace reports {
 
@@ -312,10 +314,20 @@ void QXISPISSTANDARD(const std::vector<ReportRow>& rows) {
     rr::Progress progress(static_cast<long long>(rows.size()));
     services::ReportProgressWindow window(progress);
     ColumnReportInput input{&rows, QXIPIS, *QXISPIS, printedAtNow()};
-    auto pages = renderColumnReport(input, 0, [&](std::size_t done) {
-        progress.setDone(static_cast<long long>(done));
-        return window.update();
-    });
+    std::optional<std::vector<rr::Page>> pages;
+    try {
+        pages = renderColumnReport(input, 0, [&](std::size_t done) {
+            progress.setDone(static_cast<long long>(done));
+            return window.update();
+        });
+    } catch (const std::logic_error& error) {
+        // Without a screen (a run without windows) no page can be drawn.
+        window.close();
+        KOR.send("QUICKSCAN=off");
+        rt::ui::message(rt::utf8ToCp1250("Ispis nije moguć: ") + error.what(), "",
+                        rt::ui::Icon::Exclamation);
+        return;
+    }
     window.close();
     KOR.send("QUICKSCAN=off");
     if (!pages) {

@@ -316,8 +316,9 @@ void DataView::run() {
             }
         }
         if (event->kind == EventKind::Sized) {
-            if (list().items() > 0) {
+            if (filled_ && list().items() > 0) {
                 pager_.setPage(static_cast<std::size_t>(list().items()));
+                showPage();
             }
             continue;
         }

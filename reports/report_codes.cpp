@@ -3,7 +3,6 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
-#include "runtime/data/field_access.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/check_open.h"
 #include "shell/services/data_view_call.h"
@@ -129,21 +128,35 @@ bool sendReportStatement(const rt::data::BoundStatement& statement) {
     return false;
 }
 
-void PRIPREMI_ISPIS(std::string_view key, std::int32_t) {
+void copyReportResult() {
+    // The columns A1 to A21 of the result holder, read straight from its record.
+    static constexpr rt::CString<256> QxReportRecord::*columns[resultColumns] = {
+        &QxReportRecord::A1,  &QxReportRecord::A2,  &QxReportRecord::A3,  &QxReportRecord::A4,
+        &QxReportRecord::A5,  &QxReportRecord::A6,  &QxReportRecord::A7,  &QxReportRecord::A8,
+        &QxReportRecord::A9,  &QxReportRecord::A10, &QxReportRecord::A11, &QxReportRecord::A12,
+        &QxReportRecord::A13, &QxReportRecord::A14, &QxReportRecord::A15, &QxReportRecord::A16,
+        &QxReportRecord::A17, &QxReportRecord::A18, &QxReportRecord::A19, &QxReportRecord::A20,
+        &QxReportRecord::A21};
     QXPODACI.free();
-    QXPODACI.buffer() = QxpodaciRow{};
-    const auto& fields = qxreportDeclaration().fields;
+    // Every row sets the same cells, so the others keep the blank of the cleared buffer.
+    QxpodaciRow& row = QXPODACI.buffer();
+    row = QxpodaciRow{};
+    std::string cell;
     std::int32_t counter = 0;
     while (QXREPORT.isOpen() && QXREPORT.next()) {
-        QxpodaciRow& row = QXPODACI.buffer();
-        row = QxpodaciRow{};
         row.POLJE[0] = rt::numberText(++counter);
-        for (std::size_t k = 0; k < resultColumns && k < fields.size(); ++k) {
-            const std::string cell = rt::data::fieldText(fields[k], QXREPORT.recordBytes());
-            row.POLJE[k + 1] = "  " + std::string(rt::trim(cell));
+        const QxReportRecord& result = *QXREPORT;
+        for (std::size_t k = 0; k < resultColumns; ++k) {
+            cell.assign("  ");
+            cell.append(rt::trim((result.*columns[k]).view()));
+            row.POLJE[k + 1] = cell;
         }
         QXPODACI.add();
     }
+}
+
+void PRIPREMI_ISPIS(std::string_view key, std::int32_t) {
+    copyReportResult();
     shell::callDataView(key);
 }
 

@@ -68,6 +68,10 @@ void POD_KOR();
 // runtime's error texts; false then.
 bool sendReportStatement(const rt::data::BoundStatement& statement);
 
+// The rows of the statement just sent into QXPODACI: the row number, then two blanks before
+// each of the first 21 columns, trimmed.
+void copyReportResult();
+
 // PRIPREMI_ISPIS: the rows of the statement just sent into QXPODACI (the row number, then two
 // blanks before each of the first 21 columns, trimmed), then the data view under `key`.
 void PRIPREMI_ISPIS(std::string_view key, std::int32_t unused = 7);

@@ -312,9 +312,14 @@ void joinEndedThreads() {
 bool waitUntilAllEnded(std::chrono::milliseconds timeout) {
     auto& threads = registry();
     const ThreadId self = procedureThreadIdOrZero();
-    return threads.waitFor(timeout, [&] {
+    const bool ended = threads.waitFor(timeout, [&] {
         return threads.idleByThread.size() == (threads.idleByThread.contains(self) ? 1U : 0U);
     });
+    if (ended) {
+        const RuntimeUnlock unlock;
+        joinEnded(true);
+    }
+    return ended;
 }
 
 } // namespace rt

@@ -105,8 +105,9 @@ void waitIdleUntil(const std::function<bool()>& done);
 // one starts.
 void joinEndedThreads();
 
-// Waits until every procedure thread other than the calling one has ended. Releases the
-// runtime lock meanwhile if the caller holds it. False when `timeout` passed first.
+// Waits until every procedure thread other than the calling one has ended, and joins them.
+// Releases the runtime lock meanwhile if the caller holds it. False when `timeout` passed
+// first.
 bool waitUntilAllEnded(std::chrono::milliseconds timeout);
 
 } // namespace rt
