@@ -113,6 +113,9 @@ void Browse::buildWindow() {
         c.colored = static_cast<bool>(config_.styleRow);
         list.addColumn(std::move(c));
     }
+    for (const auto& group : config_.columnGroups) {
+        list.addGroup(group);
+    }
     list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
                                     [this](std::size_t row) {
                                         const PageEntry& entry = page_.at(row - 1);
