@@ -11,6 +11,7 @@
 
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -76,7 +77,7 @@ private:
     int beeps_ = 0;
     std::set<rt::ThreadId> waitCursors_;
     const QEvent* lastKey_ = nullptr;
-    QObject* lastKeyReceiver_ = nullptr;
+    QPointer<QObject> lastKeyReceiver_; // may go before the next key comes
 };
 
 // Properties that mark the widgets of windows and controls.
