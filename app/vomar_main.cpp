@@ -6,16 +6,12 @@
 //                                 for the setting AdministratorPasswordHash (vomar.ini)
 //   vomar --hash-user-password    the same for DefaultUserPasswordHash (the user form of a
 //                                 password: upper case)
-#include "runtime/core/thread.h"
-#include "runtime/qt/qt_host.h"
-#include "runtime/ui/program_registry.h"
+#include "runtime/qt/program_host.h"
 #include "shell/passwords.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -42,13 +38,5 @@ int main(int argc, char** argv) {
         std::cerr << "usage: vomar [--hash-password | --hash-user-password]\n";
         return 2;
     }
-    auto program = rt::ui::findProgram("vomar");
-    const char* backend = std::getenv("VOMAR_UI_BACKEND");
-    if (backend != nullptr && std::string_view(backend) == "headless") {
-        rt::runMainProcedure(program);
-        for (;;) {
-            ::pause(); // the program ends the process when its frame closes
-        }
-    }
-    return rt::qt::runApplication(argc, argv, program);
+    return rt::qt::runRegisteredProgram(argc, argv, "vomar");
 }

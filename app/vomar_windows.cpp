@@ -1,8 +1,24 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+#include "donations/awards_register.h"
+#include "donations/blood_drives.h"
+#include "donations/data_pick_list.h"
+#include "donations/donation_form.h"
+#include "donations/donor_search.h"
+#include "donations/import_row_form.h"
+#include "donations/import_window.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
+#include "registers/donation_sites.h"
+#include "registers/donor_form.h"
+#include "registers/donor_register.h"
+#include "registers/first_names.h"
+#include "registers/holidays.h"
+#include "registers/organisations.h"
 #include "registers/settlements.h"
+#include "reports/report_menu.h"
+#include "runtime/core/date.h"
+#include "shell/services/donor_search.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -16,6 +32,23 @@ const bool registered = [] {
     shell::registerWindow("OPCINE", OPCINE_BROWSE);
     shell::registerWindow("DODAJZUPANIJE", DODAJZUPANIJE);
     shell::registerWindow("NASELJA", NASELJA_BROWSE);
+    shell::registerWindow("MJESTA_DAVANJA", MJESTA_DAVANJA);
+    shell::registerWindow("ORGANIZACIJE", ORGANIZACIJE_BROWSE);
+    shell::registerWindow("PRAZNICI_PREGLED", PRAZNICI_PREGLED);
+    shell::registerWindow("UCENJESPOLA", UCENJESPOLA_BROWSE);
+    // The login's seed: the holidays of the current year.
+    shell::registerWindow("DODAJPRAZNIKE", [] { DODAJPRAZNIKE(rt::year(rt::today())); });
+    shell::registerWindow("AKCIJE", AKCIJE_BROWSE);
+    shell::registerWindow("UNOSAKCIJA", UNOSAKCIJA);
+    shell::registerWindow("UNOSEVIDAVANJA2", UNOSEVIDAVANJA2);
+    shell::registerWindow("DAVATELJI", DAVATELJI_BROWSE);
+    shell::registerWindow("UNOSDAVATELJI", UNOSDAVATELJI);
+    shell::registerDonorSearch(ODABIRDAVATELJA);
+    shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
+    shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
+    shell::registerWindow("UNOSCSV", UNOSCSV);
+    reports::registerReportWindows();
     return true;
 }();
 

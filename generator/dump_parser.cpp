@@ -175,6 +175,8 @@ void DumpParser::takeLine(std::string_view line) {
     ++lines_;
     if (rt::sub(line, 1, 12) == "CREATE TABLE") {
         const rt::String<50> name = rt::sub(line, 15, 165);
+        // The parse sets every field but the number of header columns, which starts at 0.
+        TABLICE.clear();
         TABLICE->NAZIV = ReplaceText(name.view(), "` (", "").view();
         TABLICE->OPIS = displayName(rt::clip(TABLICE->NAZIV.view()));
         TABLICE->OZN = 1;

@@ -9,6 +9,8 @@
 #include "runtime/ui/window.h"
 #include "shell/services/check_open.h"
 #include "shell/services/ini_file.h"
+#include "shell/services/initializing_window.h"
+#include "shell/services/parameter_lookup.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -32,15 +34,6 @@ std::string hostName() {
         return "localhost";
     }
     return name;
-}
-
-void showInitializingDatabase() {
-    rt::ui::Window w("Initializing Database", {0, 0, 200, 50}, rt::ui::WindowKind::Dialog);
-    w.string("This process could take several seconds.").at(10, 10, 180, 10);
-    w.string("Please wait while the program connects to the database.").at(10, 24, 180, 10);
-    w.open();
-    w.display();
-    w.close();
 }
 
 // Opens SETUP on this thread for its first user.
@@ -130,7 +123,7 @@ rt::String<222> ReportOwner;
 rt::String<100> GLO_HOST;
 std::int32_t GLO_PORT = 0;
 rt::String<50> GLO_USER;
-rt::String<20> GLO_PASSWORD;
+rt::String<100> GLO_PASSWORD;
 rt::String<50> GLO_DATEBASE;
 rt::String<50> ProjectName;
 rt::String<222> ProjectPath;
@@ -138,14 +131,8 @@ rt::String<35> GLO_TABELA;
 SaGroup SA;
 
 rt::String<255> QSET(std::string_view name) {
-    SetupQueue.buffer().NAREDBA = name;
-    if (SetupQueue.getByKey(&SetupQueueRow::NAREDBA)) {
-        return SetupQueue.buffer().OPISNAREDBE;
-    }
-    rt::ui::message("Parametar nije pode\x9A"
-                    "en|" +
-                    SetupQueue.buffer().NAREDBA.str() + "|" + rt::errorText());
-    return {};
+    return services::lookupParameter(SetupQueue, &SetupQueueRow::NAREDBA,
+                                     &SetupQueueRow::OPISNAREDBE, name);
 }
 
 std::string currentFolder() {
@@ -212,7 +199,7 @@ void LoadSetup() {
     createDefaultSetup();
     {
         const rt::ui::WaitCursor waiting;
-        showInitializingDatabase();
+        services::showInitializingDatabase();
         openSetup();
     }
     readParameters();

@@ -40,7 +40,7 @@ extern rt::String<222> ReportOwner; // owner (ODBC connection) of QXREPORT: MYSQ
 extern rt::String<100> GLO_HOST;
 extern std::int32_t GLO_PORT;
 extern rt::String<50> GLO_USER;
-extern rt::String<20> GLO_PASSWORD;
+extern rt::String<100> GLO_PASSWORD; // 100: a longer password than 20 must not be cut
 extern rt::String<50> GLO_DATEBASE;
 extern rt::String<50> ProjectName;
 extern rt::String<222> ProjectPath;

@@ -36,7 +36,7 @@ Browse::Browse(BrowseConfig config) : config_(std::move(config)), view_(*config_
     headerClicks_.assign(config_.columns.size(), 0);
     const auto& decl = config_.table->declaration();
     for (const auto& column : config_.columns) {
-        columnFields_.push_back(fieldIndex(decl, column.field));
+        columnFields_.push_back(decl.fieldIndex(column.field));
     }
 }
 
@@ -93,7 +93,7 @@ void Browse::buildWindow() {
     rt::ui::Window& w = *window_;
     // A list started from the frame is one of its child windows; a pick list stays a window
     // of its own above the form or window that called it.
-    if (localRequest_ != selectRecord) {
+    if (!config_.ownWindow && localRequest_ != selectRecord) {
         w.setKind(rt::ui::WindowKind::MdiChild);
     }
     const rt::ui::Rect listRect = config_.listRect;
@@ -108,7 +108,13 @@ void Browse::buildWindow() {
         c.width = column.width;
         c.picture = column.picture;
         c.align = column.align;
+        c.headerAlign = column.headerAlign;
+        c.frozen = column.frozen;
+        c.colored = static_cast<bool>(config_.styleRow);
         list.addColumn(std::move(c));
+    }
+    for (const auto& group : config_.columnGroups) {
+        list.addGroup(group);
     }
     list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
                                     [this](std::size_t row) {
@@ -144,6 +150,9 @@ void Browse::buildWindow() {
                     .id();
         x += buttonWidth + 2;
     }
+    if (!config_.viewButton) {
+        w.control(viewId_).hide().disable();
+    }
     auto& select = w.control(selectId_);
     if (localRequest_ == selectRecord) {
         select.unhide().enable().setDefault();
@@ -158,6 +167,7 @@ void Browse::buildWindow() {
     for (std::size_t i = 0; i < config_.orders.size(); ++i) {
         const BrowseOrder& o = config_.orders[i];
         const int tab = w.tab(o.tab, sheetId_).id();
+        tabs_[o.number] = tab;
         if (o.locatorEntry) {
             const LocatorEntry& e = *o.locatorEntry;
             w.prompt(e.prompt, tab).at(listRect.x + 4, sheetTop + 16, e.promptWidth, 10);
@@ -184,9 +194,8 @@ void Browse::alertListKeys() {
     const bool anyLocator =
         std::any_of(config_.orders.begin(), config_.orders.end(),
                     [](const BrowseOrder& o) { return o.locator != LocatorKind::None; });
-    const bool incremental =
-        std::any_of(config_.orders.begin(), config_.orders.end(),
-                    [](const BrowseOrder& o) { return o.locator == LocatorKind::Incremental; });
+    const bool incremental = std::any_of(config_.orders.begin(), config_.orders.end(),
+                                         [](const BrowseOrder& o) { return typesText(o.locator); });
     if (incremental) {
         list.alert(key::backspace).alert(key::space);
     }

@@ -46,7 +46,15 @@ enum class LocatorKind : std::uint8_t {
     Step,        // one character: the next row that begins with it, or the first from it on
     Incremental, // the characters typed so far (up to 30), located as a prefix
     Entry,       // an entry field on the tab; its accepted value is located
+    // The characters typed so far narrow the list through the order's filterOf instead of
+    // positioning it: kept while the user scrolls, and Backspace still widens an empty list.
+    Filter,
 };
+
+// Whether typing in the list builds a text of up to 30 characters in this kind of locator.
+inline bool typesText(LocatorKind kind) {
+    return kind == LocatorKind::Incremental || kind == LocatorKind::Filter;
+}
 
 struct BrowseColumn {
     std::string header{};  // "Broj davanja"
@@ -57,6 +65,8 @@ struct BrowseColumn {
     // The field of the header-click order of this column ("KAT:Min" gives "+KAT:Min" and
     // "-KAT:Min"), when the list sorts by its headers; blank: the column's own field.
     std::string sortField{};
+    rt::ui::Align headerAlign = rt::ui::Align::Left;
+    bool frozen = false; // stays in place while the list scrolls sideways
 };
 
 // The rows that carry one value of a variable in the order key's leading field (the
@@ -116,12 +126,21 @@ struct BrowseConfig {
     // The table's name in the read-error message 35; blank: the label in lower case.
     std::string tableText{};
     std::vector<BrowseColumn> columns{};
+    // Common headers over neighbouring columns ("Broj darivanja" over two of them).
+    std::vector<rt::ui::ListGroup> columnGroups{};
     std::vector<BrowseOrder> orders{}; // one per tab, in the order of the tabs
     bool headerSort = false;           // a double click on a column header sorts by it
     // The report menu section of the print button ("Priznanja"); blank: no print button.
     std::string printSection{};
     std::function<void()> form{}; // the table's form procedure
-    bool enterByTab = false;      // the window runs the Enter-as-Tab keyboard class
+    // "&Pregled" and its pop-up item; without it the list offers no view of a row.
+    bool viewButton = true;
+    // The pop-up item "&Odabir" (shown disabled unless the list is a pick list).
+    bool selectItem = true;
+    bool enterByTab = false; // the window runs the Enter-as-Tab keyboard class
+    // A window of its own above the window that called it, also when it is no pick list (a
+    // list that another window opens on its thread and waits for).
+    bool ownWindow = false;
 
     rt::ui::Rect windowRect{0, 0, 460, 196};
     rt::ui::Rect listRect{4, 20, 452, 110}; // 10 rows
@@ -133,9 +152,15 @@ struct BrowseConfig {
     std::function<void(Browse&, rt::data::View&)> bindView{};
     // Offered every event first; true when the window handled it itself.
     std::function<bool(Browse&, const rt::ui::Event&)> takeEvent{};
+    // Runs where a list with scroll-bar stops computes them (BRW1::INITIALIZEBROWSE): after
+    // the list was filled anew and after every form (the count of the donor register).
+    std::function<void(Browse&)> initialize{};
     // Colours of one row of the page, from the row's record (colour columns). Asked once per
     // row: the row keeps its look until the page is filled again.
     std::function<void(const Browse&, const std::byte* record, rt::ui::ListRow& row)> styleRow{};
+    // Runs whenever the highlighted row has been put into the record buffer (a new
+    // selection, a fill of the page, a locate).
+    std::function<void(Browse&)> rowSelected{};
 };
 
 } // namespace pattern

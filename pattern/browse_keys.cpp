@@ -11,6 +11,7 @@
 #include "runtime/ui/popup_menu.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pattern {
 
@@ -44,6 +45,8 @@ void Browse::alertKey(const rt::ui::Event& event) {
             popupMenu();
         } else if (code == key::insert) {
             pressButton(insertId_);
+        } else if (code == key::backspace && order().locator == LocatorKind::Filter) {
+            incrementalLocator(code, event.character); // widens the list again
         }
         postNewSelection();
         return;
@@ -80,7 +83,7 @@ void Browse::alertKey(const rt::ui::Event& event) {
     default:
         if (order().locator == LocatorKind::Step && event.character != 0) {
             stepLocator(event.character);
-        } else if (order().locator == LocatorKind::Incremental) {
+        } else if (typesText(order().locator)) {
             incrementalLocator(code, event.character);
         } else if (order().locator == LocatorKind::Entry &&
                    static_cast<unsigned char>(event.character) > 32) {
@@ -101,17 +104,31 @@ void Browse::pressButton(int control) {
 
 void Browse::popupMenu() {
     const bool rows = !page_.empty();
-    std::string items;
-    if (rows) {
-        items = "&Unos|&Promjena|&Brisanje|-|&Pregled|-|";
-        items += localRequest_ == selectRecord ? "&Odabir" : "~&Odabir";
-    } else {
-        items = "&Unos|~&Promjena|~&Brisanje|-|~&Pregled|-|~&Odabir";
+    struct Item {
+        const char* text;
+        int button;
+        bool enabled;
+        bool groupStart; // a separator line before it
+    };
+    std::vector<Item> items = {{"&Unos", insertId_, true, false},
+                               {"&Promjena", changeId_, rows, false},
+                               {"&Brisanje", deleteId_, rows, false}};
+    if (config_.viewButton) {
+        items.push_back({"&Pregled", viewId_, rows, true});
     }
-    const int buttons[] = {insertId_, changeId_, deleteId_, viewId_, selectId_};
-    const int chosen = rt::ui::popup(items);
-    if (chosen >= 1 && chosen <= 5) {
-        pressButton(buttons[chosen - 1]);
+    if (config_.selectItem) {
+        items.push_back({"&Odabir", selectId_, rows && localRequest_ == selectRecord, true});
+    }
+    std::string text;
+    for (const Item& item : items) {
+        if (!text.empty()) {
+            text += item.groupStart ? "|-|" : "|";
+        }
+        text += std::string(item.enabled ? "" : "~") + item.text;
+    }
+    const int chosen = rt::ui::popup(text);
+    if (chosen >= 1 && chosen <= static_cast<int>(items.size())) {
+        pressButton(items[static_cast<std::size_t>(chosen - 1)].button);
     }
 }
 
@@ -122,7 +139,7 @@ void Browse::stepLocator(char typed) {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, order().locatorField)];
+    const auto& field = decl.field(order().locatorField);
     const std::string wanted = rt::upper(std::string(1, typed));
     const auto firstOf = [&](int choice) {
         const std::string text =
@@ -170,10 +187,24 @@ void Browse::incrementalLocator(int code, char typed) {
     if (value.size() > locatorCapacity) {
         value.resize(locatorCapacity);
     }
-    const auto& decl = config_.table->declaration();
-    rt::data::setFieldText(decl.fields[fieldIndex(decl, order().locatorField)],
-                           config_.table->recordBytes(), value);
+    setLocatorField(order(), value);
     locateOnBuffer();
+    if (order().locator == LocatorKind::Filter) {
+        initializeBrowse(); // the list now admits other rows
+    }
+    refreshWindow(); // the entry of the locator shows the text, also over an empty list
+}
+
+void Browse::setLocatorField(const BrowseOrder& o, const std::string& text) {
+    const auto& decl = config_.table->declaration();
+    std::byte* record = config_.table->recordBytes();
+    if (o.locator == LocatorKind::Filter) {
+        // The narrowed list is located from its first row on.
+        for (const auto& component : decl.keys.at(o.key).components) {
+            rt::data::clearField(decl.fields[component.field], record);
+        }
+    }
+    rt::data::setFieldText(decl.field(o.locatorField), record, text);
 }
 
 // A character typed in the list of an order with an entry locator: the focus goes to the
@@ -197,8 +228,10 @@ void Browse::entryLocatorAccepted(int control) {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, o->locatorField)];
-    if (rt::data::isInteger(field.kind)) {
+    const auto& field = decl.field(o->locatorField);
+    if (o->locator == LocatorKind::Filter) {
+        setLocatorField(*o, text);
+    } else if (rt::data::isInteger(field.kind)) {
         const long long value = rt::valInteger(text);
         if (value == 0) {
             return;
@@ -209,6 +242,9 @@ void Browse::entryLocatorAccepted(int control) {
     }
     locatorValues_[number] = text.substr(0, locatorCapacity);
     locateOnBuffer();
+    if (o->locator == LocatorKind::Filter) {
+        initializeBrowse();
+    }
     window_->select(listId_);
     postNewSelection();
 }
@@ -243,7 +279,7 @@ void Browse::headerClick(int column) {
     const auto& fields = config_.table->declaration().fields;
     const auto same = std::find_if(page_.begin(), page_.end(), [&](const PageEntry& entry) {
         return std::all_of(columnFields_.begin(), columnFields_.end(), [&](std::size_t field) {
-            return sameField(fields[field], entry.record.data(), before->data());
+            return rt::data::sameField(fields[field], entry.record.data(), before->data());
         });
     });
     if (same == page_.end()) {

@@ -98,7 +98,7 @@ void Browse::setRangeField() {
         return;
     }
     const auto& decl = config_.table->declaration();
-    const auto& field = decl.fields[fieldIndex(decl, o.range->field)];
+    const auto& field = decl.field(o.range->field);
     const rt::data::Value value = o.range->value();
     if (value.isNumber() && rt::data::isInteger(field.kind)) {
         rt::data::setFieldInteger(field, config_.table->recordBytes(), value.number().units);
@@ -132,9 +132,9 @@ void Browse::refreshWindow() {
     list().setThumb(currentScroll_);
     for (const auto& [entry, number] : locatorEntries_) {
         for (const auto& o : config_.orders) {
-            // An incremental locator shows what has been typed; an entry locator shows blank
-            // again once its value has been located (not while the user types into it).
-            if (o.number == number && o.locator == LocatorKind::Incremental) {
+            // A typed locator shows what has been typed; an entry locator shows blank again
+            // once its value has been located (not while the user types into it).
+            if (o.number == number && typesText(o.locator)) {
                 window_->control(entry).setValue(locatorValue(number));
             } else if (o.number == number && o.locator == LocatorKind::Entry &&
                        window_->focus() != entry) {
@@ -151,7 +151,7 @@ void Browse::selectSort() {
     sortOrder_ = orderNumberOfTab();
     const BrowseOrder& o = order();
     if (sortOrder_ != lastSortOrder_) {
-        if (o.locator == LocatorKind::Incremental) {
+        if (typesText(o.locator)) {
             locatorValues_[sortOrder_].clear();
         }
         if (o.entered) {
@@ -172,9 +172,6 @@ void Browse::selectSort() {
         }
         return;
     }
-    if (blank(viewSort_)) {
-        getRecord(); // the locate below starts at the selected row as it now stands
-    }
     // BRW1::RESET: the refresh from the first row and the locate below both open the view
     // afresh in the new order, so it is not opened twice here.
     if ((lastSortOrder_ == 0 && localRequest_ != selectRecord) || rangeChanged) {
@@ -183,6 +180,9 @@ void Browse::selectSort() {
         refreshPage();
         postNewSelection();
     } else {
+        if (blank(viewSort_)) {
+            getRecord(); // the locate starts at the selected row as it now stands
+        }
         locateMode_ = Locate::Value;
         locateRecord();
     }
@@ -200,6 +200,9 @@ std::size_t Browse::stopField() const {
 }
 
 void Browse::initializeBrowse() {
+    if (config_.initialize) {
+        config_.initialize(*this);
+    }
     if (!order().scrollStops) {
         return;
     }
@@ -293,9 +296,10 @@ void Browse::selectHighlighted() {
 
 void Browse::enableRowButtons() {
     const bool rows = !page_.empty();
-    for (const int id : {viewId_, changeId_, deleteId_}) {
+    for (const int id : {changeId_, deleteId_}) {
         window_->control(id).enable(rows);
     }
+    window_->control(viewId_).enable(rows && config_.viewButton);
 }
 
 // ---- BRW1::FILLRECORD, FILLQUEUE, FILLBUFFER ------------------------------------------------
@@ -356,6 +360,9 @@ Browse::PageEntry Browse::fillQueue() const {
 void Browse::fillBuffer() {
     if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
         restoreImage(*config_.table, page_[static_cast<std::size_t>(currentChoice_ - 1)].record);
+        if (config_.rowSelected) {
+            config_.rowSelected(*this);
+        }
     }
 }
 

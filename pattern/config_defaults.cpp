@@ -25,7 +25,7 @@ std::string firstFieldOfKey(const rt::data::TableDeclaration& decl, std::size_t 
 }
 
 std::size_t keyStartingWith(const rt::data::TableDeclaration& decl, std::string_view field) {
-    const std::size_t index = fieldIndex(decl, field);
+    const std::size_t index = decl.fieldIndex(field);
     for (std::size_t k = 0; k < decl.keys.size(); ++k) {
         const auto& components = decl.keys[k].components;
         if (!components.empty() && components.front().field == index) {

@@ -5,7 +5,6 @@
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 
-#include <cstring>
 #include <limits>
 
 namespace pattern {
@@ -13,17 +12,6 @@ namespace pattern {
 namespace {
 
 using rt::data::FieldKind;
-
-rt::Decimal decimalOf(const rt::data::FieldDeclaration& field, const std::byte* record) {
-    rt::Decimal value;
-    std::memcpy(static_cast<void*>(&value), record + field.offset, sizeof value);
-    return value;
-}
-
-void setDecimal(const rt::data::FieldDeclaration& field, std::byte* record,
-                const rt::Decimal& value) {
-    std::memcpy(record + field.offset, static_cast<const void*>(&value), sizeof value);
-}
 
 bool fitsKind(FieldKind kind, long long value) {
     const auto within = [value](auto low, auto high) {
@@ -56,7 +44,7 @@ std::string showField(const rt::data::FieldDeclaration& field, const std::byte* 
         return picture.empty() ? rt::numberText(value) : rt::format(value, picture);
     }
     if (field.kind == FieldKind::Decimal) {
-        const rt::Decimal value = decimalOf(field, record);
+        const rt::Decimal value = rt::data::fieldDecimal(field, record);
         return picture.empty() ? value.toString() : rt::format(value, picture);
     }
     const std::string text = rt::data::fieldText(field, record);
@@ -72,8 +60,7 @@ rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte*
     if (rt::data::isInteger(field.kind)) {
         binding.store = [&field, record](std::string_view text, std::string_view picture) {
             long long value = 0;
-            if (!rt::ui::detail::readInteger(text, picture, value) ||
-                !fitsKind(field.kind, value)) {
+            if (!rt::ui::readInteger(text, picture, value) || !fitsKind(field.kind, value)) {
                 return false;
             }
             rt::data::setFieldInteger(field, record, value);
@@ -81,17 +68,17 @@ rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte*
         };
     } else if (field.kind == FieldKind::Decimal) {
         binding.store = [&field, record](std::string_view text, std::string_view picture) {
-            rt::Decimal value = decimalOf(field, record);
-            if (!rt::ui::detail::readDecimal(text, picture, value.scale(), value)) {
+            rt::Decimal value = rt::data::fieldDecimal(field, record);
+            if (!rt::ui::readDecimal(text, picture, value.scale(), value)) {
                 return false;
             }
-            setDecimal(field, record, value);
+            rt::data::setFieldDecimal(field, record, value);
             return true;
         };
     } else {
         binding.store = [&field, record](std::string_view text, std::string_view picture) {
             std::string value;
-            if (!rt::ui::detail::readText(text, picture, value)) {
+            if (!rt::ui::readText(text, picture, value)) {
                 return false;
             }
             rt::data::setFieldText(field, record, value);

@@ -8,6 +8,7 @@
 #include "pattern/requests.h"
 #include "pattern/window_tables.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
@@ -76,6 +77,10 @@ void Form::run() {
         finish();
         return;
     }
+    if (localRequest_ == insertRecord && config_.primed) {
+        config_.primed(*this);
+        saved_ = takeImage(*config_.table);
+    }
     if (localRequest_ == deleteRecord) {
         deleteRow();
         finish();
@@ -132,44 +137,91 @@ void Form::deleteRow() {
 void Form::buildWindow() {
     window_ = std::make_unique<rt::ui::Window>(config_.caption, config_.windowRect);
     rt::ui::Window& w = *window_;
+    if (config_.addLeadingControls) {
+        config_.addLeadingControls(*this, w);
+    }
     const auto& decl = config_.table->declaration();
+    int x = 6;
     int y = 6;
+    int labelWidth = promptWidth;
+    int lowest = 0; // the bottom of the longest column of fields
     for (const auto& f : config_.fields) {
-        const std::size_t index = fieldIndex(decl, f.field);
+        const std::size_t index = decl.fieldIndex(f.field);
         std::byte* record = config_.table->recordBytes();
+        const auto place = std::find_if(config_.places.begin(), config_.places.end(),
+                                        [&](const FieldPlace& p) { return p.field == f.field; });
+        const bool placed = place != config_.places.end();
+        if (placed) {
+            x = place->x;
+            y = place->y;
+            labelWidth = place->promptWidth > 0 ? place->promptWidth : promptWidth;
+        }
         if (f.kind == FormFieldKind::Option) {
-            const int height =
-                rowHeight * static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            auto& option = w.option(f.prompt).at(6, y, promptWidth + f.width, height + 4);
+            // Placed by the form: the radios side by side; else one under the other.
+            const bool across = placed;
+            const int lines =
+                across ? 1 : static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
+            const int height = across ? rowHeight + 10 : rowHeight * lines;
+            auto& option = w.option(f.prompt).at(x, y, labelWidth + f.width, height + 4);
             option.use(fieldBinding(decl.fields[index], record));
             fieldOfControl_[option.id()] = index;
-            int radioY = y + 2;
+            int radioX = x + labelWidth - 2;
+            int radioY = across ? y + 11 : y + 2;
             bool first = true;
-            for (const auto& choice : f.choices) {
-                auto& radio =
-                    w.radio(choice, option.id(), choice).at(promptWidth + 4, radioY, 40, 12);
+            for (std::size_t c = 0; c < f.choices.size(); ++c) {
+                const std::string& choice = f.choices[c];
+                const std::string& text = c < f.choiceTexts.size() ? f.choiceTexts[c] : choice;
+                auto& radio = w.radio(text, option.id(), choice)
+                                  .at(radioX, radioY, across ? 40 : std::max(40, f.width), 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {
                     fieldControls_.push_back(radio.id());
                     first = false;
                 }
-                radioY += rowHeight;
+                if (across) {
+                    radioX += 44;
+                } else {
+                    radioY += rowHeight;
+                }
             }
             y += height + 6;
+            lowest = std::max(lowest, y);
             continue;
         }
-        w.prompt(f.prompt).at(6, y + 2, promptWidth - 4, 10);
-        auto& entry = f.kind == FormFieldKind::Text ? w.text() : w.entry(f.picture);
+        if (f.kind == FormFieldKind::Check) {
+            auto& check = w.check(f.prompt)
+                              .setValues("1", "0")
+                              .use(fieldBinding(decl.fields[index], record))
+                              .at(x + labelWidth, y, f.width, 12);
+            fieldOfControl_[check.id()] = index;
+            fieldControls_.push_back(check.id());
+            y += rowHeight;
+            lowest = std::max(lowest, y);
+            continue;
+        }
+        w.prompt(f.prompt).at(x, y + 2, labelWidth - 4, 10);
+        const int height = placed && place->height > 0 ? place->height : 12;
+        auto& entry = f.kind == FormFieldKind::Text       ? w.text()
+                      : f.kind == FormFieldKind::DropList ? w.dropList()
+                                                          : w.entry(f.picture);
+        if (f.kind == FormFieldKind::DropList) {
+            std::string items;
+            for (const auto& choice : f.choices) {
+                items += (items.empty() ? "" : "|") + choice;
+            }
+            entry.setFrom(items);
+        }
         entry.setPicture(f.picture)
-            .at(promptWidth + 4, y, f.width, 12)
+            .at(x + labelWidth - 2, y, f.width, height)
             .use(fieldBinding(decl.fields[index], record))
             .setSkip(f.skip);
         fieldOfControl_[entry.id()] = index;
         fieldControls_.push_back(entry.id());
-        y += rowHeight;
+        y += std::max(rowHeight, height + 4);
+        lowest = std::max(lowest, y);
     }
-    const int buttonsY = std::max(y + 6, config_.windowRect.height - 20);
-    saveId_ = w.button("&Spremi", "?OK")
+    const int buttonsY = std::max(lowest + 6, config_.windowRect.height - 20);
+    saveId_ = w.button(config_.saveText, "?OK")
                   .at(config_.windowRect.width - 116, buttonsY, 54, 14)
                   .setStatusText("Potvrda podataka")
                   .setTip("Upisuje podatke i zatvara prozor")
@@ -285,8 +337,8 @@ bool Form::closingWindow() {
 
 void Form::historyField(int control) {
     const auto& decl = config_.table->declaration();
-    copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
-              config_.table->recordBytes());
+    rt::data::copyField(decl.fields[fieldOfControl_.at(control)], history().data(),
+                        config_.table->recordBytes());
     window_->display();
 }
 

@@ -48,6 +48,9 @@ public:
     int request() const { return localRequest_; }
     // The control of a field ("KAT:OPIS"); 0 when the form has none.
     int controlOf(std::string_view field) const;
+    // The controls of "&Spremi" and "&Odustani".
+    int buttonSave() const { return saveId_; }
+    int buttonCancel() const { return cancelId_; }
     // Puts the focus on the first field.
     void selectFirstField();
     // SAV:: the record as it stood when the form opened (after the reservation).
@@ -56,6 +59,9 @@ public:
     RecordImage& history();
     // Ends the form with an answer, without the close question.
     void finishWith(int response);
+    // The confirm and cancel buttons.
+    int saveButton() const { return saveId_; }
+    int cancelButton() const { return cancelId_; }
 
     // ---- the routines of the pattern ----
     bool primeFields();             // PRIMEFIELDS: false when the reservation was given up

@@ -20,9 +20,21 @@ namespace pattern {
 class Form;
 
 enum class FormFieldKind : std::uint8_t {
-    Entry,  // an entry with a picture
-    Option, // a group of radio buttons, each giving its own text as the value
-    Text,   // a multi-line text
+    Entry,    // an entry with a picture
+    Option,   // a group of radio buttons, each giving its own text as the value
+    Text,     // a multi-line text
+    DropList, // a drop list offering the choices
+    Check,    // a check box: 1 ticked, 0 not
+};
+
+// Where a field stands when the form places it itself (the form's own layout); a field
+// without a place follows the one before it, one line lower.
+struct FieldPlace {
+    std::string field{}; // "EVI:DATUM"
+    int x = 0;           // of the prompt
+    int y = 0;           // of the line
+    int promptWidth = 0; // 0: the engine's
+    int height = 0;      // of a multi-line text; 0: one line
 };
 
 struct FormField {
@@ -30,9 +42,11 @@ struct FormField {
     std::string field{};   // the declared field ("KAT:MIN")
     std::string picture{}; // entry picture ("@n-14")
     FormFieldKind kind = FormFieldKind::Entry;
-    std::vector<std::string> choices{}; // an option's radio texts ("M", "Z")
+    std::vector<std::string> choices{}; // an option's radio values ("M", "Z")
     bool skip = false;                  // Tab and Enter pass over it (the reserved number)
     int width = 160;                    // of the entry, in window units
+    // The radios' texts when they differ from their values ("M - muški"); none: the values.
+    std::vector<std::string> choiceTexts{};
 };
 
 // How a new row gets its number.
@@ -56,7 +70,8 @@ struct FormConfig {
     // The table's name in the read-error message 35; blank: the label in lower case.
     std::string tableText{};
     std::vector<FormField> fields{};
-    std::string numberField{}; // the reserved number ("KAT:ID")
+    std::vector<FieldPlace> places{}; // the fields that the form places itself
+    std::string numberField{};        // the reserved number ("KAT:ID")
     // Its key: the row with the highest number is its last row. None: the first key that
     // starts with the number field.
     std::optional<std::size_t> numberKey{};
@@ -67,9 +82,13 @@ struct FormConfig {
     bool enterByTab = true; // the window runs the Enter-as-Tab keyboard class
 
     rt::ui::Rect windowRect{0, 0, 300, 180};
+    std::string saveText = "&Spremi"; // the confirm button
 
     // ---- hooks for a form's own behaviour ----
     std::function<void(Form&, rt::ui::Window&)> addControls{};
+    // Declares controls that come before the fields in the window's order (frames, a search
+    // line at the top).
+    std::function<void(Form&, rt::ui::Window&)> addLeadingControls{};
     // Offered every event first; true when the form handled it itself.
     std::function<bool(Form&, const rt::ui::Event&)> takeEvent{};
     // Runs after every field was accepted and before the save; false: no save (the hook has
@@ -77,6 +96,9 @@ struct FormConfig {
     std::function<bool(Form&)> checkBeforeSave{};
     // LOOKUPRELATED: fills what the form shows from other tables.
     std::function<void(Form&)> lookupRelated{};
+    // Runs on an insert once the new row has been reserved, before the form keeps its copy
+    // of the row as opened: fills the defaults of a new row (they reach the table on save).
+    std::function<void(Form&)> primed{};
 };
 
 } // namespace pattern

@@ -18,14 +18,12 @@ constexpr int attemptsPerSeries = 3;
 
 std::int64_t Form::number() const {
     const auto& decl = config_.table->declaration();
-    return rt::data::fieldInteger(decl.fields[fieldIndex(decl, config_.numberField)],
-                                  config_.table->recordBytes());
+    return rt::data::fieldInteger(decl.field(config_.numberField), config_.table->recordBytes());
 }
 
 void Form::setNumber(std::int64_t value) {
     const auto& decl = config_.table->declaration();
-    rt::data::setFieldInteger(decl.fields[fieldIndex(decl, config_.numberField)],
-                              config_.table->recordBytes(), value);
+    rt::data::setFieldInteger(decl.field(config_.numberField), config_.table->recordBytes(), value);
 }
 
 // ---- PRIMEFIELDS and CANCELAUTOINCREMENT ----------------------------------------------------
@@ -166,6 +164,10 @@ void Form::saveChange() {
             // Another workstation changed the row: it now stands in the buffer as stored.
             window_->display();
             selectFirstField();
+            return;
+        }
+        if (result == 3) {
+            finishWith(requestCancelled); // another workstation deleted the row
             return;
         }
         const int answer = STANDARDWARNING(16);

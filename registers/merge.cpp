@@ -55,6 +55,7 @@ struct MergeState {
     int chooseFirst = 0;
     int chooseSecond = 0;
     int merge = 0;
+    int instructions = 0;
 
     void addControls(Browse& browse, rt::ui::Window& w);
     bool takeEvent(Browse& browse, const rt::ui::Event& e);
@@ -91,6 +92,10 @@ void MergeState::addControls(Browse& browse, rt::ui::Window& w) {
         .at(x, y, 100, 12);
     y += 20;
     merge = w.button("Spoji", "?Spoji").at(x, y, 100, 14).id();
+    if (setup.instructions) {
+        y += 24;
+        instructions = w.button("Upute", "?Upute").at(x, y, 100, 14).id();
+    }
 }
 
 bool MergeState::takeEvent(Browse& browse, const rt::ui::Event& e) {
@@ -105,6 +110,15 @@ bool MergeState::takeEvent(Browse& browse, const rt::ui::Event& e) {
         run(browse);
         return true;
     }
+    if (instructions != 0 && e.control == instructions) {
+        rt::ui::message(cp("Spajanje podatka upisanog dvaput:|"
+                           "1. Označite podatak koji ostaje i pritisnite \"Odaberi prvog\".|"
+                           "2. Označite podatak koji nestaje i pritisnite \"Odaberi drugog\".|"
+                           "3. \"Spoji\" prenosi sve veze drugog podatka na prvi.|"
+                           "Drugi podatak zatim možete obrisati."),
+                        "Upute", rt::ui::Icon::Information);
+        return true;
+    }
     return false;
 }
 
@@ -115,10 +129,9 @@ void MergeState::choose(Browse& browse, bool isFirst) {
     }
     const auto& decl = browse.table().declaration();
     const std::byte* record = browse.table().recordBytes();
-    const auto number = static_cast<std::int32_t>(
-        rt::data::fieldInteger(decl.fields[fieldIndex(decl, setup.numberField)], record));
-    const std::string name(
-        rt::clip(rt::data::fieldText(decl.fields[fieldIndex(decl, setup.nameField)], record)));
+    const auto number =
+        static_cast<std::int32_t>(rt::data::fieldInteger(decl.field(setup.numberField), record));
+    const std::string name(rt::clip(rt::data::fieldText(decl.field(setup.nameField), record)));
     (isFirst ? idFirst : idSecond) = number;
     (isFirst ? first : second) = name;
     browse.window().display();
@@ -129,8 +142,7 @@ bool MergeState::exists(Browse& browse, std::int64_t number) {
     auto& table = browse.table();
     const auto& decl = table.declaration();
     table.clear();
-    rt::data::setFieldInteger(decl.fields[fieldIndex(decl, setup.numberField)], table.recordBytes(),
-                              number);
+    rt::data::setFieldInteger(decl.field(setup.numberField), table.recordBytes(), number);
     return table.get(setup.numberKey);
 }
 

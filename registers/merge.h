@@ -46,6 +46,8 @@ struct MergeSetup {
     // The moves of `second`'s references to `first`; called with the first row read afresh
     // in the register's record buffer, so that its texts can be copied.
     std::function<std::vector<ReferenceMove>(std::int64_t first, std::int64_t second)> moves;
+    // A button "Upute" that tells the user how the merge is done.
+    bool instructions = false;
 };
 
 // What a merge did: the references moved, or why nothing moved.

@@ -13,7 +13,8 @@
 namespace shell {
 
 bool isAdministratorPassword(std::string_view typed) {
-    return verifyPassword(administratorPasswordHash(), adminPasswordForm(typed));
+    return administratorPasswordProblem().empty() &&
+           verifyPassword(administratorPasswordHash(), adminPasswordForm(typed));
 }
 
 } // namespace shell
@@ -24,6 +25,16 @@ using namespace rt::ui;
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
+}
+
+// Shows why the administrator password cannot be checked; true when it can.
+bool administratorPasswordUsable() {
+    const std::string problem = shell::administratorPasswordProblem();
+    if (problem.empty()) {
+        return true;
+    }
+    message(problem, "", Icon::Exclamation);
+    return false;
 }
 
 // Runs a gate's window: `onPassword` gets each pressed confirmation with the typed text and
@@ -59,6 +70,9 @@ void LOZINKEULAZ() {
     w.entry("@s20", "?L:LOZINKA").at(76, 10, 104, 10).use(bind(typed, "L:LOZINKA")).setPassword();
     auto& confirm = w.button("Potvrda").at(120, 32, 60, 14).setDefault();
     runGate(w, confirm, typed, [](std::string_view password) {
+        if (!administratorPasswordUsable()) {
+            return false;
+        }
         if (shell::isAdministratorPassword(password)) {
             shell::callWindow("LOZINKE"); // the users list, on this thread
             return true;
@@ -78,6 +92,9 @@ void KONTROLAULAZAUKOREKCIJE() {
     w.entry("@s20", "?L:LOZINKA").at(60, 36, 130, 10).use(bind(typed, "L:LOZINKA")).setPassword();
     auto& confirm = w.button("Ulaz").at(130, 56, 60, 14).setDefault();
     runGate(w, confirm, typed, [](std::string_view password) {
+        if (!administratorPasswordUsable()) {
+            return true;
+        }
         if (shell::isAdministratorPassword(password)) {
             shell::startWindow("DODATNEKOREKCIJE", 50000);
         } else {

@@ -37,7 +37,7 @@ void addDefaultUserToEmptyTable() {
     CHECKOPEN(LOZINKE);
     shell::widenPasswordColumn();
     if (!shell::addDefaultUser()) {
-        message(rt::numberText(rt::errorCode()) + " -lozinke- " + rt::errorText());
+        message(shell::defaultUserFailureText());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "shell/archiving.h"
@@ -17,6 +18,7 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/initializing_window.h"
 #include "shell/services/outside_programs.h"
 #include "shell/services/window_catalog.h"
 #include "shell/services/word_pad.h"
@@ -36,15 +38,6 @@ std::string cp(std::string_view utf8) {
 std::string currentFolder() {
     std::error_code error;
     return std::filesystem::current_path(error).string();
-}
-
-void showInitializingDatabase() {
-    Window w("Initializing Database", {0, 0, 200, 50}, WindowKind::Dialog);
-    w.string("This process could take several seconds.").at(10, 10, 180, 10);
-    w.string("Please wait while the program connects to the database.").at(10, 24, 180, 10);
-    w.open();
-    w.display();
-    w.close();
 }
 
 // "Export Import podataka": the developer tool, beside us or on the path, in our folder.
@@ -168,6 +161,13 @@ void runFrame() {
         case EventKind::Sized:
             w.display();
             break;
+        case EventKind::CloseWindow:
+            // Every other window closes first, as its own close box would; one that stays
+            // open (its user kept typed changes) keeps the program running.
+            if (!rt::ui::closeOtherThreadsWindows()) {
+                w.cycle();
+            }
+            break;
         case EventKind::Accepted:
             if (const auto action = actions.find(event->control); action != actions.end()) {
                 action->second();
@@ -186,14 +186,17 @@ namespace shell {
 void prepareStartUp() {
     GLO_MJESTORADA = currentFolder();
     GLO_SETUP = GLO_MJESTORADA.clipped() + "/setup_vm.inc";
+    // The report menu's file, installed on the first start in a folder that has none.
+    runIfRegistered("INSTALIRAJMENI");
     loadNamedParameters();
     // One after the other, so that the messages of missing names come in this order.
     const std::string name = QSET("KORNAZIV").clipped();
     const std::string address = QSET("KORADRESA").clipped();
     const std::string place = QSET("KORMJESTO").clipped();
     GLO_OPISKORISNIKA = name + " | " + address + " | " + place;
-    readServerSettings();
-    if (!serverSettingsComplete()) {
+    if (!readServerSettings().empty()) {
+        PODESISERVER(); // which says that the file cannot be read, and why
+    } else if (!serverSettingsComplete()) {
         message("Podesite podatke o serveru!");
         PODESISERVER();
     }
@@ -205,6 +208,6 @@ void prepareStartUp() {
 
 void MAIN() {
     shell::prepareStartUp();
-    showInitializingDatabase();
+    services::showInitializingDatabase();
     runFrame();
 }

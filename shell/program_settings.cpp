@@ -1,5 +1,7 @@
 #include "shell/program_settings.h"
 
+#include "runtime/core/cp1250.h"
+#include "shell/passwords.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/ini_file.h"
 
@@ -30,6 +32,41 @@ std::string workingFolder() {
 
 std::string programSettingsPath() {
     return (std::filesystem::path(workingFolder()) / programSettingsFile).string();
+}
+
+std::string programSettingsProblem() {
+    const std::string path = programSettingsPath();
+    const std::string problem = iniFileProblem(path);
+    if (problem.empty()) {
+        return {};
+    }
+    return rt::utf8ToCp1250("Postavke programa se ne mogu koristiti: datoteka ") + path + " " +
+           problem + ".";
+}
+
+namespace {
+
+std::string hashProblem(std::string_view key, std::string_view fallback) {
+    if (std::string problem = programSettingsProblem(); !problem.empty()) {
+        return problem;
+    }
+    if (isPasswordHash(programSetting(key, fallback))) {
+        return {};
+    }
+    return rt::utf8ToCp1250("Zapis lozinke ") + std::string(key) +
+           rt::utf8ToCp1250(" u datoteci ") + programSettingsPath() +
+           rt::utf8ToCp1250(" nije ispravan sažetak lozinke (napravite ga s vomar "
+                            "--hash-password).");
+}
+
+} // namespace
+
+std::string administratorPasswordProblem() {
+    return hashProblem("AdministratorPasswordHash", builtInAdministratorHash);
+}
+
+std::string defaultUserPasswordProblem() {
+    return hashProblem("DefaultUserPasswordHash", builtInDefaultUserHash);
 }
 
 std::string programSetting(std::string_view key, std::string_view fallback) {

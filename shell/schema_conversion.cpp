@@ -58,9 +58,16 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
             ".praznici(idp INT UNSIGNED NOT NULL AUTO_INCREMENT, godina INT NOT NULL, datum INT "
             "NOT NULL, naziv VARCHAR(155) NULL, PRIMARY KEY (idp), UNIQUE INDEX idp_UNIQUE (idp "
             "ASC)) ENGINE = InnoDB DEFAULT CHARACTER SET = cp1250  COLLATE = cp1250_croatian_ci;",
+        // The holidays' name as the base script has it (never NULL), and one unique key on
+        // the year and the date under the name the base script gives it: an older table gets
+        // it, a current one keeps its own, and one that an earlier conversion gave a second
+        // key loses that.
+        "UPDATE " + schema + ".praznici SET naziv = \"\" WHERE naziv IS NULL",
         "ALTER TABLE " + schema + ".praznici " +
-            change("naziv", std::string("VARCHAR(155)") + textNull) +
-            ", ADD UNIQUE INDEX `kgodinadarum` (`godina` ASC, `datum` ASC)",
+            change("naziv", "VARCHAR(155) CHARACTER SET 'cp1250' COLLATE 'cp1250_croatian_ci' "
+                            "NOT NULL DEFAULT \"\"") +
+            ", DROP INDEX IF EXISTS `kgodinadarum`"
+            ", ADD UNIQUE INDEX IF NOT EXISTS `KGODINADATUM` (`godina` ASC, `datum` ASC)",
         "ALTER TABLE " + schema +
             ".dopisnice ADD COLUMN `napomena` VARCHAR(255) NULL DEFAULT "
             "\"\" AFTER `nazivorganizacije`",

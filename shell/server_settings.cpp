@@ -29,7 +29,16 @@ std::string serverSettingsPath() {
     return (std::filesystem::current_path(error) / serverSettingsFile).string();
 }
 
-void readServerSettings() {
+std::string serverSettingsProblem() {
+    const std::string path = serverSettingsPath();
+    const std::string error = iniFileReadError(path);
+    if (error.empty()) {
+        return {};
+    }
+    return "Datoteka " + path + rt::utf8ToCp1250(" se ne može pročitati (") + error + ").";
+}
+
+std::string readServerSettings() {
     const std::string path = serverSettingsPath();
     const auto read = [&](const char* key) {
         return readIniValue(path, serverSettingsSection, key);
@@ -39,7 +48,13 @@ void readServerSettings() {
     K_PASSWORD = read("K:PassWord");
     K_BAZA = read("K:Baza");
     K_HOST = read("K:Host");
-    K_PORT = static_cast<std::int32_t>(rt::valInteger(read("K:Port")));
+    const long long port = rt::valInteger(read("K:Port"));
+    K_PORT = port >= lowestPort && port <= highestPort ? static_cast<std::int32_t>(port) : 0;
+    return serverSettingsProblem();
+}
+
+bool serverPortValid() {
+    return K_PORT >= lowestPort && K_PORT <= highestPort;
 }
 
 bool saveServerSettings() {
@@ -89,7 +104,9 @@ void createDatabase() {
 
 void PODESISERVER() {
     using namespace rt::ui;
-    shell::readServerSettings();
+    if (const std::string problem = shell::readServerSettings(); !problem.empty()) {
+        message(problem, "", Icon::Exclamation);
+    }
 
     Window w(cp("Podešavanje servera"), {0, 0, 250, 170}, WindowKind::Dialog);
     w.string(cp("P o d e š a v a n j e   s e r v e r a")).at(10, 6, 230, 12);
@@ -100,7 +117,7 @@ void PODESISERVER() {
     };
     row("ODBC:", "@s150", "?K:SETODBC", 26).use(bind(K_SETODBC, "K:SETODBC"));
     row("Server:", "@s222", "?K:HOST", 40).use(bind(K_HOST, "K:HOST"));
-    row("Port:", "@n_7", "?K:PORT", 54).use(bind(K_PORT, "K:PORT"));
+    auto& port = row("Port:", "@n_7", "?K:PORT", 54).use(bind(K_PORT, "K:PORT"));
     row("Korisnik:", "@s100", "?K:USERNAME", 68).use(bind(K_USERNAME, "K:USERNAME"));
     row("Lozinka:", "@s100", "?K:PASSWORD", 82).use(bind(K_PASSWORD, "K:PASSWORD")).setPassword();
     row("Baza:", "@s255", "?K:BAZA", 96).use(bind(K_BAZA, "K:BAZA"));
@@ -125,7 +142,13 @@ void PODESISERVER() {
             continue;
         }
         if (event->control == save.id()) {
-            if (shell::saveServerSettings()) {
+            if (!shell::serverPortValid()) {
+                message(cp("Port mora biti broj od 1 do 65535!"), "", Icon::Exclamation);
+                w.select(port.id());
+            } else if (const std::string problem = shell::serverSettingsProblem();
+                       !problem.empty()) {
+                message(cp("Podaci nisu spremljeni. ") + problem, "", Icon::Exclamation);
+            } else if (shell::saveServerSettings()) {
                 message("Podaci spremljeni");
             } else {
                 message(cp("Podaci nisu spremljeni: datoteka ") + shell::serverSettingsPath() +

@@ -14,12 +14,25 @@ inline constexpr const char* serverSettingsSection = "MYSQL";
 // mysql_server.ini in the current folder.
 std::string serverSettingsPath();
 
-// Reads the six keys into the globals; a missing file or key reads as empty, the port as 0.
-void readServerSettings();
+// The ports a server can listen on.
+inline constexpr int lowestPort = 1;
+inline constexpr int highestPort = 65535;
+
+// Reads the six keys into the globals; a missing file or key reads as empty, the port as 0,
+// and so does a port outside lowestPort..highestPort. Returns serverSettingsProblem().
+std::string readServerSettings();
+
+// Empty when the settings file can be read or is missing; else a message for the user that
+// names the file, says that it cannot be read and why.
+std::string serverSettingsProblem();
 
 // Writes the six globals to the settings file (the port as its digits), which only its owner
-// may read. False when the file cannot be written.
+// may read. False when the file cannot be written, or exists and cannot be read (it is then
+// left as it is).
 bool saveServerSettings();
+
+// Whether K_PORT is a port a server can listen on.
+bool serverPortValid();
 
 // Whether the data source, the host, the user, the password and the database are all given
 // (blanks only count as missing) and the port is not 0.

@@ -1,5 +1,6 @@
 #include "shell/users.h"
 
+#include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
 #include "shell/passwords.h"
@@ -54,8 +55,10 @@ void hashClearPasswords() {
         std::uint32_t id;
     };
     std::vector<ClearRow> clearRows;
+    // A row without a name (one that an interrupted insert left behind) is no account: its
+    // empty password is never made into one that works.
     forEachUser([&] {
-        if (!isPasswordHash(LOZINKE->LOZINKA.view())) {
+        if (!isPasswordHash(LOZINKE->LOZINKA.view()) && !rt::clip(LOZINKE->KORIME.view()).empty()) {
             clearRows.push_back({LOZINKE->ID});
         }
         return true;
@@ -77,6 +80,10 @@ void upgradeUsersTable() {
 }
 
 bool addDefaultUser() {
+    if (const std::string problem = defaultUserPasswordProblem(); !problem.empty()) {
+        rt::setFileSystemError(std::string(programSettingsFile), problem);
+        return false;
+    }
     LOZINKE.clear();
     LOZINKE->ID = 1;
     LOZINKE->KORIME = defaultUserName();
@@ -85,12 +92,27 @@ bool addDefaultUser() {
     return LOZINKE.add();
 }
 
+std::string defaultUserFailureText() {
+    if (rt::fileErrorCode() == programSettingsFile) {
+        return rt::fileError(); // the settings file's own message says it all
+    }
+    std::string text = rt::numberText(rt::errorCode()) + " -lozinke- " + rt::errorText();
+    if (const std::string detail = rt::fileError(); !detail.empty()) {
+        text += "|" + detail;
+    }
+    return text;
+}
+
 bool findUser(std::string_view name, std::string_view password) {
+    if (rt::clip(name).empty()) {
+        return false; // nobody logs in without a name
+    }
     const std::string typedName(name);
     const std::string form = userPasswordForm(password);
     bool found = false;
     forEachUser([&] {
-        found = sameName(LOZINKE->KORIME.view(), typedName) &&
+        found = !rt::clip(LOZINKE->KORIME.view()).empty() &&
+                sameName(LOZINKE->KORIME.view(), typedName) &&
                 verifyPassword(LOZINKE->LOZINKA.view(), form);
         return !found;
     });
@@ -104,9 +126,9 @@ bool userWithPasswordExists(std::string_view name, std::string_view password,
     // trailing blanks aside.
     const std::string statement = "SELECT lozinka FROM " +
                                   rt::data::sqlQualifiedName(N_LOZINKE.clipped()) +
-                                  " WHERE korime = " + rt::data::sqlStringLiteral(rt::clip(name)) +
-                                  " AND id <> " + rt::numberText(exceptId);
-    if (!QXSELECT.sql(statement)) {
+                                  " WHERE korime = ? AND id <> ?";
+    if (!QXSELECT.sql(statement, {rt::data::Value(std::string(rt::clip(name))),
+                                  rt::data::Value(std::int64_t{exceptId})})) {
         return false;
     }
     std::vector<std::string> hashes;

@@ -10,6 +10,7 @@
 // check, QXSELECT) are open on the calling thread.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -20,18 +21,26 @@ inline constexpr std::string_view defaultUserDisplayName = "Osnovni korisnik";
 void widenPasswordColumn();
 
 // Replaces every password of the table that stands in the clear by the hash of its upper-case
-// form, so those users still log in with their old password.
+// form, so those users still log in with their old password. Rows without a user name are
+// left as they are.
 void hashClearPasswords();
 
 // Both of the above.
 void upgradeUsersTable();
 
 // Adds the default user (number 1, name and password hash from the program settings,
-// display name "Osnovni korisnik"). False, with the error set, when the add fails.
+// display name "Osnovni korisnik"). False, with the error set, when the add fails; also when
+// the settings file cannot be used or its hash is malformed (error 90 with that message as
+// the driver's text), so that an unreadable file never brings back the built-in password.
 bool addDefaultUser();
 
+// The message for a failed addDefaultUser: the error code, " -lozinke- " and the error text,
+// then the driver's own text when there is one.
+std::string defaultUserFailureText();
+
 // Finds the user with this name whose password is `password`; on success the user's row
-// stands in the record buffer of LOZINKE.
+// stands in the record buffer of LOZINKE. An empty name finds nobody, and nobody is found by
+// a row without a name.
 bool findUser(std::string_view name, std::string_view password);
 
 // Whether a user other than number `exceptId` has this name (in any letter case) and this

@@ -164,7 +164,7 @@ void LOZINKE_BROWSE() {
     if (LOZINKE.records() == 0) {
         shell::widenPasswordColumn();
         if (!shell::addDefaultUser()) {
-            rt::ui::message(rt::numberText(rt::errorCode()) + " -lozinke- " + rt::errorText());
+            rt::ui::message(shell::defaultUserFailureText());
         }
     }
     shell::upgradeUsersTable();

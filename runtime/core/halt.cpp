@@ -1,6 +1,7 @@
 #include "runtime/core/halt.h"
 
 #include "runtime/core/runtime_lock.h"
+#include "runtime/core/thread.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ void endProgram() {
         handler();
     }
     const RuntimeLock lock;
+    joinEndedThreads(); // nothing of a thread that has ended runs on while the process goes
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);

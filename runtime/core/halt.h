@@ -18,9 +18,11 @@ void setHaltMessageHandler(std::function<void(const std::string&)> handler);
 void setProgramEndHandler(std::function<void()> handler);
 
 // Ends the program with exit code 0 (through the program end handler when one is set). Waits for
-// the runtime lock (so no other procedure thread is inside its code), flushes the C and C++
-// standard streams and leaves the process with std::_Exit: no destructors of globals run and no
-// other thread is joined, so a thread that waits for an event simply ends with the process. Tables
+// the runtime lock (so no other procedure thread is inside its code), joins the procedure
+// threads that have ended (joinEndedThreads), flushes the C and C++ standard streams and leaves
+// the process with std::_Exit: no destructors of globals run, and a thread that still waits for
+// an event simply ends with the process (a frame that closes asks its windows first and waits
+// for their threads to end, so nothing is left then). Tables
 // are left as an ended process leaves them: the database server rolls back what was not committed.
 [[noreturn]] void endProgram();
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <system_error>
 #include <unistd.h>
@@ -44,22 +46,29 @@ struct ThreadContext {
 
 thread_local ThreadContext context;
 
-// The live procedure threads and whether each is idle.
+// The live procedure threads and whether each is idle; the ended ones not yet joined.
 struct ThreadRegistry {
     std::mutex mutex;
     std::condition_variable changed;
     std::unordered_map<ThreadId, bool> idleByThread;
     std::size_t busyCount = 0;
+    std::uint64_t generation = 0; // counts every change of the above
+    std::vector<pthread_t> ended; // threads that have left their procedure, to be joined
 
     void add(ThreadId thread) {
         const std::lock_guard lock(mutex);
         idleByThread.emplace(thread, false);
         ++busyCount;
+        ++generation;
     }
 
-    void remove(ThreadId thread) {
+    // `self` when the ending thread itself removes its entry: it is joined later.
+    void remove(ThreadId thread, std::optional<pthread_t> self = std::nullopt) {
         {
             const std::lock_guard lock(mutex);
+            if (self) {
+                ended.push_back(*self);
+            }
             const auto found = idleByThread.find(thread);
             if (found == idleByThread.end()) {
                 return;
@@ -68,6 +77,7 @@ struct ThreadRegistry {
                 --busyCount;
             }
             idleByThread.erase(found);
+            ++generation;
         }
         changed.notify_all();
     }
@@ -81,6 +91,7 @@ struct ThreadRegistry {
                 return false;
             }
             found->second = idle;
+            ++generation;
             if (idle) {
                 --busyCount;
             } else {
@@ -135,7 +146,30 @@ void runProcedureThread(ThreadStart& start) noexcept {
     if (start.afterEnd) {
         start.afterEnd();
     }
-    registry().remove(start.id);
+    registry().remove(start.id, pthread_self());
+}
+
+// Joins the ended threads whose end has come through (their thread-local objects are gone);
+// with `wait`, every ended thread, waiting for each. Never the calling thread.
+void joinEnded(bool wait) {
+    auto& threads = registry();
+    std::vector<pthread_t> ended;
+    {
+        const std::lock_guard lock(threads.mutex);
+        ended.swap(threads.ended);
+    }
+    std::vector<pthread_t> running;
+    for (const pthread_t thread : ended) {
+        if (pthread_equal(thread, pthread_self()) != 0) {
+            running.push_back(thread);
+        } else if (wait) {
+            pthread_join(thread, nullptr);
+        } else if (pthread_tryjoin_np(thread, nullptr) == EBUSY) {
+            running.push_back(thread);
+        }
+    }
+    const std::lock_guard lock(threads.mutex);
+    threads.ended.insert(threads.ended.end(), running.begin(), running.end());
 }
 
 extern "C" void* procedureThreadEntry(void* argument) {
@@ -162,11 +196,10 @@ class ThreadAttributes {
 public:
     explicit ThreadAttributes(std::size_t stackSize) {
         throwIfFailed(pthread_attr_init(&attributes_), "pthread_attr_init");
-        const int detached = pthread_attr_setdetachstate(&attributes_, PTHREAD_CREATE_DETACHED);
         const int stack = pthread_attr_setstacksize(&attributes_, stackSize);
-        if (detached != 0 || stack != 0) {
+        if (stack != 0) {
             pthread_attr_destroy(&attributes_);
-            throwIfFailed(detached != 0 ? detached : stack, "pthread_attr_set");
+            throwIfFailed(stack, "pthread_attr_setstacksize");
         }
     }
     ~ThreadAttributes() { pthread_attr_destroy(&attributes_); }
@@ -181,6 +214,7 @@ private:
 
 ThreadId startProcedureThread(std::function<void()> procedure, std::size_t stackSize,
                               std::function<void()> afterEnd) {
+    joinEnded(false); // what threads that ended left behind goes before a new one comes
     const ThreadAttributes attributes(procedureStackSize(stackSize));
     auto start =
         std::make_unique<ThreadStart>(newThreadId(), std::move(procedure), std::move(afterEnd));
@@ -254,12 +288,38 @@ bool waitUntilAllIdle(std::chrono::milliseconds timeout) {
     return threads.waitFor(timeout, [&] { return threads.busyCount == threads.busyCountOf(self); });
 }
 
+void waitIdleUntil(const std::function<bool()>& done) {
+    auto& threads = registry();
+    for (;;) {
+        const IdleWait idle;
+        std::uint64_t seen = 0;
+        {
+            const std::lock_guard lock(threads.mutex);
+            seen = threads.generation;
+        }
+        if (done()) {
+            return;
+        }
+        std::unique_lock lock(threads.mutex);
+        threads.changed.wait(lock, [&] { return threads.generation != seen; });
+    }
+}
+
+void joinEndedThreads() {
+    joinEnded(true);
+}
+
 bool waitUntilAllEnded(std::chrono::milliseconds timeout) {
     auto& threads = registry();
     const ThreadId self = procedureThreadIdOrZero();
-    return threads.waitFor(timeout, [&] {
+    const bool ended = threads.waitFor(timeout, [&] {
         return threads.idleByThread.size() == (threads.idleByThread.contains(self) ? 1U : 0U);
     });
+    if (ended) {
+        const RuntimeUnlock unlock;
+        joinEnded(true);
+    }
+    return ended;
 }
 
 } // namespace rt

@@ -93,8 +93,21 @@ void markThreadBusy(ThreadId thread);
 // first.
 bool waitUntilAllIdle(std::chrono::milliseconds timeout);
 
-// Waits until every procedure thread other than the calling one has ended. Releases the
-// runtime lock meanwhile if the caller holds it. False when `timeout` passed first.
+// Waits idle (as in an IdleWait) until `done()` holds. `done` runs without the runtime lock,
+// at once and after each change of the procedure threads (one starts or ends, or turns idle
+// or busy); whoever makes it true must also make such a change, for instance by posting the
+// waiting thread an event or calling markThreadBusy() for it.
+void waitIdleUntil(const std::function<bool()>& done);
+
+// Joins every procedure thread that has ended (not the calling one): when it returns, their
+// thread-local objects are destroyed. Threads still running are not waited for. Procedure
+// threads are joinable; those that ended are also joined, without waiting, whenever a new
+// one starts.
+void joinEndedThreads();
+
+// Waits until every procedure thread other than the calling one has ended, and joins them.
+// Releases the runtime lock meanwhile if the caller holds it. False when `timeout` passed
+// first.
 bool waitUntilAllEnded(std::chrono::milliseconds timeout);
 
 } // namespace rt

@@ -129,12 +129,16 @@ const KeyDeclaration* TableDeclaration::primaryKey() const {
     return nullptr;
 }
 
-const FieldDeclaration& TableDeclaration::field(std::string_view fieldName) const {
+std::size_t TableDeclaration::fieldIndex(std::string_view fieldName) const {
     const auto i = findField(fieldName);
     if (!i) {
         throw std::out_of_range(label + ": no field " + std::string(fieldName));
     }
-    return fields[*i];
+    return *i;
+}
+
+const FieldDeclaration& TableDeclaration::field(std::string_view fieldName) const {
+    return fields[fieldIndex(fieldName)];
 }
 
 const KeyDeclaration& TableDeclaration::key(std::string_view keyName) const {

@@ -110,6 +110,7 @@ struct TableDeclaration {
     std::optional<std::size_t> findKey(std::string_view keyName) const;
     const KeyDeclaration* primaryKey() const; // first key marked primary, else first unique
     const FieldDeclaration& field(std::string_view fieldName) const; // throws when missing
+    std::size_t fieldIndex(std::string_view fieldName) const;        // throws when missing
     const KeyDeclaration& key(std::string_view keyName) const;       // throws when missing
 
     // Table name in the database without the database: "davatelji".

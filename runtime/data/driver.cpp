@@ -10,6 +10,22 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
     return nullptr;
 }
 
+std::optional<std::int64_t> Driver::count(const CursorSpec& spec) {
+    auto rows = cursor(spec);
+    if (!rows || !rows->startAtBeginning()) {
+        return std::nullopt;
+    }
+    std::int64_t n = 0;
+    while (rows->next()) {
+        ++n;
+    }
+    if (rt::errorCode() != rt::error::RecordNotAvailable) {
+        return std::nullopt;
+    }
+    rt::clearError();
+    return n;
+}
+
 std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
                                     const std::vector<Value>& parameters) {
     (void)parameters;

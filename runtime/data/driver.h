@@ -97,6 +97,9 @@ public:
     virtual bool empty() = 0;
 
     virtual std::unique_ptr<Cursor> cursor(const CursorSpec& spec) = 0;
+    // Number of rows that a cursor of `spec` would read; nullopt on failure (error set). The
+    // default reads them all through a cursor, which leaves the last one in the buffer.
+    virtual std::optional<std::int64_t> count(const CursorSpec& spec);
     // Exact read by the values of the key's components in the record buffer; 35 when none.
     // For a key with duplicates the first row in key order.
     virtual bool get(const KeyDeclaration& key) = 0;

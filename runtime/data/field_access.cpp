@@ -153,6 +153,15 @@ void setFieldInteger(const FieldDeclaration& f, std::byte* record, std::int64_t 
     }
 }
 
+rt::Decimal fieldDecimal(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
+    return decimalAt(fieldAddress(f, record, index));
+}
+
+void setFieldDecimal(const FieldDeclaration& f, std::byte* record, const rt::Decimal& value,
+                     std::size_t index) {
+    decimalAt(fieldAddress(f, record, index)) = value.rescaled(decimalScale(f));
+}
+
 bool fieldIsZero(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
     switch (f.kind) {
     case FieldKind::String:
@@ -188,16 +197,44 @@ void clearRecord(const TableDeclaration& table, std::byte* record) {
     }
 }
 
+void copyField(const FieldDeclaration& f, const std::byte* from, std::byte* to) {
+    if (f.kind == FieldKind::Decimal) {
+        for (std::size_t i = 0; i < f.count; ++i) {
+            decimalAt(fieldAddress(f, to, i)) = decimalAt(fieldAddress(f, from, i));
+        }
+    } else {
+        std::memmove(to + f.offset, from + f.offset, f.size());
+    }
+}
+
 void copyRecord(const TableDeclaration& table, const std::byte* from, std::byte* to) {
     for (const auto& f : table.fields) {
+        copyField(f, from, to);
+    }
+}
+
+bool sameField(const FieldDeclaration& f, const std::byte* a, const std::byte* b) {
+    for (std::size_t element = 0; element < f.count; ++element) {
+        const std::byte* pa = fieldAddress(f, a, element);
+        const std::byte* pb = fieldAddress(f, b, element);
         if (f.kind == FieldKind::Decimal) {
-            for (std::size_t i = 0; i < f.count; ++i) {
-                decimalAt(fieldAddress(f, to, i)) = decimalAt(fieldAddress(f, from, i));
+            if (decimalAt(pa) != decimalAt(pb)) {
+                return false;
             }
-        } else {
-            std::memcpy(to + f.offset, from + f.offset, f.size());
+        } else if (f.kind == FieldKind::CString) {
+            if (fieldText(f, a, element) != fieldText(f, b, element)) {
+                return false;
+            }
+        } else if (std::memcmp(pa, pb, f.capacity) != 0) {
+            return false;
         }
     }
+    return true;
+}
+
+bool sameRecord(const TableDeclaration& table, const std::byte* a, const std::byte* b) {
+    return std::all_of(table.fields.begin(), table.fields.end(),
+                       [&](const FieldDeclaration& f) { return sameField(f, a, b); });
 }
 
 } // namespace rt::data

@@ -1,6 +1,7 @@
 // Reading and writing one field of a record buffer by its declaration, for the drivers.
 #pragma once
 
+#include "runtime/core/decimal.h"
 #include "runtime/data/declaration.h"
 
 #include <cstddef>
@@ -31,6 +32,11 @@ std::int64_t fieldInteger(const FieldDeclaration& f, const std::byte* record,
 void setFieldInteger(const FieldDeclaration& f, std::byte* record, std::int64_t value,
                      std::size_t index = 0);
 
+// DECIMAL fields: the value as held, and setting it (rounded to the field's places).
+rt::Decimal fieldDecimal(const FieldDeclaration& f, const std::byte* record, std::size_t index = 0);
+void setFieldDecimal(const FieldDeclaration& f, std::byte* record, const rt::Decimal& value,
+                     std::size_t index = 0);
+
 // True when the field holds zero (numbers) or is blank/empty (texts).
 bool fieldIsZero(const FieldDeclaration& f, const std::byte* record, std::size_t index = 0);
 
@@ -40,5 +46,15 @@ void clearRecord(const TableDeclaration& table, std::byte* record);
 
 // Copies only the declared fields of one record buffer to another.
 void copyRecord(const TableDeclaration& table, const std::byte* from, std::byte* to);
+// Copies one field (all its elements) from one record buffer to another.
+void copyField(const FieldDeclaration& f, const std::byte* from, std::byte* to);
+
+// True when the field (all its elements) holds the same value in both records: DECIMAL by
+// value (equal values held with different places are the same), CSTRING up to its zero,
+// the rest byte for byte.
+bool sameField(const FieldDeclaration& f, const std::byte* a, const std::byte* b);
+// True when every declared field of the two records holds the same value; bytes between
+// fields never make two records differ.
+bool sameRecord(const TableDeclaration& table, const std::byte* a, const std::byte* b);
 
 } // namespace rt::data

@@ -547,7 +547,7 @@ std::optional<NativeRow> NativeDriver::decodePosition(const Position& position) 
 
 bool NativeDriver::currentRowUnchanged() {
     const auto stored = rowAt(current_->rowid);
-    return stored && sameFields(table(), stored->record.data(), current_->record.data()) &&
+    return stored && sameRecord(table(), stored->record.data(), current_->record.data()) &&
            stored->blobs == current_->blobs;
 }
 

@@ -109,25 +109,4 @@ void readRow(const sqlite::Statement& statement, const TableDeclaration& table,
     }
 }
 
-bool sameFields(const TableDeclaration& table, const std::byte* a, const std::byte* b) {
-    for (const FieldDeclaration& field : table.fields) {
-        for (std::size_t element = 0; element < field.count; ++element) {
-            if (field.kind == FieldKind::Decimal) {
-                if (decimalAt(fieldAddress(field, a, element)) !=
-                    decimalAt(fieldAddress(field, b, element))) {
-                    return false;
-                }
-            } else if (field.kind == FieldKind::CString) {
-                if (fieldText(field, a, element) != fieldText(field, b, element)) {
-                    return false;
-                }
-            } else if (std::memcmp(fieldAddress(field, a, element), fieldAddress(field, b, element),
-                                   field.capacity) != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 } // namespace rt::data::native

@@ -37,7 +37,4 @@ void bindField(sqlite::Statement& statement, int parameter, const FieldDeclarati
 void readRow(const sqlite::Statement& statement, const TableDeclaration& table,
              const NativeSchema& schema, NativeRow& row);
 
-// True when the declared fields of two records hold the same values.
-bool sameFields(const TableDeclaration& table, const std::byte* a, const std::byte* b);
-
 } // namespace rt::data::native

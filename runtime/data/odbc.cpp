@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace rt::data::odbc {
 
@@ -26,8 +27,22 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
         d.nativeCode = native;
         d.message = reinterpret_cast<const char*>(message);
     } else {
+        // The driver cannot hand over the message (a text it fails to convert, such as a
+        // duplicated key value in the table's character set): the state and the server's
+        // code still tell what happened.
         d.state = "HY000";
         d.message = "ODBC call failed without a diagnostic";
+        SQLCHAR field[6] = {};
+        SQLSMALLINT fieldLength = 0;
+        if (ok(SQLGetDiagField(type, handle, 1, SQL_DIAG_SQLSTATE, field, sizeof field,
+                               &fieldLength))) {
+            d.state = reinterpret_cast<const char*>(field);
+        }
+        if (ok(SQLGetDiagField(type, handle, 1, SQL_DIAG_NATIVE, &native, 0, nullptr)) &&
+            native != 0) {
+            d.nativeCode = native;
+            d.message = "SQLSTATE " + d.state;
+        }
     }
     return d;
 }
@@ -78,15 +93,60 @@ private:
 
 // ---- connection -----------------------------------------------------------------------
 
-Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc)
-    : env_(std::move(env)), dbc_(dbc) {}
+Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString)
+    : env_(std::move(env)), dbc_(dbc), connectionString_(std::move(connectionString)) {}
 
 Connection::~Connection() {
+    if (dbc_ == SQL_NULL_HDBC) {
+        return; // given to the connection that it was made for
+    }
     if (inTransaction_) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    for (const SQLHDBC old : retired_) {
+        SQLDisconnect(old);
+        SQLFreeHandle(SQL_HANDLE_DBC, old);
+    }
+}
+
+bool Connection::lostConnection(const Diagnostic& d) {
+    switch (d.nativeCode) {
+    case 2006: // server has gone away
+    case 2013: // lost connection during query
+    case 2055: // lost connection (system error)
+    case 1927: // connection was killed
+    case 5013: // read error on the network
+    case 5014: // write error on the network
+        return true;
+    default:
+        return d.state == "08S01" || d.state == "08003" || d.state == "08007";
+    }
+}
+
+bool Connection::reconnect() {
+    const auto fresh = connect(connectionString_);
+    if (!fresh) {
+        return false; // the error says why
+    }
+    retired_.push_back(dbc_);
+    dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
+    ++generation_;
+    inTransaction_ = false;
+    transactionLost_ = false;
+    return true;
+}
+
+bool Connection::recoverAfter(const Diagnostic& d) {
+    if (!lostConnection(d)) {
+        return false;
+    }
+    if (inTransaction_) {
+        transactionLost_ = true;
+        return false;
+    }
+    return reconnect();
 }
 
 std::shared_ptr<Connection> Connection::connect(const std::string& connectionString) {
@@ -112,7 +172,7 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return nullptr;
     }
-    return std::shared_ptr<Connection>(new Connection(std::move(env), dbc));
+    return std::shared_ptr<Connection>(new Connection(std::move(env), dbc, connectionString));
 }
 
 Diagnostic Connection::diagnostic() const {
@@ -128,9 +188,21 @@ bool Connection::alive() const {
 }
 
 bool Connection::execute(std::string_view sql) {
+    Diagnostic failure;
+    if (executeOnce(sql, failure)) {
+        return true;
+    }
+    if (recoverAfter(failure) && executeOnce(sql, failure)) {
+        return true;
+    }
+    setErrorFrom(failure);
+    return false;
+}
+
+bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
-        setErrorFrom(diagnostic());
+        failure = diagnostic();
         return false;
     }
     SQLRETURN r;
@@ -141,7 +213,7 @@ bool Connection::execute(std::string_view sql) {
     }
     const bool success = ok(r) || r == SQL_NO_DATA;
     if (!success) {
-        setErrorFrom(diagnose(SQL_HANDLE_STMT, stmt));
+        failure = diagnose(SQL_HANDLE_STMT, stmt);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return success;
@@ -169,6 +241,20 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     if (!inTransaction_) {
         return true;
     }
+    if (transactionLost_) {
+        // The server dropped the work with the connection: a rollback has nothing left to
+        // do, a commit fails. Either way the next statement runs on a new connection.
+        const Diagnostic lost{"08S01", 2006,
+                              "the connection to the server was lost; the "
+                              "transaction's changes were not saved"};
+        inTransaction_ = false;
+        const bool reconnected = reconnect();
+        if (how == SQL_ROLLBACK && reconnected) {
+            return true;
+        }
+        setErrorFrom(lost);
+        return false;
+    }
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -176,7 +262,12 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     }
     bool success = ok(r);
     if (!success) {
-        setErrorFrom(diagnostic());
+        const Diagnostic failure = diagnostic();
+        if (lostConnection(failure)) {
+            transactionLost_ = true;
+            return endTransaction(how);
+        }
+        setErrorFrom(failure);
         if (how == SQL_COMMIT) {
             SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         }
@@ -206,6 +297,33 @@ bool Connection::rollback() {
 
 Statement::Statement(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {
     SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_);
+    generation_ = connection_->generation();
+}
+
+bool Statement::follow() {
+    // A connection made anew may have gone as well by now: one more try then.
+    for (int attempt = 0; generation_ != connection_->generation(); ++attempt) {
+        if (stmt_ != SQL_NULL_HSTMT) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+            stmt_ = SQL_NULL_HSTMT;
+        }
+        columnsBound_ = false;
+        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_))) {
+            setErrorFrom(connection_->diagnostic());
+            return false;
+        }
+        generation_ = connection_->generation();
+        if (prepared_.empty() || ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
+                                               static_cast<SQLINTEGER>(prepared_.size())))) {
+            return true;
+        }
+        failure_ = diagnostic();
+        if (attempt > 0 || !connection_->recoverAfter(failure_)) {
+            setErrorFrom(failure_);
+            return false;
+        }
+    }
+    return true;
 }
 
 Statement::~Statement() {
@@ -220,15 +338,49 @@ Diagnostic Statement::diagnostic() const {
 
 bool Statement::prepare(std::string_view sql) {
     columnsBound_ = false;
-    if (!ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
-                       static_cast<SQLINTEGER>(sql.size())))) {
-        setErrorFrom(diagnostic());
+    prepared_.clear();
+    if (!follow()) {
         return false;
     }
-    return true;
+    prepared_ = std::string(sql);
+    if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
+                      static_cast<SQLINTEGER>(prepared_.size())))) {
+        return true;
+    }
+    failure_ = diagnostic();
+    if (connection_->recoverAfter(failure_)) {
+        return follow(); // which prepares the text on the new connection
+    }
+    prepared_.clear();
+    setErrorFrom(failure_);
+    return false;
+}
+
+bool Statement::runRecovering(const std::function<bool()>& run) {
+    if (!follow()) {
+        return false;
+    }
+    if (run()) {
+        return true;
+    }
+    if (connection_->recoverAfter(failure_)) {
+        if (!follow()) {
+            return false;
+        }
+        if (run()) {
+            return true;
+        }
+    }
+    setErrorFrom(failure_);
+    return false;
 }
 
 bool Statement::execute(const std::vector<Parameter>& parameters) {
+    return runRecovering([&] { return executePrepared(parameters); });
+}
+
+// One run of the prepared statement; false with the failure in failure_.
+bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     integers_.assign(parameters.size(), 0);
@@ -261,7 +413,7 @@ bool Statement::execute(const std::vector<Parameter>& parameters) {
             break;
         }
         if (!ok(r)) {
-            setErrorFrom(diagnostic());
+            failure_ = diagnostic();
             return false;
         }
     }
@@ -271,13 +423,19 @@ bool Statement::execute(const std::vector<Parameter>& parameters) {
         r = SQLExecute(stmt_);
     }
     if (!ok(r) && r != SQL_NO_DATA) {
-        setErrorFrom(diagnostic());
+        failure_ = diagnostic();
         return false;
     }
     return true;
 }
 
 bool Statement::executeDirect(std::string_view sql) {
+    prepared_.clear();
+    return runRecovering([&] { return executeText(sql); });
+}
+
+// One run of a statement text; false with the failure in failure_.
+bool Statement::executeText(std::string_view sql) {
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_UNBIND);
     columnsBound_ = false;
@@ -289,7 +447,7 @@ bool Statement::executeDirect(std::string_view sql) {
                           static_cast<SQLINTEGER>(sql.size()));
     }
     if (!ok(r) && r != SQL_NO_DATA) {
-        setErrorFrom(diagnostic());
+        failure_ = diagnostic();
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sql.h>
@@ -41,6 +42,20 @@ public:
     // Whether the server still answers on this connection.
     bool alive() const;
 
+    // Whether a diagnostic says that the connection to the server is lost (the server went
+    // away or was restarted, or closed the connection).
+    static bool lostConnection(const Diagnostic& d);
+
+    // After a call failed with `d`: when it lost the connection outside a transaction, the
+    // connection is made anew (statements follow at their next use, see Statement) and the
+    // answer is true, so the caller may run its statement once more. Inside a transaction the
+    // server has dropped the transaction's work: the transaction ends (a later rollback
+    // succeeds and connects anew) and the answer is false, so the failure is reported.
+    bool recoverAfter(const Diagnostic& d);
+
+    // Counts the times the connection was made anew.
+    std::uint64_t generation() const { return generation_; }
+
     // Runs a statement without parameters or results; false with the error set.
     bool execute(std::string_view sql);
 
@@ -51,12 +66,20 @@ public:
     bool inTransaction() const { return inTransaction_; }
 
 private:
-    Connection(std::shared_ptr<Environment> env, SQLHDBC dbc);
+    Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString);
     bool endTransaction(SQLSMALLINT how);
+    bool reconnect();
+    bool executeOnce(std::string_view sql, Diagnostic& failure);
 
     std::shared_ptr<Environment> env_;
     SQLHDBC dbc_;
+    std::string connectionString_;
+    std::uint64_t generation_ = 0;
+    // Handles of connections that were replaced; statements made on them may still hold
+    // them until their next use, so they are freed with this object.
+    std::vector<SQLHDBC> retired_;
     bool inTransaction_ = false;
+    bool transactionLost_ = false; // the connection went while a transaction was open
 };
 
 // A parameter value: NULL, a whole number, or text (sent as text of the given SQL type).
@@ -103,9 +126,19 @@ public:
 private:
     bool bindColumns();
     bool readCell(SQLUSMALLINT column, Cell& cell);
+    // Makes the statement anew on a connection that was made anew (prepared again).
+    bool follow();
+    // Runs `run` (which leaves its failure in failure_); once more on a connection made anew
+    // when the first run lost the connection outside a transaction.
+    bool runRecovering(const std::function<bool()>& run);
+    bool executePrepared(const std::vector<Parameter>& parameters);
+    bool executeText(std::string_view sql);
 
     std::shared_ptr<Connection> connection_;
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+    std::uint64_t generation_ = 0; // of the connection when the handle was made
+    std::string prepared_;         // the prepared text, empty when none
+    Diagnostic failure_;           // of the last failed call
     std::vector<std::size_t> widths_;
     struct Bound {
         std::vector<char> buffer;

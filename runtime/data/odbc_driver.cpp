@@ -234,6 +234,36 @@ public:
 
     std::unique_ptr<Cursor> cursor(const CursorSpec& spec) override;
 
+    std::optional<std::int64_t> count(const CursorSpec& spec) override {
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return std::nullopt;
+        }
+        return countOf(whereOf(spec));
+    }
+
+    // The rows that a condition admits (all rows for an empty one), counted by the server.
+    std::optional<std::int64_t> countOf(const SqlText& where) {
+        Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_ +
+                                (where.text.empty() ? std::string() : " WHERE " + where.text));
+        if (s == nullptr || !s->execute(where.params)) {
+            return std::nullopt;
+        }
+        Row row;
+        bool failed = false;
+        if (!s->fetch(row, failed)) {
+            if (!failed) {
+                rt::setError(rt::error::RecordNotAvailable);
+            }
+            return std::nullopt;
+        }
+        s->closeCursor();
+        return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
+    }
+
+    // The condition of a cursor's filter and SQL condition (empty text for none).
+    SqlText whereOf(const CursorSpec& spec) const;
+
     bool get(const KeyDeclaration& key) override {
         SqlText q;
         q << "SELECT " << selectList_ << " FROM " << tableSql_ << " WHERE ";
@@ -293,22 +323,7 @@ public:
         return true;
     }
 
-    std::optional<std::int64_t> records() override {
-        Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_);
-        if (s == nullptr || !s->execute({})) {
-            return std::nullopt;
-        }
-        Row row;
-        bool failed = false;
-        if (!s->fetch(row, failed)) {
-            if (!failed) {
-                rt::setError(rt::error::RecordNotAvailable);
-            }
-            return std::nullopt;
-        }
-        s->closeCursor();
-        return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
-    }
+    std::optional<std::int64_t> records() override { return countOf(SqlText{}); }
 
     Position position() const override {
         if (!image_) {
@@ -1007,6 +1022,11 @@ std::unique_ptr<Cursor> OdbcDriver::cursor(const CursorSpec& spec) {
             terms.push_back(fieldTerm(f, false));
         }
     }
+    return std::make_unique<OdbcCursor>(*this, std::move(terms), orderTerms, whereOf(spec));
+}
+
+SqlText OdbcDriver::whereOf(const CursorSpec& spec) const {
+    const auto column = [this](std::size_t f) { return columnSql(f); };
     SqlText where;
     if (spec.filter) {
         const SqlFragment fragment = toSql(*spec.filter, column);
@@ -1018,7 +1038,7 @@ std::unique_ptr<Cursor> OdbcDriver::cursor(const CursorSpec& spec) {
     if (!spec.sqlFilter.empty()) {
         where << (where.text.empty() ? "(" : " AND (") << spec.sqlFilter << ")";
     }
-    return std::make_unique<OdbcCursor>(*this, std::move(terms), orderTerms, std::move(where));
+    return where;
 }
 
 } // namespace

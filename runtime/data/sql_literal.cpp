@@ -1,8 +1,44 @@
 #include "runtime/data/sql_literal.h"
 
+#include "runtime/core/croatian_case.h"
+#include "runtime/data/field_access.h"
+#include "runtime/data/table.h"
+
 namespace rt::data {
 
-std::string sqlStringLiteral(std::string_view text) {
+namespace {
+
+std::string quotesOnlyLiteral(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        out += c;
+        if (c == '\'') {
+            out += '\'';
+        }
+    }
+    out += '\'';
+    return out;
+}
+
+} // namespace
+
+LiteralEscapes serverLiteralEscapes(TableBase& table) {
+    if (!table.sql("SELECT @@SESSION.sql_mode") || !table.next()) {
+        return LiteralEscapes::Backslash;
+    }
+    const TableDeclaration& declaration = table.declaration();
+    if (declaration.fields.empty()) {
+        return LiteralEscapes::Backslash;
+    }
+    const std::string mode = rt::upper(fieldText(declaration.fields.front(), table.recordBytes()));
+    return mode.find("NO_BACKSLASH_ESCAPES") != std::string::npos ? LiteralEscapes::QuotesOnly
+                                                                  : LiteralEscapes::Backslash;
+}
+
+std::string sqlStringLiteral(std::string_view text, LiteralEscapes escapes) {
+    if (escapes == LiteralEscapes::QuotesOnly) {
+        return quotesOnlyLiteral(text);
+    }
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';

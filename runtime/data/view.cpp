@@ -75,8 +75,27 @@ bool View::open() {
         rt::setError(rt::error::FileNotOpen);
         return false;
     }
-    const TableDeclaration& decl = table_.declaration();
     CursorSpec spec;
+    if (!makeSpec(spec)) {
+        return false;
+    }
+    cursor_ = driver->cursor(spec);
+    if (!cursor_) {
+        return false;
+    }
+    driver_ = driver;
+    if (fetchSize_ != 0) {
+        cursor_->setFetchSize(fetchSize_);
+    }
+    if (!cursor_->startAtBeginning()) {
+        cursor_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool View::makeSpec(CursorSpec& spec) const {
+    const TableDeclaration& decl = table_.declaration();
     try {
         if (!blank(order_)) {
             spec.order = parseOrder(order_, binder_);
@@ -94,19 +113,21 @@ bool View::open() {
     if (!blank(sqlFilter_)) {
         spec.sqlFilter = sqlFilter_;
     }
-    cursor_ = driver->cursor(spec);
-    if (!cursor_) {
-        return false;
-    }
-    driver_ = driver;
-    if (fetchSize_ != 0) {
-        cursor_->setFetchSize(fetchSize_);
-    }
-    if (!cursor_->startAtBeginning()) {
-        cursor_.reset();
-        return false;
-    }
     return true;
+}
+
+std::optional<std::int64_t> View::count() {
+    rt::clearError();
+    Driver* driver = table_.driver();
+    if (driver == nullptr) {
+        rt::setError(rt::error::FileNotOpen);
+        return std::nullopt;
+    }
+    CursorSpec spec;
+    if (!makeSpec(spec)) {
+        return std::nullopt;
+    }
+    return driver->count(spec);
 }
 
 void View::close() {

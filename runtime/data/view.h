@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ public:
     // parsed now and bound names read now. Fails with 36 on a bad order or filter text
     // (the text of the fault in rt::errorText()) or with the driver's error.
     bool open();
+    // The number of rows that the view admits with the filter in force (its order and open
+    // state do not matter); nullopt with the error set on failure. SQL tables count on the
+    // server; other drivers read the rows (and leave the last one in the record buffer).
+    std::optional<std::int64_t> count();
     void close();
     bool isOpen() const;
 
@@ -78,6 +83,8 @@ public:
 
 private:
     bool usable();
+
+    bool makeSpec(CursorSpec& spec) const;
 
     TableBase& table_;
     Binder binder_;

@@ -1,6 +1,6 @@
 #include "runtime/ui/binding.h"
 
-namespace rt::ui::detail {
+namespace rt::ui {
 
 bool readInteger(std::string_view text, std::string_view picture, long long& value) {
     if (picture.empty()) {
@@ -60,4 +60,4 @@ bool readText(std::string_view text, std::string_view picture, std::string& valu
     return true;
 }
 
-} // namespace rt::ui::detail
+} // namespace rt::ui

@@ -31,12 +31,17 @@ struct Binding {
     explicit operator bool() const noexcept { return static_cast<bool>(show); }
 };
 
-namespace detail {
-
+// A shown or typed text read back through a picture (none: as it reads), as a binding's
+// store reads it; false, `value` unchanged, when the text does not fit the picture. A blank
+// text without a picture reads as 0.
 bool readInteger(std::string_view text, std::string_view picture, long long& value);
+// The number is held with `scale` places.
 bool readDecimal(std::string_view text, std::string_view picture, int scale, Decimal& value);
-std::string showText(std::string_view text, std::string_view picture);
 bool readText(std::string_view text, std::string_view picture, std::string& value);
+// A text shown through a picture (none: as it is).
+std::string showText(std::string_view text, std::string_view picture);
+
+namespace detail {
 
 template <class T>
 concept TextVariable = FixedText<T> || std::same_as<T, std::string>;
@@ -51,11 +56,11 @@ Binding bind(T& variable, std::string name = {}) {
     Binding binding;
     binding.name = std::move(name);
     binding.show = [&variable](std::string_view picture) {
-        return detail::showText(std::string_view(variable), picture);
+        return showText(std::string_view(variable), picture);
     };
     binding.store = [&variable](std::string_view text, std::string_view picture) {
         std::string value;
-        if (!detail::readText(text, picture, value)) {
+        if (!readText(text, picture, value)) {
             return false;
         }
         variable = value;
@@ -76,7 +81,7 @@ Binding bind(T& variable, std::string name = {}) {
     };
     binding.store = [&variable](std::string_view text, std::string_view picture) {
         long long value = 0;
-        if (!detail::readInteger(text, picture, value)) {
+        if (!readInteger(text, picture, value)) {
             return false;
         }
         if constexpr (std::is_signed_v<T>) {
@@ -107,7 +112,7 @@ inline Binding bind(Decimal& variable, std::string name = {}) {
         return picture.empty() ? variable.toString() : rt::format(variable, picture);
     };
     binding.store = [&variable](std::string_view text, std::string_view picture) {
-        return detail::readDecimal(text, picture, variable.scale(), variable);
+        return readDecimal(text, picture, variable.scale(), variable);
     };
     binding.raw = [&variable] { return variable.toString(); };
     binding.assignRaw = [&variable](std::string_view text) {

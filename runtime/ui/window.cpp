@@ -1,5 +1,6 @@
 #include "runtime/ui/window.h"
 
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/text_match.h"
 
 #include <algorithm>
@@ -415,6 +416,7 @@ void Window::open() {
     removed_.clear();
     propsDirty_ = false;
     backend_->windowOpened(snapshot());
+    noteWindowOpened(id_, events_);
 }
 
 WindowSnapshot Window::snapshot() const {
@@ -438,6 +440,7 @@ void Window::close() {
     std::erase(threadWindows(), this);
     backend_->windowClosed(id_);
     events_->discard(id_);
+    noteWindowClosed(id_, events_->thread());
 }
 
 void Window::flush() {

@@ -5,6 +5,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/window.h"
 
 #include <algorithm>
@@ -67,6 +68,9 @@ std::optional<Event> Window::defaultAction() {
     const bool cycled = std::exchange(cycled_, false);
     Event handled = std::exchange(current_, Event{});
     if (cycled) {
+        if (handled.kind == EventKind::CloseWindow && handled.window == id_) {
+            noteCloseRefused(events_->thread());
+        }
         return std::nullopt;
     }
     if (handled.kind == EventKind::CloseWindow && handled.window == id_) {

@@ -1,6 +1,7 @@
 #include "shell/services/check_open.h"
 
 #include "runtime/core/error.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/driver.h"
 #include "shell/services/exclusive_open.h"
 #include "shell/services/file_handle.h"
@@ -74,6 +75,9 @@ private:
         const int code = rt::errorCode();
         if (code == 0) {
             return;
+        }
+        if (rt::data::connectionFailed()) {
+            services::endWithConnectionFailure(); // no older layout is to blame
         }
         if ((code == rt::error::InvalidDataFile || code == rt::error::FileSystemError) &&
             upgradeAndReopen()) {

@@ -2,6 +2,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/ui/message_box.h"
+#include "shell/services/parameter_lookup.h"
 
 #include <string>
 
@@ -517,14 +518,7 @@ rt::data::Table<LocusUpgradeRecord> LOCUS_UPGRADE(&locusUpgradeDeclaration);
 // ==== Named parameters ======================================================================
 
 rt::String<222> QSET(std::string_view name) {
-    QSETUP.buffer().NAREDBA = name;
-    if (QSETUP.getByKey(&QsetupRow::NAREDBA)) {
-        return QSETUP.buffer().OPISNAREDBE;
-    }
-    rt::ui::message("Parametar nije pode\x9A"
-                    "en|" +
-                    QSETUP.buffer().NAREDBA.str() + "|" + rt::errorText());
-    return {};
+    return services::lookupParameter(QSETUP, &QsetupRow::NAREDBA, &QsetupRow::OPISNAREDBE, name);
 }
 
 void loadNamedParameters() {

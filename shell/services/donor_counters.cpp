@@ -118,28 +118,29 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
     }
 }
 
-void AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA) {
+bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA) {
     CHECKOPEN(KATPRIZNANJA, 1);
     CHECKOPEN(DAVATELJI, 1);
     CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
     std::int32_t highest = services::highestAwardRowNumber();
     if (highest < 0) {
-        return;
+        return false;
     }
     DAVATELJI->ID = XDAVATELJ;
     if (!DAVATELJI.get(DA_PRIMARY)) {
         rt::ui::message("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
                             " ne postoji u evidenciji!!!",
                         rt::utf8ToCp1250("Greška"), rt::ui::Icon::Exclamation);
-        return;
+        return false;
     }
     const std::string sex = XSPOL.empty() ? std::string(" ") : std::string(XSPOL.substr(0, 1));
     KATPRIZNANJA.clear();
     KATPRIZNANJA->SPOL = sex;
     KATPRIZNANJA->MIN = 1;
     if (!KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ)) {
-        return;
+        return false;
     }
+    bool complete = true;
     while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
         EVIDENCIJAPRIZNANJA.clear();
         EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
@@ -154,6 +155,7 @@ void AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
                 services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, "");
             if (!services::addAwardRow(highest)) {
                 tellFailedWrite(" add ");
+                complete = false;
             }
             continue;
         }
@@ -161,6 +163,8 @@ void AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
             KATPRIZNANJA->MIN, XBRDAVANJA, EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view());
         if (!EVIDENCIJAPRIZNANJA.put()) {
             tellFailedWrite(" put ");
+            complete = false;
         }
     }
+    return complete;
 }

@@ -30,7 +30,9 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
 // deletes a row. A donor number without a row shows "Davatelj s ID-om: N ne postoji u
 // evidenciji!!!"; a failed add or write shows the error code, " add " or " put ", and the
 // error text, and the next category is still done.
-void AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA);
+// True when every row was added or written; a caller that writes in a transaction rolls it
+// back on false.
+bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA);
 
 namespace services {
 

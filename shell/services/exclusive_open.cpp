@@ -1,7 +1,9 @@
 #include "shell/services/exclusive_open.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/halt.h"
+#include "runtime/ui/message_box.h"
 #include "shell/services/standard_warning.h"
 
 namespace services {
@@ -25,6 +27,12 @@ void endWithMessage(int id, const std::string& fileName) {
 void endWithDiskError(const std::string& fileName) {
     STANDARDWARNING(30, fileName);
     rt::halt("Disk Error");
+}
+
+void endWithConnectionFailure() {
+    rt::ui::message(rt::utf8ToCp1250("Nema veze s bazom podataka!|") + rt::fileError(),
+                    rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
+    rt::halt();
 }
 
 void rebuildKeysAfterAsking(FileHandle& file) {

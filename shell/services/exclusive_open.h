@@ -34,6 +34,10 @@ int openWithRecovery(FileHandle& file, int mode, std::string_view recoverOption)
 // Ends the program after message 30 with the file's name and the halt text "Disk Error".
 [[noreturn]] void endWithDiskError(const std::string& fileName);
 
+// The database server cannot be reached (rt::data::connectionFailed()): says so, with the
+// server's own text, and ends the program.
+[[noreturn]] void endWithConnectionFailure();
+
 // Message 2 with the file's name (No ends the program); then rebuilds the keys, ending the
 // program with message 3 when that fails.
 void rebuildKeysAfterAsking(FileHandle& file);

@@ -1,13 +1,13 @@
 #include "shell/services/ini_file.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace shell {
@@ -18,16 +18,59 @@ struct IniLine {
     std::string text; // without its line end
 };
 
-std::vector<IniLine> readLines(const std::string& path, bool& crlf) {
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+
+// A settings file as read: its lines, or why it could not be read.
+struct IniText {
+    bool exists = false;
+    std::string unreadable; // the system's reason when the file is there but cannot be read
+    bool crlf = true;
+    bool utf8 = false; // began with a byte-order mark
     std::vector<IniLine> lines;
-    std::ifstream in(path, std::ios::binary);
-    crlf = true;
-    if (!in) {
-        return lines;
+};
+
+// The whole file, or the error of the open or read that failed (ENOENT: no file).
+int readWholeFile(const std::string& path, std::string& contents) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
     }
-    const std::string contents((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    crlf = contents.empty() || contents.find("\r\n") != std::string::npos;
+    char buffer[8192];
+    int error = 0;
+    for (;;) {
+        const auto count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            break;
+        }
+        if (count == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return error;
+}
+
+IniText readLines(const std::string& path) {
+    IniText file;
+    std::string contents;
+    if (const int error = readWholeFile(path, contents); error != 0) {
+        if (error != ENOENT) {
+            file.exists = true;
+            file.unreadable = std::generic_category().message(error);
+        }
+        return file;
+    }
+    file.exists = true;
+    if (contents.starts_with(utf8Mark)) {
+        file.utf8 = true;
+        contents = rt::utf8ToCp1250(std::string_view(contents).substr(utf8Mark.size()));
+    }
+    file.crlf = contents.empty() || contents.find("\r\n") != std::string::npos;
     std::size_t start = 0;
     while (start < contents.size()) {
         std::size_t end = contents.find('\n', start);
@@ -38,10 +81,10 @@ std::vector<IniLine> readLines(const std::string& path, bool& crlf) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        lines.push_back({std::move(line)});
+        file.lines.push_back({std::move(line)});
         start = end + 1;
     }
-    return lines;
+    return file;
 }
 
 // "[NAME]" -> NAME; no value for a line that is no section header.
@@ -106,10 +149,33 @@ bool replaceFile(const std::string& path, const std::string& contents) {
 
 } // namespace
 
+std::string iniFileProblem(const std::string& path) {
+    const IniText file = readLines(path);
+    if (!file.unreadable.empty()) {
+        return rt::utf8ToCp1250("ne može se pročitati (") + file.unreadable + ")";
+    }
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const std::string_view text = rt::trim(file.lines[i].text);
+        std::string_view name;
+        std::string_view key;
+        std::string_view value;
+        if (text.empty() || sectionName(text, name) || keyValue(text, key, value) ||
+            text.front() == ';') {
+            continue;
+        }
+        return rt::utf8ToCp1250("redak ") + rt::numberText(static_cast<long long>(i + 1)) +
+               rt::utf8ToCp1250(" nije ni odjeljak ni ključ=vrijednost");
+    }
+    return {};
+}
+
+std::string iniFileReadError(const std::string& path) {
+    return readLines(path).unreadable;
+}
+
 std::string readIniValue(const std::string& path, std::string_view section, std::string_view key) {
-    bool crlf = true;
     bool inSection = false;
-    for (const IniLine& line : readLines(path, crlf)) {
+    for (const IniLine& line : readLines(path).lines) {
         std::string_view name;
         if (sectionName(line.text, name)) {
             inSection = rt::equalsNoCase(name, section);
@@ -125,8 +191,11 @@ std::string readIniValue(const std::string& path, std::string_view section, std:
 }
 
 bool writeIniValues(const std::string& path, std::string_view section, const IniEntries& entries) {
-    bool crlf = true;
-    std::vector<IniLine> lines = readLines(path, crlf);
+    IniText file = readLines(path);
+    if (!file.unreadable.empty()) {
+        return false;
+    }
+    std::vector<IniLine>& lines = file.lines;
     std::vector<bool> written(entries.size(), false);
 
     // Replace the keys that the section has; remember where the section ends.
@@ -143,11 +212,13 @@ bool writeIniValues(const std::string& path, std::string_view section, const Ini
             sectionFound = sectionFound || inSection;
             continue;
         }
-        std::string_view key;
+        std::string_view keyView;
         std::string_view value;
-        if (!inSection || !keyValue(lines[i].text, key, value)) {
+        if (!inSection || !keyValue(lines[i].text, keyView, value)) {
             continue;
         }
+        // A copy: the line that the view points into is replaced below.
+        const std::string key(keyView);
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (rt::equalsNoCase(key, entries[e].first)) {
                 lines[i].text = entries[e].first + "=" + singleLine(entries[e].second);
@@ -180,10 +251,13 @@ bool writeIniValues(const std::string& path, std::string_view section, const Ini
                  added.end());
 
     std::string contents;
-    const char* end = crlf ? "\r\n" : "\n";
+    const char* end = file.crlf ? "\r\n" : "\n";
     for (const IniLine& line : lines) {
         contents += line.text;
         contents += end;
+    }
+    if (file.utf8) {
+        contents = std::string(utf8Mark) + rt::cp1250ToUtf8(contents);
     }
     return replaceFile(path, contents);
 }

@@ -3,6 +3,7 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/local_path.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
@@ -159,8 +160,8 @@ void LOCUS_UPDATEFILE(rt::data::TableBase& table) {
         return;
     }
     const int code = rt::errorCode();
-    if (code == rt::error::FileAlreadyOpen) {
-        return;
+    if (code == rt::error::FileAlreadyOpen || rt::data::connectionFailed()) {
+        return; // no layout to upgrade: the open that follows reports why it fails
     }
     if (!services::needsUpgrade(code)) {
         rt::ui::message(

@@ -1,9 +1,11 @@
 #include "shell/services/referential_integrity.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/transaction.h"
+#include "runtime/ui/message_box.h"
 #include "shell/services/check_open.h"
 #include "shell/services/relations.h"
 #include "shell/services/standard_warning.h"
@@ -235,13 +237,20 @@ std::int32_t RIUPDATE(rt::data::TableBase& table, std::uint8_t fromForm) {
     if (!table.put()) {
         RISAVEERROR();
         if (services::savedError().code == rt::error::RecordChangedByAnotherStation) {
+            rt::data::rollback();
+            table.watch();
+            if (!table.reget(holdPosition)) {
+                // Not changed but deleted: no later save can succeed.
+                rt::ui::message(rt::utf8ToCp1250("Slog je u međuvremenu obrisan na drugoj radnoj "
+                                                 "stanici.|Promjene nisu spremljene."),
+                                text, rt::ui::Icon::Exclamation);
+                return 3;
+            }
             if (fromForm == 1) {
                 STANDARDWARNING(38);
             } else {
                 STANDARDWARNING(15, "Record Changed by Another Station");
             }
-            table.watch();
-            table.reget(holdPosition);
             return 2;
         }
         STANDARDWARNING(15, text);

@@ -12,7 +12,8 @@
 //   snapshot that RISNAP took before the user edited the row, carries the new key into the
 //   children; 0 written, 1 failed (nothing of it stored), 2 another workstation had changed
 //   the row since it was read: message 38 (from a form) or 15, nothing written, the stored
-//   row read back into the record buffer.
+//   row read back into the record buffer; 3 another workstation had deleted the row: a
+//   message says so, nothing written.
 // - RISNAP keeps the key of a parent row, per thread, for the next RIUPDATE of its table.
 //
 // The table itself is open on the thread and its record buffer holds the row; the tables that

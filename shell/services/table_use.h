@@ -17,6 +17,11 @@ class TableUse {
 public:
     explicit TableUse(rt::data::TableBase& table,
                       std::optional<std::uint8_t> create = std::nullopt);
+    // Without the layout upgrade: the first user only opens the file, through the open-check
+    // when it does not open at once (local files that a window opens through CHECKOPEN
+    // alone); a missing file is created empty when `create` is 1.
+    struct OpenOnly {};
+    TableUse(rt::data::TableBase& table, std::optional<std::uint8_t> create, OpenOnly);
     ~TableUse();
     TableUse(const TableUse&) = delete;
     TableUse& operator=(const TableUse&) = delete;

@@ -19,7 +19,7 @@ TEST(RecordImageTest, RecordsDifferOnlyInTheirDeclaredFields) {
     rt::data::clearRecord(decl, reinterpret_cast<std::byte*>(&b));
     const auto* pa = reinterpret_cast<const std::byte*>(&a);
     const auto* pb = reinterpret_cast<const std::byte*>(&b);
-    EXPECT_TRUE(pattern::sameRecord(decl, pa, pb));
+    EXPECT_TRUE(rt::data::sameRecord(decl, pa, pb));
 
     struct Case {
         const char* what;
@@ -34,7 +34,7 @@ TEST(RecordImageTest, RecordsDifferOnlyInTheirDeclaredFields) {
     for (const auto& c : cases) {
         KatPriznanjaRecord changed = a;
         c.change(changed);
-        EXPECT_FALSE(pattern::sameRecord(decl, pa, reinterpret_cast<const std::byte*>(&changed)))
+        EXPECT_FALSE(rt::data::sameRecord(decl, pa, reinterpret_cast<const std::byte*>(&changed)))
             << c.what;
     }
 }
@@ -48,16 +48,15 @@ TEST(RecordImageTest, CopyingAFieldLeavesTheOthers) {
     from.OPIS = "značka";
     from.MIN = 10;
     to.MIN = 3;
-    pattern::copyField(decl.fields[pattern::fieldIndex(decl, "KAT:OPIS")],
-                       reinterpret_cast<const std::byte*>(&from),
-                       reinterpret_cast<std::byte*>(&to));
+    rt::data::copyField(decl.field("KAT:OPIS"), reinterpret_cast<const std::byte*>(&from),
+                        reinterpret_cast<std::byte*>(&to));
     EXPECT_EQ(to.OPIS, from.OPIS);
     EXPECT_EQ(to.MIN, 3);
 }
 
 TEST(RecordImageTest, AnUnknownFieldIsAnError) {
-    EXPECT_THROW(pattern::fieldIndex(katpriznanjaDeclaration(), "KAT:NEMA"), std::out_of_range);
-    EXPECT_EQ(pattern::fieldIndex(katpriznanjaDeclaration(), "kat:min"), 3U);
+    EXPECT_THROW(katpriznanjaDeclaration().fieldIndex("KAT:NEMA"), std::out_of_range);
+    EXPECT_EQ(katpriznanjaDeclaration().fieldIndex("kat:min"), 3U);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // current display, logs in with the default user, fills a few rows of example data and opens
 // one register window:
 //   settlements  the settlement list, from the frame's pop-up "Mjesta";
-//   site-form    the form of a donation site, changing one from the list "Davališta".
+//   site-form    the form of a donation site, changing one from the list "Davališta";
+//   donors       the donor register, each row in the colour of the datum it lacks;
+//   donor-form   the form of a donor, changing one from the donor register.
 // Once the window shows and waits for its user it creates the file READY, then waits (at most
 // a minute) for the file DONE and ends.
 //
@@ -41,6 +43,29 @@ const std::vector<std::string> exampleRows = {
     "INSERT INTO davalista (id, naziv, adresa, mjesto, opis) VALUES "
     "(1, 'Zavod za transfuzijsku medicinu', 'Petrova 3', 'Zagreb', 'Stalno mjesto davanja'), "
     "(2, 'Dom zdravlja Zabok', 'Bračak 8', 'Zabok', 'Akcije četvrtkom')",
+    "INSERT INTO organizacije (id, naziv, mjesto) VALUES (1, 'Pliva', 'Zagreb'), "
+    "(2, 'Hrvatska pošta', 'Zabok')",
+    "INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, datumr, aktivan, "
+    "id_prebivalista, mjesto, adresa, zabranadarivanjado, datzaddarivanja, brojdarivanjado, "
+    "brojdavanja, id_organizacije, nazivorganizacije, mjestoorganizacije, oib, mobitel) VALUES "
+    "(1, 'Horvat', 'Ana', 'Z', 'A+', 80000, 'A', 5, 'Zagreb', 'Ilica 12', 81000, 80880, 12, 3, "
+    "1, 'Pliva', 'Zagreb', 1234567896, '091 234 5678'), "
+    "(2, 'Kovač', 'Ivan', 'M', '0+', 0, 'A', 1, 'Zabok', 'Matije Gupca 3', 81000, 80880, 4, 1, "
+    "0, '', '', NULL, ''), "
+    "(3, 'Kovačević', 'Marko', 'M', '', 72001, 'A', 3, 'Bedekovčina', 'Trg 1', 81000, 80880, "
+    "2, 1, 2, 'Hrvatska pošta', 'Zabok', NULL, ''), "
+    "(4, 'Babić', 'Iva', 'Z', 'AB+', 74002, '', 2, 'Bračak', 'Bračak 44', 81000, 80880, 2, 1, "
+    "0, '', '', NULL, ''), "
+    "(5, 'Novak', 'Petra', 'Z', 'AB-', 76003, 'A', 0, '', '', 81000, 80880, 2, 1, 0, '', '', "
+    "NULL, ''), "
+    "(6, 'Jurić', 'Luka', 'M', 'A-', 70004, 'A', 6, 'Samobor', 'Perkovčeva 2', 0, 0, 2, 1, 0, "
+    "'', '', NULL, ''), "
+    "(7, 'Marić', 'Ema', 'Z', 'B+', 78000, 'A', 7, 'Sveta Nedelja', 'Novaki 5', 81000, 80880, 0, "
+    "0, 0, '', '', NULL, ''), "
+    "(8, 'Šimić', 'Tin', '', 'B-', 71005, 'A', 8, 'Čučerje', 'Čučerska 9', 81000, 80880, 1, 0, "
+    "0, '', '', NULL, ''), "
+    "(9, 'Perić', 'Đuro', 'M', '0-', 69006, 'P', 9, 'Šestine', 'Šestinski trg 1', 81000, "
+    "80880, 25, 11, 1, 'Pliva', 'Zagreb', 23456789013, '098 765 432')",
 };
 
 bool waitForWindow(rt::ui::UserDriver& ui, std::string_view caption, bool open) {
@@ -102,6 +127,24 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
             std::cerr << "the donation-site form did not open\n";
             return 1;
         }
+    } else if (which == "donors" || which == "donor-form") {
+        ui.press(frame, ui.findPressable(frame, "Davatelji"));
+        caption = "Pregled datoteke: Davatelji";
+        if (!waitForWindow(ui, caption, true)) {
+            std::cerr << "the donor register did not open\n";
+            return 1;
+        }
+        ui.waitIdle(10s);
+        const auto list = ui.findWindow(caption)->id;
+        ui.selectRow(list, ui.findControl(list, "list"), 2);
+        if (which == "donor-form") {
+            ui.waitIdle(10s);
+            ui.press(list, ui.findPressable(list, "&Promjena"));
+            if (!waitForWindow(ui, "Promjena", true)) {
+                std::cerr << "the donor form did not open\n";
+                return 1;
+            }
+        }
     } else {
         std::cerr << "unknown window " << which << "\n";
         return 2;
@@ -119,7 +162,8 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: register_screenshot READY DONE settlements|site-form\n";
+        std::cerr << "usage: register_screenshot READY DONE "
+                     "settlements|site-form|donors|donor-form\n";
         return 2;
     }
     const std::string ready = argv[1];

@@ -2,6 +2,8 @@
 
 #include "program_end.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/program_registry.h"
@@ -217,6 +219,24 @@ void ScenarioRunner::execute(const Command& command) {
         } else {
             ui_.rightClickRow(currentWindow(), list, row);
         }
+    } else if (name == "colour") {
+        idle();
+        const int list = controlOf(argument(0));
+        const int row = rowOf(list, argument(1));
+        const auto state = ui_.control(currentWindow(), list);
+        const auto& cells = state.list.rows.at(static_cast<std::size_t>(row - 1)).cells;
+        const int shown =
+            cells.empty() || cells.front().foreground.isNone() ? 0 : cells.front().foreground.value;
+        std::string wanted = argument(2);
+        if (!wanted.empty() && (wanted.back() == 'h' || wanted.back() == 'H')) {
+            wanted.pop_back();
+        }
+        if (wanted.empty() || std::stoi(wanted, nullptr, 16) != shown) {
+            std::ostringstream found;
+            found << std::uppercase << std::hex << shown << "h";
+            throw Failure{"the text colour " + argument(2) + " in row " + std::to_string(row),
+                          found.str()};
+        }
     } else if (name == "tab") {
         idle();
         ui_.chooseTab(currentWindow(), cp(argument(0)));
@@ -335,6 +355,12 @@ void ScenarioRunner::execute(const Command& command) {
     } else if (name == "timer") {
         idle();
         ui_.fireTimer(currentWindow());
+    } else if (name == "today") {
+        const auto day = rt::deformatDate(argument(0), "@d06.");
+        if (!day || *day == rt::NoDate) {
+            throw Failure{"a date written dd.mm.yyyy", argument(0)};
+        }
+        rt::setTodayForTests(*day);
     }
 }
 

@@ -31,6 +31,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"choose", {0, true, false}},   {"cancel", {0, false, false}},
         {"timer", {0, false, false}},   {"ended", {0, false, false}},
         {"file-is", {1, false, true}},  {"file-has", {1, true, false}},
+        {"today", {0, true, false}},
+        {"colour", {2, true, false}},
     };
     return commands;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 class TestDatabase {
 public:
@@ -54,6 +55,25 @@ public:
 
     // Runs a statement as the test's administrator connection.
     bool execute(const std::string& sql) { return admin_ && admin_->execute(sql); }
+
+    // The rows of a query on the administrator connection (which has no current database:
+    // qualify the names), each cell as text of any length, NULL as "NULL".
+    std::vector<std::vector<std::string>> rows(const std::string& sql) {
+        std::vector<std::vector<std::string>> result;
+        rt::data::odbc::Statement statement(admin_);
+        if (!admin_ || !statement.executeDirect(sql)) {
+            return result;
+        }
+        rt::data::odbc::Row row;
+        bool failed = false;
+        while (statement.fetch(row, failed)) {
+            auto& cells = result.emplace_back();
+            for (const auto& cell : row) {
+                cells.push_back(cell.value_or("NULL"));
+            }
+        }
+        return result;
+    }
 
 private:
     static std::string env(const char* name) {

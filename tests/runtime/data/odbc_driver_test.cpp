@@ -138,6 +138,26 @@ TEST_F(OdbcDriverTest, DuplicateUniqueKeysGiveCreatesDuplicateKey) {
     EXPECT_EQ(PERSON->CODE.view().substr(0, 2), "X2");
 }
 
+// The server names the duplicated value in its message; a value with letters of the code
+// page beyond ASCII is still reported as a duplicate key.
+TEST_F(OdbcDriverTest, DuplicateKeysWithCroatianLettersGiveCreatesDuplicateKey) {
+    const std::string code = cp("Č1");
+    addPerson(1, "Ivo", code);
+    addPerson(2, "Ana", "A2");
+    PERSON.clear();
+    PERSON->ID = 3;
+    PERSON->CODE = code;
+    EXPECT_FALSE(PERSON.add());
+    EXPECT_EQ(rt::errorCode(), CreatesDuplicateKey);
+    PERSON.clear();
+    PERSON->ID = 2;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+    PERSON->CODE = code;
+    EXPECT_FALSE(PERSON.put());
+    EXPECT_EQ(rt::errorCode(), CreatesDuplicateKey);
+    EXPECT_EQ(rt::fileErrorCode(), "1062");
+}
+
 TEST_F(OdbcDriverTest, DonorsWithoutOibShareTheUniqueKeyAndReadBackZero) {
     addPerson(1, "A", "1", 0, 0);
     addPerson(2, "B", "2", 0, 0);
@@ -357,6 +377,33 @@ TEST_F(OdbcDriverTest, BoundParametersStayValuesWhateverTheyHold) {
     ASSERT_TRUE(HOLDER.next());
     EXPECT_EQ(HOLDER->C1.view().substr(0, 1), "7");
     EXPECT_EQ(HOLDER.sqlText(), "select visits from person where id = ?");
+}
+
+TEST_F(OdbcDriverTest, LiteralsAndBoundValuesFollowTheServersEscapingMode) {
+    using rt::data::LiteralEscapes;
+    const std::vector<std::string> evil = {"a\"b", "x\\", "it's \\\" or 1=1 --x", "\\'",
+                                           cp("Đ\"\\'\n\r")};
+    struct Mode {
+        const char* sqlMode;
+        LiteralEscapes escapes;
+    };
+    for (const Mode& mode : {Mode{"", LiteralEscapes::Backslash},
+                             Mode{"NO_BACKSLASH_ESCAPES", LiteralEscapes::QuotesOnly}}) {
+        ASSERT_TRUE(HOLDER.sql(std::string("SET SESSION sql_mode = '") + mode.sqlMode + "'"));
+        ASSERT_EQ(rt::data::serverLiteralEscapes(HOLDER), mode.escapes) << mode.sqlMode;
+        for (const std::string& text : evil) {
+            ASSERT_TRUE(
+                HOLDER.sql("select " + rt::data::sqlStringLiteral(text, mode.escapes) + ", 'end'"))
+                << mode.sqlMode << " " << text << " " << rt::fileError();
+            ASSERT_TRUE(HOLDER.next());
+            EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
+            EXPECT_EQ(HOLDER->C2.view(), "end");
+
+            ASSERT_TRUE(HOLDER.sql("select ?", {rt::data::Value(text)})) << rt::fileError();
+            ASSERT_TRUE(HOLDER.next());
+            EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
+        }
+    }
 }
 
 TEST_F(OdbcDriverTest, AutoNumberedFieldsReceiveTheDatabaseNumber) {

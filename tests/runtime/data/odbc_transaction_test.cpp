@@ -147,3 +147,57 @@ TEST_F(OdbcTransactionTest, ALockHeldElsewhereEndsTheWaitWithAnError) {
 }
 
 } // namespace
+
+namespace {
+
+class LostConnectionTest : public SqlTableTest {
+protected:
+    // What a restart of the server does to this thread's connection.
+    void killThisThreadsConnection() {
+        ASSERT_TRUE(HOLDER.sql("select connection_id()"));
+        ASSERT_TRUE(HOLDER.next());
+        const std::string id = HOLDER->C1.str();
+        ASSERT_TRUE(db_->execute("KILL CONNECTION " + id)) << rt::fileError();
+    }
+};
+
+TEST_F(LostConnectionTest, TheNextStatementOutsideATransactionConnectsAnew) {
+    addPerson(1, "Ana", "A");
+    addPerson(2, "Ivo", "I");
+    // A prepared keyed read, a statement text, a count and a write, each after a loss.
+    killThisThreadsConnection();
+    PERSON.clear();
+    PERSON->ID = 2;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY)) << rt::fileErrorCode() << " " << rt::fileError();
+    EXPECT_EQ(PERSON->NAME.view(), "Ivo");
+    killThisThreadsConnection();
+    ASSERT_TRUE(HOLDER.sql("select count(*) from person")) << rt::fileErrorCode() << " " << rt::fileError();
+    ASSERT_TRUE(HOLDER.next());
+    EXPECT_EQ(HOLDER->C1.view(), "2");
+    killThisThreadsConnection();
+    EXPECT_EQ(PERSON.records(), 2) << rt::fileError();
+    killThisThreadsConnection();
+    addPerson(3, "Eva", "E");
+    EXPECT_EQ(PERSON.records(), 3);
+}
+
+TEST_F(LostConnectionTest, InsideATransactionTheLossIsReportedRolledBackAndARetryWorks) {
+    addPerson(1, "Ana", "A");
+    ASSERT_TRUE(rt::data::logout(std::chrono::seconds(2), {&PERSON, &HOLDER}));
+    killThisThreadsConnection();
+    PERSON.clear();
+    PERSON->ID = 2;
+    PERSON->NAME = "Ivo";
+    EXPECT_FALSE(PERSON.add());
+    EXPECT_EQ(rt::errorCode(), rt::error::FileSystemError);
+    EXPECT_NE(rt::fileError(), "");
+    EXPECT_TRUE(rt::data::rollback()) << rt::fileError();
+    EXPECT_FALSE(rt::data::inTransaction());
+    // The user's second try, in a transaction of its own.
+    ASSERT_TRUE(rt::data::logout(std::chrono::seconds(2), {&PERSON}));
+    addPerson(2, "Ivo", "I");
+    ASSERT_TRUE(rt::data::commit()) << rt::fileError();
+    EXPECT_EQ(PERSON.records(), 2);
+}
+
+} // namespace

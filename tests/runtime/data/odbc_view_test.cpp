@@ -105,6 +105,22 @@ TEST_F(OdbcViewTest, SqlFilterOfTheSystemNarrowsTheView) {
     EXPECT_EQ(readView(v, true), (std::vector<int>{2, 4, 5}));
 }
 
+TEST_F(OdbcViewTest, CountsTheRowsThatTheFilterAndTheSqlConditionAdmit) {
+    std::string needle = "AN";
+    rt::data::View v(PERSON);
+    v.bind("Loc:Needle", [&needle] { return rt::data::Value(needle); });
+    v.key(PE_PRIMARY).filter("(INSTRING(Loc:Needle,UPPER(pe:name),1,1))");
+    EXPECT_EQ(v.count(), 4);
+    v.sqlFilter("born_on=200");
+    EXPECT_EQ(v.count(), 2);
+    needle = "'";
+    EXPECT_EQ(v.count(), 0);
+    v.filter("").sqlFilter("");
+    EXPECT_EQ(v.count(), 6);
+    v.filter("pe:nonsense = 1");
+    EXPECT_EQ(v.count(), std::nullopt);
+}
+
 TEST_F(OdbcViewTest, StartAtValueAndAtPositionWithPaging) {
     rt::data::View v(PERSON);
     v.key(PE_KBORN); // born descending, then name

@@ -1,6 +1,7 @@
 #include "shell/services/ini_file.h"
 #include "temporary_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +60,52 @@ TEST(IniFileTest, LineBreaksInAValueCannotAddLines) {
 TEST(IniFileTest, UnwritableFolderFailsAndLeavesNothing) {
     const TemporaryFolder folder;
     EXPECT_FALSE(shell::writeIniValue(folder.file("missing/x.ini"), "A", "b", "c"));
+}
+
+TEST(IniFileTest, AByteOrderMarkIsReadAsUtf8AndKeptOnWriting) {
+    const TemporaryFolder folder;
+    folder.write("u.ini", "\xEF\xBB\xBF[VOMAR]\r\nDefaultUserName=\xC5\xBD"
+                          "eljko\r\n");
+    EXPECT_EQ(shell::iniFileProblem(folder.file("u.ini")), "");
+    EXPECT_EQ(shell::readIniValue(folder.file("u.ini"), "VOMAR", "DefaultUserName"),
+              "\x8E"
+              "eljko"); // cp1250
+    ASSERT_TRUE(shell::writeIniValue(folder.file("u.ini"), "VOMAR", "ScriptFolder", "\x8A"));
+    EXPECT_EQ(folder.read("u.ini"), "\xEF\xBB\xBF[VOMAR]\r\nDefaultUserName=\xC5\xBD"
+                                    "eljko\r\n"
+                                    "ScriptFolder=\xC5\xA0\r\n");
+}
+
+TEST(IniFileTest, AFileThatCannotBeReadSaysWhyAndIsNeverReplaced) {
+    const TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("d.ini")); // reading it fails: a folder
+    EXPECT_NE(shell::iniFileReadError(folder.file("d.ini")), "");
+    EXPECT_NE(shell::iniFileProblem(folder.file("d.ini")).find("ne mo"), std::string::npos);
+    EXPECT_EQ(shell::readIniValue(folder.file("d.ini"), "MYSQL", "K:Baza"), "");
+    EXPECT_FALSE(shell::writeIniValue(folder.file("d.ini"), "MYSQL", "K:Baza", "x"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("d.ini")));
+    EXPECT_EQ(shell::iniFileReadError(folder.file("none.ini")), "");
+    EXPECT_EQ(shell::iniFileProblem(folder.file("none.ini")), "");
+}
+
+TEST(IniFileTest, ALineThatIsNeitherSectionNorKeyIsAProblemNamingTheLine) {
+    const TemporaryFolder folder;
+    folder.write("p.ini", "; komentar\r\n[VOMAR]\r\n\r\nkey=value\r\nsmece bez znaka\r\n");
+    EXPECT_EQ(shell::iniFileProblem(folder.file("p.ini")),
+              "redak 5 nije ni odjeljak ni klju\xE8=vrijednost");
+    folder.write("b.ini", std::string("\0\x01\x02binary", 9));
+    EXPECT_NE(shell::iniFileProblem(folder.file("b.ini")), "");
+}
+
+TEST(IniFileTest, ReplacingSeveralLongKeysInOneSectionKeepsEachValue) {
+    const TemporaryFolder folder;
+    const std::string longValue(200, 'v');
+    folder.write("l.ini", "[MYSQL]\r\nK:SetODBC=" + longValue + "\r\nK:UserName=" + longValue +
+                              "\r\nK:PassWord=" + longValue + "\r\n");
+    ASSERT_TRUE(
+        shell::writeIniValues(folder.file("l.ini"), "MYSQL",
+                              {{"K:SetODBC", "a"}, {"K:UserName", "b"}, {"K:PassWord", "c"}}));
+    EXPECT_EQ(folder.read("l.ini"), "[MYSQL]\r\nK:SetODBC=a\r\nK:UserName=b\r\nK:PassWord=c\r\n");
 }
 
 } // namespace

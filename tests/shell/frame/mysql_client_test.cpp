@@ -67,7 +67,7 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
-    ASSERT_EQ(statements.size(), 4U);
+    ASSERT_EQ(statements.size(), 5U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -81,17 +81,19 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
               "NOT NULL, datum INT NOT NULL, naziv VARCHAR(155) NULL, PRIMARY KEY (idp), UNIQUE "
               "INDEX idp_UNIQUE (idp ASC)) ENGINE = InnoDB DEFAULT CHARACTER SET = cp1250  "
               "COLLATE = cp1250_croatian_ci;");
-    EXPECT_EQ(statements[2],
+    EXPECT_EQ(statements[2], "UPDATE `donori`.praznici SET naziv = \"\" WHERE naziv IS NULL");
+    EXPECT_EQ(statements[3],
               "ALTER TABLE `donori`.praznici CHANGE COLUMN `naziv` `naziv` VARCHAR(155) CHARACTER "
-              "SET 'cp1250' NULL DEFAULT \"\", ADD UNIQUE INDEX `kgodinadarum` (`godina` ASC, "
-              "`datum` ASC)");
-    EXPECT_EQ(statements[3], "ALTER TABLE `donori`.dopisnice ADD COLUMN `napomena` VARCHAR(255) "
+              "SET 'cp1250' COLLATE 'cp1250_croatian_ci' NOT NULL DEFAULT \"\", DROP INDEX IF "
+              "EXISTS `kgodinadarum`, ADD UNIQUE INDEX IF NOT EXISTS `KGODINADATUM` (`godina` "
+              "ASC, `datum` ASC)");
+    EXPECT_EQ(statements[4], "ALTER TABLE `donori`.dopisnice ADD COLUMN `napomena` VARCHAR(255) "
                              "NULL DEFAULT \"\" AFTER `nazivorganizacije`");
 }
 
 TEST(SchemaConversionTest, ABackquoteInTheNameCannotEndTheIdentifier) {
     const auto statements = shell::schemaConversionStatements("a`b");
-    EXPECT_TRUE(statements[3].starts_with("ALTER TABLE `a``b`.dopisnice")) << statements[3];
+    EXPECT_TRUE(statements[4].starts_with("ALTER TABLE `a``b`.dopisnice")) << statements[4];
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "shell_database.h"
 
 #include <algorithm>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -12,16 +14,47 @@ protected:
                       "DATABASE() AND TABLE_NAME = '" +
                       table + "' ORDER BY ORDINAL_POSITION");
     }
+
+    // SHOW CREATE TABLE of every table of the database, by table name.
+    std::map<std::string, std::string> tableDefinitions() {
+        std::map<std::string, std::string> definitions;
+        for (const auto& table :
+             db_->rows("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" +
+                       db_->name() + "'")) {
+            const auto created =
+                db_->rows("SHOW CREATE TABLE `" + db_->name() + "`.`" + table.at(0) + "`");
+            // The next automatic number is data, not layout.
+            definitions[table.at(0)] =
+                created.empty() ? ""
+                                : std::regex_replace(created.at(0).at(1),
+                                                     std::regex(" AUTO_INCREMENT=[0-9]+"), "");
+        }
+        return definitions;
+    }
 };
 
-TEST_F(SchemaConversionDbTest, CurrentSchemaIsLeftAsItIs) {
-    const auto donations = columns("evidencija");
-    const auto holidays = columns("praznici");
-    const auto postcards = columns("dopisnice");
+TEST_F(SchemaConversionDbTest, CurrentSchemaIsLeftExactlyAsItIs) {
+    const auto before = tableDefinitions();
+    ASSERT_GT(before.size(), 10U);
     shell::convertSchema();
-    EXPECT_EQ(columns("evidencija"), donations);
-    EXPECT_EQ(columns("praznici"), holidays);
-    EXPECT_EQ(columns("dopisnice"), postcards);
+    const auto after = tableDefinitions();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [table, definition] : before) {
+        EXPECT_EQ(after.at(table), definition) << table;
+    }
+}
+
+TEST_F(SchemaConversionDbTest, ASecondKeyThatAnEarlierConversionAddedGoesAndNamesGetTheirDefault) {
+    const auto before = tableDefinitions();
+    ASSERT_TRUE(db_->execute("ALTER TABLE `" + db_->name() +
+                             "`.praznici MODIFY naziv VARCHAR(155) NULL DEFAULT '', "
+                             "ADD UNIQUE INDEX kgodinadarum (godina, datum)"));
+    ASSERT_TRUE(db_->execute("INSERT INTO `" + db_->name() +
+                             "`.praznici (godina, datum, naziv) VALUES (2024, 81000, NULL)"));
+    shell::convertSchema();
+    EXPECT_EQ(tableDefinitions().at("praznici"), before.at("praznici"));
+    EXPECT_EQ(column("SELECT CONCAT('[', naziv, ']') FROM praznici"),
+              std::vector<std::string>{"[]"});
 }
 
 TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
@@ -34,7 +67,8 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     EXPECT_EQ(donations.back(), "brdavanja");
     EXPECT_EQ(columns("praznici"), (std::vector<std::string>{"idp", "godina", "datum", "naziv"}));
     EXPECT_EQ(column("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
-                     "DATABASE() AND TABLE_NAME = 'praznici' AND INDEX_NAME = 'kgodinadarum'"),
+                     "DATABASE() AND TABLE_NAME = 'praznici' AND INDEX_NAME = 'KGODINADATUM' AND "
+                     "NON_UNIQUE = 0"),
               std::vector<std::string>{"2"});
     const auto postcards = columns("dopisnice");
     EXPECT_NE(std::find(postcards.begin(), postcards.end(), "napomena"), postcards.end());

@@ -1,3 +1,4 @@
+#include "shell/gates.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "shell/server_settings.h"
@@ -6,6 +7,7 @@
 #include "shell/services/ini_file.h"
 #include "temporary_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +59,47 @@ TEST(ServerSettingsTest, SaveWritesAllSixKeysThePortAsDigitsForTheOwnerOnly) {
     EXPECT_EQ(K_PORT, 3407);
 }
 
+TEST(ServerSettingsTest, AFileThatCannotBeReadIsReportedAndNotOverwritten) {
+    const TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("mysql_server.ini"));
+    setAll("x", "x", "x", "x", "x", 1);
+    const std::string problem = shell::readServerSettings();
+    EXPECT_NE(problem.find("mysql_server.ini"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Is a directory"), std::string::npos) << problem;
+    EXPECT_EQ(K_SETODBC.clipped(), "");
+    setAll("d", "u", "p", "b", "h", 3306);
+    EXPECT_FALSE(shell::saveServerSettings());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("mysql_server.ini")));
+}
+
+TEST(ServerSettingsTest, AByteOrderMarkIsRead) {
+    const TemporaryFolder folder;
+    folder.write("mysql_server.ini", "\xEF\xBB\xBF[MYSQL]\r\nK:SetODBC=vomar\r\nK:Port=3306\r\n");
+    EXPECT_EQ(shell::readServerSettings(), "");
+    EXPECT_EQ(K_SETODBC.clipped(), "vomar");
+    EXPECT_EQ(K_PORT, 3306);
+}
+
+TEST(ServerSettingsTest, OnlyPortsFromOneTo65535AreValid) {
+    const TemporaryFolder folder;
+    struct Case {
+        const char* stored;
+        int read;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"65535", 65535}, Case{"65536", 0}, Case{"0", 0},
+                          Case{"-3306", 0}, Case{"99999999999", 0}}) {
+        folder.write("mysql_server.ini", std::string("[MYSQL]\r\nK:Port=") + c.stored + "\r\n");
+        shell::readServerSettings();
+        EXPECT_EQ(K_PORT, c.read) << c.stored;
+    }
+    for (const int port : {0, -1, 65536, 1215752191}) {
+        K_PORT = port;
+        EXPECT_FALSE(shell::serverPortValid()) << port;
+    }
+    K_PORT = 65535;
+    EXPECT_TRUE(shell::serverPortValid());
+}
+
 TEST(ServerSettingsTest, CompleteOnlyWithEveryValueAndAPort) {
     struct Case {
         const char* dsn;
@@ -103,6 +146,46 @@ TEST(ProgramSettingsTest, FileOverridesDefaultsAndScriptFolderIsTakenInTheWorkin
     ASSERT_TRUE(
         shell::writeIniValue(shell::programSettingsPath(), "VOMAR", "ScriptFolder", "/srv/arhiva"));
     EXPECT_EQ(shell::scriptFolder(), "/srv/arhiva");
+}
+
+TEST(ProgramSettingsTest, AFileThatCannotBeUsedRefusesTheAdministratorPassword) {
+    const TemporaryFolder folder;
+    GLO_MJESTORADA = folder.path().string();
+    EXPECT_EQ(shell::administratorPasswordProblem(), "");
+    EXPECT_TRUE(shell::isAdministratorPassword("zelvanor")); // built-in, no file
+
+    struct Case {
+        const char* contents; // nullptr: a folder in the file's place
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{nullptr, "Is a directory"}, Case{"[VOMAR]\r\nthis is not a setting\r\n", "redak 2"},
+          Case{"[VOMAR]\r\nAdministratorPasswordHash=zelvanor\r\n", "AdministratorPasswordHash"}}) {
+        std::filesystem::remove_all(folder.file("vomar.ini"));
+        if (c.contents == nullptr) {
+            std::filesystem::create_directory(folder.file("vomar.ini"));
+        } else {
+            folder.write("vomar.ini", c.contents);
+        }
+        const std::string problem = shell::administratorPasswordProblem();
+        EXPECT_NE(problem.find(folder.file("vomar.ini")), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        EXPECT_FALSE(shell::isAdministratorPassword("zelvanor")) << c.says;
+        // The whole file is unusable unless only the administrator's hash is wrong.
+        EXPECT_EQ(shell::defaultUserPasswordProblem().empty(),
+                  std::string_view(c.says) == "AdministratorPasswordHash")
+            << c.says;
+    }
+}
+
+TEST(ProgramSettingsTest, AHashAfterAByteOrderMarkIsTheOneThatCounts) {
+    const TemporaryFolder folder;
+    GLO_MJESTORADA = folder.path().string();
+    folder.write("vomar.ini", "\xEF\xBB\xBF[VOMAR]\r\nAdministratorPasswordHash=" +
+                                  shell::hashPassword("Novo") + "\r\n");
+    EXPECT_EQ(shell::administratorPasswordProblem(), "");
+    EXPECT_TRUE(shell::isAdministratorPassword("Novo"));
+    EXPECT_FALSE(shell::isAdministratorPassword("zelvanor"));
 }
 
 } // namespace

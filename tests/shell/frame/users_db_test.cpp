@@ -75,6 +75,24 @@ TEST_F(UsersTest, SameNameWithTheSamePasswordIsTakenWhateverTheCase) {
     EXPECT_FALSE(shell::userWithPasswordExists("Ivo", "Tajna", 0));
 }
 
+TEST_F(UsersTest, HostileNamesFindOnlyThemselvesWhateverTheServersEscapingMode) {
+    addUser(1, "ana", "x", "Ana");
+    const std::vector<std::string> hostile = {"zz\" OR 1=1 #", "zz' OR 1=1 #", "zz\\\" OR 1=1 #",
+                                              "zz\\' OR ''='", "\\"};
+    std::uint32_t id = 10;
+    for (const char* mode : {"", "NO_BACKSLASH_ESCAPES"}) {
+        ASSERT_TRUE(QXSELECT.sql(std::string("SET SESSION sql_mode = '") + mode + "'"))
+            << rt::fileError();
+        for (const std::string& name : hostile) {
+            EXPECT_FALSE(shell::userWithPasswordExists(name, "x", 0)) << mode << " " << name;
+        }
+        const std::string own = std::string("own\\\"'") + mode;
+        addUser(++id, own, "y", "Own");
+        EXPECT_TRUE(shell::userWithPasswordExists(own, "y", 0)) << mode;
+        EXPECT_FALSE(shell::userWithPasswordExists(own, "y", id)) << mode;
+    }
+}
+
 TEST_F(UsersTest, OlderTableIsWidenedAndItsClearPasswordsHashed) {
     ASSERT_TRUE(LOZINKE.close());
     ASSERT_TRUE(db_->execute("ALTER TABLE lozinke MODIFY lozinka CHAR(20) NOT NULL DEFAULT ''"));
@@ -96,6 +114,17 @@ TEST_F(UsersTest, OlderTableIsWidenedAndItsClearPasswordsHashed) {
     const auto before = column("SELECT lozinka FROM lozinke ORDER BY id");
     shell::upgradeUsersTable();
     EXPECT_EQ(column("SELECT lozinka FROM lozinke ORDER BY id"), before);
+}
+
+TEST_F(UsersTest, ARowWithoutANameIsNeverHashedAndNeverLogsAnyoneIn) {
+    // What an insert that was cut off leaves: the reserved number and nothing else.
+    ASSERT_TRUE(db_->execute("INSERT INTO lozinke VALUES (7, '', '', '')"));
+    addUser(8, "  ", "", "Blanks");
+    shell::upgradeUsersTable();
+    EXPECT_EQ(column("SELECT lozinka FROM lozinke WHERE id = 7"), std::vector<std::string>{""});
+    for (const char* name : {"", " ", "   "}) {
+        EXPECT_FALSE(shell::findUser(name, "")) << "[" << name << "]";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "runtime/core/error.h"
 #include "shell/services/check_open.h"
 #include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,22 @@ TEST_F(CheckOpenDeathTest, AKnownMissingFileWithCreationOmittedEndsWithDiskError
             child.run([] { CHECKOPEN(ETIKOOR); }, printed);
         },
         ::testing::ExitedWithCode(0), "Datoteku: \\(ETIKOOR\\) ne mogu otvoriti.*Disk Error");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CheckOpenDeathTest, AServerThatCannotBeReachedIsSaidOnceAndEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    K_QXSELECT = "no_such_data_source,user,password,database=vomar";
+    EXPECT_EXIT(
+        {
+            ProcedureRunner child;
+            child.run([] { CHECKOPEN(QXSELECT, 1); }, printed);
+        },
+        ::testing::ExitedWithCode(0),
+        "^\\[Nema veze s bazom podataka!\\|[^\n]*Data source name not found[^\n]*\\]\n$");
 }
 
 } // namespace

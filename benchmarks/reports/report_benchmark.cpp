@@ -1,0 +1,210 @@
+// A report of 100,000 rows from its statement into the data view's first page, beside the
+// same statement run by the mariadb client into /dev/null; and the column report of 10,000
+// rows rendered and printed to a PDF file, in pages per second.
+//
+// Needs the private MariaDB (source .local/db/env.sh). The rows come from the server's
+// sequence engine, so no table has to be loaded.
+
+#include "reports/column_report.h"
+#include "reports/report_codes.h"
+#include "reports/report_rows.h"
+#include "runtime/core/error.h"
+#include "runtime/data/odbc.h"
+#include "runtime/report/printer.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/schema_script.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int reportRows = 100'000;
+constexpr int printedRows = 10'000;
+constexpr std::size_t firstPage = 26;
+const char* const databaseName = "vomar_benchmark_reports";
+
+const std::string statementText =
+    "SELECT seq, CONCAT('Naselje ', seq), 10000 + seq % 90000, CONCAT('Opcina ', seq % 500), "
+    "seq % 21 + 1, CONCAT('Zupanija ', seq % 21), seq * 3 % 1000 FROM seq_1_to_100000";
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? std::string() : std::string(v);
+}
+
+std::string owner(const std::string& database) {
+    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
+           (database.empty() ? std::string() : ",database=" + database);
+}
+
+bool prepareDatabase() {
+    auto admin = rt::data::odbc::threadConnection(owner(""));
+    if (!admin) {
+        std::cerr << "no database connection: " << rt::fileError() << "\n";
+        return false;
+    }
+    admin->execute(std::string("CREATE DATABASE IF NOT EXISTS ") + databaseName +
+                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
+    admin->execute(std::string("USE ") + databaseName);
+    // The result holder of the base schema, made anew.
+    for (const auto& statement : osnovnaBazaStatements()) {
+        if (statement.find("CREATE TABLE `qxreport`") != std::string::npos) {
+            admin->execute("DROP TABLE IF EXISTS qxreport");
+            admin->execute(statement);
+        }
+    }
+    K_ODBC = owner(databaseName);
+    K_BAZA = databaseName;
+    OTVORITABELE();
+    return QXREPORT.open();
+}
+
+// The statement through QXREPORT, its rows into QXPODACI, taken by the data view, and the
+// rows of its first page.
+void reportIntoFirstPage(benchmark::State& state) {
+    const rt::data::BoundStatement statement(statementText);
+    for (auto _ : state) {
+        if (!reports::sendReportStatement(statement)) {
+            state.SkipWithError("the statement was refused");
+            return;
+        }
+        reports::copyReportResult();
+        const auto rows = reports::takeReportRows();
+        std::vector<reports::QxlistRow> page;
+        for (std::size_t i = 0; i < firstPage && i < rows.size(); ++i) {
+            page.push_back(reports::listRowOf(rows[i]));
+        }
+        if (rows.size() != reportRows) {
+            state.SkipWithError("not every row arrived");
+            return;
+        }
+        benchmark::DoNotOptimize(page);
+    }
+    QXPODACI.free();
+}
+
+// Only the statement and the fetch of its rows into the result holder's record.
+void statementFetchOnly(benchmark::State& state) {
+    const rt::data::BoundStatement statement(statementText);
+    for (auto _ : state) {
+        if (!reports::sendReportStatement(statement)) {
+            state.SkipWithError("the statement was refused");
+            return;
+        }
+        int rows = 0;
+        while (QXREPORT.next()) {
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+// The mariadb client runs the statement and writes its rows into /dev/null.
+void clientIntoDevNull(benchmark::State& state) {
+    const std::string socket = "--socket=" + env("VOMAR_DB_SOCKET");
+    const std::string user = "--user=" + env("VOMAR_DB_USER");
+    const std::string password = "MYSQL_PWD=" + env("VOMAR_DB_PASSWORD");
+    std::vector<std::string> arguments = {"mariadb",   socket,        user,        "--batch",
+                                          "--execute", statementText, databaseName};
+    std::vector<char*> argv;
+    for (auto& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        environment.emplace_back(*e);
+    }
+    environment.push_back(password);
+    std::vector<char*> envp;
+    for (auto& e : environment) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    for (auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        if (posix_spawnp(&child, "mariadb", &actions, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("mariadb cannot be started");
+            return;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("mariadb failed");
+            return;
+        }
+    }
+}
+
+// The column report of 10,000 rows, three columns, one of them summed, to a PDF file.
+void columnReportToPdf(benchmark::State& state) {
+    std::vector<reports::ReportRow> rows(printedRows);
+    for (int i = 0; i < printedRows; ++i) {
+        auto& cells = rows[static_cast<std::size_t>(i)].cells;
+        cells[0] = std::to_string(i + 1);
+        cells[1] = "  Naselje " + std::to_string(i);
+        cells[2] = "  " + std::to_string(i % 1000);
+    }
+    QxispisRecord layout{};
+    layout.COLBROJ = 3;
+    layout.COLSIRINA[0] = 20;
+    layout.COLSIRINA[1] = 120;
+    layout.COLSIRINA[2] = 40;
+    layout.COLSUM[2] = "1";
+    layout.OMJER = rt::Decimal::fromUnits(80, 2);
+    QTemporaryDir folder;
+    const std::string pdf = folder.filePath("lista.pdf").toStdString();
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        const reports::ColumnReportInput input{&rows, QxipisGroup{}, layout, "Datum ispisa:"};
+        const auto rendered = reports::renderColumnReport(input, 600);
+        if (!rendered ||
+            !rt::report::printPages(*rendered, rt::report::printerNamed("Pdf Printer", pdf))) {
+            state.SkipWithError("the report did not print");
+            return;
+        }
+        pages += rendered->size();
+    }
+    state.counters["pages_per_second"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
+    if (!prepareDatabase()) {
+        return 1;
+    }
+    benchmark::RegisterBenchmark("ReportIntoFirstPage/100000", reportIntoFirstPage)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StatementFetchOnly/100000", statementFetchOnly)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MariadbClientIntoDevNull/100000", clientIntoDevNull)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ColumnReportToPdf/10000", columnReportToPdf)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

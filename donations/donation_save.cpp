@@ -1,0 +1,220 @@
+#include "donations/donation_save.h"
+
+#include "pattern/record_image.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/data/field_access.h"
+#include "runtime/data/transaction.h"
+#include "runtime/ui/message_box.h"
+#include "shell/services/donor_counters.h"
+
+#include <algorithm>
+
+namespace donations {
+
+namespace {
+
+using Kind = DonationSaveResult::Kind;
+
+constexpr int numberAttempts = 3;
+
+std::string errorNow() {
+    std::string text = std::to_string(rt::errorCode()) + " " + rt::errorText();
+    if (rt::errorCode() == rt::error::FileSystemError) {
+        text += " " + rt::fileError();
+    }
+    return text;
+}
+
+DonationSaveResult outcome(Kind kind, std::string error = {}) {
+    DonationSaveResult r;
+    r.kind = kind;
+    r.error = std::move(error);
+    return r;
+}
+
+// The donor's row into the DAVATELJI record buffer; false when there is none.
+bool readDonor(std::int32_t donor) {
+    DAVATELJI.clear();
+    DAVATELJI->ID = donor;
+    return DAVATELJI.get(DA_PRIMARY);
+}
+
+bool belowZero() {
+    return DAVATELJI->BROJDAVANJA < 0 || DAVATELJI->BROJDARIVANJADO < 0;
+}
+
+// The highest donation number, read on the transaction's connection; -1 on failure.
+std::int64_t highestDonationNumber() {
+    if (!QXSELECT.sql("select max(id) from evidencija") || !QXSELECT.next()) {
+        return -1;
+    }
+    return rt::valInteger(rt::trim(QXSELECT->P1.view()));
+}
+
+// Whether a row with the donation number of `row` exists.
+bool numberTaken(const EvidencijaRecord& row) {
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID = row.ID;
+    const bool taken = EVIDENCIJA.get(EVI_PRIMARY);
+    EVIDENCIJA.record() = row;
+    return taken;
+}
+
+// Adds the row of the buffer; when its number has been taken meanwhile, takes the highest
+// number + 1 and tries again.
+DonationSaveResult addRow() {
+    for (int attempt = 1; attempt <= numberAttempts; ++attempt) {
+        if (EVIDENCIJA.add()) {
+            return outcome(Kind::Saved);
+        }
+        if (rt::errorCode() != rt::error::CreatesDuplicateKey) {
+            return outcome(Kind::Failed, errorNow());
+        }
+        const EvidencijaRecord row = EVIDENCIJA.record();
+        if (!numberTaken(row)) {
+            return outcome(Kind::KeyClash);
+        }
+        const std::int64_t highest = highestDonationNumber();
+        if (highest < 0) {
+            return outcome(Kind::Failed, errorNow());
+        }
+        EVIDENCIJA->ID = static_cast<std::int32_t>(highest + 1);
+    }
+    return outcome(Kind::Failed, errorNow());
+}
+
+// Reads the stored row of `before` and checks that nobody changed it since the form read it;
+// the buffer then holds `keep` again.
+bool storedUnchanged(const EvidencijaRecord& before, const EvidencijaRecord& keep) {
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID = before.ID;
+    const bool found = EVIDENCIJA.get(EVI_PRIMARY);
+    const bool same = found && rt::data::sameRecord(evidencijaDeclaration(),
+                                                    reinterpret_cast<const std::byte*>(&before),
+                                                    EVIDENCIJA.recordBytes());
+    EVIDENCIJA.record() = keep;
+    return same;
+}
+
+DonationSaveResult writeRow(DonationRequest request, const EvidencijaRecord& before) {
+    const EvidencijaRecord row = EVIDENCIJA.record();
+    switch (request) {
+    case DonationRequest::Insert:
+        return addRow();
+    case DonationRequest::Change:
+        if (!storedUnchanged(before, row)) {
+            return outcome(Kind::Changed);
+        }
+        EVIDENCIJA.clear();
+        EVIDENCIJA->ID = before.ID;
+        EVIDENCIJA.get(EVI_PRIMARY);
+        EVIDENCIJA.record() = row;
+        if (EVIDENCIJA.put()) {
+            return outcome(Kind::Saved);
+        }
+        return rt::errorCode() == rt::error::CreatesDuplicateKey
+                   ? outcome(Kind::KeyClash)
+                   : outcome(Kind::Failed, errorNow());
+    case DonationRequest::Delete:
+        if (!storedUnchanged(before, before)) {
+            return outcome(Kind::Changed);
+        }
+        EVIDENCIJA.get(EVI_PRIMARY);
+        return EVIDENCIJA.erase() ? outcome(Kind::Saved) : outcome(Kind::Failed, errorNow());
+    }
+    return outcome(Kind::Failed);
+}
+
+} // namespace
+
+bool countedDonation(std::string_view refusalMark) {
+    return rt::clip(refusalMark) != "DA";
+}
+
+std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaRecord& before,
+                                      const EvidencijaRecord& after) {
+    std::vector<CounterMove> moves;
+    const auto move = [&](const EvidencijaRecord& row, int change) {
+        if (row.ID_DAVATELJA == 0) {
+            return;
+        }
+        const auto found = std::find_if(moves.begin(), moves.end(), [&](const CounterMove& m) {
+            return m.donor == row.ID_DAVATELJA;
+        });
+        if (found != moves.end()) {
+            found->change += change;
+            found->sex = std::string(row.SPOL.view());
+        } else {
+            moves.push_back({row.ID_DAVATELJA, change, std::string(row.SPOL.view())});
+        }
+    };
+    if (request != DonationRequest::Insert && countedDonation(before.PRISTUPODBIJEN.view())) {
+        move(before, -1);
+    }
+    if (request != DonationRequest::Delete && countedDonation(after.PRISTUPODBIJEN.view())) {
+        move(after, +1);
+    }
+    std::erase_if(moves, [](const CounterMove& m) { return m.change == 0; });
+    return moves;
+}
+
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before) {
+    const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
+    std::vector<CounterMove> moves = counterMoves(request, before, row);
+    // A donor number without a row: its counter is left alone, the row is saved all the same.
+    std::erase_if(moves, [](const CounterMove& m) {
+        if (readDonor(m.donor)) {
+            return false;
+        }
+        rt::ui::message(rt::utf8ToCp1250("Ne postoji davatelj sa šifrom ") +
+                        std::to_string(m.donor));
+        return true;
+    });
+    for (const auto& m : moves) {
+        readDonor(m.donor);
+        DAVATELJI->BROJDAVANJA += m.change;
+        if (belowZero()) {
+            return outcome(Kind::NegativeCount);
+        }
+    }
+
+    rt::data::Transaction transaction(
+        {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
+    if (!transaction.started()) {
+        return outcome(Kind::Failed, errorNow());
+    }
+    for (const auto& m : moves) {
+        // The counter moves in the database itself, so that two workstations entering
+        // donations of the same donor never lose one of the changes.
+        if (!QXSELECT.sql("update davatelji set brojdavanja=brojdavanja+(" +
+                          std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
+            return outcome(Kind::Failed, errorNow());
+        }
+        if (!readDonor(m.donor)) {
+            return outcome(Kind::Failed, errorNow());
+        }
+        if (belowZero()) {
+            return outcome(Kind::NegativeCount);
+        }
+        if (!AZURIRAJPRIZNANJA(m.donor, m.sex,
+                               DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO)) {
+            return outcome(Kind::Failed, errorNow());
+        }
+    }
+    EVIDENCIJA.record() = row;
+    DonationSaveResult result = writeRow(request, before);
+    if (result.kind != Kind::Saved) {
+        return result;
+    }
+    if (!transaction.commit()) {
+        return outcome(Kind::Failed, errorNow());
+    }
+    for (const auto& m : moves) {
+        result.donors.push_back(m.donor);
+    }
+    return result;
+}
+
+} // namespace donations

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the confirm button of the donation form does to the tables, once every field and check
+// has passed: in one transaction it moves the counter of every donor whose count the save
+// changes (DA:BROJDAVANJA counts the donations that were not refused), brings that donor's
+// award rows up to date with the new total, and writes, adds or deletes the donation row. Any
+// failure rolls back all of it.
+//
+// The row to write stands in the EVIDENCIJA record buffer; `before` is the row as the form
+// opened it (change, delete). A change may move the donation to another donor: the first
+// donor then loses it and the second gains it.
+
+#include "shell/services/datamodel_tables.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace donations {
+
+enum class DonationRequest : std::uint8_t { Insert, Change, Delete };
+
+struct DonationSaveResult {
+    enum class Kind : std::uint8_t {
+        Saved,
+        NegativeCount, // a counter would fall below 0: nothing written
+        KeyClash,      // the donor, drive and date of the row are taken: nothing written
+        Changed,       // another workstation changed or deleted the row: nothing written
+        Failed,        // the database refused a write: nothing written
+    } kind = Kind::Failed;
+    std::string error;                // Failed: the error code and text
+    std::vector<std::int32_t> donors; // Saved: the donors whose counter moved
+};
+
+// Whether a donation with this refusal mark counts: every row that was not refused ("DA").
+bool countedDonation(std::string_view refusalMark);
+
+// The donor numbers whose counter a save moves, with the change of each (never 0).
+struct CounterMove {
+    std::int32_t donor = 0;
+    int change = 0;
+    std::string sex; // the sex of the row that ties the donation to the donor
+};
+std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaRecord& before,
+                                      const EvidencijaRecord& after);
+
+// The save. Messages of its own: "Ne postoji davatelj sa šifrom N" for a donor number
+// without a row (its counter is left alone and the row is still saved); the other outcomes
+// are the caller's to report. DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA and
+// QXSELECT must be open on the thread.
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before);
+
+} // namespace donations

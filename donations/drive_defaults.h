@@ -1,0 +1,18 @@
+#pragma once
+
+// The default time range of a new blood drive ("Vrijeme od do:"), kept in podesavanja.ini in
+// the folder that is current at run time, section "Solvara", key "akc:OdDO".
+
+#include <string>
+#include <string_view>
+
+namespace donations {
+
+// The stored time range; empty when the file, the section or the key is missing.
+std::string defaultDriveTimeRange();
+
+// Stores the time range (without trailing blanks) for the next new drives; false when the
+// file cannot be written.
+bool storeDefaultDriveTimeRange(std::string_view timeRange);
+
+} // namespace donations

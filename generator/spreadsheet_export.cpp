@@ -1,0 +1,116 @@
+#include "generator/spreadsheet_export.h"
+
+#include "generator/catalog_files.h"
+#include "generator/settings.h"
+#include "office/msexcel_class.h"
+#include "office/window_ole_host.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/feedback.h"
+#include "runtime/ui/message_box.h"
+#include "shell/services/check_open.h"
+
+#include <algorithm>
+
+namespace generator {
+
+namespace {
+
+using rt::data::TableDeclaration;
+
+// Column j of a result row as the sheet receives it: the first 23 up to their terminator,
+// the others with the blanks that pad them.
+std::string resultValue(int column) {
+    const auto& f = QXREPORT.declaration().fields[static_cast<std::size_t>(column - 1)];
+    const char* data = reinterpret_cast<const char*>(QXREPORT.recordBytes() + f.offset);
+    if (f.kind == rt::data::FieldKind::CString) {
+        return std::string(data, ::strnlen(data, f.capacity));
+    }
+    return std::string(data, f.capacity);
+}
+
+} // namespace
+
+const TableDeclaration& qxreportDeclaration() {
+    static const TableDeclaration decl = [] {
+        TableDeclaration t = ::qxreportDeclaration();
+        t.name = [] { return std::string("qxreport"); };
+        t.owner = [] { return ReportOwner.clipped(); };
+        return t;
+    }();
+    return decl;
+}
+
+rt::data::Table<::QxReportRecord> QXREPORT(&qxreportDeclaration);
+
+std::string quotedIdentifier(std::string_view name) {
+    std::string quoted = "`";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '`') {
+            quoted += '`';
+        }
+    }
+    return quoted + "`";
+}
+
+std::string columnLetters(int column) {
+    std::string letters;
+    for (int n = column; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return letters;
+}
+
+std::string exportStatement(std::string_view query, int& count) {
+    std::string columns;
+    count = 0;
+    POLJA.set();
+    while (POLJA.next()) {
+        if (rt::clip(POLJA->TABLICA.view()) == rt::clip(GLO_TABELA.view()) && POLJA->OZN == 1) {
+            ++count;
+            columns += quotedIdentifier(rt::clip(POLJA->NAZIVPOLJA.view())) + ",";
+        }
+    }
+    if (!columns.empty()) {
+        columns.pop_back();
+    }
+    return "SELECT " + columns + "  FROM  " + quotedIdentifier(rt::clip(GLO_TABELA.view())) + " " +
+           std::string(rt::clip(query));
+}
+
+void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view query) {
+    int count = 0;
+    const std::string statement = exportStatement(query, count);
+    if (QXREPORT.used() == 0) {
+        CHECKOPEN(QXREPORT);
+    }
+    ++QXREPORT.used();
+    const bool sent = QXREPORT.sql(statement);
+    const std::string errorText = rt::fileError() + " " + rt::errorText();
+    rt::ui::message(statement);
+    if (!sent) {
+        rt::ui::message("Gre\x9Aka:" + errorText);
+    }
+    vomar::office::WindowOleHost host(window);
+    vomar::office::MSEXCELCLASS excel;
+    excel.INIT(&host, control, 1, 1, 1);
+    {
+        const rt::ui::WaitCursor waiting;
+        // A workbook left there by an earlier export is opened as well; none is no error.
+        excel.SETREPORTEXCEPTION(0);
+        excel.OPENFILE("C:\\TMP.XLS");
+        excel.SETREPORTEXCEPTION(1);
+        excel.CREATEFILE();
+        for (int row = 1; sent && QXREPORT.next(); ++row) {
+            for (int column = 1; column <= std::min(count, 30); ++column) {
+                excel.ASSIGN(columnLetters(column) + std::to_string(row), resultValue(column));
+            }
+        }
+    }
+    if (--QXREPORT.used() == 0) {
+        QXREPORT.close();
+    }
+}
+
+} // namespace generator

@@ -1,0 +1,351 @@
+#include "registers/donor_form.h"
+
+#include "pattern/form.h"
+#include "pattern/pick_list.h"
+#include "pattern/requests.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/event.h"
+#include "runtime/ui/message_box.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/donor_counters.h"
+#include "shell/services/koib.h"
+
+#include <memory>
+#include <string>
+
+namespace registers {
+
+using namespace pattern;
+
+namespace {
+
+using rt::ui::EventKind;
+
+// The controls that the donor form adds to the engine's.
+struct DonorFormControls {
+    int check = 0;        // "&Kontrola"
+    int awardRows = 0;    // "Button 6"
+    int organisation = 0; // "..." beside the organisation number
+    int settlement = 0;   // "..." beside the settlement number
+};
+
+bool blank(std::string_view text) {
+    return rt::clip(text).empty();
+}
+
+void tell(std::string_view utf8) {
+    rt::ui::message(rt::utf8ToCp1250(utf8));
+}
+
+// "&Kontrola": the first datum missing, or true when none is (the note on the date of birth
+// does not stop the check).
+bool essentialDataPresent() {
+    const DavateljiRecord& da = *DAVATELJI;
+    if (da.ID == 0) {
+        tell("Id nije ispravan ...");
+        return false;
+    }
+    if (blank(da.PREZIME.view())) {
+        tell("Prezime nije uneseno...");
+        return false;
+    }
+    if (da.DATUMR == 0) {
+        tell("Datum rođenja nije unesen...");
+    }
+    if (blank(da.KRVNAGRUPA.view())) {
+        tell("Krvna grupa nije ispravna");
+        return false;
+    }
+    if (blank(da.AKTIVAN.view())) {
+        tell("Aktivnost nije unesena...");
+        return false;
+    }
+    if (blank(da.SPOL.view())) {
+        tell("Spol nije unesen...");
+        return false;
+    }
+    return true;
+}
+
+// The names of the organisation whose number the donor holds (blank for none).
+void copyOrganisation() {
+    if (DAVATELJI->ID_ORGANIZACIJE == 0) {
+        DAVATELJI->NAZIVORGANIZACIJE = "";
+        DAVATELJI->MJESTOORGANIZACIJE = "";
+        return;
+    }
+    DAVATELJI->NAZIVORGANIZACIJE = ORGANIZACIJE->NAZIV.view();
+    DAVATELJI->MJESTOORGANIZACIJE = ORGANIZACIJE->MJESTO.view();
+}
+
+void copySettlement() {
+    DAVATELJI->MJESTO =
+        DAVATELJI->ID_PREBIVALISTA == 0 ? std::string_view() : NASELJA->NAZIVNASELJA.view();
+}
+
+// The organisation number was accepted: false when it names no organisation and the user
+// chose none from the pick list.
+bool lookUpOrganisation() {
+    if (DAVATELJI->ID_ORGANIZACIJE != 0) {
+        ORGANIZACIJE->ID = DAVATELJI->ID_ORGANIZACIJE;
+        if (!ORGANIZACIJE.get(ORG_PRIMARY)) {
+            if (!pickFrom("ORGANIZACIJE")) {
+                return false;
+            }
+            DAVATELJI->ID_ORGANIZACIJE = ORGANIZACIJE->ID;
+        }
+    }
+    copyOrganisation();
+    return true;
+}
+
+bool lookUpSettlement() {
+    if (DAVATELJI->ID_PREBIVALISTA != 0) {
+        NASELJA->SIFRANASELJA = DAVATELJI->ID_PREBIVALISTA;
+        if (!NASELJA.get(NAS_PRIMARY)) {
+            if (!pickFrom("NASELJA")) {
+                return false;
+            }
+            DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
+        }
+    }
+    copySettlement();
+    return true;
+}
+
+// The OIB as its 11 digits, leading zeros kept.
+std::string oibText() {
+    std::string digits = rt::numberText(DAVATELJI->OIB.units());
+    if (digits.size() < 11) {
+        digits.insert(0, 11 - digits.size(), '0');
+    }
+    return digits;
+}
+
+void addControls(Form& form, rt::ui::Window& w, DonorFormControls& ids) {
+    // Left to right at the bottom: "&Kontrola", "&Spremi" (shown only after a check that
+    // passed), "&Odustani" and "Button 6".
+    auto& save = w.control(form.buttonSave());
+    auto& cancel = w.control(form.buttonCancel());
+    const rt::ui::Rect cancelAt = cancel.rect();
+    const int step = cancelAt.width + 2;
+    const rt::ui::Rect at{cancelAt.x - 3 * step, cancelAt.y, cancelAt.width, cancelAt.height};
+    ids.check = w.button("&Kontrola", "?Kontrola")
+                    .at(at.x, at.y, at.width, at.height)
+                    .setStatusText("Potvrda podataka")
+                    .setTip("Upisuje podatke i zatvara prozor")
+                    .id();
+    save.at(at.x + step, at.y, at.width, at.height).hide();
+    cancel.at(at.x + 2 * step, at.y, at.width, at.height);
+    ids.awardRows =
+        w.button("Button 6", "?Button6").at(at.x + 3 * step, at.y, at.width, at.height).id();
+    // Award rows are written at once: a donor that is not saved yet gets none, so that a
+    // cancelled insert leaves no rows behind for a number that will be given again.
+    if (form.request() == insertRecord) {
+        w.control(ids.awardRows).disable();
+    }
+    w.string(rt::utf8ToCp1250("Za 65 godina se kontrolira prema datumu akcije kod samog poziva!"))
+        .at(6, at.y - 14, 300, 10);
+    const auto besides = [&](const char* field, const char* equate) {
+        const rt::ui::Rect at = w.control(form.controlOf(field)).rect();
+        return w.button("...", equate).at(at.x + at.width + 2, at.y, 14, at.height).id();
+    };
+    ids.organisation = besides("DA:ID_ORGANIZACIJE", "?CallLookupOrganizacija");
+    ids.settlement = besides("DA:ID_PREBIVALISTA", "?CallLookupMjesto");
+    // A blank status becomes active, after the save copy was taken.
+    if (blank(DAVATELJI->AKTIVAN.view())) {
+        DAVATELJI->AKTIVAN = "A";
+    }
+}
+
+bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids) {
+    if (e.kind != EventKind::Accepted || e.control == 0) {
+        return false;
+    }
+    rt::ui::Window& w = form.window();
+    if (e.control == ids.check) {
+        if (essentialDataPresent()) {
+            w.control(form.buttonSave()).unhide();
+        }
+        return true;
+    }
+    if (e.control == ids.awardRows) {
+        addNotDueAwardRows();
+        return true;
+    }
+    if (e.control == ids.organisation || e.control == ids.settlement) {
+        const bool organisation = e.control == ids.organisation;
+        if (organisation) {
+            ORGANIZACIJE->ID = DAVATELJI->ID_ORGANIZACIJE;
+        } else {
+            NASELJA->SIFRANASELJA = DAVATELJI->ID_PREBIVALISTA;
+        }
+        if (pickFrom(organisation ? "ORGANIZACIJE" : "NASELJA")) {
+            if (organisation) {
+                DAVATELJI->ID_ORGANIZACIJE = ORGANIZACIJE->ID;
+                copyOrganisation();
+            } else {
+                DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
+                copySettlement();
+            }
+        }
+        w.display();
+        return true;
+    }
+    if (e.control == form.controlOf("DA:ID_ORGANIZACIJE") ||
+        e.control == form.controlOf("DA:ID_PREBIVALISTA")) {
+        const bool found = e.control == form.controlOf("DA:ID_ORGANIZACIJE") ? lookUpOrganisation()
+                                                                             : lookUpSettlement();
+        w.display();
+        if (!found) {
+            w.select(e.control);
+        }
+        return true;
+    }
+    if (e.control == form.controlOf("DA:OIB") && !DAVATELJI->OIB.isZero()) {
+        KOIB(oibText(), 1); // a warning only: the donor may still be saved
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void addNotDueAwardRows() {
+    std::int32_t highest = services::highestAwardRowNumber();
+    if (highest >= 0) {
+        const std::string sex(DAVATELJI->SPOL.view());
+        KATPRIZNANJA.clear();
+        KATPRIZNANJA->SPOL = sex;
+        KATPRIZNANJA->MIN = 1;
+        KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
+        while (KATPRIZNANJA.next()) {
+            if (!(KATPRIZNANJA->SPOL == sex)) {
+                continue;
+            }
+            EVIDENCIJAPRIZNANJA.clear();
+            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
+            EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
+            EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
+            EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+            if (!services::addAwardRow(highest)) {
+                rt::ui::message(rt::numberText(rt::errorCode()) + " - " + rt::errorText());
+            }
+        }
+    }
+    rt::ui::message("Upisano");
+}
+
+FormConfig donorForm() {
+    using K = FormFieldKind;
+    FormConfig c;
+    c.name = "UNOSDAVATELJI";
+    c.caption = "Davatelj";
+    c.table = &DAVATELJI;
+    c.otherTables = {
+        {&EVIDENCIJAPRIZNANJA, 1}, {&KATPRIZNANJA, 1}, {&NASELJA, 0}, {&ORGANIZACIJE, 1}};
+    const std::string date = "@d06.b";
+    c.fields = {
+        {.prompt = "Id:", .field = "DA:ID", .picture = "@n_9", .skip = true, .width = 44},
+        {.prompt = "Mb:", .field = "DA:MB", .picture = "@n013b", .width = 60},
+        {.prompt = "OIB:", .field = "DA:OIB", .picture = "@n011b", .width = 52},
+        {.prompt = "Prezime:", .field = "DA:PREZIME", .picture = "@s50", .width = 140},
+        {.prompt = "Ime:", .field = "DA:IME", .picture = "@s50", .width = 140},
+        {.prompt = "Spol",
+         .field = "DA:SPOL",
+         .kind = K::Option,
+         .choices = {"M", "Z"},
+         .width = 30},
+        {.prompt = "Krvna grupa:",
+         .field = "DA:KRVNAGRUPA",
+         .kind = K::DropList,
+         .choices = {"A+", "B+", "AB+", "0+", "A-", "B-", "AB-", "0-", "X"},
+         .width = 40},
+        {.prompt = rt::utf8ToCp1250("Datum rođenja:"),
+         .field = "DA:DATUMR",
+         .picture = date,
+         .width = 50},
+        {.prompt = "Napomena:", .field = "DA:NAPOMENA", .picture = "@s255", .width = 180},
+        {.prompt = "Adresa:", .field = "DA:ADRESA", .picture = "@s100", .width = 180},
+        {.prompt = rt::utf8ToCp1250("Prebivalište:"),
+         .field = "DA:ID_PREBIVALISTA",
+         .picture = "@n05",
+         .width = 30},
+        {.prompt = "Mjesto:", .field = "DA:MJESTO", .picture = "@s100", .width = 180},
+        {.prompt = "Mobitel:", .field = "DA:MOBITEL", .picture = "@s50", .width = 100},
+        {.prompt = "Telefon:", .field = "DA:TELEFON", .picture = "@s50", .width = 100},
+        {.prompt = "E-mail:", .field = "DA:EMAIL", .picture = "@s255", .width = 180},
+        {.prompt = "Datum upisa u evidenciju:",
+         .field = "DA:DATUMUPISA",
+         .picture = date,
+         .width = 50},
+        {.prompt = "Broj darivanja do novog programa:",
+         .field = "DA:BROJDARIVANJADO",
+         .picture = "@n4",
+         .width = 24},
+        {.prompt = "Broj davanja u programu:",
+         .field = "DA:BROJDAVANJA",
+         .picture = "@n3",
+         .width = 24},
+        {.prompt = "Id Organizacije:",
+         .field = "DA:ID_ORGANIZACIJE",
+         .picture = "@n_5",
+         .width = 30},
+        {.prompt = "Naziv:", .field = "DA:NAZIVORGANIZACIJE", .picture = "@s100", .width = 150},
+        {.prompt = "Mjesto organizacije:",
+         .field = "DA:MJESTOORGANIZACIJE",
+         .picture = "@s100",
+         .width = 150},
+        {.prompt = "STATUS",
+         .field = "DA:AKTIVAN",
+         .kind = K::Option,
+         .choices = {"A - Aktivan", "P - Pasivan", "O - Ostalo", "U - Umrli"},
+         .width = 70},
+        {.prompt = "Datum zadnjeg darivanja:",
+         .field = "DA:DATZADDARIVANJA",
+         .picture = date,
+         .width = 50},
+        {.prompt = rt::utf8ToCp1250("Nemogućnost darivanja do:"),
+         .field = "DA:ZABRANADARIVANJADO",
+         .picture = date,
+         .width = 50},
+        {.prompt = "Ne kreiraj poziv/dopisnicu na akciju",
+         .field = "DA:NESALJIDOPISNICU",
+         .kind = K::Check,
+         .width = 150},
+    };
+    // The second column: registration, counts, organisation, status and dates.
+    c.places = {{.field = "DA:DATUMUPISA", .x = 290, .y = 6, .promptWidth = 130}};
+    c.numberField = "DA:ID";
+    c.numberKey = DA_PRIMARY.index;
+    c.uniqueKeys = {{DA_PRIMARY.index, "da:PRIMARY"},
+                    {DA_KONTROLA.index, "da:Kontrola"},
+                    {DA_KONTROLA2.index, "da:Kontrola2"},
+                    {DA_KOIB.index, "da:KOIB"}};
+    c.windowRect = {0, 0, 590, 330};
+    auto ids = std::make_shared<DonorFormControls>();
+    c.addControls = [ids](Form& form, rt::ui::Window& w) { addControls(form, w, *ids); };
+    c.takeEvent = [ids](Form& form, const rt::ui::Event& e) { return takeEvent(form, e, *ids); };
+    // Every lookup runs again before the save; a number that names nothing stops it.
+    c.checkBeforeSave = [](Form& form) {
+        if (!lookUpOrganisation()) {
+            form.window().select(form.controlOf("DA:ID_ORGANIZACIJE"));
+            return false;
+        }
+        if (!lookUpSettlement()) {
+            form.window().select(form.controlOf("DA:ID_PREBIVALISTA"));
+            return false;
+        }
+        return true;
+    };
+    return c;
+}
+
+} // namespace registers
+
+void UNOSDAVATELJI() {
+    pattern::Form(registers::donorForm()).run();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The tree of the report menu, read from the menu file meni.inc (in the current folder, "|"
+// between five fields: text, report code, level, criteria tab, note; cp1250). Lines whose
+// text is empty or begins with a blank or ";" are passed over. With a section name only the
+// level-1 row of that text and the rows after it up to the next level-1 row are kept, shown
+// expanded; without one every row is kept and the levels are negated, so the tree starts
+// collapsed.
+
+#include "runtime/core/fixed_text.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reports {
+
+// One row of TREE1.
+struct TreeRow {
+    rt::String<125> OPIS;
+    std::int32_t ICONFIELD = 1;
+    std::int32_t TRIGELEVEL = 0; // negative: the node shows collapsed
+    rt::String<40> LNAME;        // the report code
+    rt::String<4> INIT;
+    rt::String<20> TAB;
+    rt::String<255> NAPOMENA;
+};
+
+// The rows of the menu file for `section` (blank: all); no value, with the runtime's error
+// left for the thread, when the file cannot be opened.
+std::optional<std::vector<TreeRow>> readMenuTree(std::string_view section);
+
+// The rows the tree shows (indices into `rows`): a row below a collapsed node is hidden.
+std::vector<std::size_t> visibleTreeRows(const std::vector<TreeRow>& rows);
+
+// Whether the row has rows below it.
+bool hasChildren(const std::vector<TreeRow>& rows, std::size_t row);
+
+// The text a tree row shows: indented by its level, "+" before a collapsed node and "-"
+// before an expanded one.
+std::string treeText(const std::vector<TreeRow>& rows, std::size_t row);
+
+// The number of the criteria tab that a tab name shows (1 to 15; any other name shows 1).
+int tabNumber(std::string_view tab);
+
+} // namespace reports

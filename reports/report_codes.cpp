@@ -1,0 +1,179 @@
+#include "reports/report_codes.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
+#include "shell/services/check_open.h"
+#include "shell/services/data_view_call.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
+
+#include <map>
+#include <mutex>
+
+namespace reports {
+
+namespace {
+
+constexpr std::size_t routineWidth = 20;
+constexpr std::size_t resultColumns = 21;
+
+std::mutex codesMutex;
+
+std::map<std::string, ReportProcedure>& codes() {
+    static std::map<std::string, ReportProcedure> registered;
+    return registered;
+}
+
+// The codes that the dispatch knows, in its order; those without a procedure yet answer as
+// unknown codes do.
+constexpr std::string_view dispatchTable[] = {
+    "DAV_DATUMR",
+    "DAV_RODENDANI",
+    "DAV_SPOL",
+    "DAV_PREB",
+    "DAV_MJESTOR",
+    "DAV_OZN",
+    "DAV_BROJ_DAV",
+    "DAV_KARTICA",
+    "DAV_DATUM",
+    "DAV_PRVO_DAVANJE_PER",
+    "DAV_AKCIJA",
+    "DAV_UVJETI",
+    "AKCIJA_DATUM",
+    "PRIZNANJA_KAND",
+    "PRIZNANJA_PRED",
+    "PRIZNAJA_DOL",
+    "AKCIJA_POZIV",
+    "NALJEPNICA",
+    "MJESTA_SVA",
+    "MJESTA_ZUP",
+    "ORGANIZACIJE",
+    "OPCINE",
+    "ZUPANIJE",
+    "DAVALISTA",
+    "KRIVIDATUMI",
+    "PRIZNANJA_KONTROLA",
+    "AKCIJA_DOPISNICE",
+    "KRIVIDATUMIDAVANJA",
+    "KRIVIDATUMIPRIZNANJA",
+    "DAV_BROJ_DAV_ZA",
+    "DAV_KRVNA_GRUPA",
+};
+
+std::string padded(std::string_view text) {
+    std::string out(text.substr(0, std::min(text.size(), routineWidth)));
+    out.resize(routineWidth, ' ');
+    return out;
+}
+
+void unknownCode(std::string_view routine) {
+    rt::ui::message("Pristup ispisu nije uspio ... |" + padded(routine));
+}
+
+} // namespace
+
+void registerReportCode(std::string code, ReportProcedure procedure) {
+    const std::lock_guard lock(codesMutex);
+    codes()[std::move(code)] = std::move(procedure);
+}
+
+ReportDispatch runReportCode(std::string_view routine, ReportCriteria& criteria) {
+    const std::string wanted = padded(routine);
+    for (const std::string_view code : dispatchTable) {
+        if (padded(code) != wanted) {
+            continue;
+        }
+        if (code == "DAV_UVJETI" || code == "AKCIJA_DATUM") {
+            return ReportDispatch::Nothing;
+        }
+        ReportProcedure procedure;
+        {
+            const std::lock_guard lock(codesMutex);
+            if (const auto it = codes().find(std::string(code)); it != codes().end()) {
+                procedure = it->second;
+            }
+        }
+        if (!procedure) {
+            break;
+        }
+        procedure(criteria);
+        return ReportDispatch::Ran;
+    }
+    unknownCode(routine);
+    return ReportDispatch::Unknown;
+}
+
+std::string layoutKeyOf(std::string_view code) {
+    return "Solvara_" + std::string(rt::clip(code));
+}
+
+void POD_KOR() {
+    QXIPIS.NAZIV = QSET("KORNAZIV").view();
+    QXIPIS.ADRESA = QSET("KORADRESA").view();
+    QXIPIS.MJESTO = QSET("KORMJESTO").view();
+}
+
+bool sendReportStatement(const rt::data::BoundStatement& statement) {
+    if (!QXREPORT.isOpen()) {
+        CHECKOPEN(QXREPORT);
+    }
+    const std::string shown = statement.shown();
+    GLO_UPIT = shown;
+    if (QXREPORT.sql(statement.text(), statement.parameters())) {
+        return true;
+    }
+    rt::ui::message(rt::utf8ToCp1250("Greška:") + rt::fileError() + rt::errorText());
+    return false;
+}
+
+void copyReportResult() {
+    // The columns A1 to A21 of the result holder, read straight from its record.
+    static constexpr rt::CString<256> QxReportRecord::*columns[resultColumns] = {
+        &QxReportRecord::A1,  &QxReportRecord::A2,  &QxReportRecord::A3,  &QxReportRecord::A4,
+        &QxReportRecord::A5,  &QxReportRecord::A6,  &QxReportRecord::A7,  &QxReportRecord::A8,
+        &QxReportRecord::A9,  &QxReportRecord::A10, &QxReportRecord::A11, &QxReportRecord::A12,
+        &QxReportRecord::A13, &QxReportRecord::A14, &QxReportRecord::A15, &QxReportRecord::A16,
+        &QxReportRecord::A17, &QxReportRecord::A18, &QxReportRecord::A19, &QxReportRecord::A20,
+        &QxReportRecord::A21};
+    QXPODACI.free();
+    // Every row sets the same cells, so the others keep the blank of the cleared buffer.
+    QxpodaciRow& row = QXPODACI.buffer();
+    row = QxpodaciRow{};
+    std::string cell;
+    std::int32_t counter = 0;
+    while (QXREPORT.isOpen() && QXREPORT.next()) {
+        row.POLJE[0] = rt::numberText(++counter);
+        const QxReportRecord& result = *QXREPORT;
+        for (std::size_t k = 0; k < resultColumns; ++k) {
+            cell.assign("  ");
+            cell.append(rt::trim((result.*columns[k]).view()));
+            row.POLJE[k + 1] = cell;
+        }
+        QXPODACI.add();
+    }
+}
+
+void PRIPREMI_ISPIS(std::string_view key, std::int32_t) {
+    copyReportResult();
+    shell::callDataView(key);
+}
+
+void runListing(const rt::data::BoundStatement& statement, const ListingHeader& header,
+                std::string_view key) {
+    const bool sent = sendReportStatement(statement);
+    POD_KOR();
+    QXIPIS.DOKUMENT = header.DOKUMENT;
+    QXIPIS.DOKOPIS = header.DOKOPIS;
+    QXIPIS.UVJETI = header.UVJETI;
+    QXIPIS.NAPOMENA = header.NAPOMENA;
+    if (!sent) {
+        QXPODACI.free();
+        shell::callDataView(key);
+        return;
+    }
+    PRIPREMI_ISPIS(key);
+}
+
+} // namespace reports

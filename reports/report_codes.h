@@ -1,0 +1,94 @@
+#pragma once
+
+// The report codes of the report menu and the common course of a listing: a code's statement
+// goes through the result holder QXREPORT with its criteria bound as parameters, the header
+// texts QXIPIS are filled, the rows are copied into QXPODACI and the data view opens under the
+// report's layout key.
+//
+// A code is a procedure registered under its name; the lists of the program register theirs
+// (registerRegisterLists() and the like). A code of the menu's dispatch table that has no
+// procedure yet answers as an unknown code does.
+
+#include "runtime/data/bound_statement.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace reports {
+
+// The criteria of the report menu (LOC: variables; the date range is GLO:ODDATUMA and
+// GLO:DODATUMA). Start values as the menu sets them when it opens.
+struct ReportCriteria {
+    std::int32_t ODBROJADAV = 1;
+    std::int32_t DOBROJADAV = 999;
+    std::string SPOL = "S";
+    std::int32_t ODSIFRE = 0;
+    std::int32_t DOSIFRE = 99999;
+    std::int32_t ODSIFREORG = 0;
+    std::int32_t DOSIFREORG = 99999;
+    std::string OZNAKA = "S";
+    std::string KRVNAGRUPA[8] = {"A+", "B+", "AB+", "0+", "A-", "B-", "AB-", "0-"};
+    std::int32_t SIFRADAVATELJA = 0;
+    std::int32_t IDAKCIJE = 0;
+    std::int32_t ZUPANIJA = 0;
+    std::int32_t ODKATEGORIJE = 0;
+    std::int32_t DOKATEGORIJE = 0;
+    std::int32_t AKCIJA = 0;
+    std::int32_t ODDATUMA = 0;
+    std::uint8_t SAMOBEZTELEFONA = 0;
+    std::uint8_t SAMOSTELEFONOM = 0;
+    std::int32_t KORDINATEDOPISNICE = 1;
+    std::int32_t PROGRES = 0;
+};
+
+using ReportProcedure = std::function<void(ReportCriteria&)>;
+
+void registerReportCode(std::string code, ReportProcedure procedure);
+
+enum class ReportDispatch {
+    Ran,     // the code's procedure ran
+    Nothing, // a code that does nothing (DAV_UVJETI, AKCIJA_DATUM)
+    Unknown, // "Pristup ispisu nije uspio ... |" with the code was shown
+};
+
+// Runs the code (compared in its first 20 characters, blank-padded).
+ReportDispatch runReportCode(std::string_view routine, ReportCriteria& criteria);
+
+// The layout key of a code: "Solvara_" and the code without trailing blanks.
+std::string layoutKeyOf(std::string_view code);
+
+// POD_KOR: the organisation's name, address and place in QXIPIS from the named parameters
+// KORNAZIV, KORADRESA and KORMJESTO.
+void POD_KOR();
+
+// Sends the statement through QXREPORT (opened on the thread when needed); the text shown
+// with its values is kept in GLO:UPIT. A refusal shows "Greška:" with the driver's and the
+// runtime's error texts; false then.
+bool sendReportStatement(const rt::data::BoundStatement& statement);
+
+// The rows of the statement just sent into QXPODACI: the row number, then two blanks before
+// each of the first 21 columns, trimmed.
+void copyReportResult();
+
+// PRIPREMI_ISPIS: the rows of the statement just sent into QXPODACI (the row number, then two
+// blanks before each of the first 21 columns, trimmed), then the data view under `key`.
+void PRIPREMI_ISPIS(std::string_view key, std::int32_t unused = 7);
+
+// The course of a listing: send, fill the header (title, subtitle, criteria line, note),
+// copy the rows and open the data view under the key.
+struct ListingHeader {
+    std::string DOKUMENT;
+    std::string DOKOPIS;
+    std::string UVJETI;
+    std::string NAPOMENA;
+};
+void runListing(const rt::data::BoundStatement& statement, const ListingHeader& header,
+                std::string_view key);
+
+// The register lists: settlements (all and of one county), organisations, municipalities,
+// counties and donation sites.
+void registerRegisterLists();
+
+} // namespace reports

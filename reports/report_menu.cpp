@@ -1,0 +1,620 @@
+#include "reports/report_menu.h"
+
+#include "reports/data_view.h"
+#include "reports/menu_tree.h"
+#include "reports/report_codes.h"
+#include "reports/report_help.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/core/thread.h"
+#include "runtime/report/printer.h"
+#include "runtime/ui/feedback.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/standard_dialogs.h"
+#include "runtime/ui/window.h"
+#include "shell/services/data_view_call.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/enter_by_tab.h"
+#include "shell/services/table_use.h"
+#include "shell/services/window_catalog.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace reports {
+
+namespace {
+
+using rt::ui::Control;
+using rt::ui::EventKind;
+using rt::ui::Window;
+
+constexpr int tabCount = 15;
+constexpr int pickRequest = 4;
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
+std::string cut32(std::string text) {
+    text = std::string(rt::clip(text));
+    return text.size() > 32 ? text.substr(0, 32) : text;
+}
+
+// A number field that names a row of a register, with its lookup button and the name shown
+// beside it.
+struct Lookup {
+    Lookup(std::int32_t* v, const char* w, std::function<bool(std::int32_t)> r,
+           std::function<std::int32_t()> p, std::function<std::string()> n,
+           std::function<void(ReportCriteria&)> a = {})
+        : value(v), window(w), read(std::move(r)), picked(std::move(p)), name(std::move(n)),
+          after(std::move(a)) {}
+
+    std::int32_t* value = nullptr;
+    const char* window = "";                // the register's pick list in the catalogue
+    std::function<bool(std::int32_t)> read; // reads the row by its key; true when found
+    std::function<std::int32_t()> picked;   // the number of the row the pick list left
+    std::function<std::string()> name;      // the text beside the field
+    std::function<void(ReportCriteria&)> after;
+    int entry = 0;
+    int button = 0;
+    std::string shown;
+};
+
+// The tables the menu opens while it is open (the first user on the thread opens them).
+struct MenuTables {
+    shell::TableUse akcije{AKCIJE};
+    shell::TableUse qxreport{QXREPORT};
+    shell::TableUse dopisnice{DOPISNICE};
+    shell::TableUse davalista{DAVALISTA};
+    shell::TableUse davatelji{DAVATELJI};
+    shell::TableUse evidencija{EVIDENCIJA};
+    shell::TableUse priznanja{EVIDENCIJAPRIZNANJA};
+    shell::TableUse kategorije{KATPRIZNANJA};
+    shell::TableUse naselja{NASELJA};
+    shell::TableUse opcine{OPCINE};
+    shell::TableUse organizacije{ORGANIZACIJE};
+    shell::TableUse pozivi{POZIV_AKCIJA};
+    shell::TableUse praznici{PRAZNICI};
+    shell::TableUse zupanije{ZUPANIJE};
+    shell::TableUse etikete{ETIKETE, 1, shell::TableUse::OpenOnly{}};
+    shell::TableUse koordinate{KORDINATEDOPISNICA, 1, shell::TableUse::OpenOnly{}};
+};
+
+// "Odabir printera": the printer of the program's next prints.
+void choosePrinter() {
+    std::string printer = rt::report::currentPrinter().name;
+    if (rt::ui::printerDialog("Odabir printera", printer)) {
+        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
+    }
+}
+
+class ReportMenu {
+public:
+    ReportMenu();
+    void run();
+
+private:
+    void declare();
+    void declareTab(int tab, Control& sheet);
+    Control& dateField(int parent, const char* prompt, std::int32_t& value, const char* picture,
+                       int x, int y);
+    Control& numberField(int parent, const char* prompt, std::int32_t& value, const char* picture,
+                         int x, int y);
+    void lookupField(int parent, const char* prompt, Lookup lookup, const char* picture, int x,
+                     int y);
+    void counts(int parent, int y);
+    void settlementRange(int parent, int y, const char* from, const char* to);
+    void organisationRange(int parent, int y, const char* from, const char* to);
+    void sexOption(int parent, int x, int y, bool award);
+    void buildTree();
+    void showTree();
+    void choose(std::size_t row);
+    void start();
+    bool takeLookup(int control, bool fromButton);
+
+    Lookup settlementLookup(std::int32_t& value);
+    Lookup organisationLookup(std::int32_t& value);
+    Lookup driveLookup(std::int32_t& value, std::function<void(ReportCriteria&)> after = {});
+
+    ReportCriteria c_;
+    std::unique_ptr<MenuTables> tables_;
+    Window window_;
+    std::vector<TreeRow> tree_;
+    std::vector<std::size_t> shownRows_;
+    rt::String<255> note_;
+    rt::String<20> routine_; // LOC:ROUTINE
+    std::int32_t response_ = 2;
+    std::deque<Lookup> lookups_; // stable: the window binds to their texts
+    int tree_id_ = 0, sheet_ = 0, start_ = 0, bloodGroups_ = 0, printerButton_ = 0, help_ = 0;
+    std::vector<int> tabs_;
+    std::vector<int> awardSex_;
+};
+
+ReportMenu::ReportMenu() : window_(cp("Meni izvještaja"), {0, 0, 480, 300}) {
+    if (GLO_ODDATUMA == 0) {
+        GLO_ODDATUMA = rt::dayNumberOf(1900, 1, 1);
+    }
+    if (GLO_DODATUMA == 0) {
+        GLO_DODATUMA = rt::today();
+    }
+}
+
+Control& ReportMenu::dateField(int parent, const char* prompt, std::int32_t& value,
+                               const char* picture, int x, int y) {
+    window_.prompt(cp(prompt), parent).at(x, y, 80, 10);
+    return window_.entry(picture, {}, parent)
+        .use(rt::ui::bind(value, cp(prompt)))
+        .at(x + 82, y, 50, 10);
+}
+
+Control& ReportMenu::numberField(int parent, const char* prompt, std::int32_t& value,
+                                 const char* picture, int x, int y) {
+    window_.prompt(cp(prompt), parent).at(x, y, 80, 10);
+    return window_.entry(picture, {}, parent)
+        .use(rt::ui::bind(value, cp(prompt)))
+        .at(x + 82, y, 40, 10);
+}
+
+void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, const char* picture,
+                             int x, int y) {
+    lookup.entry = numberField(parent, prompt, *lookup.value, picture, x, y).id();
+    lookup.button = window_.button("...", {}, parent).at(x + 124, y, 12, 10).id();
+    lookups_.push_back(std::move(lookup));
+    Lookup& kept = lookups_.back();
+    window_.string({}, parent)
+        .use(rt::ui::bind(kept.shown, std::string(kept.window) + ":NAZIV"))
+        .at(x + 138, y, 90, 10);
+}
+
+void ReportMenu::counts(int parent, int y) {
+    numberField(parent, "Od broja davanja:", c_.ODBROJADAV, "@n_5", 4, y);
+    numberField(parent, "Do broja davanja:", c_.DOBROJADAV, "@n_5", 4, y + 14);
+}
+
+Lookup ReportMenu::settlementLookup(std::int32_t& value) {
+    return {&value, "NASELJA",
+            [](std::int32_t v) {
+                NASELJA.clear();
+                NASELJA->SIFRANASELJA = v;
+                return NASELJA.get(NAS_PRIMARY);
+            },
+            [] { return NASELJA->SIFRANASELJA; }, [] { return NASELJA->NAZIVNASELJA.clipped(); }};
+}
+
+Lookup ReportMenu::organisationLookup(std::int32_t& value) {
+    return {&value, "ORGANIZACIJE",
+            [](std::int32_t v) {
+                ORGANIZACIJE.clear();
+                ORGANIZACIJE->ID = v;
+                return ORGANIZACIJE.get(ORG_PRIMARY);
+            },
+            [] { return ORGANIZACIJE->ID; }, [] { return ORGANIZACIJE->NAZIV.clipped(); }};
+}
+
+Lookup ReportMenu::driveLookup(std::int32_t& value, std::function<void(ReportCriteria&)> after) {
+    return {&value,
+            "AKCIJE",
+            [](std::int32_t v) {
+                AKCIJE.clear();
+                AKCIJE->ID = v;
+                return AKCIJE.get(AKC_PRIMARY);
+            },
+            [] { return AKCIJE->ID; },
+            [] { return AKCIJE->OPIS.clipped(); },
+            std::move(after)};
+}
+
+void ReportMenu::settlementRange(int parent, int y, const char* from, const char* to) {
+    lookupField(parent, from, settlementLookup(c_.ODSIFRE), "@n_5", 4, y);
+    lookupField(parent, to, settlementLookup(c_.DOSIFRE), "@n_5", 4, y + 14);
+}
+
+void ReportMenu::organisationRange(int parent, int y, const char* from, const char* to) {
+    lookupField(parent, from, organisationLookup(c_.ODSIFREORG), "@n_6", 4, y);
+    lookupField(parent, to, organisationLookup(c_.DOSIFREORG), "@n_6", 4, y + 14);
+}
+
+void ReportMenu::sexOption(int parent, int x, int y, bool award) {
+    Control& option = window_.option("Spol", "", parent).use(rt::ui::bind(c_.SPOL, "LOC:SPOL"));
+    option.at(x, y, 100, 44);
+    window_.radio(cp("M - Muški"), option.id(), "M").at(x + 4, y + 10, 90, 10);
+    window_.radio(cp("Z - Ženski"), option.id(), "Z").at(x + 4, y + 20, 90, 10);
+    window_.radio("S - Svi", option.id(), "S").at(x + 4, y + 30, 90, 10);
+    if (award) {
+        awardSex_.push_back(option.id());
+    }
+}
+
+void ReportMenu::declareTab(int tab, Control& sheet) {
+    const int t = window_.tab(std::to_string(tab), sheet.id()).id();
+    tabs_.push_back(t);
+    switch (tab) {
+    case 2:
+        dateField(t, "Od Datuma:", GLO_ODDATUMA, "@d6.", 4, 20);
+        dateField(t, "Do Datuma:", GLO_DODATUMA, "@d6.", 4, 34);
+        counts(t, 52);
+        break;
+    case 3:
+        sexOption(t, 4, 20, false);
+        counts(t, 70);
+        break;
+    case 4:
+        settlementRange(t, 20, "Od šifre:", "Do šifre:");
+        counts(t, 52);
+        break;
+    case 5:
+        organisationRange(t, 20, "Od šifre:", "Do šifre:");
+        counts(t, 52);
+        break;
+    case 6: {
+        Control& status =
+            window_.option("Oznaka", "", t).use(rt::ui::bind(c_.OZNAKA, "LOC:OZNAKA"));
+        status.at(4, 20, 80, 64);
+        const char* states[] = {"A-Aktivni", "P-Pasivni", "O-Ostali", "U-Umrli", "S-Svi"};
+        for (int i = 0; i < 5; ++i) {
+            window_.radio(states[i], status.id(), std::string(1, states[i][0]))
+                .at(8, 30 + i * 10, 70, 10);
+        }
+        Control& groups = window_.group("Krvna grupa", t).at(90, 20, 100, 64);
+        bloodGroups_ = groups.id();
+        for (int i = 0; i < 8; ++i) {
+            window_.check(c_.KRVNAGRUPA[i], {}, groups.id())
+                .use(rt::ui::bind(c_.KRVNAGRUPA[i], "LOC:KRVNAGRUPA_" + std::to_string(i + 1)))
+                .setValues(c_.KRVNAGRUPA[i], "")
+                .at(94 + (i / 4) * 46, 30 + (i % 4) * 12, 40, 10);
+        }
+        counts(t, 92);
+        break;
+    }
+    case 7:
+        counts(t, 20);
+        break;
+    case 8:
+        lookupField(t, "Davatelj:",
+                    {&c_.SIFRADAVATELJA, "DAVATELJI",
+                     [](std::int32_t v) {
+                         DAVATELJI.clear();
+                         DAVATELJI->ID = v;
+                         return DAVATELJI.get(DA_PRIMARY);
+                     },
+                     [] { return DAVATELJI->ID; },
+                     [] { return DAVATELJI->PREZIME.clipped() + " " + DAVATELJI->IME.clipped(); }},
+                    "@n_7", 4, 20);
+        break;
+    case 9:
+        lookupField(t, "Akcija:", driveLookup(c_.IDAKCIJE), "@n_7", 4, 20);
+        break;
+    case 10:
+        lookupField(t, "Šifra županije:",
+                    {&c_.ZUPANIJA, "ZUPANIJE",
+                     [](std::int32_t v) {
+                         ZUPANIJE.clear();
+                         ZUPANIJE->SIFRAZUPANIJE = static_cast<std::uint16_t>(v);
+                         return ZUPANIJE.get(ZUP_KSIFRAZUPANIJE);
+                     },
+                     [] { return static_cast<std::int32_t>(ZUPANIJE->SIFRAZUPANIJE); },
+                     [] { return ZUPANIJE->NAZIV.clipped(); }},
+                    "@n02", 4, 20);
+        break;
+    case 11: {
+        settlementRange(t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
+        organisationRange(t, 48, "Od organizacije rada:", "Do organizacije rada:");
+        sexOption(t, 4, 76, true);
+        const auto category = [this](std::int32_t& value, const char* label, bool sex) {
+            return Lookup{&value,
+                          "KATPRIZNAJA",
+                          [](std::int32_t v) {
+                              KATPRIZNANJA.clear();
+                              KATPRIZNANJA->ID = v;
+                              return KATPRIZNANJA.get(KAT_KID);
+                          },
+                          [] { return KATPRIZNANJA->ID; },
+                          [label] { return label + rt::numberText(KATPRIZNANJA->MIN); },
+                          [sex](ReportCriteria& c) {
+                              if (sex) {
+                                  c.SPOL = KATPRIZNANJA->SPOL.clipped();
+                              }
+                          }};
+        };
+        lookupField(t, "Kategorija:", category(c_.ODKATEGORIJE, "Za broj davanja: ", true), "@n_14",
+                    4, 124);
+        lookupField(t, "Do kategorije:", category(c_.DOKATEGORIJE, "Broj davanja: ", false),
+                    "@n_14", 4, 138);
+        break;
+    }
+    case 12:
+        settlementRange(t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
+        organisationRange(t, 48, "Od organizacije rada:", "Do organizacije rada:");
+        window_.progress(0, 100, {}, t)
+            .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
+            .at(4, 80, 220, 10);
+        break;
+    case 13:
+        settlementRange(t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
+        organisationRange(t, 48, "Od organizacije rada:", "Do organizacije rada:");
+        lookupField(
+            t, "Akcija:",
+            driveLookup(c_.AKCIJA,
+                        [](ReportCriteria& c) { c.ODDATUMA = c.AKCIJA != 0 ? AKCIJE->DATUM : 0; }),
+            "@n_7", 4, 76);
+        dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 90);
+        window_.check("Samo s neispravnim br. mob.", {}, t)
+            .use(rt::ui::bind(c_.SAMOBEZTELEFONA, "LOC:SAMOBEZTELEFONA"))
+            .setValues("1", "0")
+            .at(4, 104, 120, 10);
+        window_.check("Samo s ispravnim br. mob.", {}, t)
+            .use(rt::ui::bind(c_.SAMOSTELEFONOM, "LOC:SAMOSTELEFONOM"))
+            .setValues("1", "0")
+            .at(126, 104, 110, 10);
+        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t).at(4, 118, 70, 14);
+        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 118, 100, 14);
+        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t).at(4, 134, 70, 14);
+        window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 134, 100, 14);
+        window_.progress(0, 100, {}, t)
+            .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
+            .at(4, 152, 220, 10);
+        break;
+    case 14:
+        lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20);
+        lookupField(t, "Vrsta koordinata:",
+                    {&c_.KORDINATEDOPISNICE, "KORDINATEISPISADOPISNICE",
+                     [](std::int32_t v) {
+                         KORDINATEDOPISNICA.clear();
+                         KORDINATEDOPISNICA->ID = v;
+                         return KORDINATEDOPISNICA.get(KDO_KID);
+                     },
+                     [] { return KORDINATEDOPISNICA->ID; },
+                     [] { return KORDINATEDOPISNICA->OPIS.clipped(); }},
+                    "@n3", 4, 34);
+        window_.progress(0, 100, {}, t)
+            .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
+            .at(4, 52, 220, 10);
+        window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 66, 110, 14);
+        break;
+    case 15:
+        dateField(t, "Od datuma:", GLO_ODDATUMA, "@d06.", 4, 20);
+        dateField(t, "Do datuma:", GLO_DODATUMA, "@d06.", 4, 34);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReportMenu::declare() {
+    Window& w = window_;
+    w.setSystemMenu(true);
+    w.string(cp("Opis izvještaja")).at(4, 4, 100, 10);
+    auto& tree = w.list("?List1").at(4, 16, 230, 232);
+    rt::ui::ListColumn column;
+    column.header = "";
+    column.width = 239;
+    tree.addColumn(column).setHeader(false);
+    tree.setFrom(rt::ui::ListSource{[this] { return shownRows_.size(); },
+                                    [this](std::size_t row) {
+                                        rt::ui::ListRow r;
+                                        r.cell(treeText(tree_, shownRows_.at(row - 1)));
+                                        return r;
+                                    }});
+    tree_id_ = tree.id();
+    w.string({}).use(rt::ui::bind(note_, "QTR1:NAPOMENA")).at(4, 250, 230, 20);
+    help_ = w.button("F12", "?Help").at(4, 276, 30, 14).id();
+    printerButton_ = w.button("Odabir printera", "?OdabirPrintera").at(38, 276, 70, 14).id();
+    w.string("Uvjeti ispisa").at(240, 4, 100, 10);
+    Control& sheet = w.sheet("?Sheet1").at(240, 16, 236, 250);
+    sheet_ = sheet.id();
+    const rt::ui::Rect area = sheet.rect();
+    for (int tab = 1; tab <= tabCount; ++tab) {
+        const std::size_t before = w.controlIds().size();
+        declareTab(tab, sheet);
+        // The controls of a tab are declared from the tab's corner: placed within the sheet.
+        const auto ids = w.controlIds();
+        for (std::size_t i = before + 1; i < ids.size(); ++i) {
+            Control& control = w.control(ids[i]);
+            const rt::ui::Rect r = control.rect();
+            control.setRect({r.x + area.x, r.y + area.y, r.width, r.height});
+        }
+    }
+    start_ = w.button("Start ispis", "?Start").at(240, 272, 120, 18).id();
+}
+
+void ReportMenu::buildTree() {
+    auto rows = readMenuTree(GLO_METODAISPIS.view());
+    if (!rows) {
+        rt::ui::message(rt::errorText(), "", rt::ui::Icon::None);
+        tree_.clear();
+    } else {
+        tree_ = std::move(*rows);
+    }
+}
+
+void ReportMenu::showTree() {
+    shownRows_ = visibleTreeRows(tree_);
+    window_.control(tree_id_).refreshRows();
+}
+
+void ReportMenu::choose(std::size_t row) {
+    const TreeRow& entry = tree_[row];
+    routine_ = entry.LNAME.view().substr(0, 20);
+    note_ = entry.NAPOMENA.view();
+    const std::string code = routine_.clipped();
+    for (const int option : awardSex_) {
+        window_.control(option).enable(code != "PRIZNANJA_PRED" && code != "PRIZNAJA_DOL");
+    }
+    for (const int tab : tabs_) {
+        window_.control(tab).hide();
+    }
+    window_.control(start_).setText("Start ispisa");
+    const int number = tabNumber(entry.TAB.view());
+    window_.control(tabs_[static_cast<std::size_t>(number - 1)]).unhide();
+    window_.control(sheet_).setChoice(number);
+    if (number == 14) {
+        window_.control(start_).setText("Pripremi nove dopisnice");
+    }
+    window_.control(bloodGroups_).enable(code == "DAV_KRVNA_GRUPA");
+    // A node opens or closes when it is chosen.
+    if (hasChildren(tree_, row)) {
+        tree_[row].TRIGELEVEL = -tree_[row].TRIGELEVEL;
+        const std::size_t at = static_cast<std::size_t>(
+            std::find(shownRows_.begin(), shownRows_.end(), row) - shownRows_.begin());
+        showTree();
+        window_.control(tree_id_).setSelected(static_cast<int>(at + 1));
+    }
+    window_.display();
+}
+
+bool ReportMenu::takeLookup(int control, bool fromButton) {
+    for (Lookup& lookup : lookups_) {
+        if (control != (fromButton ? lookup.button : lookup.entry)) {
+            continue;
+        }
+        bool open = fromButton;
+        if (!fromButton && *lookup.value != 0 && !lookup.read(*lookup.value)) {
+            open = true;
+        }
+        if (open) {
+            if (fromButton) {
+                lookup.read(*lookup.value);
+            }
+            rt::GLOBALREQUEST = pickRequest;
+            rt::GLOBALRESPONSE = 0;
+            shell::callWindow(lookup.window);
+            const bool picked = rt::GLOBALRESPONSE == 1;
+            if (fromButton) {
+                response_ = picked ? 1 : 2;
+            }
+            if (picked) {
+                *lookup.value = lookup.picked();
+            } else if (!fromButton) {
+                window_.select(lookup.entry);
+            }
+        }
+        if (*lookup.value != 0) {
+            lookup.read(*lookup.value);
+        }
+        lookup.shown = *lookup.value != 0 ? cut32(lookup.name()) : std::string();
+        if (lookup.after) {
+            lookup.after(c_);
+        }
+        window_.display();
+        return true;
+    }
+    return false;
+}
+
+void ReportMenu::start() {
+    window_.update();
+    runReportCode(routine_.view(), c_);
+    window_.display();
+}
+
+void ReportMenu::run() {
+    tables_ = std::make_unique<MenuTables>();
+    declare();
+    for (std::size_t i = 1; i < tabs_.size(); ++i) {
+        window_.control(tabs_[i]).hide();
+    }
+    window_.control(bloodGroups_).disable();
+    window_.open();
+    // Coordinate set 1 is read so that its name shows.
+    for (Lookup& lookup : lookups_) {
+        if (lookup.value == &c_.KORDINATEDOPISNICE && lookup.read(*lookup.value)) {
+            lookup.shown = cut32(lookup.name());
+        }
+    }
+    buildTree();
+    showTree();
+    ENTERBYTABCLASS keys;
+    keys.INIT(1);
+    while (auto event = window_.nextEvent()) {
+        if (keys.TAKEEVENT()) {
+            continue;
+        }
+        if (event->kind == EventKind::Rejected) {
+            rt::ui::beep();
+            window_.select(event->control);
+            window_.display(event->control);
+            continue;
+        }
+        if (event->kind == EventKind::NewSelection && event->control == tree_id_) {
+            const int row = window_.control(tree_id_).selected();
+            if (row >= 1 && static_cast<std::size_t>(row) <= shownRows_.size()) {
+                choose(shownRows_[static_cast<std::size_t>(row - 1)]);
+            }
+            continue;
+        }
+        if (event->kind != EventKind::Accepted) {
+            continue;
+        }
+        const int c = event->control;
+        if (c == start_) {
+            start();
+        } else if (takeLookup(c, false) || takeLookup(c, true)) {
+            continue;
+        } else if (const std::string equate = window_.control(c).equate(); !equate.empty()) {
+            if (equate == "?OtvoriSMS") {
+                shell::callWindow("POZIVNAAKCIJESMSPREGLED");
+            } else if (equate == "?OtvoriNaljepnice") {
+                shell::callWindow("DATOTEKAETIKETA");
+            } else if (equate == "?OtvoriDopisnice") {
+                shell::callWindow("DOPISNICEPREGLED");
+            } else if (equate == "?NoveNaljepnice") {
+                runReportCode("NALJEPNICA", c_);
+            } else if (equate == "?PripremaSMS") {
+                rt::ui::message(shell::windowNotAvailableText(cp("Priprema slanja SMS-ova")));
+            } else if (equate == "?OdabirPrintera") {
+                choosePrinter();
+            } else if (equate == "?Help") {
+                showReportHelp();
+            }
+        }
+    }
+    rt::GLOBALRESPONSE = response_;
+}
+
+} // namespace
+
+} // namespace reports
+
+void ISPISI() {
+    reports::ReportMenu().run();
+}
+
+void UPIT() {
+    rt::ui::Window w("Upit", {0, 0, 300, 200});
+    w.setSystemMenu(true);
+    w.text("?GLO:UPIT").use(rt::ui::bind(GLO_UPIT, "GLO:UPIT")).at(4, 4, 292, 192);
+    w.open();
+    while (w.nextEvent()) {
+    }
+    rt::GLOBALRESPONSE = 2;
+}
+
+namespace reports {
+
+void installMenuFile() {
+    std::error_code error;
+    const auto path = std::filesystem::current_path(error) / "meni.inc";
+    if (std::filesystem::exists(path, error)) {
+        return;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << shippedMenuFile();
+}
+
+void registerReportWindows() {
+    shell::registerWindow("ISPISI", ISPISI);
+    shell::registerWindow("UPIT", UPIT);
+    shell::registerWindow("INSTALIRAJMENI", installMenuFile);
+    shell::registerDataView(
+        [](std::string_view key, std::int32_t metoda) { PRIKAZPODATAKA(key, metoda); });
+    registerRegisterLists();
+}
+
+} // namespace reports

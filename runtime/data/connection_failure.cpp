@@ -1,0 +1,44 @@
+#include "runtime/data/connection_failure.h"
+
+#include "runtime/core/error.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace rt::data {
+
+namespace {
+
+// The server's and the client's codes of a connection that cannot be made or was lost.
+constexpr std::array<std::string_view, 13> connectionCodes = {
+    "1044", // access to the database refused
+    "1045", // access refused: user or password
+    "1049", // no such database
+    "1927", // connection killed
+    "2002", // cannot connect through the socket
+    "2003", // cannot connect to the host
+    "2005", // unknown host
+    "2006", // server has gone away
+    "2013", // connection lost during a query
+    "2026", // SSL connection error
+    "2055", // connection lost
+    "5013", // network read error
+    "5014", // network write error
+};
+
+} // namespace
+
+bool connectionFailed() {
+    if (rt::errorCode() != rt::error::FileSystemError) {
+        return false;
+    }
+    const std::string code = rt::fileErrorCode();
+    // SQLSTATE class 08 is a connection exception; IM the driver manager's (no data source).
+    return std::find(connectionCodes.begin(), connectionCodes.end(), code) !=
+               connectionCodes.end() ||
+           code.starts_with("08") || code.starts_with("IM") || code == "HYT00";
+}
+
+} // namespace rt::data

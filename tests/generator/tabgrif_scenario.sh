@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Plays files/tabgrif.scn against tabgrif and checks what the scenario cannot see: that the
+# dump ran with its password on no command line, the command file kept for the developer,
+# the generated sources, and the exported workbook read back with openpyxl.
+#
+#   tabgrif_scenario.sh SCENARIO_RUNNER SOURCE_FOLDER_OF_THIS_TEST [headless|qt]
+set -euo pipefail
+runner=$1
+here=$(cd "$2" && pwd)
+backend=${3:-headless}
+work=$(mktemp -d)
+export TMPDIR=$work
+
+sed "s#@DUMP_TOOL@#$here/files/dump_tool#" "$here/files/tabgrif.scn" > "$work/tabgrif.scn"
+output=$("$runner" --program tabgrif --backend "$backend" --keep "$work/tabgrif.scn") || {
+    echo "$output"
+    exit 1
+}
+echo "$output"
+kept=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\1/p' <<<"$output")
+database=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\2/p' <<<"$output")
+[ -n "$kept" ] || { echo "no kept folder"; exit 1; }
+
+fail() {
+    echo "FAILED: $* (kept $work)"
+    exit 1
+}
+
+# The dump: no password on any command line while it ran.
+grep -qx 'password on a command line: no' "$kept/dump-password-check.txt" \
+    || fail "$(cat "$kept/dump-password-check.txt" 2>/dev/null || echo 'the dump tool did not run')"
+grep -c '^CREATE TABLE' "$kept/radnidir/vomar.sql" | grep -qx 18 || fail "the dump lacks tables"
+
+# The command file: for the developer's eyes only, without the password.
+[ "$(stat -c %a "$kept/qxbat.bat")" = 600 ] || fail "qxbat.bat is not private"
+if grep -qF -- "$VOMAR_DB_PASSWORD" "$kept/qxbat.bat"; then fail "qxbat.bat holds the password"; fi
+grep -q -- '--no-data' "$kept/qxbat.bat" || fail "qxbat.bat lacks the command"
+
+# The generated sources: two lines a table in one, every table declared in the other.
+[ "$(grep -c "^  OF '" "$kept/PopisDatoteka.inc")" = 18 ] || fail "PopisDatoteka.inc"
+grep -q "^    QXFile  &= ZUPANIJE\$" <(tr -d '\r' < "$kept/PopisDatoteka.inc") || fail "PopisDatoteka"
+[ "$(grep -c "FILE,DRIVER('ODBC')" "$kept/DeclarDat.inc")" = 18 ] || fail "DeclarDat.inc"
+grep -q "^id  long \$" <(tr -d '\r' < "$kept/DeclarDat.inc") || fail "DeclarDat.inc columns"
+
+# The workbooks the spreadsheet showed: one empty (the refused query), one with the counties.
+/usr/bin/python3 - "$work" <<'PY'
+import glob, sys
+from openpyxl import load_workbook
+books = sorted(glob.glob(sys.argv[1] + "/vomar-office-*/*.xlsx"))
+contents = []
+for book in books:
+    sheet = load_workbook(book).active
+    contents.append([[c.value for c in row] for row in sheet.iter_rows() if any(c.value is not None for c in row)])
+expected = [["21", "Grad Zagreb"], ["2", "Krapinsko-zagorska"], ["1", "Zagrebačka"]]
+data = [c for c in contents if c]
+assert len(books) == 2, books
+assert len(data) == 1, contents
+rows = [[str(v) for v in row] for row in data[0]]
+assert rows == expected, rows
+print("workbook ok:", rows)
+PY
+
+scripts/db drop "$database" >/dev/null
+rm -rf "$work"
+echo "tabgrif scenario ok"

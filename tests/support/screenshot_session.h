@@ -1,0 +1,76 @@
+#pragma once
+
+// What every screenshot tool does with vomar on the Qt backend: start the program in this
+// process and log in with the default user, add example rows, wait for a window, and signal
+// the picture script once everything waits for its user.
+
+#include "runtime/core/thread.h"
+#include "runtime/ui/program_registry.h"
+#include "runtime/ui/user_driver.h"
+#include "shell/services/datamodel_tables.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace screenshot {
+
+using namespace std::chrono_literals;
+
+inline bool waitForWindow(rt::ui::UserDriver& ui, std::string_view caption, bool open = true) {
+    return ui.waitUntil([&] { return ui.findWindow(caption).has_value() == open; }, 20s);
+}
+
+// Starts vomar and logs in with the default user; false (and said why) when the frame does
+// not follow.
+inline bool logIn(rt::ui::UserDriver& ui) {
+    rt::runMainProcedure(rt::ui::findProgram("vomar"), [] {});
+    if (!waitForWindow(ui, "Ulaz u program")) {
+        std::cerr << "no login window\n";
+        return false;
+    }
+    ui.waitIdle(10s);
+    const auto login = ui.findWindow("Ulaz u program")->id;
+    ui.type(login, ui.findControl(login, "?LOZ:KORIME"), "a");
+    ui.type(login, ui.findControl(login, "?LOZ:LOZINKA"), "a");
+    ui.press(login, ui.findPressable(login, "Ulaz"));
+    if (!waitForWindow(ui, "Ulaz u program", false) || !waitForWindow(ui, "VUZ Solvara")) {
+        std::cerr << "the login did not lead to the frame\n";
+        return false;
+    }
+    ui.waitIdle(10s);
+    return true;
+}
+
+// Runs the statements (cp1250) on a thread of the program, with its connection.
+inline void addRows(rt::ui::UserDriver& ui, std::vector<std::string> statements) {
+    rt::startThread(
+        [statements = std::move(statements)] {
+            QXSELECT.open();
+            for (const auto& statement : statements) {
+                if (!QXSELECT.sql(statement)) {
+                    std::cerr << "refused: " << statement << "\n";
+                }
+            }
+        },
+        25000);
+    ui.waitIdle(10s);
+}
+
+// Once every window waits: creates `ready`, then waits (at most a minute) for `done`.
+inline void readyForThePicture(rt::ui::UserDriver& ui, const std::string& ready,
+                               const std::string& done) {
+    ui.waitIdle(10s);
+    std::this_thread::sleep_for(1s); // let the window system paint
+    std::ofstream(ready) << "ready\n";
+    for (int i = 0; i < 600 && !std::filesystem::exists(done); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+} // namespace screenshot
