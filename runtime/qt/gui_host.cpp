@@ -314,7 +314,7 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         // A key that its widget left alone goes on to the widget's parents: it was seen.
-        if (event == lastKey_ && isAncestorOf(watched, lastKeyReceiver_.data())) {
+        if (event == lastKey_ && isAncestorOf(watched, lastKeyReceiver_)) {
             return false;
         }
         lastKey_ = event;

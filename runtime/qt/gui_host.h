@@ -77,13 +77,9 @@ private:
     int beeps_ = 0;
     std::set<rt::ThreadId> waitCursors_;
     const QEvent* lastKey_ = nullptr;
-<<<<<<< HEAD
-    QPointer<QObject> lastKeyReceiver_; // may go before the next key comes
-=======
     // Guarded: the widget may be gone (its window closed) before the next key arrives, and
     // that key's event may reuse the address of the last one.
     QPointer<QObject> lastKeyReceiver_;
->>>>>>> main
 };
 
 // Properties that mark the widgets of windows and controls.
