@@ -38,6 +38,27 @@ void forRowsOf(std::uint8_t code, Each each) {
     }
 }
 
+// Runs `each` for every staged row with a donor number, in surname order, the donor read into
+// its buffer (a row whose donor does not exist is counted but passed over); the count of the
+// rows with a donor number.
+template <class Each>
+int forRowsWithDonor(Each each) {
+    int count = 0;
+    PODCSV.set(POD_KPREZIME);
+    while (PODCSV.next()) {
+        if (PODCSV->IDDAVATELJA == 0) {
+            continue;
+        }
+        ++count;
+        DAVATELJI.clear();
+        DAVATELJI->ID = PODCSV->IDDAVATELJA;
+        if (DAVATELJI.get(DA_PRIMARY)) {
+            each();
+        }
+    }
+    return count;
+}
+
 void writeBackRow(int& count, const StepReport& report) {
     if (PODCSV.put()) {
         ++count;
@@ -59,22 +80,41 @@ std::string linkedMessage(int count, std::string_view what) {
            " u kontrolu.|Molim pritisnite dugme kontrola!";
 }
 
-int createDrives(const StepReport& report) {
-    NextNumber next("akcije", "id");
+namespace {
+
+// The register rows that the staged rows of one error code name: how a row of the register is
+// composed from a staged row (`full`: every field of a new row; else only the fields of the
+// key it is found by), and where its number goes in the staged row.
+template <class Record>
+struct NamedRows {
+    rt::data::Table<Record>& table;
+    rt::data::Key<Record> key;
+    std::uint8_t code;
+    const char* tableName;
+    const char* numberColumn;
+    std::int32_t Record::*number;
+    void (*compose)(bool full);
+    std::int32_t PodcsvRecord::*link;
+    bool (*named)(); // whether the staged row names a row at all
+};
+
+// Adds a register row for every staged row whose row is not there yet (and that names one).
+template <class Record>
+int createMissing(const NamedRows<Record>& rows, const StepReport& report) {
+    NextNumber next(rows.tableName, rows.numberColumn);
     int count = 0;
-    forRowsOf(5, [&] {
-        AKCIJE.clear();
-        AKCIJE->OPIS = "Akcija: " + trimmed(rt::format(PODCSV->DATUM, "@d06."));
-        AKCIJE->DATUM = PODCSV->DATUM;
-        AKCIJE->DODATUMA = PODCSV->DATUM;
-        AKCIJE->ID_DAVALISTA = PODCSV->SIFDAVALISTA;
-        AKCIJE->OPIS_DAVALISTA = rt::clip(PODCSV->NAZIVDAVALISTA.view());
-        const AkcijeRecord composed = *AKCIJE;
-        if (AKCIJE.get(AKC_KDATUMOPISDAVALISTA)) {
+    forRowsOf(rows.code, [&] {
+        if (!rows.named()) {
             return;
         }
-        *AKCIJE = composed;
-        if (next.add(AKCIJE, AKCIJE->ID)) {
+        rows.table.clear();
+        rows.compose(true);
+        const Record composed = *rows.table;
+        if (rows.table.get(rows.key)) {
+            return;
+        }
+        *rows.table = composed;
+        if (next.add(rows.table, (*rows.table).*rows.number)) {
             ++count;
         } else {
             report(threePartError());
@@ -83,86 +123,88 @@ int createDrives(const StepReport& report) {
     return count;
 }
 
-int linkDrives(const StepReport& report) {
-    int count = 0;
-    forRowsOf(5, [&] {
-        AKCIJE.clear();
-        AKCIJE->DATUM = PODCSV->DATUM;
-        AKCIJE->OPIS_DAVALISTA = rt::clip(PODCSV->NAZIVDAVALISTA.view());
-        if (AKCIJE.get(AKC_KDATUMOPISDAVALISTA)) {
-            PODCSV->IDAKCIJE = AKCIJE->ID;
-            writeBackRow(count, report);
-        }
-    });
-    return count;
-}
-
-int createSites(const StepReport& report) {
-    NextNumber next("davalista", "id");
-    int count = 0;
-    forRowsOf(4, [&] {
-        DAVALISTA.clear();
-        DAVALISTA->NAZIV = rt::clip(PODCSV->NAZIVDAVALISTA.view());
-        const DavalistaRecord composed = *DAVALISTA;
-        if (rt::clip(DAVALISTA->NAZIV.view()).empty() || DAVALISTA.get(DAV_KNAZIV)) {
-            return;
-        }
-        *DAVALISTA = composed;
-        if (next.add(DAVALISTA, DAVALISTA->ID)) {
-            ++count;
-        } else {
-            report(threePartError());
-        }
-    });
-    return count;
-}
-
-int linkSites(const StepReport& report) {
-    int count = 0;
-    forRowsOf(4, [&] {
-        DAVALISTA.clear();
-        DAVALISTA->NAZIV = rt::clip(PODCSV->NAZIVDAVALISTA.view());
-        if (DAVALISTA.get(DAV_KNAZIV)) {
-            PODCSV->SIFDAVALISTA = DAVALISTA->ID;
-            writeBackRow(count, report);
-        }
-    });
-    return count;
-}
-
-int createSettlements(const StepReport& report) {
-    NextNumber next("naselja", "sifranaselja");
-    int count = 0;
-    forRowsOf(3, [&] {
-        NASELJA.clear();
-        NASELJA->NAZIVNASELJA = rt::clip(PODCSV->MJESTO.view());
-        const NaseljaRecord composed = *NASELJA;
-        if (rt::clip(NASELJA->NAZIVNASELJA.view()).empty() || NASELJA.get(NAS_KNAZIV)) {
-            return;
-        }
-        *NASELJA = composed;
-        if (next.add(NASELJA, NASELJA->SIFRANASELJA)) {
-            ++count;
-        } else {
-            report(threePartError());
-        }
-    });
-    return count;
-}
-
-int linkSettlements(const StepReport& report) {
+// Puts the number of the register row that each staged row names into the staged row.
+template <class Record>
+int linkFound(const NamedRows<Record>& rows, const StepReport& report) {
     int count = 0;
     PODCSV.stream();
-    forRowsOf(3, [&] {
-        NASELJA.clear();
-        NASELJA->NAZIVNASELJA = rt::clip(PODCSV->MJESTO.view());
-        if (NASELJA.get(NAS_KNAZIV)) {
-            PODCSV->SIFRAMJESTA = NASELJA->SIFRANASELJA;
+    forRowsOf(rows.code, [&] {
+        rows.table.clear();
+        rows.compose(false);
+        if (rows.table.get(rows.key)) {
+            (*PODCSV).*rows.link = (*rows.table).*rows.number;
             writeBackRow(count, report);
         }
     });
     PODCSV.flush();
     return count;
+}
+
+const NamedRows<AkcijeRecord> drives{
+    AKCIJE,
+    AKC_KDATUMOPISDAVALISTA,
+    5,
+    "akcije",
+    "id",
+    &AkcijeRecord::ID,
+    [](bool full) {
+        AKCIJE->DATUM = PODCSV->DATUM;
+        AKCIJE->OPIS_DAVALISTA = rt::clip(PODCSV->NAZIVDAVALISTA.view());
+        if (full) {
+            AKCIJE->OPIS = "Akcija: " + trimmed(rt::format(PODCSV->DATUM, "@d06."));
+            AKCIJE->DODATUMA = PODCSV->DATUM;
+            AKCIJE->ID_DAVALISTA = PODCSV->SIFDAVALISTA;
+        }
+    },
+    &PodcsvRecord::IDAKCIJE,
+    [] { return true; }};
+
+const NamedRows<DavalistaRecord> sites{
+    DAVALISTA,
+    DAV_KNAZIV,
+    4,
+    "davalista",
+    "id",
+    &DavalistaRecord::ID,
+    [](bool) { DAVALISTA->NAZIV = rt::clip(PODCSV->NAZIVDAVALISTA.view()); },
+    &PodcsvRecord::SIFDAVALISTA,
+    [] { return !rt::trim(PODCSV->NAZIVDAVALISTA.view()).empty(); }};
+
+const NamedRows<NaseljaRecord> settlements{
+    NASELJA,
+    NAS_KNAZIV,
+    3,
+    "naselja",
+    "sifranaselja",
+    &NaseljaRecord::SIFRANASELJA,
+    [](bool) { NASELJA->NAZIVNASELJA = rt::clip(PODCSV->MJESTO.view()); },
+    &PodcsvRecord::SIFRAMJESTA,
+    [] { return !rt::trim(PODCSV->MJESTO.view()).empty(); }};
+
+} // namespace
+
+int createDrives(const StepReport& report) {
+    return createMissing(drives, report);
+}
+
+int linkDrives(const StepReport& report) {
+    return linkFound(drives, report);
+}
+
+int createSites(const StepReport& report) {
+    return createMissing(sites, report);
+}
+
+int linkSites(const StepReport& report) {
+    return linkFound(sites, report);
+}
+
+int createSettlements(const StepReport& report) {
+    return createMissing(settlements, report);
+}
+
+int linkSettlements(const StepReport& report) {
+    return linkFound(settlements, report);
 }
 
 int createDonors(const StepReport& report) {
@@ -237,18 +279,7 @@ int linkDonors(const StepReport& report) {
 }
 
 int overwriteDonorData() {
-    int count = 0;
-    PODCSV.set(POD_KPREZIME);
-    while (PODCSV.next()) {
-        if (PODCSV->IDDAVATELJA == 0) {
-            continue;
-        }
-        ++count;
-        DAVATELJI.clear();
-        DAVATELJI->ID = PODCSV->IDDAVATELJA;
-        if (!DAVATELJI.get(DA_PRIMARY)) {
-            continue;
-        }
+    return forRowsWithDonor([] {
         const auto given = [](std::string_view staged) { return !rt::trim(staged).empty(); };
         if (given(PODCSV->OIB.view())) {
             DAVATELJI->OIB = rt::Decimal(rt::valInteger(rt::trim(PODCSV->OIB.view())));
@@ -275,28 +306,18 @@ int overwriteDonorData() {
             DAVATELJI->MOBITEL = rt::trim(PODCSV->MOBITEL.view());
         }
         DAVATELJI.put();
-    }
-    return count;
+    });
 }
 
 int overwriteDonorCounts() {
-    int count = 0;
-    PODCSV.set(POD_KPREZIME);
-    while (PODCSV.next()) {
-        if (PODCSV->IDDAVATELJA == 0) {
-            continue;
-        }
-        ++count;
-        DAVATELJI.clear();
-        DAVATELJI->ID = PODCSV->IDDAVATELJA;
-        if (!DAVATELJI.get(DA_PRIMARY) || PODCSV->BROJ == 0) {
-            continue;
+    return forRowsWithDonor([] {
+        if (PODCSV->BROJ == 0) {
+            return;
         }
         DAVATELJI->BROJDARIVANJADO = 0;
         DAVATELJI->BROJDAVANJA = PODCSV->BROJ;
         DAVATELJI.put();
-    }
-    return count;
+    });
 }
 
 } // namespace donations

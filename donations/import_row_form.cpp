@@ -122,6 +122,16 @@ bool accept(Form& form, const Lookup& lookup) {
     return true;
 }
 
+// The same on "&Spremi", for a number that the user has not accepted yet: only a number
+// without a row opens its pick list and takes the chosen row over; a number that exists keeps
+// the fields as the user left them.
+bool validate(Form& form, const Lookup& lookup) {
+    if (lookup.number() == 0 || lookup.read()) {
+        return true;
+    }
+    return accept(form, lookup);
+}
+
 struct RowFormState {
     std::vector<std::pair<int, const Lookup*>> buttons; // "..." beside each number
 };
@@ -159,7 +169,7 @@ pattern::FormConfig importRowForm() {
         entry("Prezime:", "POD:PREZIME", "@s35", 110),
         entry("Ime:", "POD:IME", "@s35", 110),
         entry("OIB:", "POD:OIB", "@s11", 56),
-        entry("Datum Rođenja:", "POD:DATUMR", "@d06.", 50),
+        entry("Datum Rođenja:", "POD:DATUMR", "@d06.b", 50),
         {.prompt = "Krvna grupa:",
          .field = "POD:KGRUPA",
          .picture = "@s3",
@@ -176,7 +186,7 @@ pattern::FormConfig importRowForm() {
         entry("PTT:", "POD:PTT", "@s5", 30),
         entry("Mjesto:", "POD:MJESTO", "@s77", 130),
         entry("ID Akcije:", "POD:IDAKCIJE", "@n_7", 40),
-        entry("Datum davanja:", "POD:DATUM", "@d06.", 50),
+        entry("Datum davanja:", "POD:DATUM", "@d06.b", 50),
         entry("ID davališta:", "POD:SIFDAVALISTA", "@n_7", 40),
         {.prompt = "Dao krv",
          .field = "POD:DAOKRV",
@@ -250,7 +260,7 @@ pattern::FormConfig importRowForm() {
     };
     c.checkBeforeSave = [](Form& form) {
         for (const auto& lookup : lookups()) {
-            if (!accept(form, lookup)) {
+            if (!validate(form, lookup)) {
                 return false;
             }
         }

@@ -351,7 +351,7 @@ void teachSex(Browse& browse) {
     }
     const std::string sex = PODCSV->SPOL.clipped();
     if (sex.empty()) {
-        tell("Najprije odredite spol odabranom davatelju.|Upis nije izvršen!");
+        tell(cp("Najprije odredite spol odabranom davatelju.|Upis nije izvršen!"));
         return;
     }
     const std::string name(rt::trim(PODCSV->IME.view()));
@@ -423,7 +423,7 @@ void addControls(Browse& browse, rt::ui::Window& w, ImportState& state) {
                            "5. Upisuju se akcije, pa davališta, pa prebivališta",
                            "6. Nakon svakog upisa klikne se kontrola",
                            "7. Ispravite spol kod davatelja, pa upišite i davatelje"};
-    int y = 26;
+    int y = 29;
     for (const char* text : steps) {
         w.string(cp(text), csvTab).at(306, y, 278, 9);
         y += 10;
@@ -495,7 +495,8 @@ void addControls(Browse& browse, rt::ui::Window& w, ImportState& state) {
     state.complete = w.button("3.a. Upis podataka koji nedostaju").at(88, actionsY, 140, 14).id();
     state.post = w.button("4. Upis u evidenciju").at(232, actionsY, 100, 14).id();
     showPosting(browse, state, false);
-    state.ole = w.ole("?OLE").at(560, actionsY, 30, 14).id();
+    // The spreadsheet is driven through this control; it shows nothing of its own.
+    state.ole = w.ole("?OLE").at(560, actionsY, 30, 14).hide().id();
 }
 
 bool takeEvent(Browse& browse, const Event& e, ImportState& state) {
@@ -577,7 +578,7 @@ pattern::BrowseConfig importWindow() {
         column("Ime", "POD:IME", "@s35", 50, left, "POD:Ime"),
         column("Adresa", "POD:ADRESA", "@s77", 80, left, "POD:Adresa"),
         column("Spol", "POD:SPOL", "@s1", 18, left, "POD:Spol"),
-        column("OIB", "POD:OIB", "@s11", 48, left, "POD:OIB"),
+        column("OIB", "POD:OIB", "@s11", 58, left, "POD:OIB"),
         column("Šif.Mj.", "POD:SIFRAMJESTA", "@n_7", 30, right, "POD:SifraMjesta"),
         column("Mjesto", "POD:MJESTO", "@s77", 60, left, "POD:Mjesto"),
         column("Grupa", "POD:KGRUPA", "@s3", 24, left, "POD:Kgrupa"),

@@ -416,6 +416,7 @@ BrowseConfig donorRegister() {
                      {&NASELJA, 0},
                      {&ORGANIZACIJE, 1}};
     c.columns = columns();
+    c.columnGroups = {{.header = "Broj darivanja", .firstColumn = 7, .columnCount = 2}};
     c.orders = orders(state);
     c.headerSort = true;
     c.printSection = "Davatelji";

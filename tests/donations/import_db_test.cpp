@@ -3,6 +3,7 @@
 // staged rows (contact data, dates, a list without totals, a cancelled posting) and the control
 // pass over an empty staging file.
 
+#include "donations/import_completion.h"
 #include "donations/import_control.h"
 #include "donations/import_numbers.h"
 #include "donations/import_posting.h"
@@ -147,6 +148,46 @@ TEST_F(ImportDatabaseTest, AControlPassOverNoRowsOffersNoPosting) {
     });
     EXPECT_EQ(outcome.rows, 0);
     EXPECT_FALSE(outcome.clean());
+}
+
+TEST_F(ImportDatabaseTest, OverwritingTakesOnlyWhatTheRowsHold) {
+    int data = 0;
+    int counts = 0;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 0, "01999"); // no total: the counts stay
+        stage(2, 81517, 7);
+        PODCSV->IDDAVATELJA = 0; // a row without a donor is passed over
+        PODCSV.add();
+        data = donations::overwriteDonorData();
+        counts = donations::overwriteDonorCounts();
+    });
+    EXPECT_EQ(data, 2);
+    EXPECT_EQ(counts, 2);
+    EXPECT_EQ(donor(1), "10|20|81600|81700|01999|091000|Stara 5");
+    EXPECT_EQ(donor(2), "0|7|0|0|||");
+}
+
+TEST_F(ImportDatabaseTest, TheCountCorrectionsSetTheCarriedCountAndTheRecordsTotal) {
+    int carried = 0;
+    std::vector<std::string> missing;
+    donations::RecordCountOutcome records;
+    sql("insert into evidencija (id, id_davatelja, id_akcije, datum, brdavanja) values "
+        "(1, 1, 1, 81517, 3)");
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 12);
+        stage(9, 81517, 4); // no such donor, no such record
+        carried = donations::setCarriedCounts(missing);
+        records = donations::setRecordCounts();
+    });
+    EXPECT_EQ(carried, 1);
+    ASSERT_EQ(missing.size(), 1U);
+    EXPECT_EQ(missing.front(), "Ne postoji davatelj s brojem 9 Horvat Ana");
+    EXPECT_EQ(donor(1), "12|20|81600|81700|040555|091000|Stara 5");
+    EXPECT_EQ(records.updated, 1);
+    EXPECT_EQ(records.notUpdated, 1);
+    EXPECT_EQ(value("select brdavanja from evidencija where id = 1"), "12");
 }
 
 } // namespace
