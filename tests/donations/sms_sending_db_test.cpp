@@ -1,0 +1,120 @@
+// The send of a drive's SMS invitations against the test gateway and a database of its own:
+// one rejected and one accepted message, the rows and the report; a second send repeats no
+// accepted row; a gateway that is down leaves every row unsent; the send list and its range;
+// the settings file readable by its owner only.
+
+#include "donations/sms_sending.h"
+#include "runtime/core/date.h"
+#include "tests/donations/sms_test_gateway.h"
+#include "tests/shell/services/database_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace services_test;
+using smstest::TestGateway;
+
+class SmsSendingTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        openAsAWindow(POZIV_AKCIJA);
+        sql("insert into poziv_akcija (rbr, sifra, prezime, ime, id_akcije, mobitel, ispravno, "
+            "poslano) values (1, 11, 'Horvat', 'Ana', 5, '385911111111', 'DA', 'NE'), "
+            "(2, 12, 'Kovač', 'Ivan', 5, '385922222222', 'DA', 'NE'), "
+            "(3, 13, 'Babić', 'Marko', 5, '', 'NE', 'NE'), "
+            "(4, 14, 'Anić', 'Iva', 5, '385933333333', 'DA', 'DA'), "
+            "(1, 11, 'Horvat', 'Ana', 6, '385911111111', 'DA', 'NE')");
+    }
+
+    void TearDown() override {
+        --POZIV_AKCIJA.used();
+        DatabaseTest::TearDown();
+    }
+
+    std::vector<std::vector<std::string>> drive5() {
+        return rows("select sifra, poslano, datumslanja, messageid, tekst_sms from poziv_akcija "
+                    "where id_akcije=5 order by sifra",
+                    5);
+    }
+};
+
+TEST_F(SmsSendingTest, TheSendListHoldsValidUnsentRowsBySurnameWithinTheRange) {
+    auto list = donations::smsSendList(5, std::nullopt);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "Horvat Ana");
+    EXPECT_EQ(list[0].mobile, "385911111111");
+    EXPECT_EQ(list[1].donor, 12u);
+    list = donations::smsSendList(5, std::pair<std::int64_t, std::int64_t>{2, 4});
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].donor, 12u);
+}
+
+TEST_F(SmsSendingTest, ARejectedAndAnAcceptedMessageAreRecordedInTheirRows) {
+    TestGateway gateway;
+    ASSERT_FALSE(gateway.port().empty());
+    gateway.answers({{400, R"({"requestError":{}})"},
+                     {200, R"({"messages":[{"messageId":"4e2f-msg-id-000000001234"}]})"}});
+    auto settings = gateway.settings();
+    settings.text = "Poziv na akciju";
+    const auto totals =
+        donations::sendInvitations(5, donations::smsSendList(5, std::nullopt), settings);
+    EXPECT_EQ(donations::smsSendReport(totals), "SMS-ovi poslani!|Poslanih: 1.|Neposlanih: 1.");
+    const std::string today = std::to_string(rt::today());
+    EXPECT_EQ(drive5(), (std::vector<std::vector<std::string>>{
+                            {"11", "NE", "0", "", "Poziv na akciju"},
+                            {"12", "DA", today, "4e2f-msg-id-00000000", "Poziv na akciju"},
+                            {"13", "NE", "0", "", ""},
+                            {"14", "DA", "0", "", ""}}));
+    // The same list again: the accepted row is not sent again.
+    const auto again = donations::sendInvitations(
+        5, {{11, "Horvat Ana", "385911111111"}, {12, "Kovač Ivan", "385922222222"}}, settings);
+    EXPECT_EQ(again.sent, 1);
+    EXPECT_EQ(again.unsent, 0);
+    const auto requests = gateway.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& r : requests) {
+        EXPECT_FALSE(r["body"].toString().contains("385922222222") && &r != &requests[1]);
+    }
+}
+
+TEST_F(SmsSendingTest, AGatewayThatIsDownLeavesEveryRowUnsent) {
+    std::string port;
+    {
+        TestGateway gone;
+        port = gone.port();
+    }
+    TestGateway certificates;
+    auto settings = certificates.settings();
+    settings.link = "https://127.0.0.1:" + port + "/sms";
+    const auto totals =
+        donations::sendInvitations(5, donations::smsSendList(5, std::nullopt), settings);
+    EXPECT_EQ(totals.sent, 0);
+    EXPECT_EQ(totals.unsent, 2);
+    EXPECT_EQ(value("select count(*) from poziv_akcija where id_akcije=5 and poslano='DA'"), "1");
+}
+
+TEST_F(SmsSendingTest, TheSettingsFileIsReadableByItsOwnerOnly) {
+    char pattern[] = "/tmp/sms-settings-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    const std::string path = folder + "/sms_postavke.ini";
+    EXPECT_EQ(donations::readSmsSettings(path).key, "");
+    ASSERT_TRUE(
+        donations::saveSmsSettings(path, {"kljuc", "https://gw/sms", "Crveni kriz", "Poziv", ""}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const auto read = donations::readSmsSettings(path);
+    EXPECT_EQ(read.key, "kljuc");
+    EXPECT_EQ(read.link, "https://gw/sms");
+    EXPECT_EQ(read.sender, "Crveni kriz");
+    EXPECT_EQ(read.text, "Poziv");
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
