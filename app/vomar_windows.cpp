@@ -4,6 +4,7 @@
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
+#include "donations/donor_cards.h"
 #include "donations/donor_search.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
@@ -44,6 +45,7 @@ const bool registered = [] {
     shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    shell::registerWindow("KARTICE", KARTICE);
     reports::registerReportWindows();
     return true;
 }();
