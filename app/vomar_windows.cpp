@@ -6,6 +6,8 @@
 #include "donations/donation_form.h"
 #include "donations/donor_cards.h"
 #include "donations/donor_search.h"
+#include "donations/import_row_form.h"
+#include "donations/import_window.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
@@ -46,6 +48,8 @@ const bool registered = [] {
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
     shell::registerWindow("KARTICE", KARTICE);
+    shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
+    shell::registerWindow("UNOSCSV", UNOSCSV);
     reports::registerReportWindows();
     return true;
 }();

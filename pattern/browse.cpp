@@ -113,6 +113,9 @@ void Browse::buildWindow() {
         c.colored = static_cast<bool>(config_.styleRow);
         list.addColumn(std::move(c));
     }
+    for (const auto& group : config_.columnGroups) {
+        list.addGroup(group);
+    }
     list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
                                     [this](std::size_t row) {
                                         const PageEntry& entry = page_.at(row - 1);
@@ -164,6 +167,7 @@ void Browse::buildWindow() {
     for (std::size_t i = 0; i < config_.orders.size(); ++i) {
         const BrowseOrder& o = config_.orders[i];
         const int tab = w.tab(o.tab, sheetId_).id();
+        tabs_[o.number] = tab;
         if (o.locatorEntry) {
             const LocatorEntry& e = *o.locatorEntry;
             w.prompt(e.prompt, tab).at(listRect.x + 4, sheetTop + 16, e.promptWidth, 10);

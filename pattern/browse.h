@@ -69,6 +69,11 @@ public:
     int buttonDelete() const { return deleteId_; }
     int buttonPrint() const { return printId_; }
     int sheet() const { return sheetId_; }
+    // The tab of a sort order (0 when none selects it), for controls of the window's own.
+    int tab(int orderNumber) const {
+        const auto found = tabs_.find(orderNumber);
+        return found == tabs_.end() ? 0 : found->second;
+    }
 
     // Refills the page at the value in the record buffer (locate mode 2).
     void locateOnBuffer();
@@ -188,6 +193,7 @@ private:
     int deleteId_ = 0;
     int sheetId_ = 0;
     std::map<int, int> locatorEntries_; // entry control -> sort order number
+    std::map<int, int> tabs_;           // sort order number -> tab control
 
     // LOCALREQUEST, ORIGINALREQUEST, LOCALRESPONSE, FORCEREFRESH
     int localRequest_ = 0;

@@ -126,6 +126,8 @@ struct BrowseConfig {
     // The table's name in the read-error message 35; blank: the label in lower case.
     std::string tableText{};
     std::vector<BrowseColumn> columns{};
+    // Common headers over neighbouring columns ("Broj darivanja" over two of them).
+    std::vector<rt::ui::ListGroup> columnGroups{};
     std::vector<BrowseOrder> orders{}; // one per tab, in the order of the tabs
     bool headerSort = false;           // a double click on a column header sorts by it
     // The report menu section of the print button ("Priznanja"); blank: no print button.

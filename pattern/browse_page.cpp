@@ -172,9 +172,6 @@ void Browse::selectSort() {
         }
         return;
     }
-    if (blank(viewSort_)) {
-        getRecord(); // the locate below starts at the selected row as it now stands
-    }
     // BRW1::RESET: the refresh from the first row and the locate below both open the view
     // afresh in the new order, so it is not opened twice here.
     if ((lastSortOrder_ == 0 && localRequest_ != selectRecord) || rangeChanged) {
@@ -183,6 +180,9 @@ void Browse::selectSort() {
         refreshPage();
         postNewSelection();
     } else {
+        if (blank(viewSort_)) {
+            getRecord(); // the locate starts at the selected row as it now stands
+        }
         locateMode_ = Locate::Value;
         locateRecord();
     }

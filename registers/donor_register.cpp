@@ -167,7 +167,7 @@ std::vector<BrowseOrder> orders(const std::shared_ptr<DonorRegisterState>& state
     o[0].filterOf = [](const Browse& b) {
         return b.locatorValue(bySurname).empty()
                    ? std::string()
-                   : std::string("INSTRING(Loc:Prezime,UPPER(da:prezime),1,1)");
+                   : std::string("INSTRING(Loc:Prezime,UPPER(da:prezime))");
     };
 
     o[1].tab = "&2) Id";
@@ -178,7 +178,7 @@ std::vector<BrowseOrder> orders(const std::shared_ptr<DonorRegisterState>& state
     o[1].locatorEntry = LocatorEntry{"ID:", "@s30"};
     o[1].filterOf = [](const Browse& b) {
         return b.locatorValue(byNumber).empty() ? std::string()
-                                                : std::string("INSTRING(Loc:Id,da:id,1,1)");
+                                                : std::string("INSTRING(Loc:Id,da:id)");
     };
 
     o[2].tab = rt::utf8ToCp1250("&3)Datum rođenja");
@@ -416,6 +416,7 @@ BrowseConfig donorRegister() {
                      {&NASELJA, 0},
                      {&ORGANIZACIJE, 1}};
     c.columns = columns();
+    c.columnGroups = {{.header = "Broj darivanja", .firstColumn = 7, .columnCount = 2}};
     c.orders = orders(state);
     c.headerSort = true;
     c.printSection = "Davatelji";

@@ -10,7 +10,6 @@
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "shell/services/datamodel_tables.h"
-#include "shell/services/referential_integrity.h"
 
 #include <memory>
 
@@ -131,7 +130,6 @@ FormConfig settlementForm() {
     c.table = &NASELJA;
     c.create = 0;
     c.otherTables = {{&OPCINE, 1}, {&ZUPANIJE, 1}};
-    c.tableText = "naselja";
     c.fields = {
         {.prompt = cp("Šifra Naselja:"),
          .field = "NAS:SIFRANASELJA",
@@ -155,10 +153,8 @@ FormConfig settlementForm() {
          .width = 180},
     };
     c.numberField = "NAS:SIFRANASELJA";
-    c.numberKey = NAS_PRIMARY.index;
     c.uniqueKeys = {{NAS_PRIMARY.index, "nas:PRIMARY"},
                     {NAS_KNAZIVNASELJA.index, "nas:KNazivNaselja"}};
-    c.integrity = {RISNAP_NASELJA, RIUPDATE_NASELJA, RIDELETE_NASELJA};
     c.windowRect = {0, 0, 300, 150};
 
     const auto buttons = std::make_shared<PickButtons>();

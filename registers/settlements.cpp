@@ -68,124 +68,118 @@ std::vector<ReferenceMove> settlementMoves(std::int64_t first, std::int64_t seco
 } // namespace
 
 BrowseConfig settlementList() {
-    BrowseConfig c;
-    c.caption = "Pregled datoteke: Naselja";
-    c.listStatus = "Pregled datoteke naselja file";
-    c.table = &NASELJA;
-    c.create = 0;
-    c.otherTables = {{&DAVATELJI, 1}, {&EVIDENCIJA, 1}, {&OPCINE, 1}, {&ZUPANIJE, 1}};
-    c.tableText = "naselja";
-    const auto right = rt::ui::Align::Right;
-    c.columns = {
-        {.header = "Sifra",
-         .field = "NAS:SIFRANASELJA",
-         .picture = "@n5",
-         .width = 29,
-         .align = right,
-         .sortField = "nas:SifraNaselja"},
-        {.header = "Naziv",
-         .field = "NAS:NAZIVNASELJA",
-         .picture = "@s50",
-         .width = 100,
-         .sortField = "nas:NazivNaselja"},
-        {.header = "PTT",
-         .field = "NAS:PTT",
-         .picture = "@s5",
-         .width = 36,
-         .sortField = "nas:PTT"},
-        {.header = "Opcine",
-         .field = "NAS:SIFRAOPCINE",
-         .picture = "@n05",
-         .width = 30,
-         .align = right,
-         .sortField = "nas:SifraOpcine"},
-        {.header = "Naziv opcine",
-         .field = "NAS:NAZIVOPCINE",
-         .picture = "@s50",
-         .width = 80,
-         .sortField = "nas:NazivOpcine"},
-        {.header = "SifraZup.",
-         .field = "NAS:SIFRAZUPANIJE",
-         .picture = "@n02",
-         .width = 34,
-         .align = right,
-         .sortField = "nas:SifraZupanije"},
-        {.header = "Naziv zupanije",
-         .field = "NAS:NAZIVZUPANIJE",
-         .picture = "@s50",
-         .width = 80,
-         .sortField = "nas:NazivZupanije"},
-    };
-    c.headerSort = true;
-    c.orders = {
-        {.tab = "&1) Sifre",
-         .number = byNumber,
-         .key = NAS_PRIMARY.index,
-         .locator = LocatorKind::Entry,
-         .locatorField = "NAS:SIFRANASELJA",
-         .locatorEntry = LocatorEntry{"Sifra naselja:", "@n5", 56, 40}},
-        {.tab = "&2) Naziv",
-         .number = byName,
-         .key = NAS_KNAZIVNASELJA.index,
-         .locator = LocatorKind::Entry,
-         .locatorField = "NAS:NAZIVNASELJA",
-         .locatorEntry = LocatorEntry{"Naziv naselja:", "@s50", 56, 160}},
-        {.tab = "&3) Opcine",
-         .number = byMunicipality,
-         .key = NAS_KSIFRAOPCINE.index,
-         .range = BrowseRange{"NAS:SIFRAOPCINE", "nas:SifraOpcine = OPC:SifraOpcine",
-                              [] { return rt::data::Value(std::int64_t{OPCINE->SIFRAOPCINE}); }}},
-        {.tab = "&4) Zupanije",
-         .number = byCounty,
-         .key = NAS_KSIFRAZUPANIJE.index,
-         .range =
-             BrowseRange{"NAS:SIFRAZUPANIJE", "nas:SifraZupanije = ZUP:SifraZupanije",
-                         [] { return rt::data::Value(std::int64_t{ZUPANIJE->SIFRAZUPANIJE}); }}},
-    };
-    c.form = UNOSNASELJA;
-    c.windowRect = {0, 0, 400, 206};
-    c.listRect = {4, 4, 392, 136};
-    c.bindView = [](Browse&, rt::data::View& view) {
-        view.bind("OPC:SifraOpcine", OPCINE->SIFRAOPCINE);
-        view.bind("ZUP:SifraZupanije", ZUPANIJE->SIFRAZUPANIJE);
-    };
     const auto buttons = std::make_shared<RangeButtons>();
-    c.addControls = [buttons](Browse& browse, rt::ui::Window& w) {
-        const auto sheet = w.control(browse.sheet()).rect();
-        for (const int id : w.controlIds()) {
-            const auto& tab = w.control(id);
-            if (tab.kind() != rt::ui::ControlKind::Tab) {
-                continue;
-            }
-            if (tab.text() == "&3) Opcine") {
-                buttons->municipality = w.button(cp("Općina"), "?Opcina", id)
-                                            .at(sheet.x + 4, sheet.y + 14, 60, 14)
-                                            .id();
-            } else if (tab.text() == "&4) Zupanije") {
-                buttons->county = w.button(cp("Županija"), "?Zupanija", id)
+    BrowseConfig c{
+        .caption = "Pregled datoteke: Naselja",
+        .listStatus = "Pregled datoteke naselja file",
+        .table = &NASELJA,
+        .create = 0,
+        .otherTables = {{&DAVATELJI, 1}, {&EVIDENCIJA, 1}, {&OPCINE, 1}, {&ZUPANIJE, 1}},
+        .columns = {{.header = "Sifra",
+                     .field = "NAS:SIFRANASELJA",
+                     .picture = "@n5",
+                     .width = 29,
+                     .align = right,
+                     .sortField = "nas:SifraNaselja"},
+                    {.header = "Naziv",
+                     .field = "NAS:NAZIVNASELJA",
+                     .picture = "@s50",
+                     .width = 100,
+                     .sortField = "nas:NazivNaselja"},
+                    {.header = "PTT",
+                     .field = "NAS:PTT",
+                     .picture = "@s5",
+                     .width = 36,
+                     .sortField = "nas:PTT"},
+                    {.header = "Opcine",
+                     .field = "NAS:SIFRAOPCINE",
+                     .picture = "@n05",
+                     .width = 30,
+                     .align = right,
+                     .sortField = "nas:SifraOpcine"},
+                    {.header = "Naziv opcine",
+                     .field = "NAS:NAZIVOPCINE",
+                     .picture = "@s50",
+                     .width = 80,
+                     .sortField = "nas:NazivOpcine"},
+                    {.header = "SifraZup.",
+                     .field = "NAS:SIFRAZUPANIJE",
+                     .picture = "@n02",
+                     .width = 34,
+                     .align = right,
+                     .sortField = "nas:SifraZupanije"},
+                    {.header = "Naziv zupanije",
+                     .field = "NAS:NAZIVZUPANIJE",
+                     .picture = "@s50",
+                     .width = 80,
+                     .sortField = "nas:NazivZupanije"}},
+        .orders = {{.tab = "&1) Sifre",
+                    .number = byNumber,
+                    .key = NAS_PRIMARY.index,
+                    .locator = LocatorKind::Entry,
+                    .locatorEntry = LocatorEntry{"Sifra naselja:", "@n5", 56, 40}},
+                   {.tab = "&2) Naziv",
+                    .number = byName,
+                    .key = NAS_KNAZIVNASELJA.index,
+                    .locator = LocatorKind::Entry,
+                    .locatorEntry = LocatorEntry{"Naziv naselja:", "@s50", 56, 160}},
+                   {.tab = "&3) Opcine",
+                    .number = byMunicipality,
+                    .key = NAS_KSIFRAOPCINE.index,
+                    .range = BrowseRange{"NAS:SIFRAOPCINE", "nas:SifraOpcine = OPC:SifraOpcine",
+                                         [] {
+                                             return rt::data::Value(
+                                                 std::int64_t{OPCINE->SIFRAOPCINE});
+                                         }}},
+                   {.tab = "&4) Zupanije",
+                    .number = byCounty,
+                    .key = NAS_KSIFRAZUPANIJE.index,
+                    .range =
+                        BrowseRange{"NAS:SIFRAZUPANIJE", "nas:SifraZupanije = ZUP:SifraZupanije",
+                                    [] {
+                                        return rt::data::Value(
+                                            std::int64_t{ZUPANIJE->SIFRAZUPANIJE});
+                                    }}}},
+        .headerSort = true,
+        .form = UNOSNASELJA,
+        .windowRect = {0, 0, 400, 206},
+        .listRect = {4, 4, 392, 136},
+        .addControls =
+            [buttons](Browse& browse, rt::ui::Window& w) {
+                const auto sheet = w.control(browse.sheet()).rect();
+                buttons->municipality =
+                    w.button(cp("Općina"), "?Opcina", browse.tab(byMunicipality))
+                        .at(sheet.x + 4, sheet.y + 14, 60, 14)
+                        .id();
+                buttons->county = w.button(cp("Županija"), "?Zupanija", browse.tab(byCounty))
                                       .at(sheet.x + 4, sheet.y + 14, 60, 14)
                                       .id();
-            }
-        }
-    };
-    c.takeEvent = [buttons](Browse& browse, const rt::ui::Event& e) {
-        if (e.kind != EventKind::Accepted) {
-            return false;
-        }
-        if (e.control == buttons->municipality) {
-            chooseMunicipality(browse);
-            return true;
-        }
-        if (e.control == buttons->county) {
-            chooseCounty(browse);
-            return true;
-        }
-        // A name typed into the locator of the tab "&2) Naziv" finds the first settlement of
-        // that name, whatever its municipality.
-        if (browse.sortOrder() == byName && e.control != browse.list().id()) {
-            NASELJA->NAZIVOPCINE = "";
-        }
-        return false;
+            },
+        .bindView =
+            [](Browse&, rt::data::View& view) {
+                view.bind("OPC:SifraOpcine", OPCINE->SIFRAOPCINE);
+                view.bind("ZUP:SifraZupanije", ZUPANIJE->SIFRAZUPANIJE);
+            },
+        .takeEvent =
+            [buttons](Browse& browse, const rt::ui::Event& e) {
+                if (e.kind != EventKind::Accepted) {
+                    return false;
+                }
+                if (e.control == buttons->municipality) {
+                    chooseMunicipality(browse);
+                    return true;
+                }
+                if (e.control == buttons->county) {
+                    chooseCounty(browse);
+                    return true;
+                }
+                // A name typed into the locator of the tab "&2) Naziv" finds the first
+                // settlement of that name, whatever its municipality.
+                if (browse.sortOrder() == byName && e.control != browse.list().id()) {
+                    NASELJA->NAZIVOPCINE = "";
+                }
+                return false;
+            },
     };
     addMerge(c, MergeSetup{
                     .numberField = "NAS:SIFRANASELJA",

@@ -356,23 +356,27 @@ bool Statement::prepare(std::string_view sql) {
     return false;
 }
 
-bool Statement::execute(const std::vector<Parameter>& parameters) {
+bool Statement::runRecovering(const std::function<bool()>& run) {
     if (!follow()) {
         return false;
     }
-    if (executePrepared(parameters)) {
+    if (run()) {
         return true;
     }
     if (connection_->recoverAfter(failure_)) {
         if (!follow()) {
             return false;
         }
-        if (executePrepared(parameters)) {
+        if (run()) {
             return true;
         }
     }
     setErrorFrom(failure_);
     return false;
+}
+
+bool Statement::execute(const std::vector<Parameter>& parameters) {
+    return runRecovering([&] { return executePrepared(parameters); });
 }
 
 // One run of the prepared statement; false with the failure in failure_.
@@ -427,22 +431,7 @@ bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
 
 bool Statement::executeDirect(std::string_view sql) {
     prepared_.clear();
-    if (!follow()) {
-        return false;
-    }
-    if (executeText(sql)) {
-        return true;
-    }
-    if (connection_->recoverAfter(failure_)) {
-        if (!follow()) {
-            return false;
-        }
-        if (executeText(sql)) {
-            return true;
-        }
-    }
-    setErrorFrom(failure_);
-    return false;
+    return runRecovering([&] { return executeText(sql); });
 }
 
 // One run of a statement text; false with the failure in failure_.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sql.h>
@@ -127,6 +128,9 @@ private:
     bool readCell(SQLUSMALLINT column, Cell& cell);
     // Makes the statement anew on a connection that was made anew (prepared again).
     bool follow();
+    // Runs `run` (which leaves its failure in failure_); once more on a connection made anew
+    // when the first run lost the connection outside a transaction.
+    bool runRecovering(const std::function<bool()>& run);
     bool executePrepared(const std::vector<Parameter>& parameters);
     bool executeText(std::string_view sql);
 

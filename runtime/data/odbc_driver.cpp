@@ -239,7 +239,11 @@ public:
             rt::setError(rt::error::FileNotOpen);
             return std::nullopt;
         }
-        const SqlText where = whereOf(spec);
+        return countOf(whereOf(spec));
+    }
+
+    // The rows that a condition admits (all rows for an empty one), counted by the server.
+    std::optional<std::int64_t> countOf(const SqlText& where) {
         Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_ +
                                 (where.text.empty() ? std::string() : " WHERE " + where.text));
         if (s == nullptr || !s->execute(where.params)) {
@@ -319,22 +323,7 @@ public:
         return true;
     }
 
-    std::optional<std::int64_t> records() override {
-        Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_);
-        if (s == nullptr || !s->execute({})) {
-            return std::nullopt;
-        }
-        Row row;
-        bool failed = false;
-        if (!s->fetch(row, failed)) {
-            if (!failed) {
-                rt::setError(rt::error::RecordNotAvailable);
-            }
-            return std::nullopt;
-        }
-        s->closeCursor();
-        return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
-    }
+    std::optional<std::int64_t> records() override { return countOf(SqlText{}); }
 
     Position position() const override {
         if (!image_) {

@@ -4,10 +4,13 @@
 
 namespace services {
 
-ReportProgressWindow::ReportProgressWindow(rt::report::Progress& progress) : progress_(progress) {
-    window_ =
-        std::make_unique<rt::ui::Window>(std::string(rt::report::progressCaption),
-                                         rt::ui::Rect{0, 0, 160, 62}, rt::ui::WindowKind::Dialog);
+ReportProgressWindow::ReportProgressWindow(rt::report::Progress& progress)
+    : ReportProgressWindow(progress, std::string(rt::report::progressCaption)) {}
+
+ReportProgressWindow::ReportProgressWindow(rt::report::Progress& progress, std::string caption)
+    : progress_(progress) {
+    window_ = std::make_unique<rt::ui::Window>(std::move(caption), rt::ui::Rect{0, 0, 160, 62},
+                                               rt::ui::WindowKind::Dialog);
     bar_ = window_->progress(0, 100).at(8, 8, 144, 10).id();
     text_ = window_->string(progress_.text()).at(8, 24, 144, 10).id();
     cancel_ = window_->button("Cancel").at(56, 40, 48, 14).id();

@@ -17,12 +17,15 @@
 #include "runtime/ui/window.h"
 
 #include <memory>
+#include <string>
 
 namespace services {
 
 class ReportProgressWindow {
 public:
     explicit ReportProgressWindow(rt::report::Progress& progress);
+    // The same window for another long job, under its own caption.
+    ReportProgressWindow(rt::report::Progress& progress, std::string caption);
     ~ReportProgressWindow();
     ReportProgressWindow(const ReportProgressWindow&) = delete;
     ReportProgressWindow& operator=(const ReportProgressWindow&) = delete;

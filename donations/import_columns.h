@@ -1,0 +1,42 @@
+#pragma once
+
+// How the columns of an imported donation list become the fields of a staging row: the
+// dates, the "surname, first name" column, the blood group and the OIB. The same rules serve
+// the comma-separated lists and the spreadsheets.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace donations {
+
+// A date written as day, month and year separated by "/" (when the text holds one) or by
+// ".": "05.03.2024" and "5/3/2024" are 5 March 2024. A month above 12 and a day beyond the
+// end of the month carry over, a two-digit year lies between 80 years back and 19 ahead. A
+// text that does not hold three numbers gives 0 (no date).
+std::int32_t listDate(std::string_view text);
+
+// The same with "." as the only separator (the date cells of a spreadsheet).
+std::int32_t sheetDate(std::string_view text);
+
+// "Horvat, Ana" -> surname "Horvat", first name "Ana": the parts before and after the first
+// comma, without leading blanks (a part after a second comma is dropped). A text without a
+// comma is the surname alone.
+struct PersonName {
+    std::string surname;
+    std::string firstName;
+};
+PersonName listName(std::string_view text);
+
+// The blood group of a list's column: "O+" and "0+" give "0+"; any other text its first three
+// characters as they stand.
+std::string listBloodGroup(std::string_view text);
+
+// The blood group of a spreadsheet's two cells, the group and the Rh sign: "O" or "0" with
+// "-" gives "0-", "AB" with "+" gives "AB+".
+std::string sheetBloodGroup(std::string_view group, std::string_view rh);
+
+// The OIB of a column when it passes the check (without blanks around it); empty otherwise.
+std::string validOib(std::string_view text);
+
+} // namespace donations

@@ -1,0 +1,35 @@
+#pragma once
+
+// New numbers of the rows that the import adds to the register (drives, sites, settlements,
+// donors, donations, award rows): the highest number + 1. Another workstation may take that
+// number meanwhile; the add then reads the highest number again and tries once more.
+
+#include "runtime/data/table.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace donations {
+
+// The highest value of `column` in `table` (0 for an empty table); no value when the server
+// refused the statement.
+std::optional<std::int32_t> highestNumber(const std::string& table, const std::string& column);
+
+class NextNumber {
+public:
+    NextNumber(std::string table, std::string column)
+        : table_(std::move(table)), column_(std::move(column)) {}
+
+    // Adds the row of the buffer of `file` under the next free number, which `number` (the
+    // buffer's number field) then holds. False with the error of the add when it failed for
+    // another reason than a taken number, or three times in a row.
+    bool add(rt::data::TableBase& file, std::int32_t& number);
+
+private:
+    std::string table_;
+    std::string column_;
+    std::optional<std::int32_t> highest_;
+};
+
+} // namespace donations

@@ -1,0 +1,348 @@
+#include "donations/import_reading.h"
+
+#include "donations/import_columns.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "shell/services/check_open.h"
+#include "shell/services/datamodel_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace donations {
+
+namespace {
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
+std::string trimmed(std::string_view text) {
+    return std::string(rt::trim(text));
+}
+
+std::string lowerExtension(std::string_view path) {
+    std::string ext = std::filesystem::path(std::string(path)).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+// The first bytes of a file; false when it cannot be read.
+bool firstBytes(std::string_view path, std::string& head) {
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in) {
+        return false;
+    }
+    std::array<char, 4096> buffer{};
+    in.read(buffer.data(), buffer.size());
+    if (in.bad()) {
+        return false;
+    }
+    head.assign(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+ListFile presence(std::string_view path, std::string& head) {
+    std::error_code ec;
+    const std::filesystem::path p{std::string(rt::trim(path))};
+    if (rt::trim(path).empty() || !std::filesystem::exists(p, ec)) {
+        return ListFile::Missing;
+    }
+    if (std::filesystem::is_directory(p, ec)) {
+        return ListFile::WrongKind;
+    }
+    if (!firstBytes(p.string(), head)) {
+        return ListFile::Unreadable;
+    }
+    return ListFile::Ready;
+}
+
+bool binaryContent(std::string_view head) {
+    return head.starts_with("PK\x03\x04") || head.starts_with("\xD0\xCF\x11\xE0") ||
+           head.find('\0') != std::string_view::npos;
+}
+
+void setText(auto& field, std::string_view text) {
+    field = text;
+}
+
+// A list's column as a text without the blanks that pad it.
+std::string column(const rt::String<222>& c) {
+    return c.clipped();
+}
+
+// The staging row of the current CSV line, with its lookups.
+void composeCsvRow() {
+    const InportcsvRecord& line = *INPORTCSV;
+    PODCSV.clear();
+    PODCSV->DATUM = listDate(column(line.A1));
+    setText(PODCSV->NAZIVDAVALISTA, column(line.A2));
+    setText(PODCSV->OIB, validOib(line.A3.view()));
+    const PersonName name = listName(line.A4.view());
+    setText(PODCSV->PREZIME, name.surname);
+    setText(PODCSV->IME, name.firstName);
+    setText(PODCSV->ADRESA, column(line.A5));
+    setText(PODCSV->MJESTO, column(line.A7));
+    setText(PODCSV->TELEFON, column(line.A8));
+    setText(PODCSV->MOBITEL, column(line.A9));
+    PODCSV->DATUMR = listDate(column(line.A10));
+    PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(rt::trim(line.A11.view())));
+    setText(PODCSV->KGRUPA, listBloodGroup(rt::trim(line.A12.view())));
+    setText(PODCSV->DAOKRV, "DA");
+    const std::string siteName = lookUpSite();
+    lookUpSettlement();
+    lookUpListDonor();
+    lookUpDrive(siteName);
+}
+
+bool findDonorBy(rt::data::Key<DavateljiRecord> key) {
+    if (!DAVATELJI.get(key)) {
+        return false;
+    }
+    PODCSV->IDDAVATELJA = DAVATELJI->ID;
+    PODCSV->SPOL = DAVATELJI->SPOL.view();
+    return true;
+}
+
+void setDonorKeyFromRow() {
+    DAVATELJI.clear();
+    DAVATELJI->PREZIME = rt::clip(PODCSV->PREZIME.view());
+    DAVATELJI->IME = rt::clip(PODCSV->IME.view());
+    DAVATELJI->DATUMR = PODCSV->DATUMR;
+    DAVATELJI->KRVNAGRUPA = rt::trim(PODCSV->KGRUPA.view());
+}
+
+} // namespace
+
+ListFile csvListFile(std::string_view path) {
+    std::string head;
+    const ListFile state = presence(path, head);
+    if (state != ListFile::Ready) {
+        return state;
+    }
+    if (binaryContent(head)) {
+        return ListFile::WrongKind;
+    }
+    if (rt::trim(head).find_first_not_of("\r\n\t ") == std::string_view::npos) {
+        return ListFile::Empty;
+    }
+    return ListFile::Ready;
+}
+
+ListFile sheetListFile(std::string_view path) {
+    std::string head;
+    const ListFile state = presence(path, head);
+    if (state != ListFile::Ready) {
+        return state;
+    }
+    const std::string ext = lowerExtension(rt::trim(path));
+    if (ext != ".xlsx" && ext != ".xls" && ext != ".csv") {
+        return ListFile::WrongKind;
+    }
+    if (head.find_first_not_of("\r\n\t ") == std::string::npos) {
+        return ListFile::Empty;
+    }
+    // An .xlsx workbook is a zip archive; an .xls may also be a list saved under that name,
+    // which the spreadsheet reads by what it holds.
+    if (ext == ".xlsx" && !head.starts_with("PK\x03\x04")) {
+        return ListFile::WrongKind;
+    }
+    return ListFile::Ready;
+}
+
+std::string listFileMessage(ListFile state, std::string_view path, bool sheet) {
+    const std::string name = trimmed(path);
+    switch (state) {
+    case ListFile::Ready:
+        return {};
+    case ListFile::Missing:
+        return sheet ? "Nema excel datoteke" : "Nema datoteke";
+    case ListFile::Unreadable:
+        return cp("Datoteku nije moguće pročitati:|") + name;
+    case ListFile::Empty:
+        return cp("Datoteka je prazna, nema podataka za upis:|") + name;
+    case ListFile::WrongKind:
+        return sheet ? cp("Datoteka nije Excel tablica (.xlsx, .xls ili .csv):|") + name
+                     : cp("Datoteka nije CSV popis (tekst odvojen zarezima):|") + name;
+    }
+    return {};
+}
+
+std::string lookUpSite() {
+    const std::string listed = trimmed(PODCSV->NAZIVDAVALISTA.view());
+    DAVALISTA.clear();
+    DAVALISTA->NAZIV = listed;
+    if (!listed.empty() && DAVALISTA.get(DAV_KNAZIV)) {
+        PODCSV->SIFDAVALISTA = DAVALISTA->ID;
+        return std::string(DAVALISTA->NAZIV.view());
+    }
+    PODCSV->SIFDAVALISTA = 0;
+    return listed;
+}
+
+void lookUpSettlement() {
+    const std::string listed = trimmed(PODCSV->MJESTO.view());
+    NASELJA.clear();
+    NASELJA->NAZIVNASELJA = listed;
+    if (!listed.empty() && NASELJA.get(NAS_KNAZIV)) {
+        PODCSV->SIFRAMJESTA = NASELJA->SIFRANASELJA;
+        PODCSV->PTT = NASELJA->PTT.view();
+    } else {
+        PODCSV->SIFRAMJESTA = 0;
+        PODCSV->PTT = "";
+    }
+}
+
+void lookUpDrive(std::string_view siteName) {
+    AKCIJE.clear();
+    AKCIJE->DATUM = PODCSV->DATUM;
+    AKCIJE->OPIS_DAVALISTA = rt::clip(siteName);
+    PODCSV->IDAKCIJE = AKCIJE.get(AKC_KDATUMOPISDAVALISTA) ? AKCIJE->ID : 0;
+}
+
+void lookUpListDonor() {
+    PODCSV->IDDAVATELJA = 0;
+    PODCSV->SPOL = "";
+    bool found = false;
+    const std::string_view oib = rt::trim(PODCSV->OIB.view());
+    if (!oib.empty()) {
+        DAVATELJI.clear();
+        DAVATELJI->OIB = rt::Decimal(rt::valInteger(oib));
+        found = findDonorBy(DA_KOIB);
+    }
+    if (!found) {
+        setDonorKeyFromRow();
+        found = findDonorBy(DA_KONTROLA2);
+    }
+    if (!found) {
+        setDonorKeyFromRow();
+        DAVATELJI->MJESTO = rt::trim(PODCSV->MJESTO.view());
+        DAVATELJI->ADRESA = rt::trim(PODCSV->ADRESA.view());
+        found = findDonorBy(DA_KPREZIMEIMEDATUMRMJESTOADRESA);
+    }
+    if (found && rt::trim(DAVATELJI->KRVNAGRUPA.view()).empty() &&
+        !rt::trim(PODCSV->KGRUPA.view()).empty()) {
+        DAVATELJI->KRVNAGRUPA = PODCSV->KGRUPA.view();
+        DAVATELJI.put();
+    }
+}
+
+void lookUpSheetDonor() {
+    setDonorKeyFromRow();
+    PODCSV->IDDAVATELJA = DAVATELJI.get(DA_KONTROLA2) ? DAVATELJI->ID : 0;
+}
+
+ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
+    ReadOutcome outcome;
+    INPORTCSV.close();
+    GLO_INPORT = rt::trim(path);
+    CHECKOPEN(INPORTCSV);
+    if (rt::errorCode() != 0 || !INPORTCSV.isOpen()) {
+        outcome.openError = rt::errorText();
+        return outcome;
+    }
+    INPORTCSV.stream();
+    PODCSV.stream();
+    INPORTCSV.set();
+    while (INPORTCSV.next()) {
+        ++outcome.read;
+        composeCsvRow();
+        if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
+            if (PODCSV.add()) {
+                ++outcome.staged;
+            } else {
+                outcome.failures.push_back(std::to_string(rt::errorCode()) + " " + rt::errorText());
+            }
+        }
+        if (step && !step()) {
+            outcome.cancelled = true;
+            break;
+        }
+    }
+    PODCSV.flush();
+    INPORTCSV.flush();
+    INPORTCSV.close();
+    return outcome;
+}
+
+std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t from, std::int32_t to,
+                                        const ReadStep& step, int& read, bool& cancelled) {
+    std::vector<PodcsvRecord> rows;
+    read = 0;
+    cancelled = false;
+    const int direction = from <= to ? 1 : -1;
+    for (std::int32_t row = from;; row += direction) {
+        ++read;
+        const auto at = [&](const char* column) {
+            return trimmed(cell(column + std::to_string(row)));
+        };
+        PODCSV.clear();
+        PODCSV->DATUM = sheetDate(at("B"));
+        setText(PODCSV->JMBG, at("C"));
+        setText(PODCSV->PREZIME, at("D"));
+        setText(PODCSV->IME, at("E"));
+        // Column F holds the date of birth; a cell there that is no date is a phone number.
+        const std::string f = at("F");
+        PODCSV->DATUMR = sheetDate(f);
+        if (PODCSV->DATUMR == 0) {
+            setText(PODCSV->TELEFON, f);
+        }
+        PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(at("H")));
+        setText(PODCSV->KGRUPA, sheetBloodGroup(at("I"), at("J")));
+        const std::string street = at("K");
+        const std::string number = at("L");
+        setText(PODCSV->ADRESA, number.empty() ? street : street + " " + number);
+        setText(PODCSV->MJESTO, at("N"));
+        setText(PODCSV->DAOKRV, at("O"));
+        setText(PODCSV->NAZIVDAVALISTA, at("Q"));
+        const std::string siteName = lookUpSite();
+        lookUpSettlement();
+        lookUpSheetDonor();
+        lookUpDrive(siteName);
+        if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
+            rows.push_back(*PODCSV);
+        }
+        if (step && !step()) {
+            cancelled = true;
+            break;
+        }
+        if (row == to) {
+            break;
+        }
+    }
+    return rows;
+}
+
+bool emptyStaging() {
+    PODCSV.close();
+    PODCSV.clear();
+    if (!PODCSV.create()) {
+        return false;
+    }
+    return PODCSV.open(rt::data::openReadWriteShared);
+}
+
+bool replaceStagedRows(const std::vector<PodcsvRecord>& rows, std::string& failure) {
+    if (!emptyStaging()) {
+        failure = std::to_string(rt::errorCode()) + " " + rt::errorText();
+        return false;
+    }
+    PODCSV.stream();
+    for (const auto& row : rows) {
+        *PODCSV = row;
+        if (!PODCSV.add()) {
+            failure = std::to_string(rt::errorCode()) + " " + rt::errorText();
+            PODCSV.flush();
+            return false;
+        }
+    }
+    PODCSV.flush();
+    return true;
+}
+
+} // namespace donations

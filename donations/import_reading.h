@@ -1,0 +1,78 @@
+#pragma once
+
+// Reading a donation list into the staging file PODCSV: a comma-separated list (one donation
+// a line, every line a data line) or the rows of a spreadsheet. While a line is read its
+// donation site, settlement of residence, donor and blood drive are looked up and their
+// numbers stored in the staging row (0 when not found).
+//
+// A list is checked before anything changes: a missing, unreadable, empty or foreign file
+// leaves the staging file as it was.
+//
+// The tables DAVALISTA, NASELJA, DAVATELJI, AKCIJE and the staging file must be open on the
+// calling thread.
+
+#include "shell/services/datamodel_files.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace donations {
+
+enum class ListFile : std::uint8_t { Ready, Missing, Unreadable, Empty, WrongKind };
+
+// What stands at `path` for a comma-separated list and for a spreadsheet (.xlsx, .xls or
+// .csv by its name).
+ListFile csvListFile(std::string_view path);
+ListFile sheetListFile(std::string_view path);
+
+// The message for a file that is not Ready ("Nema datoteke", "Nema excel datoteke", ...).
+std::string listFileMessage(ListFile state, std::string_view path, bool sheet);
+
+// Called after every line or row read; false when the user cancelled the reading.
+using ReadStep = std::function<bool()>;
+
+struct ReadOutcome {
+    int read = 0;   // lines or rows read (the count of the final message)
+    int staged = 0; // rows added to the staging file
+    bool cancelled = false;
+    std::string openError;             // the list could not be opened: the error text
+    std::vector<std::string> failures; // staging rows that could not be added
+};
+
+// Reads the comma-separated list at `path` (GLO_INPORT takes it) and adds its lines to the
+// staging rows, which it never empties. A line whose surname is empty is read but not staged.
+ReadOutcome readCsvList(std::string_view path, const ReadStep& step);
+
+// One cell of the open spreadsheet by its name ("D12"), as the sheet shows it.
+using CellReader = std::function<std::string(const std::string& cell)>;
+
+// The rows `from` to `to` of a spreadsheet (both included, upwards when `from` is the larger),
+// composed as staging rows with their numbers looked up; `read` counts the rows read.
+// Rows with an empty surname are left out.
+std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t from, std::int32_t to,
+                                        const ReadStep& step, int& read, bool& cancelled);
+
+// Empties the staging file and adds the rows; false with the error of the first add that
+// failed (the rows before it stay).
+bool replaceStagedRows(const std::vector<PodcsvRecord>& rows, std::string& failure);
+
+// Empties the staging file ("&Isprazni podatke").
+bool emptyStaging();
+
+// The lookups of a read line, on the row in the PODCSV buffer.
+// POD:NAZIVDAVALISTA -> POD:SIFDAVALISTA; gives the site's name as the drives know it (the
+// stored one when the site was found, else the list's).
+std::string lookUpSite();
+void lookUpSettlement();                     // POD:MJESTO -> POD:SIFRAMJESTA, POD:PTT
+void lookUpDrive(std::string_view siteName); // POD:DATUM and the site -> POD:IDAKCIJE
+// The donor of a list line: by OIB, else by surname, first name, birth date and blood
+// group, else by surname, first name, birth date, settlement and address. A donor found
+// without a blood group takes the staged one.
+void lookUpListDonor();
+// The donor of a spreadsheet row: by surname, first name, birth date and blood group only.
+void lookUpSheetDonor();
+
+} // namespace donations

@@ -1,0 +1,29 @@
+"""Writes the spreadsheets of the import scenario into the folder given: a list of donations
+(lista.xlsx), a workbook whose only sheet is empty (prazna.xlsx) and a file that only bears
+the name of a workbook (pokvarena.xlsx)."""
+import datetime
+import sys
+
+from openpyxl import Workbook
+
+folder = sys.argv[1]
+
+book = Workbook()
+sheet = book.active
+sheet.title = "Davanja"
+sheet.append(["Rb", "Datum", "JMBG", "Prezime", "Ime", "Datum rođenja", "", "Broj",
+              "Grupa", "Rh", "Ulica", "Broj", "", "Mjesto", "Dao", "", "Davalište"])
+drive = datetime.date(2024, 3, 5)
+sheet.append([1, drive, "0105980330001", "Horvat", "Ana", datetime.date(1980, 5, 1), None, 25,
+              "A", "+", "Ilica", "1", None, "Čakovec", "DA", None, "Dom zdravlja Čakovec"])
+sheet.append([2, drive, None, "Kovač", "Ivan", datetime.date(1990, 2, 3), None, 10, "O", "-",
+              "Trg", "2", None, "Čakovec", "DA", None, "Dom zdravlja Čakovec"])
+sheet.append([3, drive, None, "Babić", "Marko", "098111222", None, 3, "B", "+", "Vinogradska",
+              None, None, "Čakovec", "NE", None, "Mobilna jedinica"])
+book.save(folder + "/lista.xlsx")
+
+empty = Workbook()
+empty.save(folder + "/prazna.xlsx")
+
+with open(folder + "/pokvarena.xlsx", "wb") as broken:
+    broken.write(b"this is no workbook\n")

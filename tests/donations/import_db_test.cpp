@@ -1,0 +1,193 @@
+// The steps of the import that write to the database, run on a procedure thread against a
+// database of their own: new numbers taken by another workstation meanwhile, the posting of
+// staged rows (contact data, dates, a list without totals, a cancelled posting) and the control
+// pass over an empty staging file.
+
+#include "donations/import_completion.h"
+#include "donations/import_control.h"
+#include "donations/import_numbers.h"
+#include "donations/import_posting.h"
+#include "runtime/core/date.h"
+#include "shell/services/datamodel_files.h"
+#include "tests/shell/services/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace services_test;
+
+void setParameter(const std::string& name, const std::string& value) {
+    QSETUP.clearBuffer();
+    QSETUP.buffer().NAREDBA = name;
+    QSETUP.buffer().OPISNAREDBE = value;
+    QSETUP.add();
+}
+
+void openForImport() {
+    for (rt::data::TableBase* table : std::initializer_list<rt::data::TableBase*>{
+             &PODCSV, &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &DAVALISTA,
+             &AKCIJE, &UCENJESPOLA, &QXSELECT}) {
+        openAsAWindow(*table);
+    }
+}
+
+void stage(std::int32_t donor, std::int32_t date, std::int32_t total, std::string_view phone = {}) {
+    PODCSV.clear();
+    PODCSV->IDDAVATELJA = donor;
+    PODCSV->IDAKCIJE = 1;
+    PODCSV->SIFDAVALISTA = 3;
+    PODCSV->DATUM = date;
+    PODCSV->BROJ = total;
+    PODCSV->PREZIME = "Horvat";
+    PODCSV->IME = "Ana";
+    PODCSV->SPOL = "Z";
+    PODCSV->DAOKRV = "DA";
+    PODCSV->TELEFON = phone;
+    ASSERT_TRUE(PODCSV.add()) << rt::errorText();
+}
+
+class ImportDatabaseTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        QSETUP.free();
+        setParameter("ZABRANAMJM", "3");
+        setParameter("ZABRANAMJZ", "4");
+        sql("insert into davalista (id, naziv, adresa) values (3, 'Dom zdravlja', 'Ulica 1')");
+        sql("insert into akcije (id, opis, datum, opis_davalista) values (1, 'Akcija', 81517, "
+            "'Dom zdravlja')");
+        sql("insert into davatelji (id, prezime, ime, spol, telefon, mobitel, adresa, "
+            "brojdarivanjado, brojdavanja, datzaddarivanja, zabranadarivanjado) values "
+            "(1, 'Horvat', 'Ana', 'Z', '040555', '091000', 'Stara 5', 10, 20, 81600, 81700), "
+            "(2, 'Kovac', 'Iva', 'Z', '', '', '', 0, 0, 0, 0)");
+    }
+    void TearDown() override {
+        QSETUP.free();
+        DatabaseTest::TearDown();
+    }
+
+    std::string donor(int id) {
+        const auto row = rows("select concat_ws('|', brojdarivanjado, brojdavanja, "
+                              "datzaddarivanja, zabranadarivanjado, telefon, mobitel, adresa) "
+                              "from davatelji where id = " +
+                                  std::to_string(id),
+                              1);
+        return row.empty() ? "<none>" : row.front().front();
+    }
+};
+
+TEST_F(ImportDatabaseTest, ANumberTakenMeanwhileIsReadAgainAndTheNextOneTaken) {
+    std::vector<std::int32_t> numbers;
+    bool clashed = true;
+    runner.run([&] {
+        openAsAWindow(AKCIJE);
+        openAsAWindow(QXSELECT);
+        donations::NextNumber next("akcije", "id");
+        AKCIJE.clear();
+        AKCIJE->DATUM = 81518;
+        ASSERT_TRUE(next.add(AKCIJE, AKCIJE->ID)) << rt::errorText();
+        numbers.push_back(AKCIJE->ID);
+        // Another workstation adds the next number.
+        sql("insert into akcije (id, opis, datum) values (3, 'Druga', 81519)");
+        AKCIJE.clear();
+        AKCIJE->DATUM = 81520;
+        ASSERT_TRUE(next.add(AKCIJE, AKCIJE->ID)) << rt::errorText();
+        numbers.push_back(AKCIJE->ID);
+
+        // A clash of another unique key is no taken number: no endless retries.
+        openAsAWindow(DAVALISTA);
+        donations::NextNumber sites("davalista", "id");
+        DAVALISTA.clear();
+        DAVALISTA->NAZIV = "Dom zdravlja";
+        clashed = !sites.add(DAVALISTA, DAVALISTA->ID) && rt::errorCode() == 40;
+    });
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{2, 4}));
+    EXPECT_TRUE(clashed);
+    EXPECT_EQ(value("select count(*) from davalista"), "1");
+}
+
+TEST_F(ImportDatabaseTest, PostingKeepsTheLaterDateAndTheDonorsDataThatTheRowLacks) {
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 30);         // older than the donor's last donation, no phone
+        stage(2, 81517, 0, "01222"); // a list without totals
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, 2);
+    EXPECT_TRUE(outcome.failures.empty());
+    // 10/20 with the total 30: 9 carried, 21 recorded; the later stored dates stay.
+    EXPECT_EQ(donor(1), "9|21|81600|81700|040555|091000|Stara 5");
+    // A total of 0 adds the one donation; the ban runs 4 months from 05.03.2024.
+    EXPECT_EQ(donor(2), "0|1|81517|81639|01222||");
+}
+
+TEST_F(ImportDatabaseTest, ACancelledPostingStopsAfterTheRowInHand) {
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 30);
+        stage(2, 81517, 1);
+        outcome = donations::postStagedRows([] { return false; });
+    });
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.posted, 1);
+    EXPECT_EQ(value("select count(*) from evidencija"), "1");
+    EXPECT_NE(donations::postingMessage(outcome).find("Upis je prekinut."), std::string::npos);
+}
+
+TEST_F(ImportDatabaseTest, AControlPassOverNoRowsOffersNoPosting) {
+    donations::ControlOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        outcome = donations::controlStagedRows({});
+    });
+    EXPECT_EQ(outcome.rows, 0);
+    EXPECT_FALSE(outcome.clean());
+}
+
+TEST_F(ImportDatabaseTest, OverwritingTakesOnlyWhatTheRowsHold) {
+    int data = 0;
+    int counts = 0;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 0, "01999"); // no total: the counts stay
+        stage(2, 81517, 7);
+        PODCSV->IDDAVATELJA = 0; // a row without a donor is passed over
+        PODCSV.add();
+        data = donations::overwriteDonorData();
+        counts = donations::overwriteDonorCounts();
+    });
+    EXPECT_EQ(data, 2);
+    EXPECT_EQ(counts, 2);
+    EXPECT_EQ(donor(1), "10|20|81600|81700|01999|091000|Stara 5");
+    EXPECT_EQ(donor(2), "0|7|0|0|||");
+}
+
+TEST_F(ImportDatabaseTest, TheCountCorrectionsSetTheCarriedCountAndTheRecordsTotal) {
+    int carried = 0;
+    std::vector<std::string> missing;
+    donations::RecordCountOutcome records;
+    sql("insert into evidencija (id, id_davatelja, id_akcije, datum, brdavanja) values "
+        "(1, 1, 1, 81517, 3)");
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 12);
+        stage(9, 81517, 4); // no such donor, no such record
+        carried = donations::setCarriedCounts(missing);
+        records = donations::setRecordCounts();
+    });
+    EXPECT_EQ(carried, 1);
+    ASSERT_EQ(missing.size(), 1U);
+    EXPECT_EQ(missing.front(), "Ne postoji davatelj s brojem 9 Horvat Ana");
+    EXPECT_EQ(donor(1), "12|20|81600|81700|040555|091000|Stara 5");
+    EXPECT_EQ(records.updated, 1);
+    EXPECT_EQ(records.notUpdated, 1);
+    EXPECT_EQ(value("select brdavanja from evidencija where id = 1"), "12");
+}
+
+} // namespace
