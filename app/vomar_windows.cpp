@@ -1,5 +1,6 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
-// name (shell/services/window_catalog.h). A subsystem that builds one adds its line here.
+// name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
+// takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "donations/awards_register.h"
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"

@@ -9,3 +9,28 @@ function(vomar_test)
         PROPERTIES LABELS ${T_LABEL}
         DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vomar_program_scenarios(<group>)
+# Every scenario file tests/scenario/files/<group>/*.scn plays the program vomar through the
+# scenario runner, each on a fresh database: scenario.<group>.<file> on the headless backend
+# and scenario.<group>_qt.<file> on the Qt backend (offscreen). A file whose name ends in _qt
+# (it draws pages, which needs a screen) plays on the Qt backend only.
+function(vomar_program_scenarios group)
+    file(GLOB scenario_files CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/tests/scenario/files/${group}/*.scn)
+    foreach(scenario_file IN LISTS scenario_files)
+        get_filename_component(scenario_name ${scenario_file} NAME_WE)
+        if(NOT scenario_name MATCHES "_qt$")
+            add_test(NAME scenario.${group}.${scenario_name}
+                COMMAND scenario --program vomar ${scenario_file}
+                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+            set_tests_properties(scenario.${group}.${scenario_name} PROPERTIES
+                LABELS scenario TIMEOUT 120)
+        endif()
+        add_test(NAME scenario.${group}_qt.${scenario_name}
+            COMMAND scenario --backend qt --program vomar ${scenario_file}
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+        set_tests_properties(scenario.${group}_qt.${scenario_name} PROPERTIES
+            LABELS scenario TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endforeach()
+endfunction()

@@ -172,12 +172,15 @@ DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord&
                         std::to_string(m.donor));
         return true;
     });
+    // The totals after the save, as the donors stand now; the award rows follow them.
+    std::vector<std::int32_t> totals;
     for (const auto& m : moves) {
         readDonor(m.donor);
         DAVATELJI->BROJDAVANJA += m.change;
         if (belowZero()) {
             return outcome(Kind::NegativeCount);
         }
+        totals.push_back(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO);
     }
 
     rt::data::Transaction transaction(
@@ -185,22 +188,21 @@ DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord&
     if (!transaction.started()) {
         return outcome(Kind::Failed, errorNow());
     }
-    for (const auto& m : moves) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const CounterMove& m = moves[i];
         // The counter moves in the database itself, so that two workstations entering
         // donations of the same donor never lose one of the changes.
         if (!QXSELECT.sql("update davatelji set brojdavanja=brojdavanja+(" +
                           std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
             return outcome(Kind::Failed, errorNow());
         }
-        if (!readDonor(m.donor)) {
+        if (!AZURIRAJPRIZNANJA(m.donor, m.sex, totals[i])) {
             return outcome(Kind::Failed, errorNow());
         }
-        if (belowZero()) {
-            return outcome(Kind::NegativeCount);
-        }
-        if (!AZURIRAJPRIZNANJA(m.donor, m.sex,
-                               DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO)) {
-            return outcome(Kind::Failed, errorNow());
+        // The award update read the donor as the transaction now sees it.
+        if (DAVATELJI->ID != m.donor || belowZero()) {
+            return DAVATELJI->ID != m.donor ? outcome(Kind::Failed, errorNow())
+                                            : outcome(Kind::NegativeCount);
         }
     }
     EVIDENCIJA.record() = row;

@@ -17,6 +17,9 @@ namespace {
 
 using rt::ui::EventKind;
 
+constexpr std::int32_t firstYear = 1801;
+constexpr std::int32_t lastYear = 9999;
+
 // The list's own state: the year shown (LOC:GODINA) and its controls.
 struct YearState {
     std::int32_t year = rt::year(rt::today()); // LOC:GODINA
@@ -26,6 +29,9 @@ struct YearState {
 
 // The year shown needs its holidays: a year without a row for 1 January is seeded first.
 void checkYear(const YearState& state) {
+    if (state.year < firstYear || state.year > lastYear) {
+        return; // no calendar year of the system's dates: nothing to seed, nothing to show
+    }
     PRAZNICI.clear();
     PRAZNICI->GODINA = static_cast<std::uint16_t>(state.year);
     PRAZNICI->DATUM = rt::date(1, 1, state.year);

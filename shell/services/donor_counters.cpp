@@ -11,6 +11,7 @@
 #include "shell/services/vrati.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -122,10 +123,8 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
     CHECKOPEN(KATPRIZNANJA, 1);
     CHECKOPEN(DAVATELJI, 1);
     CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
-    std::int32_t highest = services::highestAwardRowNumber();
-    if (highest < 0) {
-        return false;
-    }
+    // The highest row number is read when the first row is to be added.
+    std::optional<std::int32_t> highest;
     DAVATELJI->ID = XDAVATELJ;
     if (!DAVATELJI.get(DA_PRIMARY)) {
         rt::ui::message("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
@@ -134,18 +133,33 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
         return false;
     }
     const std::string sex = XSPOL.empty() ? std::string(" ") : std::string(XSPOL.substr(0, 1));
+    // The donor's award rows, read at once: their state and where each stands.
+    struct Held {
+        std::string state;
+        rt::data::Position position;
+    };
+    std::map<std::int32_t, Held> held;
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
+    EVIDENCIJAPRIZNANJA.setFetchSize(64);
+    if (EVIDENCIJAPRIZNANJA.setFromBuffer(EV_KDAVATELJKATEGORIJA)) {
+        while (EVIDENCIJAPRIZNANJA.next() && EVIDENCIJAPRIZNANJA->ID_DAVATELJA == XDAVATELJ) {
+            held[EVIDENCIJAPRIZNANJA->KATEGORIJA] = {
+                std::string(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()),
+                EVIDENCIJAPRIZNANJA.position()};
+        }
+    }
     KATPRIZNANJA.clear();
     KATPRIZNANJA->SPOL = sex;
     KATPRIZNANJA->MIN = 1;
+    KATPRIZNANJA.setFetchSize(64);
     if (!KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ)) {
         return false;
     }
     bool complete = true;
     while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
-        EVIDENCIJAPRIZNANJA.clear();
-        EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
-        EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
-        if (!EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA)) {
+        const auto row = held.find(KATPRIZNANJA->ID);
+        if (row == held.end()) {
             EVIDENCIJAPRIZNANJA.clear();
             EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
             EVIDENCIJAPRIZNANJA->PREZIME = std::string(rt::trim(DAVATELJI->PREZIME.view()));
@@ -153,14 +167,29 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
             EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE =
                 services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, "");
-            if (!services::addAwardRow(highest)) {
+            if (!highest) {
+                highest = services::highestAwardRowNumber();
+                if (*highest < 0) {
+                    return false;
+                }
+            }
+            if (!services::addAwardRow(*highest)) {
                 tellFailedWrite(" add ");
                 complete = false;
             }
             continue;
         }
-        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = services::awardState(
-            KATPRIZNANJA->MIN, XBRDAVANJA, EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view());
+        const std::string_view state =
+            services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, row->second.state);
+        if (rt::clip(state) == rt::clip(row->second.state)) {
+            continue; // the row holds its state already: writing it back would change nothing
+        }
+        if (!EVIDENCIJAPRIZNANJA.reget(row->second.position)) {
+            tellFailedWrite(" put ");
+            complete = false;
+            continue;
+        }
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = state;
         if (!EVIDENCIJAPRIZNANJA.put()) {
             tellFailedWrite(" put ");
             complete = false;

@@ -1,10 +1,10 @@
 #pragma once
 
-// Windows and procedures that the frame and the login start by name. The subsystems that
-// build them make them known here, so the shell needs none of them at link time:
+// Windows and procedures that the frame and the login start by name. The program makes them
+// known here, in one place (app/vomar_windows.cpp), so that the shell and the subsystems need
+// none of each other's windows at link time:
 //
 //     registerWindow("KATPRIZNAJA", KATPRIZNAJA);
-//     static const shell::WindowRegistration registration("KARTICE", KARTICE);
 //
 // The login's seeds are procedures of this catalog too: "DODAJPRAZNIKE" (the holidays of the
 // current year), "DODAJKATEGORIJEPRIZNANJA" and "DODAJZUPANIJE".
@@ -22,12 +22,6 @@ void registerWindow(std::string name, WindowProcedure procedure);
 
 // The procedure registered under `name`; an empty function when none is.
 WindowProcedure findWindow(std::string_view name);
-
-struct WindowRegistration {
-    WindowRegistration(std::string name, WindowProcedure procedure) {
-        registerWindow(std::move(name), std::move(procedure));
-    }
-};
 
 // Starts the window `name` on a new thread with the stack size given (the caller does not
 // wait). A window that is not built yet shows a message saying so, on the caller's thread.

@@ -38,10 +38,7 @@ protected:
 
     rt::ui::WindowId list() { return window(""); }
 
-    void press(std::string_view button) {
-        const auto w = list();
-        ui->press(w, ui->findPressable(w, cp(button)));
-    }
+    void press(std::string_view button) { pressIn(list(), button); }
 
     std::atomic<std::int32_t> found{-1};
 };

@@ -172,16 +172,9 @@ protected:
         startProcedure([] { pattern::Browse(countyList()).run(); });
         list = window("Pregled županija");
     }
-    void keyIn(int code, char character = 0) {
-        ui->key(list, control(list, "list"), code, character);
-    }
+    void keyIn(int code, char character = 0) { keyInList(list, code, character); }
     void typeInList(char c) { keyIn(rt::ui::key::keyOfCharacter(c), c); }
-    std::string selectedRow() {
-        idle();
-        const auto state = ui->control(list, control(list, "list"));
-        return rt::cp1250ToUtf8(ui->rowTexts(list, control(list, "list"))
-                                    .at(static_cast<std::size_t>(state.list.selected - 1)));
-    }
+    std::string selectedRow() { return RegisterWindowTest::selectedRow(list); }
     int thumb() {
         idle();
         return ui->control(list, control(list, "list")).list.thumb;

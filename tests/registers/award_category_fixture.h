@@ -53,23 +53,15 @@ protected:
         list = window("Kategorije priznanja");
     }
 
-    void press(std::string_view button) { ui->press(list, ui->findPressable(list, cp(button))); }
-    void keyIn(int code, char character = 0) {
-        ui->key(list, control(list, "list"), code, character);
-    }
+    void press(std::string_view button) { pressIn(list, button); }
+    void keyIn(int code, char character = 0) { keyInList(list, code, character); }
     void selectId(int id) {
         idle();
         const int row = ui->findRow(list, control(list, "list"), rt::format(id, "@n5") + "|");
         ASSERT_NE(row, 0) << "no row " << id;
         ui->selectRow(list, control(list, "list"), row);
     }
-    std::string selectedId() {
-        idle();
-        const auto state = ui->control(list, control(list, "list"));
-        const auto& cell =
-            state.list.rows.at(static_cast<std::size_t>(state.list.selected - 1)).cells.at(0).text;
-        return std::string(rt::trim(cell));
-    }
+    std::string selectedId() { return selectedCell(list, 0); }
     bool scrollBarShown() {
         idle();
         return ui->control(list, control(list, "list")).list.vscrollShown;

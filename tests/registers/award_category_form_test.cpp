@@ -24,16 +24,6 @@ protected:
         return id;
     }
 
-    void type(rt::ui::WindowId form, std::string_view field, std::string_view text) {
-        ui->type(form, control(form, field), cp(text));
-    }
-    // What the form's field shows, without blanks at either end.
-    std::string field(rt::ui::WindowId form, std::string_view name) {
-        return std::string(rt::trim(shown(form, name)));
-    }
-    void pressIn(rt::ui::WindowId form, std::string_view button) {
-        ui->press(form, ui->findPressable(form, cp(button)));
-    }
     std::string opisOf(int id) {
         return rt::cp1250ToUtf8(
             scalar("SELECT opis FROM katpriznanja WHERE id = " + std::to_string(id)));

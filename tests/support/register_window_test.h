@@ -5,6 +5,7 @@
 // the main frame starts them.
 
 #include "runtime/core/error.h"
+#include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/table.h"
@@ -100,6 +101,40 @@ protected:
                                           : cell.find_first_not_of(' ')));
         }
         return out;
+    }
+
+    // The selected row (UTF-8, cells joined by "|"), and one of its cells without the blanks
+    // at either end (column 0 is the first).
+    std::string selectedRow(rt::ui::WindowId window, std::string_view list = "list") {
+        idle();
+        const auto state = ui->control(window, control(window, list));
+        return rt::cp1250ToUtf8(ui->rowTexts(window, control(window, list))
+                                    .at(static_cast<std::size_t>(state.list.selected - 1)));
+    }
+    std::string selectedCell(rt::ui::WindowId window, std::size_t column,
+                             std::string_view list = "list") {
+        idle();
+        const auto state = ui->control(window, control(window, list));
+        const auto& row = state.list.rows.at(static_cast<std::size_t>(state.list.selected - 1));
+        return rt::cp1250ToUtf8(std::string(rt::trim(row.cells.at(column).text)));
+    }
+
+    // A key pressed in the list (a character with its key code).
+    void keyInList(rt::ui::WindowId window, int code, char character = 0,
+                   std::string_view list = "list") {
+        ui->key(window, control(window, list), code, character);
+    }
+    // The button (or menu item) with this text (UTF-8) pressed.
+    void pressIn(rt::ui::WindowId window, std::string_view button) {
+        ui->press(window, ui->findPressable(window, cp(button)));
+    }
+    // A text (UTF-8) typed into a field.
+    void type(rt::ui::WindowId window, std::string_view field, std::string_view text) {
+        ui->type(window, control(window, field), cp(text));
+    }
+    // What a field shows, without blanks at either end.
+    std::string field(rt::ui::WindowId window, std::string_view name) {
+        return std::string(rt::trim(shown(window, name)));
     }
 
     int selected(rt::ui::WindowId window, std::string_view list = "list") {

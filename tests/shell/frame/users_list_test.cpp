@@ -28,26 +28,11 @@ protected:
         ASSERT_NE(list, 0U);
     }
 
-    void keyIn(char typed) { ui->key(list, control(list, "list"), typed, typed); }
+    void keyIn(char typed) { keyInList(list, typed, typed); }
     // The user name of the selected row.
-    std::string selectedName() {
-        idle();
-        const auto state = ui->control(list, control(list, "list"));
-        const auto& cell =
-            state.list.rows.at(static_cast<std::size_t>(state.list.selected - 1)).cells.at(1).text;
-        return rt::cp1250ToUtf8(std::string(rt::trim(cell)));
-    }
-    void pressIn(rt::ui::WindowId w, std::string_view button) {
-        ui->press(w, ui->findPressable(w, cp(button)));
-    }
-    void type(rt::ui::WindowId form, std::string_view field, std::string_view text) {
-        ui->type(form, control(form, field), cp(text));
-    }
+    std::string selectedName() { return selectedCell(list, 1); }
     void ditto(rt::ui::WindowId form, std::string_view field) {
         ui->key(form, control(form, field), key::ctrl + 'H');
-    }
-    std::string field(rt::ui::WindowId form, std::string_view name) {
-        return std::string(rt::trim(shown(form, name)));
     }
     std::string storedPassword(int id) {
         return scalar("SELECT lozinka FROM lozinke WHERE id = " + std::to_string(id));

@@ -1,0 +1,280 @@
+// Entering 1,000 donations into one drive through the donation form's save, over 1,000,000
+// donors and 5,000,000 donations, beside the plain statements that the same save needs (the
+// donation insert, the donor's counter update and the updates of the donor's award rows) sent
+// directly in one transaction.
+//
+// Needs the private MariaDB (source .local/db/env.sh). The data are loaded once into the
+// database vomar_bench_donations (a few minutes), which later runs reuse; every run first
+// removes the donations that an earlier run entered.
+
+#include "donations/donation_save.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/data/odbc.h"
+#include "shell/services/check_open.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/donor_counters.h"
+#include "shell/services/schema_script.h"
+#include "shell/services/vrati.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int donorCount = 1'000'000;
+constexpr std::int64_t donationCount = 5'000'000;
+constexpr int entered = 1'000;          // donations per benchmark run
+constexpr int formDrive = 1;            // the drive the form path enters into (empty at the start)
+constexpr int directDrive = 7;          // the drive of the direct statements
+constexpr int firstFormDonor = 1;       // donors 1 to 1,000 go through the form
+constexpr int firstDirectDonor = 1'001; // donors 1,001 to 2,000 through the statements
+constexpr std::int32_t driveDate = 81527;
+const char* const databaseName = "vomar_bench_donations";
+
+using rt::data::odbc::Parameter;
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? std::string() : std::string(v);
+}
+
+std::string owner(const std::string& database) {
+    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
+           (database.empty() ? std::string() : ",database=" + database);
+}
+
+// The data of the benchmark, set-based from the server's number sequences. Donors of even
+// number are men; every donor has five donations, on drives 2 to 6; donors 1 to 2,000 have
+// their award rows.
+const std::vector<std::string> loadStatements = {
+    "INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja')",
+    "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
+    "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, 1, 'Dom zdravlja' FROM seq_1_to_7",
+    "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
+    "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
+    "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
+    "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
+    "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
+    "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
+    "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
+    "(23,'Z',200,200,299,'h')",
+    "INSERT INTO davatelji (id, prezime, ime, spol, datumr, krvnagrupa, mjesto, adresa, "
+    "brojdavanja, brojdarivanjado, datzaddarivanja) SELECT seq, CONCAT('Prezime', seq % 997), "
+    "CONCAT('Ime', seq % 101), IF(seq % 2 = 0, 'M', 'Z'), 60000 + seq % 20000, 'A+', "
+    "'Zagreb', CONCAT('Ilica ', seq % 300), 5, seq % 40, 81006 FROM seq_1_to_1000000",
+    "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, id_davalista, "
+    "nazivdavalista, pristupodbijen, spol, krvnagrupa, brdavanja) SELECT seq, "
+    "(seq - 1) % 1000000 + 1, CONCAT('Prezime', ((seq - 1) % 1000000 + 1) % 997), "
+    "CONCAT('Ime', ((seq - 1) % 1000000 + 1) % 101), 81002 + (seq - 1) DIV 1000000, "
+    "2 + (seq - 1) DIV 1000000, 1, 'Dom zdravlja', 'NE', "
+    "IF(((seq - 1) % 1000000 + 1) % 2 = 0, 'M', 'Z'), 'A+', 1 + (seq - 1) DIV 1000000 "
+    "FROM seq_1_to_5000000",
+    "INSERT INTO evidencijapriznanja (id, id_davatelja, prezime, ime, kategorija, "
+    "primiopriznanje) SELECT (d.seq - 1) * 23 + k.id, d.seq, CONCAT('Prezime', d.seq % 997), "
+    "CONCAT('Ime', d.seq % 101), k.id, IF(k.min <= 5 + d.seq % 40, 'NE', 'XX') FROM "
+    "seq_1_to_2000 d JOIN katpriznanja k ON k.spol = IF(d.seq % 2 = 0, 'M', 'Z')",
+};
+
+bool loadDatabase() {
+    auto admin = rt::data::odbc::threadConnection(owner(""));
+    if (!admin) {
+        std::cerr << "no database connection: " << rt::fileError() << "\n";
+        return false;
+    }
+    admin->execute(std::string("CREATE DATABASE IF NOT EXISTS ") + databaseName +
+                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
+    K_ODBC = owner(databaseName);
+    K_BAZA = databaseName;
+    OTVORITABELE();
+    if (EVIDENCIJA.isOpen() || EVIDENCIJA.open()) {
+        const std::int64_t rows = EVIDENCIJA.records();
+        EVIDENCIJA.close();
+        if (rows >= donationCount) {
+            return true;
+        }
+    }
+    std::cerr << "loading " << donorCount << " donors and " << donationCount << " donations into "
+              << databaseName << " ...\n";
+    admin->execute(std::string("DROP DATABASE ") + databaseName);
+    admin->execute(std::string("CREATE DATABASE ") + databaseName +
+                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
+    admin->execute(std::string("USE ") + databaseName);
+    for (const auto& statement : osnovnaBazaStatements()) {
+        if (!admin->execute(statement)) {
+            std::cerr << rt::fileError() << "\n";
+            return false;
+        }
+    }
+    for (const auto& statement : loadStatements) {
+        if (!admin->execute(statement)) {
+            std::cerr << rt::fileError() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Loads the database once per process (the first benchmark that asks).
+bool prepareDatabase() {
+    static const bool ready = loadDatabase();
+    return ready;
+}
+
+// Takes back what an earlier run entered: the donations of the two drives and the counters
+// and dates of the donors that they counted for.
+void resetRun() {
+    auto connection = rt::data::odbc::threadConnection(owner(databaseName));
+    connection->execute("DELETE FROM evidencija WHERE id_akcije IN (1, 7)");
+    connection->execute("UPDATE davatelji SET brojdavanja = 5, datzaddarivanja = 81006 WHERE id "
+                        "<= 2000");
+}
+
+void openTables() {
+    for (rt::data::TableBase* table : {static_cast<rt::data::TableBase*>(&DAVATELJI),
+                                       static_cast<rt::data::TableBase*>(&EVIDENCIJA),
+                                       static_cast<rt::data::TableBase*>(&EVIDENCIJAPRIZNANJA),
+                                       static_cast<rt::data::TableBase*>(&KATPRIZNANJA),
+                                       static_cast<rt::data::TableBase*>(&AKCIJE),
+                                       static_cast<rt::data::TableBase*>(&QXSELECT)}) {
+        CHECKOPEN(*table, 1);
+    }
+}
+
+// The row as the form has it once the donor and the drive are copied into it.
+void fillRow(std::int32_t donor, std::int32_t drive) {
+    DAVATELJI.clear();
+    DAVATELJI->ID = donor;
+    DAVATELJI.get(DA_PRIMARY);
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID =
+        static_cast<std::int32_t>(rt::valInteger(VRATI("select max(id) from evidencija")) + 1);
+    EVIDENCIJA->ID_DAVATELJA = donor;
+    EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
+    EVIDENCIJA->IME = DAVATELJI->IME.view();
+    EVIDENCIJA->SPOL = DAVATELJI->SPOL.view();
+    EVIDENCIJA->KRVNAGRUPA = DAVATELJI->KRVNAGRUPA.view();
+    EVIDENCIJA->ID_AKCIJE = drive;
+    EVIDENCIJA->DATUM = driveDate;
+    EVIDENCIJA->ID_DAVALISTA = 1;
+    EVIDENCIJA->NAZIVDAVALISTA = "Dom zdravlja";
+    EVIDENCIJA->PRISTUPODBIJEN = "NE";
+    EVIDENCIJA->BRDAVANJA =
+        static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+}
+
+// What "&Potvrda" does once the fields are filled: the check that the donor has no donation
+// at the drive yet, the save in one transaction, and the donor's dates (`whole`); or the
+// transaction alone, the same work as the direct statements.
+void formSave(benchmark::State& state, bool whole) {
+    if (!prepareDatabase()) {
+        state.SkipWithError("no benchmark database");
+        return;
+    }
+    resetRun();
+    openTables();
+    QSETUP.free();
+    for (const char* name : {"ZABRANAMJM", "ZABRANAMJZ"}) {
+        QSETUP.clearBuffer();
+        QSETUP.buffer().NAREDBA = name;
+        QSETUP.buffer().OPISNAREDBE = std::string(name) == "ZABRANAMJM" ? "3" : "4";
+        QSETUP.add();
+    }
+    const EvidencijaRecord none{};
+    std::int32_t donor = firstFormDonor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillRow(donor, formDrive);
+        state.ResumeTiming();
+        const std::string check =
+            "select count(*) from evidencija where id_davatelja=" + std::to_string(donor) +
+            " and id_akcije=" + std::to_string(formDrive);
+        if (whole && rt::valInteger(VRATI(check)) != 0) {
+            state.SkipWithError("the donor is at the drive already");
+            return;
+        }
+        const auto result = donations::saveDonation(donations::DonationRequest::Insert, none);
+        if (result.kind != donations::DonationSaveResult::Kind::Saved) {
+            state.SkipWithError(("the save failed: " + result.error).c_str());
+            return;
+        }
+        if (whole) {
+            AZURIRAJDATUMEDAVANJAZABRANE(donor);
+        }
+        ++donor;
+    }
+}
+
+void BM_FormSave(benchmark::State& state) {
+    formSave(state, true);
+}
+void BM_FormSaveTransaction(benchmark::State& state) {
+    formSave(state, false);
+}
+BENCHMARK(BM_FormSave)->Iterations(entered)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FormSaveTransaction)
+    ->Iterations(entered)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The same work as plain statements in one transaction: the insert, the counter and one
+// update per award row of the donor's sex.
+void BM_DirectStatements(benchmark::State& state) {
+    if (!prepareDatabase()) {
+        state.SkipWithError("no benchmark database");
+        return;
+    }
+    resetRun();
+    auto connection = rt::data::odbc::threadConnection(owner(databaseName));
+    rt::data::odbc::Statement insert(connection);
+    insert.prepare("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, "
+                   "id_davalista, nazivdavalista, pristupodbijen, spol, krvnagrupa, brdavanja) "
+                   "VALUES (?, ?, ?, ?, ?, ?, 1, 'Dom zdravlja', 'NE', ?, 'A+', ?)");
+    rt::data::odbc::Statement counter(connection);
+    counter.prepare("UPDATE davatelji SET brojdavanja = brojdavanja + 1 WHERE id = ?");
+    rt::data::odbc::Statement award(connection);
+    award.prepare("UPDATE evidencijapriznanja SET primiopriznanje = IF(? < ?, 'XX', "
+                  "IF(primiopriznanje = 'DA', 'DA', 'NE')) WHERE id_davatelja = ? AND "
+                  "kategorija = ?");
+    struct Category {
+        std::int64_t id;
+        std::int64_t minimum;
+    };
+    const std::vector<Category> men = {{1, 1},  {2, 10},  {3, 20},  {4, 30},   {5, 40},  {6, 50},
+                                       {7, 75}, {8, 100}, {9, 125}, {10, 150}, {11, 200}};
+    const std::vector<Category> women = {{12, 1},   {13, 5},   {14, 10},  {15, 20},
+                                         {16, 25},  {17, 35},  {18, 55},  {19, 75},
+                                         {20, 100}, {21, 125}, {22, 150}, {23, 200}};
+    std::int64_t number = 20'000'000;
+    std::int64_t donor = firstDirectDonor;
+    for (auto _ : state) {
+        const bool man = donor % 2 == 0;
+        const std::int64_t total = 6 + donor % 40;
+        connection->begin(std::chrono::seconds(2));
+        bool written = insert.execute(
+            {Parameter::of(++number), Parameter::of(donor),
+             Parameter::of("Prezime" + std::to_string(donor % 997)),
+             Parameter::of("Ime" + std::to_string(donor % 101)),
+             Parameter::of(std::int64_t{driveDate}), Parameter::of(std::int64_t{directDrive}),
+             Parameter::of(std::string(man ? "M" : "Z")), Parameter::of(total)});
+        written = written && counter.execute({Parameter::of(donor)});
+        for (const Category& c : man ? men : women) {
+            written = written && award.execute({Parameter::of(total), Parameter::of(c.minimum),
+                                                Parameter::of(donor), Parameter::of(c.id)});
+        }
+        if (!written || !connection->commit()) {
+            state.SkipWithError(("a statement failed: " + rt::fileError()).c_str());
+            return;
+        }
+        ++donor;
+    }
+}
+BENCHMARK(BM_DirectStatements)->Iterations(entered)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
