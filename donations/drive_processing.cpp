@@ -202,6 +202,7 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
     c.orders = {bySurname};
     c.headerSort = true;
     c.ownWindow = true;
+    c.viewButton = false;
     c.windowRect = {0, 0, 560, 250};
     c.listRect = {4, 34, 552, 130};
     c.bindView = [state](Browse&, rt::data::View& view) {
@@ -234,7 +235,6 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
         w.string("")
             .at(70, buttons.y + 2, 40, 10)
             .use(rt::ui::bind(state->total, "LOC:UKUPNOLJUDI"));
-        w.control(browse.buttonView()).hide().disable();
         w.control(browse.buttonDelete()).setStatusText("Brisanje odabranog");
         state->progressBar = w.progress(0, 100, "?PROGRES")
                                  .at(408, 22, 148, 8)

@@ -243,10 +243,20 @@ public:
     }
 
     // The rows that a condition admits (all rows for an empty one), counted by the server.
+    // The statement is prepared afresh for each count: the server (MariaDB 10.11) was seen to
+    // answer a re-executed COUNT(*) with a full scan of the table where the first execution
+    // after a prepare reads a covering secondary index (seconds against a fraction of one
+    // over a million rows that do not fit its buffer pool).
     std::optional<std::int64_t> countOf(const SqlText& where) {
-        Statement* s = prepared("SELECT COUNT(*) FROM " + tableSql_ +
-                                (where.text.empty() ? std::string() : " WHERE " + where.text));
-        if (s == nullptr || !s->execute(where.params)) {
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return std::nullopt;
+        }
+        auto statement = std::make_unique<Statement>(connection_);
+        Statement* s = statement.get();
+        if (!s->prepare("SELECT COUNT(*) FROM " + tableSql_ +
+                        (where.text.empty() ? std::string() : " WHERE " + where.text)) ||
+            !s->execute(where.params)) {
             return std::nullopt;
         }
         Row row;
