@@ -54,37 +54,42 @@ void Browse::setLocatorValue(int order, std::string value) {
 
 void Browse::run() {
     prepare();
-    loop();
+    runLoop(
+        [this](const rt::ui::Event& e) {
+            // A form or menu of this thread has just closed: the activation that its closing
+            // gives this window is no return from another window.
+            if (formJustClosed_ && e.kind == EventKind::GainFocus) {
+                return true;
+            }
+            if (e.fromUser) {
+                formJustClosed_ = false;
+            }
+            return false;
+        },
+        [this](const rt::ui::Event& e) {
+            if (!config_.takeEvent || !config_.takeEvent(*this, e)) {
+                handle(e);
+            }
+        });
     finish();
 }
 
 void Browse::prepare() {
     takeRequest();
-    openTables();
+    openTables(*config_.table, config_.create, config_.otherTables);
     if (config_.bindView) {
         config_.bindView(*this, view_);
     }
     buildWindow();
-    window_->open();
-    if (config_.enterByTab) {
-        enterByTab_ = std::make_unique<ENTERBYTABCLASS>();
-        enterByTab_->INIT(0);
-    }
+    openWindow(config_.enterByTab);
     alertListKeys();
 }
 
 // ---- PREPAREPROCEDURE ------------------------------------------------------------------
 
 void Browse::takeRequest() {
-    localRequest_ = rt::GLOBALREQUEST;
+    WindowProcedure::takeRequest();
     originalRequest_ = localRequest_;
-    localResponse_ = requestCancelled;
-    rt::GLOBALREQUEST = 0;
-    rt::GLOBALRESPONSE = 0;
-}
-
-void Browse::openTables() {
-    uses_ = openWindowTables(*config_.table, config_.create, config_.otherTables);
 }
 
 void Browse::buildWindow() {
@@ -206,25 +211,6 @@ void Browse::alertListKeys() {
 
 // ---- the event loop ----------------------------------------------------------------------
 
-void Browse::loop() {
-    while (auto event = window_->nextEvent()) {
-        const rt::ui::Event& e = *event;
-        if (formJustClosed_ && e.kind == EventKind::GainFocus) {
-            continue;
-        }
-        if (e.fromUser) {
-            formJustClosed_ = false;
-        }
-        if (enterByTab_ && enterByTab_->TAKEEVENT()) {
-            continue;
-        }
-        if (config_.takeEvent && config_.takeEvent(*this, e)) {
-            continue;
-        }
-        handle(e);
-    }
-}
-
 void Browse::handle(const rt::ui::Event& e) {
     switch (e.kind) {
     case EventKind::OpenWindow: // INITIALIZEWINDOW
@@ -336,15 +322,7 @@ void Browse::forceRefresh() {
 void Browse::finish() {
     view_.close();
     clearHeaderSort();
-    enterByTab_.reset();
-    if (window_) {
-        window_->close();
-        window_.reset();
-    }
-    while (!uses_.empty()) {
-        uses_.pop_back();
-    }
-    rt::GLOBALRESPONSE = localResponse_ == 0 ? requestCancelled : localResponse_;
+    finishProcedure();
 }
 
 } // namespace pattern

@@ -16,9 +16,9 @@
 
 #include "pattern/browse_config.h"
 #include "pattern/record_image.h"
+#include "pattern/window_procedure.h"
 #include "runtime/data/view.h"
 #include "runtime/ui/window.h"
-#include "shell/services/table_use.h"
 
 #include <array>
 #include <cstdint>
@@ -29,16 +29,12 @@
 #include <string>
 #include <vector>
 
-class ENTERBYTABCLASS;
-
 namespace pattern {
 
-class Browse {
+class Browse : public WindowProcedure {
 public:
     explicit Browse(BrowseConfig config);
     ~Browse();
-    Browse(const Browse&) = delete;
-    Browse& operator=(const Browse&) = delete;
 
     // The whole procedure: prepare, event loop, return.
     void run();
@@ -50,7 +46,6 @@ public:
 
     // ---- for the window's own hooks ----
     const BrowseConfig& config() const { return config_; }
-    rt::ui::Window& window() { return *window_; }
     rt::ui::Control& list() { return window_->control(listId_); }
     rt::data::View& view() { return view_; }
     rt::data::TableBase& table() const { return *config_.table; }
@@ -133,10 +128,8 @@ private:
 
     // prepare and return
     void takeRequest();
-    void openTables();
     void buildWindow();
     void alertListKeys();
-    void loop();
     void handle(const rt::ui::Event& event);
     void handleButton(int control);
 
@@ -179,9 +172,6 @@ private:
 
     BrowseConfig config_;
     rt::data::View view_;
-    std::vector<std::unique_ptr<shell::TableUse>> uses_;
-    std::unique_ptr<rt::ui::Window> window_;
-    std::unique_ptr<ENTERBYTABCLASS> enterByTab_;
 
     // controls
     int listId_ = 0;
@@ -195,10 +185,8 @@ private:
     std::map<int, int> locatorEntries_; // entry control -> sort order number
     std::map<int, int> tabs_;           // sort order number -> tab control
 
-    // LOCALREQUEST, ORIGINALREQUEST, LOCALRESPONSE, FORCEREFRESH
-    int localRequest_ = 0;
+    // ORIGINALREQUEST, FORCEREFRESH (LOCALREQUEST and LOCALRESPONSE: WindowProcedure)
     int originalRequest_ = 0;
-    int localResponse_ = 2;
     bool forceRefresh_ = false;
     // BRW1:: state
     int sortOrder_ = 0;

@@ -70,7 +70,7 @@ void Form::selectFirstField() {
 
 void Form::run() {
     takeRequest();
-    openTables();
+    openTables(*config_.table, config_.create, config_.otherTables);
     config_.integrity.snapshot();
     saved_ = takeImage(*config_.table);
     if (localRequest_ == insertRecord && !primeFields()) {
@@ -87,11 +87,7 @@ void Form::run() {
         return;
     }
     buildWindow();
-    window_->open();
-    if (config_.enterByTab) {
-        enterByTab_ = std::make_unique<ENTERBYTABCLASS>();
-        enterByTab_->INIT(0);
-    }
+    openWindow(config_.enterByTab);
     for (const auto& [control, field] : fieldOfControl_) {
         window_->control(control).alert(ditto);
     }
@@ -99,19 +95,12 @@ void Form::run() {
     window_->setCaption(localRequest_ == viewRecord     ? "Pregled"
                         : localRequest_ == insertRecord ? "Unos"
                                                         : "Promjena");
-    loop();
+    runLoop(nullptr, [this](const rt::ui::Event& e) {
+        if (!config_.takeEvent || !config_.takeEvent(*this, e)) {
+            handle(e);
+        }
+    });
     finish();
-}
-
-void Form::takeRequest() {
-    localRequest_ = rt::GLOBALREQUEST;
-    localResponse_ = requestCancelled;
-    rt::GLOBALREQUEST = 0;
-    rt::GLOBALRESPONSE = 0;
-}
-
-void Form::openTables() {
-    uses_ = openWindowTables(*config_.table, config_.create, config_.otherTables);
 }
 
 void Form::deleteRow() {
@@ -237,19 +226,6 @@ void Form::buildWindow() {
     w.setProportional(true);
 }
 
-void Form::loop() {
-    while (auto event = window_->nextEvent()) {
-        const rt::ui::Event& e = *event;
-        if (enterByTab_ && enterByTab_->TAKEEVENT()) {
-            continue;
-        }
-        if (config_.takeEvent && config_.takeEvent(*this, e)) {
-            continue;
-        }
-        handle(e);
-    }
-}
-
 void Form::handle(const rt::ui::Event& e) {
     switch (e.kind) {
     case EventKind::OpenWindow:
@@ -308,15 +284,7 @@ void Form::finish() {
     if (localRequest_ == insertRecord && localResponse_ != requestCompleted) {
         cancelAutoIncrement();
     }
-    enterByTab_.reset();
-    if (window_) {
-        window_->close();
-        window_.reset();
-    }
-    while (!uses_.empty()) {
-        uses_.pop_back();
-    }
-    rt::GLOBALRESPONSE = localResponse_ == 0 ? requestCancelled : localResponse_;
+    finishProcedure();
 }
 
 // ---- CLOSINGWINDOW and HISTORYFIELD ------------------------------------------------------------

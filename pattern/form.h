@@ -19,31 +19,26 @@
 
 #include "pattern/form_config.h"
 #include "pattern/record_image.h"
+#include "pattern/window_procedure.h"
 #include "runtime/ui/window.h"
-#include "shell/services/table_use.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
-class ENTERBYTABCLASS;
-
 namespace pattern {
 
-class Form {
+class Form : public WindowProcedure {
 public:
     explicit Form(FormConfig config);
     ~Form();
-    Form(const Form&) = delete;
-    Form& operator=(const Form&) = delete;
 
     // The whole procedure.
     void run();
 
     // ---- for the form's own hooks ----
     const FormConfig& config() const { return config_; }
-    rt::ui::Window& window() { return *window_; }
     rt::data::TableBase& table() const { return *config_.table; }
     int request() const { return localRequest_; }
     // The control of a field ("KAT:OPIS"); 0 when the form has none.
@@ -71,11 +66,8 @@ public:
     void save();                    // "&Spremi"
 
 private:
-    void takeRequest();
-    void openTables();
     void deleteRow();
     void buildWindow();
-    void loop();
     void handle(const rt::ui::Event& event);
     void finish();
     bool writeReserved();
@@ -86,16 +78,11 @@ private:
     void setNumber(std::int64_t value);
 
     FormConfig config_;
-    std::vector<std::unique_ptr<shell::TableUse>> uses_;
-    std::unique_ptr<rt::ui::Window> window_;
-    std::unique_ptr<ENTERBYTABCLASS> enterByTab_;
     std::map<int, std::size_t> fieldOfControl_; // control -> field of the declaration
     std::vector<int> fieldControls_;            // the first control of each field
     int saveId_ = 0;
     int cancelId_ = 0;
 
-    int localRequest_ = 0;            // LOCALREQUEST (= ORIGINALREQUEST)
-    int localResponse_ = 2;           // LOCALRESPONSE
     RecordImage saved_;               // SAV::<prefix>:RECORD
     bool reserved_ = false;           // a reserved row exists
     std::int64_t reservedNumber_ = 0; // AUTO::SAVE:<number field>

@@ -2,6 +2,7 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/check_open.h"
@@ -128,15 +129,52 @@ bool sendReportStatement(const rt::data::BoundStatement& statement) {
     return false;
 }
 
+namespace {
+
+// The columns A1 to A21 of the result holder, read straight from its record.
+constexpr rt::CString<256> QxReportRecord::*columns[resultColumns] = {
+    &QxReportRecord::A1,  &QxReportRecord::A2,  &QxReportRecord::A3,  &QxReportRecord::A4,
+    &QxReportRecord::A5,  &QxReportRecord::A6,  &QxReportRecord::A7,  &QxReportRecord::A8,
+    &QxReportRecord::A9,  &QxReportRecord::A10, &QxReportRecord::A11, &QxReportRecord::A12,
+    &QxReportRecord::A13, &QxReportRecord::A14, &QxReportRecord::A15, &QxReportRecord::A16,
+    &QxReportRecord::A17, &QxReportRecord::A18, &QxReportRecord::A19, &QxReportRecord::A20,
+    &QxReportRecord::A21};
+
+} // namespace
+
+std::string_view reportColumn(std::size_t k) {
+    if (k < 1 || k > resultColumns) {
+        return {};
+    }
+    return ((*QXREPORT).*columns[k - 1]).view();
+}
+
+void addReportRow(const std::vector<std::string>& cells) {
+    QxpodaciRow& row = QXPODACI.buffer();
+    row = QxpodaciRow{};
+    for (std::size_t k = 0; k < cells.size() && k < row.POLJE.size(); ++k) {
+        row.POLJE[k] = cells[k];
+    }
+    QXPODACI.add();
+}
+
+std::string headerDate(std::int32_t day) {
+    return std::string(rt::trim(rt::format(day, "@d6.b")));
+}
+
+std::string headerDate2(std::int32_t day) {
+    return rt::format(day, "@d06.");
+}
+
+void fillHeader(const ListingHeader& header) {
+    POD_KOR();
+    QXIPIS.DOKUMENT = header.DOKUMENT;
+    QXIPIS.DOKOPIS = header.DOKOPIS;
+    QXIPIS.UVJETI = header.UVJETI;
+    QXIPIS.NAPOMENA = header.NAPOMENA;
+}
+
 void copyReportResult() {
-    // The columns A1 to A21 of the result holder, read straight from its record.
-    static constexpr rt::CString<256> QxReportRecord::*columns[resultColumns] = {
-        &QxReportRecord::A1,  &QxReportRecord::A2,  &QxReportRecord::A3,  &QxReportRecord::A4,
-        &QxReportRecord::A5,  &QxReportRecord::A6,  &QxReportRecord::A7,  &QxReportRecord::A8,
-        &QxReportRecord::A9,  &QxReportRecord::A10, &QxReportRecord::A11, &QxReportRecord::A12,
-        &QxReportRecord::A13, &QxReportRecord::A14, &QxReportRecord::A15, &QxReportRecord::A16,
-        &QxReportRecord::A17, &QxReportRecord::A18, &QxReportRecord::A19, &QxReportRecord::A20,
-        &QxReportRecord::A21};
     QXPODACI.free();
     // Every row sets the same cells, so the others keep the blank of the cleared buffer.
     QxpodaciRow& row = QXPODACI.buffer();
@@ -163,11 +201,7 @@ void PRIPREMI_ISPIS(std::string_view key, std::int32_t) {
 void runListing(const rt::data::BoundStatement& statement, const ListingHeader& header,
                 std::string_view key) {
     const bool sent = sendReportStatement(statement);
-    POD_KOR();
-    QXIPIS.DOKUMENT = header.DOKUMENT;
-    QXIPIS.DOKOPIS = header.DOKOPIS;
-    QXIPIS.UVJETI = header.UVJETI;
-    QXIPIS.NAPOMENA = header.NAPOMENA;
+    fillHeader(header);
     if (!sent) {
         QXPODACI.free();
         shell::callDataView(key);

@@ -11,12 +11,23 @@
 
 #include "runtime/data/bound_statement.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reports {
+
+// The names that the menu shows beside the settlement and organisation range fields of one
+// tab (each at most 32 characters; empty while nothing was looked up).
+struct RangeNames {
+    std::string ODSIFRE;
+    std::string DOSIFRE;
+    std::string ODSIFREORG;
+    std::string DOSIFREORG;
+};
 
 // The criteria of the report menu (LOC: variables; the date range is GLO:ODDATUMA and
 // GLO:DODATUMA). Start values as the menu sets them when it opens.
@@ -41,6 +52,8 @@ struct ReportCriteria {
     std::uint8_t SAMOSTELEFONOM = 0;
     std::int32_t KORDINATEDOPISNICE = 1;
     std::int32_t PROGRES = 0;
+    std::array<RangeNames, 16> NAZIVI; // by tab number (4, 5, 11, 12, 13)
+    std::string KATEGORIJA;            // the text beside "Kategorija:"
 };
 
 using ReportProcedure = std::function<void(ReportCriteria&)>;
@@ -72,6 +85,21 @@ bool sendReportStatement(const rt::data::BoundStatement& statement);
 // each of the first 21 columns, trimmed.
 void copyReportResult();
 
+// Column k (1 to 21) of the result row just read from QXREPORT, as stored (blank-padded).
+std::string_view reportColumn(std::size_t k);
+
+// Adds a row to QXPODACI: cells[0] into POLJE[0] and so on; the other cells empty.
+void addReportRow(const std::vector<std::string>& cells);
+
+// A date of a header: day.month.year, the day without a leading blank ("1.03.2026").
+std::string headerDate(std::int32_t day);
+// The same with day and month of two digits ("01.03.2026").
+std::string headerDate2(std::int32_t day);
+
+// The header texts of a list: POD_KOR, then title, subtitle, criteria line and note.
+struct ListingHeader;
+void fillHeader(const ListingHeader& header);
+
 // PRIPREMI_ISPIS: the rows of the statement just sent into QXPODACI (the row number, then two
 // blanks before each of the first 21 columns, trimmed), then the data view under `key`.
 void PRIPREMI_ISPIS(std::string_view key, std::int32_t unused = 7);
@@ -86,6 +114,14 @@ struct ListingHeader {
 };
 void runListing(const rt::data::BoundStatement& statement, const ListingHeader& header,
                 std::string_view key);
+
+// The eight donor lists (by date of birth, birthday, sex, residence, organisation, status,
+// blood group and number of donations).
+void registerDonorLists();
+
+// The donation lists: a donor's donation card, by drive date, first donations in a period,
+// the donations of a drive and donations by their serial number.
+void registerDonationLists();
 
 // The register lists: settlements (all and of one county), organisations, municipalities,
 // counties and donation sites.

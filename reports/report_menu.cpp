@@ -62,6 +62,7 @@ struct Lookup {
     std::function<std::int32_t()> picked;   // the number of the row the pick list left
     std::function<std::string()> name;      // the text beside the field
     std::function<void(ReportCriteria&)> after;
+    std::string* mirror = nullptr; // where the lists read the text beside the field
     int entry = 0;
     int button = 0;
     std::string shown;
@@ -110,8 +111,8 @@ private:
     void lookupField(int parent, const char* prompt, Lookup lookup, const char* picture, int x,
                      int y);
     void counts(int parent, int y);
-    void settlementRange(int parent, int y, const char* from, const char* to);
-    void organisationRange(int parent, int y, const char* from, const char* to);
+    void settlementRange(int tab, int parent, int y, const char* from, const char* to);
+    void organisationRange(int tab, int parent, int y, const char* from, const char* to);
     void sexOption(int parent, int x, int y, bool award);
     void buildTree();
     void showTree();
@@ -211,14 +212,24 @@ Lookup ReportMenu::driveLookup(std::int32_t& value, std::function<void(ReportCri
             std::move(after)};
 }
 
-void ReportMenu::settlementRange(int parent, int y, const char* from, const char* to) {
-    lookupField(parent, from, settlementLookup(c_.ODSIFRE), "@n_5", 4, y);
-    lookupField(parent, to, settlementLookup(c_.DOSIFRE), "@n_5", 4, y + 14);
+void ReportMenu::settlementRange(int tab, int parent, int y, const char* from, const char* to) {
+    RangeNames& names = c_.NAZIVI[static_cast<std::size_t>(tab)];
+    Lookup first = settlementLookup(c_.ODSIFRE);
+    first.mirror = &names.ODSIFRE;
+    lookupField(parent, from, std::move(first), "@n_5", 4, y);
+    Lookup last = settlementLookup(c_.DOSIFRE);
+    last.mirror = &names.DOSIFRE;
+    lookupField(parent, to, std::move(last), "@n_5", 4, y + 14);
 }
 
-void ReportMenu::organisationRange(int parent, int y, const char* from, const char* to) {
-    lookupField(parent, from, organisationLookup(c_.ODSIFREORG), "@n_6", 4, y);
-    lookupField(parent, to, organisationLookup(c_.DOSIFREORG), "@n_6", 4, y + 14);
+void ReportMenu::organisationRange(int tab, int parent, int y, const char* from, const char* to) {
+    RangeNames& names = c_.NAZIVI[static_cast<std::size_t>(tab)];
+    Lookup first = organisationLookup(c_.ODSIFREORG);
+    first.mirror = &names.ODSIFREORG;
+    lookupField(parent, from, std::move(first), "@n_6", 4, y);
+    Lookup last = organisationLookup(c_.DOSIFREORG);
+    last.mirror = &names.DOSIFREORG;
+    lookupField(parent, to, std::move(last), "@n_6", 4, y + 14);
 }
 
 void ReportMenu::sexOption(int parent, int x, int y, bool award) {
@@ -246,11 +257,11 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         counts(t, 70);
         break;
     case 4:
-        settlementRange(t, 20, "Od šifre:", "Do šifre:");
+        settlementRange(tab, t, 20, "Od šifre:", "Do šifre:");
         counts(t, 52);
         break;
     case 5:
-        organisationRange(t, 20, "Od šifre:", "Do šifre:");
+        organisationRange(tab, t, 20, "Od šifre:", "Do šifre:");
         counts(t, 52);
         break;
     case 6: {
@@ -304,8 +315,8 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
                     "@n02", 4, 20);
         break;
     case 11: {
-        settlementRange(t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
-        organisationRange(t, 48, "Od organizacije rada:", "Do organizacije rada:");
+        settlementRange(tab, t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
+        organisationRange(tab, t, 48, "Od organizacije rada:", "Do organizacije rada:");
         sexOption(t, 4, 76, true);
         const auto category = [this](std::int32_t& value, const char* label, bool sex) {
             return Lookup{&value,
@@ -323,22 +334,23 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
                               }
                           }};
         };
-        lookupField(t, "Kategorija:", category(c_.ODKATEGORIJE, "Za broj davanja: ", true), "@n_14",
-                    4, 124);
+        Lookup kategorija = category(c_.ODKATEGORIJE, "Za broj davanja: ", true);
+        kategorija.mirror = &c_.KATEGORIJA;
+        lookupField(t, "Kategorija:", std::move(kategorija), "@n_14", 4, 124);
         lookupField(t, "Do kategorije:", category(c_.DOKATEGORIJE, "Broj davanja: ", false),
                     "@n_14", 4, 138);
         break;
     }
     case 12:
-        settlementRange(t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
-        organisationRange(t, 48, "Od organizacije rada:", "Do organizacije rada:");
+        settlementRange(tab, t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
+        organisationRange(tab, t, 48, "Od organizacije rada:", "Do organizacije rada:");
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
             .at(4, 80, 220, 10);
         break;
     case 13:
-        settlementRange(t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
-        organisationRange(t, 48, "Od organizacije rada:", "Do organizacije rada:");
+        settlementRange(tab, t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
+        organisationRange(tab, t, 48, "Od organizacije rada:", "Do organizacije rada:");
         lookupField(
             t, "Akcija:",
             driveLookup(c_.AKCIJA,
@@ -499,6 +511,9 @@ bool ReportMenu::takeLookup(int control, bool fromButton) {
             lookup.read(*lookup.value);
         }
         lookup.shown = *lookup.value != 0 ? cut32(lookup.name()) : std::string();
+        if (lookup.mirror != nullptr) {
+            *lookup.mirror = lookup.shown;
+        }
         if (lookup.after) {
             lookup.after(c_);
         }
@@ -615,6 +630,8 @@ void registerReportWindows() {
     shell::registerDataView(
         [](std::string_view key, std::int32_t metoda) { PRIKAZPODATAKA(key, metoda); });
     registerRegisterLists();
+    registerDonorLists();
+    registerDonationLists();
 }
 
 } // namespace reports

@@ -2,6 +2,7 @@
 // toolbar buttons with icons, texts and tips, display strings and separators.
 
 #include "runtime/qt/control_views.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_images.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <vector>
 
 namespace rt::qt {
 
@@ -109,6 +111,39 @@ public:
             return false;
         }
         action_->trigger();
+        return true;
+    }
+
+    // The mouse opens the menus from the bar down, one after the other, and clicks the item.
+    bool pressByMouse() override {
+        if (!action_ || !action_->isEnabled() || state_.separator) {
+            return false;
+        }
+        if (state_.parent == rt::ui::toolBarParent) {
+            QToolBar* bar = window().toolBar();
+            return bar != nullptr && person::clickMiddle(bar->widgetForAction(action_));
+        }
+        std::vector<QMenu*> menus; // from the bar's menu down to the item's own
+        for (auto* menu = dynamic_cast<MenuView*>(window().control(state_.parent)); menu != nullptr;
+             menu = dynamic_cast<MenuView*>(window().control(menu->state().parent))) {
+            menus.insert(menus.begin(), menu->menu());
+        }
+        QMenuBar* bar = window().menuBar();
+        if (bar == nullptr) {
+            return false;
+        }
+        QAction* first = menus.empty() ? action_.data() : menus.front()->menuAction();
+        if (!person::click(bar, bar->actionGeometry(first).center())) {
+            return false;
+        }
+        for (std::size_t i = 0; i < menus.size(); ++i) {
+            QMenu* shown = menus[i];
+            QAction* next = i + 1 < menus.size() ? menus[i + 1]->menuAction() : action_.data();
+            if (shown == nullptr || !shown->isVisible() ||
+                !person::click(shown, shown->actionGeometry(next).center())) {
+                return false;
+            }
+        }
         return true;
     }
 

@@ -4,13 +4,17 @@
 
 #include "runtime/qt/control_views.h"
 #include "runtime/qt/list_page_model.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -60,6 +64,33 @@ public:
             this->window().focusByUser(id(), false);
             choose(index + 1, key::mouseLeft);
         });
+    }
+
+    // The arrow opens the drop-down; there the keys move to the row and Enter chooses it.
+    bool chooseRowByMouse(int row) override {
+        if (w() == nullptr || row < 1 || row > model_->rowCount() || !w()->isVisible() ||
+            !w()->isEnabled()) {
+            return false;
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(w());
+        option.editable = w()->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = w()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, w());
+        if (!person::click(w(), arrow.isValid() ? arrow.center() : w()->rect().center())) {
+            return false;
+        }
+        QAbstractItemView* rows = w()->view();
+        if (rows == nullptr || !rows->isVisible()) {
+            return false;
+        }
+        person::key(rows, key::home);
+        for (int i = 1; i < row; ++i) {
+            person::key(rows, key::down);
+        }
+        person::key(rows, key::enter);
+        return true;
     }
 
     bool chooseRow(int row, int code) override {

@@ -3,12 +3,18 @@
 #include "runtime/core/text.h"
 #include "runtime/qt/control_views.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/picture_view.h"
 #include "runtime/qt/qt_color.h"
 #include "runtime/qt/qt_font.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/text_match.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace rt::qt {
 
@@ -84,6 +90,29 @@ void ControlView::setShown(bool visible, bool enabled) {
 }
 
 void ControlView::typeText(const std::string&) {}
+
+bool ControlView::pressByMouse() {
+    QWidget* target = widget();
+    if (target == nullptr || !target->isVisible() || !target->isEnabled()) {
+        return false;
+    }
+    // A check box or radio takes a click on its box or its text, not beside them: the box.
+    QStyleOptionButton option;
+    option.initFrom(target);
+    if (qobject_cast<QRadioButton*>(target) != nullptr) {
+        return person::click(target,
+                             target->style()
+                                 ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, target)
+                                 .center());
+    }
+    if (qobject_cast<QCheckBox*>(target) != nullptr) {
+        return person::click(target,
+                             target->style()
+                                 ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, target)
+                                 .center());
+    }
+    return person::clickMiddle(target);
+}
 
 std::string ControlView::shown() const {
     switch (state_.kind) {

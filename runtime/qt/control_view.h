@@ -66,11 +66,18 @@ public:
     // Lists, drop lists and combos: the user chooses a row (1-based) with a key or mouse
     // button (its code); false for controls without rows or a row that is not there.
     virtual bool chooseRow(int /*row*/, int /*code*/) { return false; }
+    // Drop lists and combos: a person opens the drop-down with the mouse and chooses the row
+    // (1-based) there; false when that cannot be done.
+    virtual bool chooseRowByMouse(int /*row*/) { return false; }
     // The rows as they show, cells joined by "|" (columns of no width left out).
     virtual std::vector<std::string> rowTexts() const { return {}; }
 
     // The user's click on a button, check box, radio or menu item (also Space on it).
     virtual bool click() { return false; }
+    // The same press as a person makes it with the mouse (person_input.h): a click on the
+    // middle of the control's widget, or on its place in the menus, toolbar or tab bar;
+    // false when there is nothing to click (hidden, disabled, no such place).
+    virtual bool pressByMouse();
 
     // The control's value as the user's action left it, before the model answers.
     void setLocalValue(std::string value) { state_.value = std::move(value); }

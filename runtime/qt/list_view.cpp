@@ -3,6 +3,7 @@
 #include "runtime/core/text.h"
 #include "runtime/qt/grouped_header.h"
 #include "runtime/qt/list_page_model.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_color.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
@@ -483,42 +484,45 @@ bool ListControlView::clickRow(int row, Qt::MouseButton button, bool twice) {
     if (row < 0 || row > model_->rowCount()) {
         return false;
     }
-    if (row == 0) { // below the rows
-        mouseOnRow(*table_, button, QPoint(-1, -1), false);
-        return true;
-    }
-    int column = 0;
-    while (column < model_->columnCount() && table_->isColumnHidden(column)) {
-        ++column;
-    }
-    const QModelIndex index = model_->index(row - 1, column);
-    if (!state_.immediate) {
-        table_->scrollTo(index);
-    }
-    const QRect cell = table_->visualRect(index);
-    const QPoint at = cell.isValid() ? cell.center() : QPoint(-1, -1);
-    const QPointF global = table_->viewport()->mapToGlobal(QPointF(at));
-    const auto send = [&](QEvent::Type type) {
-        QMouseEvent event(type, QPointF(at), global, button,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                             : Qt::MouseButtons(button),
-                          Qt::NoModifier);
-        QApplication::sendEvent(table_->viewport(), &event);
-    };
-    if (!cell.isValid()) {
-        mouseOnRow(*table_, button, at, false);
-        if (twice) {
-            mouseOnRow(*table_, button, at, true);
+    QWidget* viewport = table_->viewport();
+    QPoint at;
+    if (row == 0) { // below the rows, or on the last one's lower edge when they fill the list
+        const int below =
+            model_->rowCount() == 0
+                ? 0
+                : table_->visualRect(model_->index(model_->rowCount() - 1, 0)).bottom();
+        at = QPoint(viewport->width() / 2, std::min(below + 2, viewport->height() - 1));
+    } else {
+        int column = 0;
+        while (column < model_->columnCount() && table_->isColumnHidden(column)) {
+            ++column;
         }
-        return true;
+        const QModelIndex index = model_->index(row - 1, column);
+        if (!state_.immediate) {
+            table_->scrollTo(index);
+        }
+        const QRect cell = table_->visualRect(index);
+        if (!cell.isValid()) {
+            return false;
+        }
+        at = cell.center();
     }
-    send(QEvent::MouseButtonPress);
-    send(QEvent::MouseButtonRelease);
-    if (twice) {
-        send(QEvent::MouseButtonDblClick);
-        send(QEvent::MouseButtonRelease);
+    return twice ? person::doubleClick(viewport, at) : person::click(viewport, at, button);
+}
+
+bool ListControlView::clickHeader(int column, bool twice) {
+    const int frozen = frozenCount();
+    QHeaderView* header = column <= frozen && frozen_ != nullptr && frozen_->isVisible()
+                              ? frozen_->horizontalHeader()
+                              : table_->horizontalHeader();
+    const int section = column - 1;
+    if (header == nullptr || !header->isVisible() || section < 0 || section >= header->count() ||
+        header->isSectionHidden(section)) {
+        return false;
     }
-    return true;
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    return twice ? person::doubleClick(header, at) : person::click(header, at);
 }
 
 void ListControlView::headerClicked(int column) {

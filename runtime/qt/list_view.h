@@ -31,8 +31,10 @@ public:
     std::vector<std::string> rowTexts() const override;
     std::string shown() const override;
 
-    // The user's mouse on a row (1-based) with a button, once or twice, through the widget.
+    // A person's mouse on a row (1-based; 0 below the rows) with a button, once or twice.
     bool clickRow(int row, Qt::MouseButton button, bool twice);
+    // A person's mouse on a column's header (1-based), once or twice.
+    bool clickHeader(int column, bool twice);
     void headerClicked(int column);
     void headerDoubleClicked(int column);
     // The user drags the scroll bar's thumb to a position from 0 to 100.

@@ -4,6 +4,7 @@
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/list_view.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_backend.h"
 #include "runtime/qt/qt_keys.h"
 #include "runtime/qt/request_views.h"
@@ -12,9 +13,13 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/text_match.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QThread>
 #include <QWidget>
 #include <exception>
@@ -50,6 +55,16 @@ WindowView& windowOf(GuiHost& host, rt::ui::WindowId id) {
     return *view;
 }
 
+// The window that takes the keys becomes this widget's window, as the window manager makes
+// the window that a person turns to the active one (at once, not when the window system
+// gets round to it).
+void bringToFront(QWidget* widget) {
+    QWidget* top = widget != nullptr ? widget->window() : nullptr;
+    if (top != nullptr && QApplication::activeWindow() != top) {
+        QApplication::setActiveWindow(top);
+    }
+}
+
 // The window, ready for the user's action: it takes input, and it is the active window.
 WindowView& usableWindow(GuiHost& host, rt::ui::WindowId id) {
     WindowView& view = windowOf(host, id);
@@ -61,6 +76,7 @@ WindowView& usableWindow(GuiHost& host, rt::ui::WindowId id) {
         host.activateByUser(view);
         view.activate();
     }
+    bringToFront(view.root());
     return view;
 }
 
@@ -94,39 +110,65 @@ ListControlView& listOf(ControlView& view) {
     return *list;
 }
 
+// A key as a person presses it: on the widget that has the keyboard focus in the window.
 void sendKey(WindowView& window, int code, char character) {
     if (character == 0 && isCharacterKey(code)) {
         character = static_cast<char>(key::base(code));
+        if (!key::hasShift(code) && character >= 'A' && character <= 'Z') {
+            character = static_cast<char>(character - 'A' + 'a');
+        }
     }
     ControlView* focused = window.control(window.focus());
-    QWidget* target = focused != nullptr && focused->focusTarget() != nullptr
-                          ? focused->focusTarget()
-                          : window.root();
-    if (target == nullptr) {
-        return;
-    }
-    const auto event = keyPressEvent(code, character);
-    QCoreApplication::sendEvent(target, event.get());
+    QWidget* fallback = focused != nullptr && focused->focusTarget() != nullptr
+                            ? focused->focusTarget()
+                            : window.root();
+    person::key(person::keyReceiver(window.root(), fallback), code, character);
 }
 
 // The mouse button of a key code pressed on the middle of the control's widget.
 void clickOn(WindowView& window, const ControlView& control, int code) {
     QWidget* target = control.widget() != nullptr ? control.widget() : window.client();
-    if (target == nullptr) {
+    if (code == key::mouseLeft2) {
+        person::doubleClick(target, target->rect().center());
         return;
     }
-    const Qt::MouseButton button = code == key::mouseRight    ? Qt::RightButton
-                                   : code == key::mouseCenter ? Qt::MiddleButton
-                                                              : Qt::LeftButton;
-    const QPointF at = QRectF(target->rect()).center();
-    const QPointF global = target->mapToGlobal(at);
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, global, button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    };
-    // A double click is asked for as itself (its first click is another button's code).
-    send(code == key::mouseLeft2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, button);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    person::clickMiddle(target, code == key::mouseRight    ? Qt::RightButton
+                                : code == key::mouseCenter ? Qt::MiddleButton
+                                                           : Qt::LeftButton);
+}
+
+// A person gives the control the keyboard focus: a click into an edited control after its
+// text, a click on
+// the chosen row of a list (or below its rows). Other controls (buttons, boxes, drop lists,
+// whose click would press or open them) are focused as the window's own focus moves.
+void giveFocus(WindowView& window, ControlView& control) {
+    QWidget* target = control.focusTarget();
+    if (window.focus() == control.id() && target != nullptr && target->hasFocus()) {
+        return;
+    }
+    const auto kind = control.state().kind;
+    if (target != nullptr && target->isVisible() && rt::ui::isEditable(kind) &&
+        kind != ControlKind::DropList) {
+        // Near the right end of its text field, after the text, where the typing goes on (a
+        // spin box's arrows lie beyond its field).
+        QRect field = target->rect();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) {
+            QStyleOptionSpinBox option;
+            option.initFrom(spin);
+            option.subControls = QStyle::SC_All;
+            field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                  QStyle::SC_SpinBoxEditField, spin);
+        }
+        person::click(target,
+                      QPoint(std::max(field.left(), field.right() - 3), field.center().y()));
+    } else if (auto* list = dynamic_cast<ListControlView*>(&control)) {
+        const int selected = control.state().list.selected;
+        const int rows = static_cast<int>(control.state().list.rows.size());
+        list->clickRow(selected >= 1 && selected <= rows ? selected : 0, Qt::LeftButton, false);
+    }
+    if (window.focus() != control.id()) {
+        window.focusByUser(control.id(), false);
+    }
 }
 
 const char* requestName(std::size_t index) {
@@ -379,16 +421,29 @@ void QtDriver::type(rt::ui::WindowId window, int control, std::string_view text)
             if (row == 0) {
                 throw DriverError("the drop list offers no \"" + typed + "\"");
             }
-            view.focusByUser(control, false);
-            target.chooseRow(row, key::mouseLeft);
+            if (!target.chooseRowByMouse(row)) {
+                throw DriverError("the drop list's row " + std::to_string(row) +
+                                  " cannot be chosen");
+            }
             return;
         }
         if (!rt::ui::isEditable(state.kind)) {
             throw DriverError("one cannot type into a " +
                               std::string(rt::ui::kindName(state.kind)));
         }
-        view.focusByUser(control, false);
-        target.typeText(typed);
+        // A click into the control, everything in it chosen and deleted, the text typed.
+        giveFocus(view, target);
+        QWidget* receiver = person::keyReceiver(view.root(), target.focusTarget());
+        person::key(receiver, key::ctrl + 'A');
+        person::key(receiver, key::del);
+        for (const char c : typed) {
+            if (c == '\n') {
+                person::key(receiver, key::enter);
+            } else if (c != '\r') {
+                person::key(receiver, 0, c);
+            }
+        }
+        // Accepted as leaving the control accepts it, without moving the focus on.
         rt::ui::Event accepted = view.eventFor(EventKind::Accepted, control);
         accepted.hasValue = true;
         accepted.value = target.screenValue();
@@ -405,7 +460,7 @@ void QtDriver::press(rt::ui::WindowId window, int control) {
         if (kind == ControlKind::Item && target.state().separator) {
             throw DriverError("a separator cannot be chosen");
         }
-        if (!target.click()) {
+        if (!target.pressByMouse()) {
             throw DriverError("a " + std::string(rt::ui::kindName(kind)) + " cannot be pressed");
         }
     });
@@ -414,14 +469,14 @@ void QtDriver::press(rt::ui::WindowId window, int control) {
 void QtDriver::key(rt::ui::WindowId window, int control, int code, char character) {
     onGui([window, control, code, character](GuiHost& host) {
         WindowView& view = usableWindow(host, window);
-        const ControlView& target = activeControl(view, control);
+        ControlView& target = activeControl(view, control);
         if (key::isMouse(code) && !rt::ui::takesFocus(target.state().kind) &&
             target.state().alertedKeys.contains(code)) {
             clickOn(view, target, code); // an image or string that alerts the button
             return;
         }
         if (rt::ui::takesFocus(target.state().kind)) {
-            view.focusByUser(control, false);
+            giveFocus(view, target);
         }
         sendKey(view, code, character);
     });
@@ -447,9 +502,8 @@ void QtDriver::selectRow(rt::ui::WindowId window, int list, int row) {
         }
         if (auto* shown = dynamic_cast<ListControlView*>(&target)) {
             shown->clickRow(row, Qt::LeftButton, false);
-        } else {
-            view.focusByUser(list, false);
-            target.chooseRow(row, key::mouseLeft);
+        } else if (!target.chooseRowByMouse(row)) {
+            throw DriverError("the row " + std::to_string(row) + " cannot be chosen");
         }
     });
 }
@@ -481,7 +535,9 @@ void QtDriver::rightClickRow(rt::ui::WindowId window, int list, int row) {
 void QtDriver::headerClick(rt::ui::WindowId window, int list, int column) {
     onGui([window, list, column](GuiHost& host) {
         WindowView& view = usableWindow(host, window);
-        listOf(activeControl(view, list)).headerClicked(column);
+        if (!listOf(activeControl(view, list)).clickHeader(column, false)) {
+            throw DriverError("the list shows no header of column " + std::to_string(column));
+        }
     });
 }
 
@@ -492,7 +548,9 @@ void QtDriver::headerDoubleClick(rt::ui::WindowId window, int list, int column) 
         if (column < 1 || column > static_cast<int>(target.state().list.columns.size())) {
             throw DriverError("the list has no column " + std::to_string(column));
         }
-        listOf(target).headerDoubleClicked(column);
+        if (!listOf(target).clickHeader(column, true)) {
+            throw DriverError("the list shows no header of column " + std::to_string(column));
+        }
     });
 }
 
@@ -514,7 +572,7 @@ void QtDriver::chooseTab(rt::ui::WindowId window, std::string_view tabText) {
         const auto tree = view.tree();
         const auto* sheet = tree.find(target.state().parent);
         if (sheet == nullptr || !tree.visible(*sheet) || !tree.enabled(*sheet) ||
-            target.state().hidden || !target.state().enabled || !target.click()) {
+            target.state().hidden || !target.state().enabled || !target.pressByMouse()) {
             throw DriverError("the tab \"" + target.state().text + "\" cannot be chosen");
         }
     });
@@ -570,6 +628,7 @@ std::optional<rt::ui::RequestInfo> QtDriver::findMessage(std::string_view textPa
 void QtDriver::answerMessage(std::string_view buttonText, rt::ui::RequestId request) {
     onGui([text = std::string(buttonText), request](GuiHost& host) {
         auto& box = newestRequest<MessageBoxView>(host, 0, request);
+        bringToFront(box.widget());
         if (!box.press(text)) {
             std::string offered;
             for (const auto& label : box.buttonTexts()) {
@@ -582,7 +641,9 @@ void QtDriver::answerMessage(std::string_view buttonText, rt::ui::RequestId requ
 
 void QtDriver::answerMessageDefault(rt::ui::RequestId request) {
     onGui([request](GuiHost& host) {
-        newestRequest<MessageBoxView>(host, 0, request).pressDefault();
+        auto& box = newestRequest<MessageBoxView>(host, 0, request);
+        bringToFront(box.widget());
+        box.pressDefault();
     });
 }
 
@@ -605,7 +666,9 @@ void QtDriver::dismissPopup() {
 
 void QtDriver::answerFile(std::optional<std::string> path) {
     onGui([path = std::move(path)](GuiHost& host) {
-        newestRequest<FileDialogView>(host, 2).finish(path);
+        auto& dialog = newestRequest<FileDialogView>(host, 2);
+        bringToFront(dialog.widget());
+        dialog.answerByPerson(path);
     });
 }
 
@@ -615,18 +678,33 @@ void QtDriver::answerFont(std::optional<rt::ui::FontSpec> font) {
         if (font) {
             dialog.pick(*font);
         } else {
-            dialog.finish(false);
+            bringToFront(dialog.widget());
+            dialog.cancelByPerson();
         }
     });
 }
 
 void QtDriver::answerColor(std::optional<rt::ui::Color> color) {
-    onGui([color](GuiHost& host) { newestRequest<ColorDialogView>(host, 4).finish(color); });
+    onGui([color](GuiHost& host) {
+        auto& dialog = newestRequest<ColorDialogView>(host, 4);
+        if (color) {
+            dialog.finish(color);
+        } else {
+            bringToFront(dialog.widget());
+            dialog.cancelByPerson();
+        }
+    });
 }
 
 void QtDriver::answerPrinter(std::optional<std::string> printer) {
     onGui([printer = std::move(printer)](GuiHost& host) {
-        newestRequest<PrinterDialogView>(host, 5).finish(printer);
+        auto& dialog = newestRequest<PrinterDialogView>(host, 5);
+        if (printer) {
+            dialog.finish(printer);
+        } else {
+            bringToFront(dialog.widget());
+            dialog.cancelByPerson();
+        }
     });
 }
 

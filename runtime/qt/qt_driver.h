@@ -1,9 +1,9 @@
 #pragma once
 
 // Acting as the user on the Qt backend's widgets: the same driver API as the headless
-// backend (user_driver.h), carried out through the widgets on the main thread (typing into
-// the line edit, clicking the button, the key event sent to the focused widget, the mouse
-// on the list's row, the message box's button) and read back from what the widgets show.
+// backend (user_driver.h), carried out on the main thread with a person's mouse and keys
+// (person_input.h: events through the application's event path to the widget under the
+// point or with the focus, never a widget's slots) and read back from what the widgets show.
 // Controls are found by name in the mirror of the models. Calls block until the main
 // thread has done them; they must not come from the main thread's event handlers or from a
 // procedure thread.

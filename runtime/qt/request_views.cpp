@@ -3,9 +3,11 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/text.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_color.h"
 #include "runtime/qt/qt_font.h"
 #include "runtime/qt/qt_text.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/text_match.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
@@ -169,18 +172,15 @@ bool MessageBoxView::press(std::string_view buttonText) {
     const std::string wanted = buttonKey(buttonText);
     for (QAbstractButton* button : box_->buttons()) {
         if (buttonKey(fromQt(button->text())) == wanted) {
-            button->click();
-            return true;
+            return person::clickMiddle(button);
         }
     }
     return false;
 }
 
 void MessageBoxView::pressDefault() {
-    if (box_ && box_->defaultButton() != nullptr) {
-        box_->defaultButton()->click();
-    } else if (box_ && !box_->buttons().isEmpty()) {
-        box_->buttons().first()->click();
+    if (box_) {
+        person::key(person::keyReceiver(box_, box_), rt::ui::key::enter);
     }
 }
 
@@ -248,14 +248,18 @@ PopupMenuView::Choice PopupMenuView::choose(std::string_view itemText) {
         if (!action->isEnabled()) {
             return Choice::Disabled;
         }
-        action->trigger();
-        return Choice::Chosen;
+        return person::click(menu_, menu_->actionGeometry(action).center()) ? Choice::Chosen
+                                                                            : Choice::Missing;
     }
     return Choice::Missing;
 }
 
 void PopupMenuView::dismiss() {
-    answer(Answer{});
+    if (menu_ && menu_->isVisible()) {
+        person::key(menu_, rt::ui::key::esc); // the menu closes; its closing answers
+    } else {
+        answer(Answer{});
+    }
 }
 
 // --- File dialog ----------------------------------------------------------------------
@@ -313,6 +317,22 @@ void FileDialogView::open(QWidget* parent) {
         }
     });
     dialog_->show();
+}
+
+void FileDialogView::answerByPerson(const std::optional<std::string>& path) {
+    if (!dialog_) {
+        return;
+    }
+    auto* name = dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!path || name == nullptr || !name->isVisible()) {
+        person::key(person::keyReceiver(dialog_, dialog_), rt::ui::key::esc);
+        return;
+    }
+    person::clickMiddle(name);
+    person::key(name, rt::ui::key::ctrl + 'A');
+    person::key(name, rt::ui::key::del);
+    person::typeText(name, *path);
+    person::key(name, rt::ui::key::enter);
 }
 
 void FileDialogView::finish(std::optional<std::string> path) {
@@ -380,6 +400,12 @@ void FontDialogView::showColor() {
     colors_->show();
 }
 
+void FontDialogView::cancelByPerson() {
+    if (dialog_) {
+        person::key(person::keyReceiver(dialog_, dialog_), rt::ui::key::esc);
+    }
+}
+
 void FontDialogView::finish(bool ok) {
     Answer chosen;
     chosen.ok = ok;
@@ -434,6 +460,12 @@ void ColorDialogView::open(QWidget* parent) {
     dialog_->show();
 }
 
+void ColorDialogView::cancelByPerson() {
+    if (dialog_) {
+        person::key(person::keyReceiver(dialog_, dialog_), rt::ui::key::esc);
+    }
+}
+
 void ColorDialogView::finish(std::optional<rt::ui::Color> color) {
     Answer chosen;
     chosen.ok = color.has_value();
@@ -475,6 +507,12 @@ void PrinterDialogView::open(QWidget* parent) {
         finish(fromQt(name));
     });
     dialog_->show();
+}
+
+void PrinterDialogView::cancelByPerson() {
+    if (dialog_) {
+        person::key(person::keyReceiver(dialog_, dialog_), rt::ui::key::esc);
+    }
 }
 
 void PrinterDialogView::finish(std::optional<std::string> printer) {

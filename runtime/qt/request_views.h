@@ -29,7 +29,8 @@ public:
     void open(QWidget* parent) override;
     QWidget* widget() const override;
 
-    // The user presses the button with this text (blanks, "&" and case ignored).
+    // A person clicks the button with this text (blanks, "&" and case ignored), or presses
+    // Enter, which presses the default button.
     bool press(std::string_view buttonText);
     void pressDefault();
     // The buttons' texts as shown.
@@ -46,8 +47,8 @@ public:
     void open(QWidget* parent) override;
     QWidget* widget() const override;
 
-    // The user chooses the item with this text ("&" and case ignored); false when there is
-    // no such item; throws nothing.
+    // A person clicks the item with this text ("&" and case ignored), or closes the menu
+    // with Esc; throws nothing.
     enum class Choice { Chosen, Missing, Disabled };
     Choice choose(std::string_view itemText);
     void dismiss();
@@ -63,6 +64,8 @@ public:
     void open(QWidget* parent) override;
     QWidget* widget() const override;
     void finish(std::optional<std::string> path);
+    // A person types the path into the file name and presses Enter, or presses Esc.
+    void answerByPerson(const std::optional<std::string>& path);
 
 private:
     QPointer<QFileDialog> dialog_;
@@ -75,6 +78,7 @@ public:
     void open(QWidget* parent) override;
     QWidget* widget() const override;
     void finish(bool ok);
+    void cancelByPerson(); // Esc
     // The driver's choice: the font that the user picks (with its colour).
     void pick(const rt::ui::FontSpec& font);
 
@@ -95,6 +99,7 @@ public:
     void open(QWidget* parent) override;
     QWidget* widget() const override;
     void finish(std::optional<rt::ui::Color> color);
+    void cancelByPerson(); // Esc
 
 private:
     QPointer<QColorDialog> dialog_;
@@ -107,6 +112,7 @@ public:
     void open(QWidget* parent) override;
     QWidget* widget() const override;
     void finish(std::optional<std::string> printer);
+    void cancelByPerson(); // Esc
 
 private:
     std::shared_ptr<QPrinter> printer_; // kept until the dialog has gone

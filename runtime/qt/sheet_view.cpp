@@ -4,6 +4,7 @@
 // (TabChanging); the tab changes when the model says so.
 
 #include "runtime/qt/control_views.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/text_match.h"
@@ -84,6 +85,8 @@ public:
         placed();
     }
 
+    QTabBar* tabBar() const { return tabs_; }
+
     // The driver's choice of a tab: as a click on it.
     bool chooseTab(int index) {
         if (index < 1 || index > tabs_->count() || !tabs_->isTabEnabled(index - 1)) {
@@ -127,6 +130,13 @@ public:
     bool click() override {
         auto* sheet = dynamic_cast<SheetView*>(window().control(state_.parent));
         return sheet != nullptr && sheet->chooseTab(window().tree().tabIndex(state_));
+    }
+    bool pressByMouse() override {
+        auto* sheet = dynamic_cast<SheetView*>(window().control(state_.parent));
+        QTabBar* bar = sheet != nullptr ? sheet->tabBar() : nullptr;
+        const int index = window().tree().tabIndex(state_) - 1;
+        return bar != nullptr && bar->isVisible() && index >= 0 && index < bar->count() &&
+               bar->isTabEnabled(index) && person::click(bar, bar->tabRect(index).center());
     }
 
 protected:

@@ -3,6 +3,7 @@
 
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_keys.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
@@ -196,9 +197,7 @@ bool WindowView::userClose() {
     if (!props_.systemMenu) {
         return false;
     }
-    if (QWidget* top = root()) {
-        top->close(); // through the close event, as the close box does
-    }
+    person::closeBox(root()); // the close event, as the close box gives it
     return true;
 }
 

@@ -310,6 +310,10 @@ void HeadlessBackend::headerDoubleClick(WindowId id, int list, int column) {
         if (column < 1 || column > static_cast<int>(target.state.list.columns.size())) {
             throw DriverError("the list has no column " + std::to_string(column));
         }
+        // A double click begins with a click: the header is pressed once first.
+        Event click = eventFor(window, EventKind::HeaderPressed, list);
+        click.column = column;
+        post(window, std::move(click));
         focusByUser(window, list, false);
         target.state.list.mouseDownRow = target.state.list.mouseUpRow = 0;
         target.state.list.mouseDownColumn = target.state.list.mouseUpColumn = column;

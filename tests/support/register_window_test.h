@@ -15,6 +15,7 @@
 #include "tests/support/base_schema_database.h"
 #include "tests/support/test_database.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -39,20 +40,36 @@ protected:
 
     void TearDown() override {
         if (db) {
-            // One window at a time, each once every thread is idle: a window that the test
-            // closed last may still be closing.
-            for (int left = 16; left > 0; --left) {
-                ui->waitIdle(10s);
-                const auto open = ui->windows();
-                if (open.empty()) {
-                    break;
-                }
-                ui->close(open.front().id);
-            }
+            closeWindowsLeftOpen();
             UiTest::TearDown();
             rt::data::TableBase::closeAllOnThisThread();
             db.reset();
         }
+    }
+
+    // Closes, as their close boxes do, the windows that the test left open: the newest one
+    // that takes input first, each once every thread is idle. A close only posts a close
+    // event, so a window that the test closed last may still be listed until its thread has
+    // handled it; after the wait it is gone.
+    void closeWindowsLeftOpen() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!ui->waitIdle(10s)) {
+                ADD_FAILURE() << "a thread still busy at the end of the test:\n" << ui->describe();
+                return;
+            }
+            const auto open = ui->windows();
+            if (open.empty()) {
+                return;
+            }
+            const auto usable = std::find_if(open.rbegin(), open.rend(),
+                                             [](const rt::ui::WindowInfo& w) { return w.usable; });
+            if (usable == open.rend()) {
+                ADD_FAILURE() << "windows left open that take no input:\n" << ui->describe();
+                return;
+            }
+            ui->close(usable->id);
+        }
+        ADD_FAILURE() << "windows that do not close:\n" << ui->describe();
     }
 
     // Runs a statement (UTF-8) on the test's own connection, as another workstation would.

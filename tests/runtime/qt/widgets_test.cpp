@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace qttest {
@@ -255,9 +257,13 @@ TEST_F(Widgets, StandardDialogsLeaveOtherThreadsUsable) {
     p.ui.press(counter, p.ui.findPressable(counter, "Dalje"));
     p.idle();
     EXPECT_EQ(presses, 1);
-    p.ui.answerFile("/tmp/popis.CSV");
+    // An open dialog takes only a file that exists.
+    const std::string csv = ::testing::TempDir() + "popis.CSV";
+    std::ofstream(csv) << "1;2\n";
+    p.ui.answerFile(csv);
     p.idle();
-    EXPECT_EQ(file, std::optional<std::string>("/tmp/popis.CSV"));
+    EXPECT_EQ(file, std::optional<std::string>(csv));
+    std::remove(csv.c_str());
 
     FontSpec font{"Arial", 10, colors::black, fontStyle::regular};
     bool chosen = false;

@@ -172,7 +172,8 @@ TEST_F(ListTest, ClicksSelectAndAlertedMouseButtonsComeWithTheirRowAndColumn) {
               (std::vector<std::string>{"NewSelection row 3 mouse 3", "NewSelection row 2 mouse 2",
                                         "AlertKey MouseLeft2 row 2 column 1",
                                         "AlertKey MouseRight row 4 column 1",
-                                        "AlertKey MouseLeft2 row 0 column 3"}));
+                                        // a double click on the header begins with a click
+                                        "HeaderPressed", "AlertKey MouseLeft2 row 0 column 3"}));
     EXPECT_EQ(ui->control(popis, list).list.selected, 2);
 }
 

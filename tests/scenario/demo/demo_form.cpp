@@ -33,7 +33,7 @@ void form() {
     int page = 1;
     rt::String<40> confirmation;
 
-    Window w("Obrazac", {0, 0, 300, 220});
+    Window w("Obrazac", {0, 0, 300, 470}); // high enough for every control to be clicked
     w.setStatusZones({120, -1});
     w.setStatus(1, "Unos");
     w.prompt("&Ime:");
@@ -52,11 +52,11 @@ void form() {
     w.dropList("?GRUPA").setFrom("A+|B+|AB+|0+|A-|B-|AB-|0-").use(bind(group, "DEMO:GRUPA"));
     w.prompt("&Mjesto:");
     w.combo("@s20", "?MJESTO").setFrom("Zagreb|Split|Rijeka").use(bind(place, "DEMO:MJESTO"));
-    auto& sheet = w.sheet("?LISTOVI").use(bind(page, "DEMO:LIST"));
+    auto& sheet = w.sheet("?LISTOVI").at(4, 206, 280, 64).use(bind(page, "DEMO:LIST"));
     auto& basic = w.tab("&Osnovno", sheet.id());
     auto& notes = w.tab("&Napomena", sheet.id());
     w.string(cp("Osnovni podaci"), basic.id());
-    w.text("?NAPOMENA", notes.id()).use(bind(note, "DEMO:NAPOMENA"));
+    w.text("?NAPOMENA", notes.id()).at(8, 224, 270, 40).use(bind(note, "DEMO:NAPOMENA"));
     auto& other = w.group("Ostalo");
     w.box(other.id());
     w.line(other.id());

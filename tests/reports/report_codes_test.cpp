@@ -1,0 +1,511 @@
+// The report codes of the report menu over a small database of four donors, their drives and
+// donations: for every code the rows that reach the data view (one column of each row), their
+// count, the layout key and the header texts.
+
+#include "reports/report_codes.h"
+#include "reports/report_menu.h"
+#include "runtime/core/date.h"
+#include "runtime/core/picture.h"
+#include "shell/services/data_view_call.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/table_use.h"
+#include "tests/support/register_window_test.h"
+
+#include <functional>
+#include <mutex>
+
+namespace {
+
+using registerstest::RegisterWindowTest;
+using reports::ReportCriteria;
+using namespace std::chrono_literals;
+
+rt::DayNumber D(int year, int month, int day) {
+    return rt::dayNumberOf(year, month, day);
+}
+
+std::string n(long long value) {
+    return std::to_string(value);
+}
+
+// What the data view received when the code opened it.
+struct Received {
+    bool opened = false;
+    std::string key;
+    std::vector<std::vector<std::string>> rows; // POLJE[0..], UTF-8, trailing blanks cut
+    std::string title, subtitle, criteria, note;
+};
+
+std::mutex receivedMutex;
+Received received;
+
+std::string utf8(std::string_view cp1250) {
+    return rt::cp1250ToUtf8(std::string(rt::clip(cp1250)));
+}
+
+void captureDataView(std::string_view key, std::int32_t) {
+    const std::lock_guard lock(receivedMutex);
+    received.opened = true;
+    received.key = std::string(key);
+    received.rows.clear();
+    for (std::size_t i = 1; i <= QXPODACI.records(); ++i) {
+        QXPODACI.get(i);
+        auto& row = received.rows.emplace_back();
+        for (const auto& cell : QXPODACI.buffer().POLJE) {
+            row.push_back(utf8(cell.view()));
+        }
+    }
+    received.title = utf8(QXIPIS.DOKUMENT.view());
+    received.subtitle = utf8(QXIPIS.DOKOPIS.view());
+    received.criteria = utf8(QXIPIS.UVJETI.view());
+    received.note = utf8(QXIPIS.NAPOMENA.view());
+}
+
+struct Case {
+    const char* code;
+    std::function<void(ReportCriteria&)> set; // criteria besides the start values
+    rt::DayNumber from, to;                   // GLO:ODDATUMA, GLO:DODATUMA
+    int column;                               // the cell compared (1: first column)
+    std::vector<std::string> cells;           // that cell of every row, without its blanks
+    const char* title;
+    const char* subtitle;
+    std::string criteria;
+    std::string note;
+    int messages = 0; // messages answered before the list
+};
+
+class ReportCodesTest : public RegisterWindowTest {
+protected:
+    void SetUp() override {
+        RegisterWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        reports::registerReportWindows();
+        shell::registerDataView(captureDataView);
+        QSETUP.free();
+        for (const auto& [name, value] : {std::pair{"KORNAZIV", "Društvo"},
+                                          {"KORADRESA", "Ilica 1"},
+                                          {"KORMJESTO", "Zagreb"}}) {
+            QSETUP.clearBuffer();
+            QSETUP.buffer().NAREDBA = cp(name);
+            QSETUP.buffer().OPISNAREDBE = cp(value);
+            QSETUP.add();
+        }
+        sql("INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zagreb', '10000'), "
+            "(2, 'Sisak', '44000'), (3, 'Varaždin', '42000')");
+        sql("INSERT INTO organizacije (id, naziv) VALUES (1, 'INA'), (2, 'HEP')");
+        sql("INSERT INTO davatelji (id, prezime, ime, oib, datumr, spol, krvnagrupa, aktivan, "
+            "brojdarivanjado, brojdavanja, id_prebivalista, mjesto, adresa, id_organizacije, "
+            "nazivorganizacije) VALUES "
+            "(1, 'Horvat', 'Ana', 12345678903, " +
+            n(D(2000, 2, 29)) +
+            ", 'Z', 'A+', 'A', 2, 1, 1, 'Zagreb', 'Ilica 5', 1, 'INA'), "
+            "(2, 'Kovač', 'Ivan', NULL, " +
+            n(D(1970, 3, 15)) +
+            ", 'M', '0-', 'P', 0, 10, 2, 'Sisak', 'Trg 2', 2, 'HEP'), "
+            "(3, 'Babić', 'Marko', NULL, 0, 'M', 'X', 'A', 0, 0, 1, 'Zagreb', 'Vlaška 3', 0, ''), "
+            "(4, 'Jurić', 'Petra', NULL, " +
+            n(D(1985, 3, 10)) +
+            ", 'Z', '0-', 'A', 990, 9, 3, 'Varaždin', 'Kapucinski 1', 1, 'INA')");
+        sql("INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) VALUES "
+            "(1, 'Akcija Zagreb', " +
+            n(D(2026, 1, 10)) + ", " + n(D(2026, 1, 10)) +
+            ", 1, 'KBC Zagreb'), (2, 'Akcija Sisak', " + n(D(2026, 5, 5)) + ", " +
+            n(D(2026, 5, 5)) + ", 2, 'OB Sisak')");
+        const auto donation = [](int id, int donor, const char* surname, const char* name,
+                                 rt::DayNumber day, int drive, const char* site, int serial) {
+            return "(" + n(id) + ", " + n(donor) + ", '" + surname + "', '" + name + "', " +
+                   n(day) + ", " + n(drive) + ", " + n(drive) + ", '" + site + "', " + n(serial) +
+                   ")";
+        };
+        sql("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, "
+            "id_davalista, nazivdavalista, brdavanja) VALUES " +
+            donation(1, 1, "Horvat", "Ana", D(2026, 1, 10), 1, "KBC Zagreb", 3) + ", " +
+            donation(2, 2, "Kovač", "Ivan", D(2026, 1, 10), 1, "KBC Zagreb", 9) + ", " +
+            donation(3, 2, "Kovač", "Ivan", D(2026, 5, 5), 2, "OB Sisak", 10) + ", " +
+            donation(4, 4, "Jurić", "Petra", D(2026, 5, 5), 2, "OB Sisak", 999) + ", " +
+            donation(5, 4, "Jurić", "Petra", D(2025, 2, 1), 1, "KBC Zagreb", 998) + ", " +
+            donation(6, 1, "Horvat", "Ana", D(2025, 3, 1), 99, "Nepoznato", 2));
+    }
+
+    // Runs the code on a thread of its own, as the menu does, with its tables open.
+    void run(const std::string& code, ReportCriteria criteria, rt::DayNumber from, rt::DayNumber to,
+             int messages = 0) {
+        {
+            const std::lock_guard lock(receivedMutex);
+            received = Received{};
+        }
+        start([code, criteria, from, to]() mutable {
+            const rt::FixedClockForTests clock(D(2026, 6, 15));
+            GLO_ODDATUMA = from;
+            GLO_DODATUMA = to;
+            shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), evidencija(EVIDENCIJA),
+                zupanije(ZUPANIJE), naselja(NASELJA), qxreport(QXREPORT);
+            reports::runReportCode(code, criteria);
+        });
+        for (int i = 0; i < messages; ++i) {
+            idle();
+            ASSERT_TRUE(ui->findMessage("").has_value()) << code << ui->describe();
+            ui->answerMessage("OK");
+        }
+        idle();
+        ASSERT_TRUE(rt::waitUntilAllEnded(10s)) << code << ui->describe();
+    }
+};
+
+TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
+    const rt::DayNumber start = D(1900, 1, 1), today = D(2026, 6, 15);
+    const auto none = [](ReportCriteria&) {};
+    const std::string allGroups = " A+ B+ AB+ 0+ A- B- AB- 0-";
+    const Case cases[] = {
+        {"DAV_DATUMR",
+         none,
+         start,
+         today,
+         1,
+         {"Kovač Ivan", "Jurić Petra", "Horvat Ana"},
+         "Davatelji",
+         "Ispis davatelja prema datumu rođenja",
+         "Od 1.01.1900, do 15.06.2026",
+         ""},
+        {"DAV_DATUMR",
+         none,
+         D(1980, 1, 1),
+         D(1990, 12, 31),
+         1,
+         {"Jurić Petra"},
+         "Davatelji",
+         "Ispis davatelja prema datumu rođenja",
+         "Od 1.01.1980, do 31.12.1990",
+         ""},
+        // Birthdays in March of this year: 29 February 2000 has its birthday on 1 March.
+        {"DAV_RODENDANI",
+         none,
+         D(2026, 3, 1),
+         D(2026, 3, 31),
+         1,
+         {"Kovač Ivan", "Jurić Petra", "Horvat Ana"},
+         "Davatelji",
+         "Ispis davatelja s rođendanom",
+         "Od 1.03.2026 do 31.03.2026",
+         ""},
+        {"DAV_RODENDANI",
+         none,
+         D(2026, 3, 1),
+         D(2026, 3, 31),
+         4,
+         {"56", "41", "26"},
+         "Davatelji",
+         "Ispis davatelja s rođendanom",
+         "Od 1.03.2026 do 31.03.2026",
+         ""},
+        // Day 0 is 28 December 1800: the donor without a date of birth is 226 this year.
+        {"DAV_RODENDANI",
+         [](ReportCriteria& c) { c.ODBROJADAV = 0; },
+         D(2026, 12, 1),
+         D(2026, 12, 31),
+         4,
+         {"226"},
+         "Davatelji",
+         "Ispis davatelja s rođendanom",
+         "Od 1.12.2026 do 31.12.2026",
+         ""},
+        // By sex with the counts 1 to 999: the donor without donations is left out.
+        {"DAV_SPOL",
+         none,
+         start,
+         today,
+         1,
+         {"Kovač Ivan", "Horvat Ana", "Jurić Petra"},
+         "Davatelji",
+         "Ispis davatelja prema spolu",
+         "Muški i ženski",
+         ""},
+        {"DAV_SPOL",
+         [](ReportCriteria& c) { c.SPOL = "M"; },
+         start,
+         today,
+         1,
+         {"Kovač Ivan"},
+         "Davatelji",
+         "Ispis davatelja prema spolu",
+         "Muški",
+         ""},
+        {"DAV_SPOL",
+         [](ReportCriteria& c) { c.SPOL = "Z"; },
+         start,
+         today,
+         1,
+         {"Horvat Ana", "Jurić Petra"},
+         "Davatelji",
+         "Ispis davatelja prema spolu",
+         "Ženski",
+         ""},
+        {"DAV_SPOL",
+         [](ReportCriteria& c) { c.ODBROJADAV = c.DOBROJADAV = 0; },
+         start,
+         today,
+         1,
+         {"Babić Marko"},
+         "Davatelji",
+         "Ispis davatelja prema spolu",
+         "Muški i ženski",
+         ""},
+        {"DAV_PREB",
+         [](ReportCriteria& c) {
+             c.ODSIFRE = 1;
+             c.DOSIFRE = 2;
+             c.NAZIVI[4].ODSIFRE = cp("Zagreb");
+             c.NAZIVI[4].DOSIFRE = cp("Sisak");
+         },
+         start,
+         today,
+         1,
+         {"Kovač Ivan", "Horvat Ana"},
+         "Davatelji",
+         "Ispis davatelja prema mjestu prebivališta",
+         "Od 1 Zagreb, do 2 Sisak",
+         ""},
+        {"DAV_PREB",
+         [](ReportCriteria& c) { c.DOSIFRE = 1; },
+         start,
+         today,
+         10,
+         {"1"},
+         "Davatelji",
+         "Ispis davatelja prema mjestu prebivališta",
+         "Od 0 , do 1 ",
+         ""},
+        {"DAV_MJESTOR",
+         [](ReportCriteria& c) { c.ODSIFREORG = c.DOSIFREORG = 1; },
+         start,
+         today,
+         1,
+         {"Horvat Ana", "Jurić Petra"},
+         "Davatelji",
+         "Ispis davatelja prema organizaciji rada",
+         "Od 1 , do 1 ",
+         ""},
+        {"DAV_OZN",
+         none,
+         start,
+         today,
+         1,
+         {"Horvat Ana", "Jurić Petra", "Kovač Ivan"},
+         "Davatelji",
+         "Ispis davatelja prema oznaci",
+         "Aktivni, Pasivni, Ostalo, Umrli",
+         ""},
+        {"DAV_OZN",
+         [](ReportCriteria& c) { c.OZNAKA = "P"; },
+         start,
+         today,
+         1,
+         {"Kovač Ivan"},
+         "Davatelji",
+         "Ispis davatelja prema oznaci",
+         "Pasivni",
+         ""},
+        // Every group: the donor of group X is not listed (nor the one without donations).
+        {"DAV_KRVNA_GRUPA",
+         none,
+         start,
+         today,
+         1,
+         {"Horvat Ana", "Jurić Petra", "Kovač Ivan"},
+         "Davatelji",
+         "Davatelji prema krvnoj grupi",
+         "Aktivni, Pasivni, Ostalo, Umrli" + allGroups,
+         ""},
+        {"DAV_KRVNA_GRUPA",
+         [](ReportCriteria& c) {
+             c.OZNAKA = "P";
+             for (int i = 0; i < 7; ++i) {
+                 c.KRVNAGRUPA[i].clear();
+             }
+         },
+         start,
+         today,
+         1,
+         {"Kovač Ivan"},
+         "Davatelji",
+         "Davatelji prema krvnoj grupi",
+         "Pasivni 0-",
+         ""},
+        {"DAV_BROJ_DAV",
+         none,
+         start,
+         today,
+         1,
+         {"Horvat Ana", "Kovač Ivan", "Jurić Petra"},
+         "Davatelji",
+         "Ispis davatelja prema broju davanja",
+         "Od 1, do 999 davanja",
+         ""},
+        // The donation with a drive that does not exist is not on the card.
+        {"DAV_KARTICA",
+         [](ReportCriteria& c) { c.SIFRADAVATELJA = 1; },
+         start,
+         today,
+         3,
+         {"Akcija Zagreb"},
+         "Kartica davanja",
+         "Ispis kartice davanja",
+         "Horvat Ana, datum rođenja: 29.02.2000, spol: Z, krvna grupa:A+",
+         "Adresa: Ilica 5, Zagreb, organizacija: 1 INA"},
+        {"DAV_KARTICA",
+         [](ReportCriteria& c) { c.SIFRADAVATELJA = 4; },
+         start,
+         today,
+         1,
+         {n(D(2025, 2, 1)), n(D(2026, 5, 5))},
+         "Kartica davanja",
+         "Ispis kartice davanja",
+         "Jurić Petra, datum rođenja: 10.03.1985, spol: Z, krvna grupa:0-",
+         "Adresa: Kapucinski 1, Varaždin, organizacija: 1 INA"},
+        {"DAV_DATUM",
+         none,
+         D(2026, 1, 1),
+         today,
+         1,
+         {"Horvat", "Kovač", "Jurić", "Kovač"},
+         "Evidencija davanja",
+         "Ispis davanja prema datumu akcije",
+         "Od 1.01.2026, do 15.06.2026",
+         ""},
+        {"DAV_DATUM",
+         none,
+         today,
+         D(2026, 1, 1),
+         1,
+         {},
+         "Evidencija davanja",
+         "Ispis davanja prema datumu akcije",
+         "Od 15.06.2026, do 1.01.2026",
+         ""},
+        // Petra gave before the period; Ana's earlier donation names no drive.
+        {"DAV_PRVO_DAVANJE_PER",
+         none,
+         D(2026, 1, 1),
+         today,
+         1,
+         {"Horvat", "Kovač"},
+         "Ispis prvog davanja",
+         "Ispis prvog davanja",
+         "Od 1.01.2026, do 15.06.2026",
+         "",
+         1},
+        {"DAV_AKCIJA",
+         [](ReportCriteria& c) { c.IDAKCIJE = 2; },
+         start,
+         today,
+         1,
+         {"Jurić", "Kovač"},
+         "Evidencija davanja",
+         "Ispis davanja prema akciji",
+         "",
+         "Akcija broj: 2 Akcija Sisak, 5.05.2026, davalište: OB Sisak"},
+        {"DAV_BROJ_DAV_ZA",
+         none,
+         D(2026, 1, 1),
+         today,
+         7,
+         {"3", "9", "10", "999"},
+         "Evidencija po broju",
+         "Ispis davatelja prema broju davanja",
+         "Od 1, do 999 davanja, od datuma: 01.01.2026, do 15.06.2026",
+         ""},
+        {"DAV_BROJ_DAV_ZA",
+         [](ReportCriteria& c) { c.ODBROJADAV = c.DOBROJADAV = 1; },
+         D(2026, 1, 1),
+         today,
+         1,
+         {},
+         "Evidencija po broju",
+         "Ispis davatelja prema broju davanja",
+         "Od 1, do 1 davanja, od datuma: 01.01.2026, do 15.06.2026",
+         ""},
+        {"MJESTA_SVA",
+         none,
+         start,
+         today,
+         3,
+         {"Sisak", "Varaždin", "Zagreb"},
+         "Naselja",
+         "Ispis svih naselja",
+         "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        ReportCriteria criteria;
+        c.set(criteria);
+        run(c.code, criteria, c.from, c.to, c.messages);
+        const std::lock_guard lock(receivedMutex);
+        const std::string what = std::string(c.code) + " " + c.criteria;
+        ASSERT_TRUE(received.opened) << what;
+        EXPECT_EQ(received.key, std::string("Solvara_") + c.code) << what;
+        std::vector<std::string> cells;
+        for (std::size_t i = 0; i < received.rows.size(); ++i) {
+            EXPECT_EQ(received.rows[i][0], std::to_string(i + 1)) << what;
+            const std::string& cell = received.rows[i][static_cast<std::size_t>(c.column)];
+            EXPECT_EQ(cell.substr(0, 2), "  ") << what;
+            cells.push_back(cell.substr(std::min<std::size_t>(2, cell.size())));
+        }
+        EXPECT_EQ(cells, c.cells) << what;
+        EXPECT_EQ(received.title, c.title) << what;
+        EXPECT_EQ(received.subtitle, c.subtitle) << what;
+        EXPECT_EQ(received.criteria, rt::cp1250ToUtf8(std::string(rt::clip(cp(c.criteria)))))
+            << what;
+        EXPECT_EQ(received.note, c.note) << what;
+    }
+}
+
+TEST_F(ReportCodesTest, TheBloodGroupListBindsItsCriteriaAndShowsThemInTheStatement) {
+    ReportCriteria criteria;
+    criteria.OZNAKA = "P";
+    for (int i = 0; i < 7; ++i) {
+        criteria.KRVNAGRUPA[i].clear();
+    }
+    run("DAV_KRVNA_GRUPA", criteria, D(1900, 1, 1), D(2026, 6, 15));
+    const std::string shown(rt::clip(GLO_UPIT.view()));
+    EXPECT_TRUE(shown.ends_with("<=999 and d.aktivan='P' and (d.krvnagrupa='0-') order by "
+                                "d.aktivan,d.prezime,d.ime"))
+        << shown;
+}
+
+TEST_F(ReportCodesTest, NoBloodGroupTickedGivesAMessageAndNoList) {
+    // A list shown before leaves no rows behind.
+    run("DAV_SPOL", ReportCriteria{}, D(1900, 1, 1), D(2026, 6, 15));
+    ReportCriteria criteria;
+    for (auto& group : criteria.KRVNAGRUPA) {
+        group.clear();
+    }
+    {
+        const std::lock_guard lock(receivedMutex);
+        received = Received{};
+    }
+    start([criteria]() mutable {
+        shell::TableUse qxreport(QXREPORT);
+        reports::runReportCode("DAV_KRVNA_GRUPA", criteria);
+    });
+    ASSERT_TRUE(message("Nije odabrana nijedna krvna grupa."));
+    answer("OK");
+    ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    const std::lock_guard lock(receivedMutex);
+    EXPECT_FALSE(received.opened);
+    EXPECT_EQ(QXPODACI.records(), 0U);
+}
+
+TEST_F(ReportCodesTest, ACardOfADonorThatDoesNotExistShowsNoEarlierDonor) {
+    ReportCriteria criteria;
+    criteria.SIFRADAVATELJA = 1;
+    run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15));
+    criteria.SIFRADAVATELJA = 77;
+    run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15), 1);
+    const std::lock_guard lock(receivedMutex);
+    EXPECT_TRUE(received.rows.empty());
+    EXPECT_EQ(received.criteria, " , datum rođenja: , spol: , krvna grupa:");
+}
+
+} // namespace
