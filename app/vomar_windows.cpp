@@ -9,6 +9,7 @@
 #include "donations/donor_search.h"
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
+#include "donations/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
@@ -50,6 +51,7 @@ const bool registered = [] {
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
     shell::registerWindow("KARTICE", KARTICE);
     shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
+    shell::registerWindow("KOREKCIJE", KOREKCIJE);
     shell::registerWindow("UNOSCSV", UNOSCSV);
     reports::registerReportWindows();
     return true;

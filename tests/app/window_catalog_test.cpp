@@ -23,7 +23,6 @@ const std::set<std::string> notBuiltYet = {
     "DOPISNICEPREGLED",         // the postcards, from the report menu
     "EVI_DAVANJA",              // the donation records, from the toolbar
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
-    "KOREKCIJE",                // the data corrections, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
     "UNOSPRIZNANJA",            // the award row form, from the awards register
 };
