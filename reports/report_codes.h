@@ -123,6 +123,14 @@ void registerDonorLists();
 // the donations of a drive and donations by their serial number.
 void registerDonationLists();
 
+// The award lists (candidates, received, due, the control of award marks) and the list of
+// donors who may be invited to a drive.
+void registerAwardLists();
+
+// The control lists: ban dates that do not fit the last donation, donation and award rows
+// dated outside a range.
+void registerControlLists();
+
 // The register lists: settlements (all and of one county), organisations, municipalities,
 // counties and donation sites.
 void registerRegisterLists();

@@ -109,7 +109,7 @@ private:
     Control& numberField(int parent, const char* prompt, std::int32_t& value, const char* picture,
                          int x, int y);
     void lookupField(int parent, const char* prompt, Lookup lookup, const char* picture, int x,
-                     int y);
+                     int y, const char* equate = "");
     void counts(int parent, int y);
     void settlementRange(int tab, int parent, int y, const char* from, const char* to);
     void organisationRange(int tab, int parent, int y, const char* from, const char* to);
@@ -164,8 +164,11 @@ Control& ReportMenu::numberField(int parent, const char* prompt, std::int32_t& v
 }
 
 void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, const char* picture,
-                             int x, int y) {
+                             int x, int y, const char* equate) {
     lookup.entry = numberField(parent, prompt, *lookup.value, picture, x, y).id();
+    if (*equate != '\0') {
+        window_.control(lookup.entry).setEquate(equate);
+    }
     lookup.button = window_.button("...", {}, parent).at(x + 124, y, 12, 10).id();
     lookups_.push_back(std::move(lookup));
     Lookup& kept = lookups_.back();
@@ -355,7 +358,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             t, "Akcija:",
             driveLookup(c_.AKCIJA,
                         [](ReportCriteria& c) { c.ODDATUMA = c.AKCIJA != 0 ? AKCIJE->DATUM : 0; }),
-            "@n_7", 4, 76);
+            "@n_7", 4, 76, "?LOC:AKCIJA:13");
         dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 90);
         window_.check("Samo s neispravnim br. mob.", {}, t)
             .use(rt::ui::bind(c_.SAMOBEZTELEFONA, "LOC:SAMOBEZTELEFONA"))
@@ -632,6 +635,8 @@ void registerReportWindows() {
     registerRegisterLists();
     registerDonorLists();
     registerDonationLists();
+    registerAwardLists();
+    registerControlLists();
 }
 
 } // namespace reports

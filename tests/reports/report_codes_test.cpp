@@ -71,7 +71,10 @@ struct Case {
     const char* subtitle;
     std::string criteria;
     std::string note;
-    int messages = 0; // messages answered before the list
+    int messages = 0;         // messages answered before the list
+    bool padded = true;       // every compared cell begins with two blanks
+    bool numbered = true;     // cell 1 is the running number
+    const char* message = ""; // a text of the first message answered
 };
 
 class ReportCodesTest : public RegisterWindowTest {
@@ -86,7 +89,13 @@ protected:
         QSETUP.free();
         for (const auto& [name, value] : {std::pair{"KORNAZIV", "Društvo"},
                                           {"KORADRESA", "Ilica 1"},
-                                          {"KORMJESTO", "Zagreb"}}) {
+                                          {"KORMJESTO", "Zagreb"},
+                                          {"ZABRANAMJM", "3"},
+                                          {"ZABRANAMJZ", "4"},
+                                          {"DANIDOZABRANE", "0"},
+                                          {"MJESECINEDAVANJA", "12"},
+                                          {"ZABRANAMJ65GODINA", "4"},
+                                          {"ZABRANATRAJNAGODINE", "40"}}) {
             QSETUP.clearBuffer();
             QSETUP.buffer().NAREDBA = cp(name);
             QSETUP.buffer().OPISNAREDBE = cp(value);
@@ -126,12 +135,36 @@ protected:
             donation(3, 2, "Kovač", "Ivan", D(2026, 5, 5), 2, "OB Sisak", 10) + ", " +
             donation(4, 4, "Jurić", "Petra", D(2026, 5, 5), 2, "OB Sisak", 999) + ", " +
             donation(5, 4, "Jurić", "Petra", D(2025, 2, 1), 1, "KBC Zagreb", 998) + ", " +
-            donation(6, 1, "Horvat", "Ana", D(2025, 3, 1), 99, "Nepoznato", 2));
+            donation(6, 1, "Horvat", "Ana", D(2025, 3, 1), 99, "Nepoznato", 2) + ", " +
+            donation(7, 3, "Babić", "Marko", D(2026, 6, 16), 1, "KBC Zagreb", 0) + ", " +
+            donation(8, 1, "Horvat", "Ana", D(1899, 12, 31), 99, "Nepoznato", 0));
+        // Last donation and ban: Ana's ban 100 days (4 months), Ivan's 92 (3 months), Petra's
+        // 60 (2 months, 4 expected); Marko has neither date.
+        const auto dates = [](int donor, rt::DayNumber last, int days) {
+            return "UPDATE davatelji SET datzaddarivanja = " + n(last) +
+                   ", zabranadarivanjado = " + n(last + days) + " WHERE id = " + n(donor);
+        };
+        sql(dates(1, D(2026, 1, 10), 100));
+        sql(dates(2, D(2026, 5, 5), 92));
+        sql(dates(4, D(2026, 5, 5), 60));
+        sql("INSERT INTO akcije (id, opis, datum, dodatuma) VALUES (3, 'Akcija Varaždin', " +
+            n(D(2026, 7, 1)) + ", " + n(D(2026, 7, 2)) + "), (4, 'Bez datuma', 0, 0)");
+        sql("INSERT INTO katpriznanja (id, opis, spol, min, katod, katdo) VALUES "
+            "(1, 'Srebrna značka', 'M', 10, 10, 19), (2, 'Zlatna značka', 'Z', 3, 3, 20), "
+            "(3, 'Zahvalnica', '', 1, 1, 999)");
+        sql("INSERT INTO evidencijapriznanja (id, id_davatelja, prezime, ime, kategorija, "
+            "primiopriznanje, datum, datumprimitka) VALUES "
+            "(1, 2, 'Kovač', 'Ivan', 1, 'NE', " +
+            n(D(2026, 1, 10)) +
+            ", 0), (2, 1, 'Horvat', 'Ana', 2, 'NE', 0, 0), "
+            "(3, 4, 'Jurić', 'Petra', 2, 'DA', " +
+            n(D(2020, 5, 1)) + ", " + n(D(2020, 5, 1)) +
+            "), (4, 4, 'Jurić', 'Petra', 3, 'XX', 0, 0)");
     }
 
     // Runs the code on a thread of its own, as the menu does, with its tables open.
     void run(const std::string& code, ReportCriteria criteria, rt::DayNumber from, rt::DayNumber to,
-             int messages = 0) {
+             int messages = 0, const char* first = "") {
         {
             const std::lock_guard lock(receivedMutex);
             received = Received{};
@@ -141,12 +174,14 @@ protected:
             GLO_ODDATUMA = from;
             GLO_DODATUMA = to;
             shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), evidencija(EVIDENCIJA),
-                zupanije(ZUPANIJE), naselja(NASELJA), qxreport(QXREPORT);
+                zupanije(ZUPANIJE), naselja(NASELJA), qxreport(QXREPORT), kategorije(KATPRIZNANJA),
+                priznanja(EVIDENCIJAPRIZNANJA);
             reports::runReportCode(code, criteria);
         });
         for (int i = 0; i < messages; ++i) {
             idle();
-            ASSERT_TRUE(ui->findMessage("").has_value()) << code << ui->describe();
+            ASSERT_TRUE(ui->findMessage(i == 0 ? cp(first) : "").has_value())
+                << code << " " << first << ui->describe();
             ui->answerMessage("OK");
         }
         idle();
@@ -436,28 +471,182 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
          "Ispis svih naselja",
          "",
          ""},
+        {"PRIZNANJA_KAND",
+         [](ReportCriteria& c) {
+             c.SPOL = "Z";
+             c.ODKATEGORIJE = 2;
+             c.NAZIVI[11].ODSIFRE = "Zagreb";
+             c.NAZIVI[11].DOSIFREORG = "HEP";
+         },
+         start,
+         today,
+         2,
+         {"Horvat Ana"},
+         "Kandidati za priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta Zagreb, do . Od organizacije , do HEP",
+         "",
+         0,
+         false},
+        {"PRIZNANJA_KAND",
+         [](ReportCriteria& c) {
+             c.SPOL = "Z";
+             c.ODKATEGORIJE = 2;
+         },
+         start,
+         today,
+         10,
+         {"3"},
+         "Kandidati za priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         "",
+         0,
+         false},
+        {"PRIZNANJA_PRED",
+         [](ReportCriteria& c) {
+             c.SPOL = "Z";
+             c.ODKATEGORIJE = 2;
+         },
+         start,
+         today,
+         9,
+         {n(D(2020, 5, 1))},
+         "Primljena priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         ""},
+        {"PRIZNAJA_DOL",
+         [](ReportCriteria& c) {
+             c.SPOL = "M";
+             c.ODKATEGORIJE = 1;
+         },
+         start,
+         today,
+         2,
+         {"Kovač Ivan"},
+         "Ne predana priznanja",
+         "Za 10. Srebrna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         ""},
+        {"PRIZNAJA_DOL",
+         [](ReportCriteria& c) { c.ODKATEGORIJE = 2; },
+         start,
+         today,
+         2,
+         {"Horvat Ana"},
+         "Ne predana priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         ""},
+        // Ana and Ivan have no award row of the category: only Petra's "XX" is listed.
+        {"PRIZNANJA_KONTROLA",
+         [](ReportCriteria& c) { c.ODKATEGORIJE = 3; },
+         start,
+         today,
+         2,
+         {"Jurić Petra"},
+         "Kontrola priznanja",
+         "Darivatelja s pravom priznanja, a krivom oznakom",
+         "Od mjesta , do . Od organizacije , do ",
+         "Za broj davanja: 1",
+         0,
+         false},
+        // Petra (41) is older than the 40 years of ZABRANATRAJNAGODINE: told, not listed.
+        {"AKCIJA_POZIV",
+         [](ReportCriteria& c) {
+             c.AKCIJA = 3;
+             c.ODDATUMA = D(2026, 7, 10);
+         },
+         start,
+         today,
+         2,
+         {"Horvat Ana"},
+         "Poziv na akciju",
+         "Ispis poziva na akciju",
+         "Ispis davatelja koji mogu pristupiti darivanju krvi 10.07.2026",
+         "Od mjesta , do . Od organizacije , do ",
+         1,
+         true,
+         true,
+         "Davatelj: 4 - Jurić Petra nije pozvan na akciju!|Ima više od 40 godina!"},
+        // 60 days after a woman's last donation is month 2, not 4; both dates 0 is month 12.
+        {"KRIVIDATUMI",
+         none,
+         start,
+         today,
+         11,
+         {"12", "2"},
+         "Neispravni datumi",
+         "Ispis neispravnih datuma nemogućnosti davanja",
+         "",
+         "",
+         0,
+         false},
+        // The donations of tomorrow and of 31 December 1899, with the donation rows' numbers.
+        {"KRIVIDATUMIDAVANJA",
+         none,
+         start,
+         today,
+         0,
+         {"7", "8"},
+         "Kontrola davanja",
+         "Davatelji s krivim datumima",
+         "Manji od 01.01.1900 i veći od 15.06.2026",
+         " ",
+         0,
+         false,
+         false},
+        // Award rows not given yet (day 0) lie before 1 January 1900.
+        {"KRIVIDATUMIPRIZNANJA",
+         none,
+         start,
+         today,
+         0,
+         {"2", "4"},
+         "Kontrola priznanja",
+         "Davatelji s krivim datumima",
+         "Manji od 01.01.1900 i veći od 15.06.2026",
+         " ",
+         0,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         ReportCriteria criteria;
         c.set(criteria);
-        run(c.code, criteria, c.from, c.to, c.messages);
+        run(c.code, criteria, c.from, c.to, c.messages, c.message);
         const std::lock_guard lock(receivedMutex);
         const std::string what = std::string(c.code) + " " + c.criteria;
         ASSERT_TRUE(received.opened) << what;
-        EXPECT_EQ(received.key, std::string("Solvara_") + c.code) << what;
+        if (std::string(c.code).starts_with("KRIVIDATUMI")) {
+            EXPECT_TRUE(received.key.starts_with("Solvara_kontrola_datuma_") ||
+                        received.key == "Solvara_KRIVIDATUMI")
+                << what;
+        } else if (std::string(c.code) == "PRIZNANJA_KONTROLA") {
+            EXPECT_EQ(received.key, "Solvara_kontrola_priznanja");
+        } else {
+            EXPECT_EQ(received.key, std::string("Solvara_") + c.code) << what;
+        }
         std::vector<std::string> cells;
         for (std::size_t i = 0; i < received.rows.size(); ++i) {
-            EXPECT_EQ(received.rows[i][0], std::to_string(i + 1)) << what;
+            if (c.numbered) {
+                EXPECT_EQ(received.rows[i][0], std::to_string(i + 1)) << what;
+            }
             const std::string& cell = received.rows[i][static_cast<std::size_t>(c.column)];
-            EXPECT_EQ(cell.substr(0, 2), "  ") << what;
-            cells.push_back(cell.substr(std::min<std::size_t>(2, cell.size())));
+            if (c.padded) {
+                EXPECT_EQ(cell.substr(0, 2), "  ") << what;
+                cells.push_back(cell.substr(std::min<std::size_t>(2, cell.size())));
+            } else {
+                cells.push_back(cell);
+            }
         }
         EXPECT_EQ(cells, c.cells) << what;
         EXPECT_EQ(received.title, c.title) << what;
         EXPECT_EQ(received.subtitle, c.subtitle) << what;
         EXPECT_EQ(received.criteria, rt::cp1250ToUtf8(std::string(rt::clip(cp(c.criteria)))))
             << what;
-        EXPECT_EQ(received.note, c.note) << what;
+        EXPECT_EQ(received.note, std::string(rt::clip(c.note))) << what;
     }
 }
 
@@ -497,12 +686,42 @@ TEST_F(ReportCodesTest, NoBloodGroupTickedGivesAMessageAndNoList) {
     EXPECT_EQ(QXPODACI.records(), 0U);
 }
 
+TEST_F(ReportCodesTest, AwardCandidatesNeedOneSexAndAnExistingCategory) {
+    struct Refusal {
+        const char* sex;
+        std::int32_t category;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{"S", 2, "Molim odaberite spol \"M\" ili \"Z\"."},
+                             Refusal{"Z", 77, "Molim odaberite kategoriju."}}) {
+        ReportCriteria criteria;
+        criteria.SPOL = r.sex;
+        criteria.ODKATEGORIJE = r.category;
+        run("PRIZNANJA_KAND", criteria, D(1900, 1, 1), D(2026, 6, 15), 1, r.message);
+        const std::lock_guard lock(receivedMutex);
+        EXPECT_FALSE(received.opened) << r.message;
+    }
+}
+
+TEST_F(ReportCodesTest, AnInvitationToADriveWithoutDatesIsRefused) {
+    for (const std::int32_t drive : {4, 99}) {
+        ReportCriteria criteria;
+        criteria.AKCIJA = drive;
+        criteria.ODDATUMA = D(2026, 7, 1);
+        run("AKCIJA_POZIV", criteria, D(1900, 1, 1), D(2026, 6, 15), 1,
+            "Upišite datume za akciju!!!");
+        const std::lock_guard lock(receivedMutex);
+        EXPECT_FALSE(received.opened) << drive;
+    }
+}
+
 TEST_F(ReportCodesTest, ACardOfADonorThatDoesNotExistShowsNoEarlierDonor) {
     ReportCriteria criteria;
     criteria.SIFRADAVATELJA = 1;
     run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15));
     criteria.SIFRADAVATELJA = 77;
-    run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15), 1);
+    run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15), 1,
+        "Davatelj sa šifrom 77 ne postoji.");
     const std::lock_guard lock(receivedMutex);
     EXPECT_TRUE(received.rows.empty());
     EXPECT_EQ(received.criteria, " , datum rođenja: , spol: , krvna grupa:");
