@@ -2,6 +2,7 @@
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "donations/awards_register.h"
+#include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
@@ -50,6 +51,7 @@ const bool registered = [] {
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
     shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
     shell::registerWindow("KOREKCIJE", KOREKCIJE);
+    shell::registerWindow("DODATNEKOREKCIJE", DODATNEKOREKCIJE);
     shell::registerWindow("UNOSCSV", UNOSCSV);
     reports::registerReportWindows();
     return true;

@@ -1,5 +1,6 @@
 #include "donations/tidy_up_jobs.h"
 
+#include "donations/register_walks.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -50,12 +51,6 @@ bool hasDonation(std::int32_t donor) {
     return EVIDENCIJA.get(EVI_KIDDAV);
 }
 
-bool readDonor(std::int32_t donor) {
-    DAVATELJI.clear();
-    DAVATELJI->ID = donor;
-    return DAVATELJI.get(DA_PRIMARY);
-}
-
 bool readOrganisation(std::int32_t id) {
     ORGANIZACIJE.clear();
     ORGANIZACIJE->ID = id;
@@ -68,15 +63,11 @@ bool readSettlement(std::int32_t code) {
     return NASELJA.get(NAS_PRIMARY);
 }
 
-// The donors that the statement walk returns, by number: the deletes and reads that follow
-// never disturb the walk.
+// The donors that the statement walk returns; a refused statement is shown.
 std::vector<std::int32_t> donorsByStatement(bool& sent) {
-    std::vector<std::int32_t> donors;
-    sent = sendWalk(DAVATELJI, allDonors);
-    if (sent) {
-        while (DAVATELJI.next()) {
-            donors.push_back(DAVATELJI->ID);
-        }
+    std::vector<std::int32_t> donors = donorNumbers(allDonors, sent);
+    if (!sent && rt::errorCode() == rt::error::FileSystemError) {
+        tell(cp("Greška..|") + rt::fileError());
     }
     return donors;
 }
@@ -91,13 +82,13 @@ bool deleteDonor(std::int32_t donor) {
                                  number(donor))) {
         return false;
     }
-    return readDonor(donor) && DAVATELJI.erase() && transaction.commit();
+    return readDonorRow(donor) && DAVATELJI.erase() && transaction.commit();
 }
 
 std::string job1(TidyUpProgress& p) {
     bool sent = false;
     for (const std::int32_t donor : donorsByStatement(sent)) {
-        if (hasDonation(donor) || !readDonor(donor)) {
+        if (hasDonation(donor) || !readDonorRow(donor)) {
             continue;
         }
         if (deleteDonor(donor)) {
@@ -120,7 +111,7 @@ std::string job1_1(TidyUpProgress& p) {
                  trimmed(EVIDENCIJA->PREZIME.view()) + " " + trimmed(EVIDENCIJA->IME.view())});
         }
         for (const auto& donation : donations) {
-            if (readDonor(donation.donor)) {
+            if (readDonorRow(donation.donor)) {
                 continue;
             }
             p.counted();
@@ -128,23 +119,6 @@ std::string job1_1(TidyUpProgress& p) {
         }
     }
     return "Ne postoji " + number(p.count) + " davatelja";
-}
-
-// Walks every donor in number order; `each` may change the buffer and write it.
-template <class Each>
-void everyDonor(Each each) {
-    std::vector<std::int32_t> donors;
-    DAVATELJI.clear();
-    if (DAVATELJI.set(DA_PRIMARY)) {
-        while (DAVATELJI.next()) {
-            donors.push_back(DAVATELJI->ID);
-        }
-    }
-    for (const std::int32_t donor : donors) {
-        if (readDonor(donor)) {
-            each();
-        }
-    }
 }
 
 std::string job2(TidyUpProgress& p) {
@@ -244,7 +218,7 @@ std::string job5(TidyUpProgress& p) {
 std::string job5_1(TidyUpProgress& p) {
     bool sent = false;
     for (const std::int32_t donor : donorsByStatement(sent)) {
-        if (!readDonor(donor) || readOrganisation(DAVATELJI->ID_ORGANIZACIJE)) {
+        if (!readDonorRow(donor) || readOrganisation(DAVATELJI->ID_ORGANIZACIJE)) {
             continue;
         }
         p.counted();
@@ -281,7 +255,7 @@ std::string job6(TidyUpProgress& p) {
 std::string job7_1(TidyUpProgress& p) {
     bool sent = false;
     for (const std::int32_t donor : donorsByStatement(sent)) {
-        if (!readDonor(donor) || readSettlement(DAVATELJI->ID_PREBIVALISTA)) {
+        if (!readDonorRow(donor) || readSettlement(DAVATELJI->ID_PREBIVALISTA)) {
             continue;
         }
         p.counted();

@@ -1,38 +1,45 @@
 #include "shell/services/mobile_number.h"
 
-#include "runtime/core/text.h"
+#include <algorithm>
+#include <array>
 
 namespace {
 
-constexpr std::size_t digitReach = 19; // digits are taken from the first 19 characters only
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
-std::string VRATIBROJMOBA(std::string_view typed) {
-    std::string text(rt::trim(typed));
-    const auto drop = [&text](std::size_t count) {
-        text = std::string(rt::trim(text.substr(count)));
-    };
-    for (const std::string_view prefix : {"385", "+385", "3850", "+3850"}) {
+std::string VRATIBROJMOBA(std::string_view XMOBITEL) {
+    std::string_view text = trimmed(XMOBITEL);
+    constexpr std::array<std::string_view, 4> prefixes{"385", "+385", "3850", "+3850"};
+    for (const std::string_view prefix : prefixes) {
         if (text.starts_with(prefix)) {
-            drop(prefix.size());
+            text = trimmed(text.substr(prefix.size()));
         }
     }
     for (int i = 0; i < 2; ++i) {
         if (!text.empty() && text.front() != '9') {
-            drop(1);
+            text = trimmed(text.substr(1));
         }
     }
-    std::string number;
-    if (rt::isNumeric(text)) {
-        number = text;
-    } else {
-        for (std::size_t i = 0; i < text.size() && i < digitReach; ++i) {
-            if (text[i] >= '0' && text[i] <= '9') {
-                number += text[i];
-            }
-        }
+    std::string number = "385";
+    const std::string_view counted = text.substr(0, std::min<std::size_t>(text.size(), 19));
+    std::copy_if(counted.begin(), counted.end(), std::back_inserter(number), isDigit);
+    if (std::all_of(text.begin(), text.end(), isDigit)) {
+        number = "385" + std::string(text);
     }
-    const std::string result = "385" + number;
-    return result.size() < 11 || result.size() > 12 ? std::string() : result;
+    if (number.size() < 11 || number.size() > 12) {
+        return {};
+    }
+    return number;
 }
