@@ -109,8 +109,11 @@ BrowseConfig labelBufferList() {
             [state](Browse& browse, const rt::ui::Event& e) {
                 if (e.kind == EventKind::Accepted &&
                     (e.control == state->print || e.control == state->sheets)) {
-                    shell::callWindow(e.control == state->print ? "ETIKETEARTIKLI1"
-                                                                : "ETIKETEKOORDINATE");
+                    if (e.control == state->print) {
+                        shell::callWindow("ETIKETEARTIKLI1");
+                    } else {
+                        shell::callWindow("ETIKETEKOORDINATE");
+                    }
                     browse.forceRefresh();
                     return true;
                 }
