@@ -51,7 +51,10 @@ int Browse::items() const {
 void Browse::configureView(bool tabOrderOnly) {
     const BrowseOrder& o = order();
     const std::string orderText = !tabOrderOnly && !blank(viewSort_) ? viewSort_ : o.orderText;
-    view_.key(o.key);
+    // A table without keys (a local file of records) lists in the order it was written.
+    if (o.key < config_.table->declaration().keys.size()) {
+        view_.key(o.key);
+    }
     view_.order(orderText);
     std::vector<std::string> filters;
     if (!blank(o.filter)) {
