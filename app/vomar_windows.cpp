@@ -2,12 +2,14 @@
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "donations/awards_register.h"
+#include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
 #include "donations/donor_search.h"
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
+#include "donations/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
@@ -48,6 +50,8 @@ const bool registered = [] {
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
     shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
+    shell::registerWindow("KOREKCIJE", KOREKCIJE);
+    shell::registerWindow("DODATNEKOREKCIJE", DODATNEKOREKCIJE);
     shell::registerWindow("UNOSCSV", UNOSCSV);
     reports::registerReportWindows();
     return true;

@@ -248,13 +248,7 @@ int createDonors(const StepReport& report) {
         KATPRIZNANJA->SPOL = sex;
         KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
         while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
-            EVIDENCIJAPRIZNANJA.clear();
-            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
-            EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
-            EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
-            EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
-            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            services::addAwardRow(highestAward);
+            services::addNotDueAwardRow(highestAward);
         }
     });
     return count;

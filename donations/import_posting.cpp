@@ -10,6 +10,8 @@
 #include "shell/services/donor_counters.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace donations {
 
@@ -46,7 +48,41 @@ int banMonths() {
     return static_cast<int>(rt::valInteger(rt::trim(value.view())));
 }
 
-void composeDonation() {
+// What the posting reads again and again: the address of a site and the award category of a
+// sex and a total, each read once in a posting.
+class PostingLookups {
+public:
+    std::string siteAddress(std::int32_t site) {
+        auto found = sites_.find(site);
+        if (found == sites_.end()) {
+            DAVALISTA.clear();
+            DAVALISTA->ID = site;
+            const bool exists = DAVALISTA.get(DAV_PRIMARY);
+            found = sites_.emplace(site, exists ? std::string(DAVALISTA->ADRESA.view()) : "").first;
+        }
+        return found->second;
+    }
+
+    // The category whose minimum the total equals for the sex; 0 when there is none.
+    std::int32_t category(const std::string& sex, std::int32_t total) {
+        const auto key = std::make_pair(sex, total);
+        auto found = categories_.find(key);
+        if (found == categories_.end()) {
+            KATPRIZNANJA.clear();
+            KATPRIZNANJA->SPOL = sex;
+            KATPRIZNANJA->MIN = total;
+            const bool exists = !sex.empty() && KATPRIZNANJA.get(KAT_KSPOLBROJ);
+            found = categories_.emplace(key, exists ? KATPRIZNANJA->ID : 0).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<std::int32_t, std::string> sites_;
+    std::map<std::pair<std::string, std::int32_t>, std::int32_t> categories_;
+};
+
+void composeDonation(PostingLookups& lookups) {
     EVIDENCIJA.clear();
     EVIDENCIJA->ID_DAVATELJA = PODCSV->IDDAVATELJA;
     EVIDENCIJA->PREZIME = rt::clip(PODCSV->PREZIME.view());
@@ -56,11 +92,7 @@ void composeDonation() {
     EVIDENCIJA->DATUM = PODCSV->DATUM;
     EVIDENCIJA->ID_DAVALISTA = PODCSV->SIFDAVALISTA;
     EVIDENCIJA->NAZIVDAVALISTA = rt::clip(PODCSV->NAZIVDAVALISTA.view());
-    DAVALISTA.clear();
-    DAVALISTA->ID = PODCSV->SIFDAVALISTA;
-    if (DAVALISTA.get(DAV_PRIMARY)) {
-        EVIDENCIJA->ADRESADAVALISTA = DAVALISTA->ADRESA.view();
-    }
+    EVIDENCIJA->ADRESADAVALISTA = lookups.siteAddress(PODCSV->SIFDAVALISTA);
     EVIDENCIJA->OPIS = rt::clip(PODCSV->OPIS.view());
     EVIDENCIJA->ID_AKCIJE = PODCSV->IDAKCIJE;
     EVIDENCIJA->PRISTUPODBIJEN = refused() ? "DA" : "NE";
@@ -106,17 +138,15 @@ void updateDonor() {
 enum class Award : std::uint8_t { None, Marked, MissingRow, Failed };
 
 // The award row of the category whose minimum the donor's new total equals.
-Award markAward() {
+Award markAward(PostingLookups& lookups) {
     const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
-    KATPRIZNANJA.clear();
-    KATPRIZNANJA->SPOL = PODCSV->SPOL.view();
-    KATPRIZNANJA->MIN = total;
-    if (rt::clip(PODCSV->SPOL.view()).empty() || !KATPRIZNANJA.get(KAT_KSPOLBROJ)) {
+    const std::int32_t category = lookups.category(PODCSV->SPOL.clipped(), total);
+    if (category == 0) {
         return Award::None;
     }
     EVIDENCIJAPRIZNANJA.clear();
     EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
-    EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+    EVIDENCIJAPRIZNANJA->KATEGORIJA = category;
     if (!EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA)) {
         return Award::MissingRow;
     }
@@ -139,7 +169,7 @@ bool alreadyPosted() {
 }
 
 // Posts the row in the PODCSV buffer.
-void postRow(NextNumber& numbers, PostingOutcome& outcome) {
+void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outcome) {
     if (PODCSV->IDDAVATELJA == 0 || PODCSV->IDAKCIJE == 0) {
         outcome.failures.push_back(rowName() +
                                    cp(": nema davatelja ili akcije, pokrenite kontrolu"));
@@ -161,7 +191,7 @@ void postRow(NextNumber& numbers, PostingOutcome& outcome) {
         outcome.failures.push_back(rowName() + ": ne postoji davatelj");
         return;
     }
-    composeDonation();
+    composeDonation(lookups);
     if (!numbers.add(EVIDENCIJA, EVIDENCIJA->ID)) {
         outcome.failures.push_back(rowName() + ": " + errorNow());
         return;
@@ -171,7 +201,7 @@ void postRow(NextNumber& numbers, PostingOutcome& outcome) {
         outcome.failures.push_back(rowName() + ": " + errorNow());
         return;
     }
-    const Award award = markAward();
+    const Award award = markAward(lookups);
     if (award == Award::Failed) {
         outcome.failures.push_back(rowName() + ": " + errorNow());
         return;
@@ -209,6 +239,7 @@ DonorCounts countsAfterDonation(DonorCounts before, std::int32_t total) {
 PostingOutcome postStagedRows(const ReadStep& step) {
     PostingOutcome outcome;
     NextNumber numbers("evidencija", "id");
+    PostingLookups lookups;
     // The rows are read first: the posting writes between the reads.
     std::vector<PodcsvRecord> rows;
     PODCSV.set(POD_KPREZIME);
@@ -217,7 +248,7 @@ PostingOutcome postStagedRows(const ReadStep& step) {
     }
     for (const auto& row : rows) {
         *PODCSV = row;
-        postRow(numbers, outcome);
+        postRow(numbers, lookups, outcome);
         if (step && !step()) {
             outcome.cancelled = true;
             break;

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 
 namespace donations {
 
@@ -76,8 +78,48 @@ std::string column(const rt::String<222>& c) {
     return c.clipped();
 }
 
+// The lookups of one reading. Sites, settlements and drives repeat from line to line, so each
+// name (and each date with its site) is looked up once in a reading.
+class ReadLookups {
+public:
+    // POD:SIFDAVALISTA, POD:SIFRAMJESTA with POD:PTT, and POD:IDAKCIJE of the row.
+    void placesAndDrive() {
+        const std::string site = trimmed(PODCSV->NAZIVDAVALISTA.view());
+        auto s = sites_.find(site);
+        if (s == sites_.end()) {
+            std::string stored = lookUpSite();
+            s = sites_.emplace(site, Found{PODCSV->SIFDAVALISTA, std::move(stored)}).first;
+        }
+        PODCSV->SIFDAVALISTA = s->second.number;
+        const std::string place = trimmed(PODCSV->MJESTO.view());
+        auto p = places_.find(place);
+        if (p == places_.end()) {
+            lookUpSettlement();
+            p = places_.emplace(place, Found{PODCSV->SIFRAMJESTA, PODCSV->PTT.str()}).first;
+        }
+        PODCSV->SIFRAMJESTA = p->second.number;
+        PODCSV->PTT = p->second.text;
+        const auto drive = std::make_pair(PODCSV->DATUM, s->second.text);
+        auto d = drives_.find(drive);
+        if (d == drives_.end()) {
+            lookUpDrive(s->second.text);
+            d = drives_.emplace(drive, PODCSV->IDAKCIJE).first;
+        }
+        PODCSV->IDAKCIJE = d->second;
+    }
+
+private:
+    struct Found {
+        std::int32_t number = 0;
+        std::string text; // the site's name as the drives know it; the postal code
+    };
+    std::map<std::string, Found> sites_;
+    std::map<std::string, Found> places_;
+    std::map<std::pair<std::int32_t, std::string>, std::int32_t> drives_;
+};
+
 // The staging row of the current CSV line, with its lookups.
-void composeCsvRow() {
+void composeCsvRow(ReadLookups& lookups) {
     const InportcsvRecord& line = *INPORTCSV;
     PODCSV.clear();
     PODCSV->DATUM = listDate(column(line.A1));
@@ -94,10 +136,8 @@ void composeCsvRow() {
     PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(rt::trim(line.A11.view())));
     setText(PODCSV->KGRUPA, listBloodGroup(rt::trim(line.A12.view())));
     setText(PODCSV->DAOKRV, "DA");
-    const std::string siteName = lookUpSite();
-    lookUpSettlement();
+    lookups.placesAndDrive();
     lookUpListDonor();
-    lookUpDrive(siteName);
 }
 
 bool findDonorBy(rt::data::Key<DavateljiRecord> key) {
@@ -248,10 +288,11 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
     }
     INPORTCSV.stream();
     PODCSV.stream();
+    ReadLookups lookups;
     INPORTCSV.set();
     while (INPORTCSV.next()) {
         ++outcome.read;
-        composeCsvRow();
+        composeCsvRow(lookups);
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             if (PODCSV.add()) {
                 ++outcome.staged;
@@ -276,6 +317,7 @@ std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t fro
     read = 0;
     cancelled = false;
     const int direction = from <= to ? 1 : -1;
+    ReadLookups lookups;
     for (std::int32_t row = from;; row += direction) {
         ++read;
         const auto at = [&](const char* column) {
@@ -300,10 +342,8 @@ std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t fro
         setText(PODCSV->MJESTO, at("N"));
         setText(PODCSV->DAOKRV, at("O"));
         setText(PODCSV->NAZIVDAVALISTA, at("Q"));
-        const std::string siteName = lookUpSite();
-        lookUpSettlement();
+        lookups.placesAndDrive();
         lookUpSheetDonor();
-        lookUpDrive(siteName);
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             rows.push_back(*PODCSV);
         }

@@ -225,13 +225,7 @@ void addNotDueAwardRows() {
             if (!(KATPRIZNANJA->SPOL == sex)) {
                 continue;
             }
-            EVIDENCIJAPRIZNANJA.clear();
-            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
-            EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
-            EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
-            EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
-            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            if (!services::addAwardRow(highest)) {
+            if (!services::addNotDueAwardRow(highest)) {
                 rt::ui::message(rt::numberText(rt::errorCode()) + " - " + rt::errorText());
             }
         }

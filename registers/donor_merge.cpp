@@ -6,6 +6,7 @@
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/datamodel_tables.h"
+#include "shell/services/standard_warning.h"
 
 #include <optional>
 #include <string>
@@ -17,8 +18,9 @@ namespace {
 
 using rt::data::Value;
 
+// The error code and its text; for a refusal of the server (90) the server's own text.
 void tellError() {
-    rt::ui::message(rt::numberText(rt::errorCode()) + " " + rt::errorText());
+    rt::ui::message(rt::numberText(rt::errorCode()) + " " + services::describeLastError().text);
 }
 
 bool readDonor(std::int32_t id) {

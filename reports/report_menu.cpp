@@ -109,7 +109,7 @@ private:
     Control& numberField(int parent, const char* prompt, std::int32_t& value, const char* picture,
                          int x, int y);
     void lookupField(int parent, const char* prompt, Lookup lookup, const char* picture, int x,
-                     int y);
+                     int y, const char* equate = "");
     void counts(int parent, int y);
     void settlementRange(int tab, int parent, int y, const char* from, const char* to);
     void organisationRange(int tab, int parent, int y, const char* from, const char* to);
@@ -164,8 +164,11 @@ Control& ReportMenu::numberField(int parent, const char* prompt, std::int32_t& v
 }
 
 void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, const char* picture,
-                             int x, int y) {
+                             int x, int y, const char* equate) {
     lookup.entry = numberField(parent, prompt, *lookup.value, picture, x, y).id();
+    if (*equate != '\0') {
+        window_.control(lookup.entry).setEquate(equate);
+    }
     lookup.button = window_.button("...", {}, parent).at(x + 124, y, 12, 10).id();
     lookups_.push_back(std::move(lookup));
     Lookup& kept = lookups_.back();
@@ -355,7 +358,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             t, "Akcija:",
             driveLookup(c_.AKCIJA,
                         [](ReportCriteria& c) { c.ODDATUMA = c.AKCIJA != 0 ? AKCIJE->DATUM : 0; }),
-            "@n_7", 4, 76);
+            "@n_7", 4, 76, "?LOC:AKCIJA:13");
         dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 90);
         window_.check("Samo s neispravnim br. mob.", {}, t)
             .use(rt::ui::bind(c_.SAMOBEZTELEFONA, "LOC:SAMOBEZTELEFONA"))
@@ -531,6 +534,7 @@ void ReportMenu::start() {
 
 void ReportMenu::run() {
     tables_ = std::make_unique<MenuTables>();
+    c_.REDISPLAY = [this] { window_.display(); };
     declare();
     for (std::size_t i = 1; i < tabs_.size(); ++i) {
         window_.control(tabs_[i]).hide();
@@ -574,15 +578,22 @@ void ReportMenu::run() {
             continue;
         } else if (const std::string equate = window_.control(c).equate(); !equate.empty()) {
             if (equate == "?OtvoriSMS") {
-                shell::callWindow("POZIVNAAKCIJESMSPREGLED");
+                if (c_.AKCIJA == 0 || c_.ODDATUMA == 0) {
+                    rt::ui::message("Odaberite akciju!!!");
+                } else {
+                    GLO_IDAKCIJE = c_.AKCIJA;
+                    shell::callWindow("POZIVNAAKCIJESMSPREGLED");
+                }
             } else if (equate == "?OtvoriNaljepnice") {
                 shell::callWindow("DATOTEKAETIKETA");
             } else if (equate == "?OtvoriDopisnice") {
                 shell::callWindow("DOPISNICEPREGLED");
             } else if (equate == "?NoveNaljepnice") {
-                runReportCode("NALJEPNICA", c_);
+                fillDriveLabels(c_);
+                window_.display();
             } else if (equate == "?PripremaSMS") {
-                rt::ui::message(shell::windowNotAvailableText(cp("Priprema slanja SMS-ova")));
+                fillDriveInvitations(c_);
+                window_.display();
             } else if (equate == "?OdabirPrintera") {
                 choosePrinter();
             } else if (equate == "?Help") {
@@ -632,6 +643,9 @@ void registerReportWindows() {
     registerRegisterLists();
     registerDonorLists();
     registerDonationLists();
+    registerAwardLists();
+    registerControlLists();
+    registerDriveFills();
 }
 
 } // namespace reports

@@ -9,6 +9,7 @@
 //     QXREPORT.sql(s.text(), s.parameters(), s.shown());
 
 #include "runtime/data/expression.h"
+#include "runtime/data/sql_literal.h"
 
 #include <string>
 #include <string_view>
@@ -37,15 +38,16 @@ public:
     const std::vector<Value>& parameters() const noexcept { return parameters_; }
 
     // The text with every parameter written in its place: numbers as decimal digits, texts
-    // as MySQL literals in single quotes.
-    std::string shown() const;
+    // as MySQL literals in single quotes, written for the server's escaping mode.
+    std::string shown(LiteralEscapes escapes = LiteralEscapes::Backslash) const;
 
 private:
     std::string text_;
     std::vector<Value> parameters_;
 };
 
-// "text" as a MySQL literal in single quotes, every special byte escaped.
-std::string sqlSingleQuoted(std::string_view text);
+// "text" as a MySQL literal in single quotes that no byte of it can end.
+std::string sqlSingleQuoted(std::string_view text,
+                            LiteralEscapes escapes = LiteralEscapes::Backslash);
 
 } // namespace rt::data

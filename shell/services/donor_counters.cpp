@@ -94,6 +94,16 @@ bool addAwardRow(std::int32_t& highest) {
     }
 }
 
+bool addNotDueAwardRow(std::int32_t& highest) {
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
+    EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
+    EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
+    EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+    EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+    return addAwardRow(highest);
+}
+
 } // namespace services
 
 void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {

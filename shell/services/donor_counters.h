@@ -59,4 +59,8 @@ std::int32_t highestAwardRowNumber();
 // error of the failed add (40 when the donor already has a row of that category).
 bool addAwardRow(std::int32_t& highest);
 
+// Adds the award row "XX" (not yet due) of the donor in the DAVATELJI record buffer, with its
+// names, for the category in the KATPRIZNANJA record buffer, numbered as addAwardRow does.
+bool addNotDueAwardRow(std::int32_t& highest);
+
 } // namespace services

@@ -9,8 +9,11 @@
 #include "shell/services/data_view_call.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/table_use.h"
+#include "shell/services/window_catalog.h"
 #include "tests/support/register_window_test.h"
 
+#include <QTemporaryDir>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -71,7 +74,10 @@ struct Case {
     const char* subtitle;
     std::string criteria;
     std::string note;
-    int messages = 0; // messages answered before the list
+    int messages = 0;         // messages answered before the list
+    bool padded = true;       // every compared cell begins with two blanks
+    bool numbered = true;     // cell 1 is the running number
+    const char* message = ""; // a text of the first message answered
 };
 
 class ReportCodesTest : public RegisterWindowTest {
@@ -86,7 +92,13 @@ protected:
         QSETUP.free();
         for (const auto& [name, value] : {std::pair{"KORNAZIV", "Društvo"},
                                           {"KORADRESA", "Ilica 1"},
-                                          {"KORMJESTO", "Zagreb"}}) {
+                                          {"KORMJESTO", "Zagreb"},
+                                          {"ZABRANAMJM", "3"},
+                                          {"ZABRANAMJZ", "4"},
+                                          {"DANIDOZABRANE", "0"},
+                                          {"MJESECINEDAVANJA", "12"},
+                                          {"ZABRANAMJ65GODINA", "4"},
+                                          {"ZABRANATRAJNAGODINE", "40"}}) {
             QSETUP.clearBuffer();
             QSETUP.buffer().NAREDBA = cp(name);
             QSETUP.buffer().OPISNAREDBE = cp(value);
@@ -126,12 +138,36 @@ protected:
             donation(3, 2, "Kovač", "Ivan", D(2026, 5, 5), 2, "OB Sisak", 10) + ", " +
             donation(4, 4, "Jurić", "Petra", D(2026, 5, 5), 2, "OB Sisak", 999) + ", " +
             donation(5, 4, "Jurić", "Petra", D(2025, 2, 1), 1, "KBC Zagreb", 998) + ", " +
-            donation(6, 1, "Horvat", "Ana", D(2025, 3, 1), 99, "Nepoznato", 2));
+            donation(6, 1, "Horvat", "Ana", D(2025, 3, 1), 99, "Nepoznato", 2) + ", " +
+            donation(7, 3, "Babić", "Marko", D(2026, 6, 16), 1, "KBC Zagreb", 0) + ", " +
+            donation(8, 1, "Horvat", "Ana", D(1899, 12, 31), 99, "Nepoznato", 0));
+        // Last donation and ban: Ana's ban 100 days (4 months), Ivan's 92 (3 months), Petra's
+        // 60 (2 months, 4 expected); Marko has neither date.
+        const auto dates = [](int donor, rt::DayNumber last, int days) {
+            return "UPDATE davatelji SET datzaddarivanja = " + n(last) +
+                   ", zabranadarivanjado = " + n(last + days) + " WHERE id = " + n(donor);
+        };
+        sql(dates(1, D(2026, 1, 10), 100));
+        sql(dates(2, D(2026, 5, 5), 92));
+        sql(dates(4, D(2026, 5, 5), 60));
+        sql("INSERT INTO akcije (id, opis, datum, dodatuma) VALUES (3, 'Akcija Varaždin', " +
+            n(D(2026, 7, 1)) + ", " + n(D(2026, 7, 2)) + "), (4, 'Bez datuma', 0, 0)");
+        sql("INSERT INTO katpriznanja (id, opis, spol, min, katod, katdo) VALUES "
+            "(1, 'Srebrna značka', 'M', 10, 10, 19), (2, 'Zlatna značka', 'Z', 3, 3, 20), "
+            "(3, 'Zahvalnica', '', 1, 1, 999)");
+        sql("INSERT INTO evidencijapriznanja (id, id_davatelja, prezime, ime, kategorija, "
+            "primiopriznanje, datum, datumprimitka) VALUES "
+            "(1, 2, 'Kovač', 'Ivan', 1, 'NE', " +
+            n(D(2026, 1, 10)) +
+            ", 0), (2, 1, 'Horvat', 'Ana', 2, 'NE', 0, 0), "
+            "(3, 4, 'Jurić', 'Petra', 2, 'DA', " +
+            n(D(2020, 5, 1)) + ", " + n(D(2020, 5, 1)) +
+            "), (4, 4, 'Jurić', 'Petra', 3, 'XX', 0, 0)");
     }
 
     // Runs the code on a thread of its own, as the menu does, with its tables open.
     void run(const std::string& code, ReportCriteria criteria, rt::DayNumber from, rt::DayNumber to,
-             int messages = 0) {
+             int messages = 0, const char* first = "") {
         {
             const std::lock_guard lock(receivedMutex);
             received = Received{};
@@ -141,12 +177,14 @@ protected:
             GLO_ODDATUMA = from;
             GLO_DODATUMA = to;
             shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), evidencija(EVIDENCIJA),
-                zupanije(ZUPANIJE), naselja(NASELJA), qxreport(QXREPORT);
+                zupanije(ZUPANIJE), naselja(NASELJA), qxreport(QXREPORT), kategorije(KATPRIZNANJA),
+                priznanja(EVIDENCIJAPRIZNANJA);
             reports::runReportCode(code, criteria);
         });
         for (int i = 0; i < messages; ++i) {
             idle();
-            ASSERT_TRUE(ui->findMessage("").has_value()) << code << ui->describe();
+            ASSERT_TRUE(ui->findMessage(i == 0 ? cp(first) : "").has_value())
+                << code << " " << first << ui->describe();
             ui->answerMessage("OK");
         }
         idle();
@@ -436,28 +474,182 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
          "Ispis svih naselja",
          "",
          ""},
+        {"PRIZNANJA_KAND",
+         [](ReportCriteria& c) {
+             c.SPOL = "Z";
+             c.ODKATEGORIJE = 2;
+             c.NAZIVI[11].ODSIFRE = "Zagreb";
+             c.NAZIVI[11].DOSIFREORG = "HEP";
+         },
+         start,
+         today,
+         2,
+         {"Horvat Ana"},
+         "Kandidati za priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta Zagreb, do . Od organizacije , do HEP",
+         "",
+         0,
+         false},
+        {"PRIZNANJA_KAND",
+         [](ReportCriteria& c) {
+             c.SPOL = "Z";
+             c.ODKATEGORIJE = 2;
+         },
+         start,
+         today,
+         10,
+         {"3"},
+         "Kandidati za priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         "",
+         0,
+         false},
+        {"PRIZNANJA_PRED",
+         [](ReportCriteria& c) {
+             c.SPOL = "Z";
+             c.ODKATEGORIJE = 2;
+         },
+         start,
+         today,
+         9,
+         {n(D(2020, 5, 1))},
+         "Primljena priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         ""},
+        {"PRIZNAJA_DOL",
+         [](ReportCriteria& c) {
+             c.SPOL = "M";
+             c.ODKATEGORIJE = 1;
+         },
+         start,
+         today,
+         2,
+         {"Kovač Ivan"},
+         "Ne predana priznanja",
+         "Za 10. Srebrna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         ""},
+        {"PRIZNAJA_DOL",
+         [](ReportCriteria& c) { c.ODKATEGORIJE = 2; },
+         start,
+         today,
+         2,
+         {"Horvat Ana"},
+         "Ne predana priznanja",
+         "Za 3. Zlatna značka",
+         "Od mjesta , do . Od organizacije , do ",
+         ""},
+        // Ana and Ivan have no award row of the category: only Petra's "XX" is listed.
+        {"PRIZNANJA_KONTROLA",
+         [](ReportCriteria& c) { c.ODKATEGORIJE = 3; },
+         start,
+         today,
+         2,
+         {"Jurić Petra"},
+         "Kontrola priznanja",
+         "Darivatelja s pravom priznanja, a krivom oznakom",
+         "Od mjesta , do . Od organizacije , do ",
+         "Za broj davanja: 1",
+         0,
+         false},
+        // Petra (41) is older than the 40 years of ZABRANATRAJNAGODINE: told, not listed.
+        {"AKCIJA_POZIV",
+         [](ReportCriteria& c) {
+             c.AKCIJA = 3;
+             c.ODDATUMA = D(2026, 7, 10);
+         },
+         start,
+         today,
+         2,
+         {"Horvat Ana"},
+         "Poziv na akciju",
+         "Ispis poziva na akciju",
+         "Ispis davatelja koji mogu pristupiti darivanju krvi 10.07.2026",
+         "Od mjesta , do . Od organizacije , do ",
+         1,
+         true,
+         true,
+         "Davatelj: 4 - Jurić Petra nije pozvan na akciju!|Ima više od 40 godina!"},
+        // 60 days after a woman's last donation is month 2, not 4; both dates 0 is month 12.
+        {"KRIVIDATUMI",
+         none,
+         start,
+         today,
+         11,
+         {"12", "2"},
+         "Neispravni datumi",
+         "Ispis neispravnih datuma nemogućnosti davanja",
+         "",
+         "",
+         0,
+         false},
+        // The donations of tomorrow and of 31 December 1899, with the donation rows' numbers.
+        {"KRIVIDATUMIDAVANJA",
+         none,
+         start,
+         today,
+         0,
+         {"7", "8"},
+         "Kontrola davanja",
+         "Davatelji s krivim datumima",
+         "Manji od 01.01.1900 i veći od 15.06.2026",
+         " ",
+         0,
+         false,
+         false},
+        // Award rows not given yet (day 0) lie before 1 January 1900.
+        {"KRIVIDATUMIPRIZNANJA",
+         none,
+         start,
+         today,
+         0,
+         {"2", "4"},
+         "Kontrola priznanja",
+         "Davatelji s krivim datumima",
+         "Manji od 01.01.1900 i veći od 15.06.2026",
+         " ",
+         0,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         ReportCriteria criteria;
         c.set(criteria);
-        run(c.code, criteria, c.from, c.to, c.messages);
+        run(c.code, criteria, c.from, c.to, c.messages, c.message);
         const std::lock_guard lock(receivedMutex);
         const std::string what = std::string(c.code) + " " + c.criteria;
         ASSERT_TRUE(received.opened) << what;
-        EXPECT_EQ(received.key, std::string("Solvara_") + c.code) << what;
+        if (std::string(c.code).starts_with("KRIVIDATUMI")) {
+            EXPECT_TRUE(received.key.starts_with("Solvara_kontrola_datuma_") ||
+                        received.key == "Solvara_KRIVIDATUMI")
+                << what;
+        } else if (std::string(c.code) == "PRIZNANJA_KONTROLA") {
+            EXPECT_EQ(received.key, "Solvara_kontrola_priznanja");
+        } else {
+            EXPECT_EQ(received.key, std::string("Solvara_") + c.code) << what;
+        }
         std::vector<std::string> cells;
         for (std::size_t i = 0; i < received.rows.size(); ++i) {
-            EXPECT_EQ(received.rows[i][0], std::to_string(i + 1)) << what;
+            if (c.numbered) {
+                EXPECT_EQ(received.rows[i][0], std::to_string(i + 1)) << what;
+            }
             const std::string& cell = received.rows[i][static_cast<std::size_t>(c.column)];
-            EXPECT_EQ(cell.substr(0, 2), "  ") << what;
-            cells.push_back(cell.substr(std::min<std::size_t>(2, cell.size())));
+            if (c.padded) {
+                EXPECT_EQ(cell.substr(0, 2), "  ") << what;
+                cells.push_back(cell.substr(std::min<std::size_t>(2, cell.size())));
+            } else {
+                cells.push_back(cell);
+            }
         }
         EXPECT_EQ(cells, c.cells) << what;
         EXPECT_EQ(received.title, c.title) << what;
         EXPECT_EQ(received.subtitle, c.subtitle) << what;
         EXPECT_EQ(received.criteria, rt::cp1250ToUtf8(std::string(rt::clip(cp(c.criteria)))))
             << what;
-        EXPECT_EQ(received.note, c.note) << what;
+        EXPECT_EQ(received.note, std::string(rt::clip(c.note))) << what;
     }
 }
 
@@ -497,15 +689,173 @@ TEST_F(ReportCodesTest, NoBloodGroupTickedGivesAMessageAndNoList) {
     EXPECT_EQ(QXPODACI.records(), 0U);
 }
 
+TEST_F(ReportCodesTest, AwardCandidatesNeedOneSexAndAnExistingCategory) {
+    struct Refusal {
+        const char* sex;
+        std::int32_t category;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{"S", 2, "Molim odaberite spol \"M\" ili \"Z\"."},
+                             Refusal{"Z", 77, "Molim odaberite kategoriju."}}) {
+        ReportCriteria criteria;
+        criteria.SPOL = r.sex;
+        criteria.ODKATEGORIJE = r.category;
+        run("PRIZNANJA_KAND", criteria, D(1900, 1, 1), D(2026, 6, 15), 1, r.message);
+        const std::lock_guard lock(receivedMutex);
+        EXPECT_FALSE(received.opened) << r.message;
+    }
+}
+
+TEST_F(ReportCodesTest, AnInvitationToADriveWithoutDatesIsRefused) {
+    for (const std::int32_t drive : {4, 99}) {
+        ReportCriteria criteria;
+        criteria.AKCIJA = drive;
+        criteria.ODDATUMA = D(2026, 7, 1);
+        run("AKCIJA_POZIV", criteria, D(1900, 1, 1), D(2026, 6, 15), 1,
+            "Upišite datume za akciju!!!");
+        const std::lock_guard lock(receivedMutex);
+        EXPECT_FALSE(received.opened) << drive;
+    }
+}
+
 TEST_F(ReportCodesTest, ACardOfADonorThatDoesNotExistShowsNoEarlierDonor) {
     ReportCriteria criteria;
     criteria.SIFRADAVATELJA = 1;
     run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15));
     criteria.SIFRADAVATELJA = 77;
-    run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15), 1);
+    run("DAV_KARTICA", criteria, D(1900, 1, 1), D(2026, 6, 15), 1,
+        "Davatelj sa šifrom 77 ne postoji.");
     const std::lock_guard lock(receivedMutex);
     EXPECT_TRUE(received.rows.empty());
     EXPECT_EQ(received.criteria, " , datum rođenja: , spol: , krvna grupa:");
+}
+
+} // namespace
+
+namespace {
+
+// The fills of a drive's mailing, in a working folder of their own (the label file is local).
+class DriveFillTest : public ReportCodesTest {
+protected:
+    void SetUp() override {
+        ReportCodesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(folder.isValid());
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path().toStdString());
+        opened.clear();
+        shell::registerWindow("POZIVNAAKCIJESMSPREGLED", [] { opened.push_back("SMS"); });
+        shell::registerWindow("DATOTEKAETIKETA", [] {
+            opened.push_back("ETIKETE");
+            labels.clear();
+            ETIKETE.set();
+            while (ETIKETE.next()) {
+                labels.push_back(utf8(ETIKETE->S1.view()) + "|" + utf8(ETIKETE->S2.view()) + "|" +
+                                 utf8(ETIKETE->S3.view()));
+            }
+        });
+        sql("UPDATE davatelji SET mobitel = '091 234 5678', adresa = 'Ilica 5' WHERE id = 1");
+    }
+    void TearDown() override {
+        ReportCodesTest::TearDown();
+        if (!previous.empty()) {
+            std::filesystem::current_path(previous);
+        }
+    }
+
+    // Runs a fill for drive 3 counted from 10 July 2026, answering `messages` messages.
+    void fill(void (*procedure)(ReportCriteria&), ReportCriteria criteria, int messages) {
+        start([procedure, criteria]() mutable {
+            const rt::FixedClockForTests clock(D(2026, 6, 15));
+            shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA),
+                qxreport(QXREPORT), pozivi(POZIV_AKCIJA);
+            shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
+            procedure(criteria);
+        });
+        for (int i = 0; i < messages; ++i) {
+            idle();
+            ASSERT_TRUE(ui->findMessage("").has_value()) << ui->describe();
+            ui->answerMessage("OK");
+        }
+        idle();
+        ASSERT_TRUE(rt::waitUntilAllEnded(10s)) << ui->describe();
+    }
+
+    static ReportCriteria drive3() {
+        ReportCriteria c;
+        c.AKCIJA = 3;
+        c.ODDATUMA = D(2026, 7, 10);
+        return c;
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path previous;
+    static inline std::vector<std::string> opened;
+    static inline std::vector<std::string> labels;
+};
+
+TEST_F(DriveFillTest, SmsInvitationsContinueTheDrivesSerialNumbers) {
+    sql("INSERT INTO poziv_akcija (rbr, sifra, prezime, ime, id_akcije) VALUES "
+        "(120, 2, 'Kovač', 'Ivan', 3)");
+    // Petra is past the age limit (a message); Ana is invited with her number normalised.
+    fill(reports::fillDriveInvitations, drive3(), 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"SMS"});
+    EXPECT_EQ(GLO_IDAKCIJE, 3);
+    const auto rows = db->rows("SELECT rbr, sifra, mjesto, mobitel, ispravno, poslano, "
+                               "datum_akcije, datum_akcije_do FROM `" +
+                               db->name() + "`.poziv_akcija WHERE id_akcije = 3 ORDER BY rbr");
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"121", "1", "10000 Zagreb", "385912345678", "DA",
+                                                 "NE", n(D(2026, 7, 1)), n(D(2026, 7, 2))}));
+    // A second fill finds Ana invited already: no row, no number taken.
+    fill(reports::fillDriveInvitations, drive3(), 1);
+    EXPECT_EQ(db->rows("SELECT max(rbr), count(*) FROM `" + db->name() +
+                       "`.poziv_akcija WHERE id_akcije = 3"),
+              (std::vector<std::vector<std::string>>{{"121", "2"}}));
+}
+
+TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
+    ReportCriteria noDay = drive3();
+    noDay.ODDATUMA = 0;
+    ReportCriteria noDrive = drive3();
+    noDrive.AKCIJA = 99;
+    for (const ReportCriteria& c : {noDay, noDrive}) {
+        start([criteria = c]() mutable {
+            shell::TableUse akcije(AKCIJE);
+            reports::fillDriveInvitations(criteria);
+        });
+        ASSERT_TRUE(message("Odaberite akciju!!!"));
+        answer("OK");
+        ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DriveFillTest, LabelsOfTheInvitedDonorsAndOfARange) {
+    fill(reports::fillDriveLabels, drive3(), 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"ETIKETE"});
+    EXPECT_EQ(labels, std::vector<std::string>{"Horvat Ana|Ilica 5|10000 Zagreb"});
+    // Only donors without a valid mobile number: Ana has one.
+    ReportCriteria withoutPhone = drive3();
+    withoutPhone.SAMOBEZTELEFONA = 1;
+    fill(reports::fillDriveLabels, withoutPhone, 1);
+    EXPECT_TRUE(labels.empty());
+    // The range list: every active donor of the ranges, a place with its postal code kept.
+    sql("UPDATE davatelji SET mjesto = '42000 Varaždin' WHERE id = 4");
+    opened.clear();
+    start([] {
+        ReportCriteria c;
+        shell::TableUse davatelji(DAVATELJI), naselja(NASELJA), qxreport(QXREPORT);
+        shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        reports::runReportCode("NALJEPNICA", c);
+    });
+    idle();
+    ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Babić Marko|Vlaška 3|10000 Zagreb",
+                                                "Horvat Ana|Ilica 5|10000 Zagreb",
+                                                "Jurić Petra|Kapucinski 1|42000 Varaždin"}));
 }
 
 } // namespace

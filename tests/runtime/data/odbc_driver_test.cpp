@@ -1,4 +1,5 @@
 #include "runtime/core/text.h"
+#include "runtime/data/bound_statement.h"
 #include "runtime/data/sql_literal.h"
 #include "sql_fixture.h"
 #include "tests/support/cp.h"
@@ -400,6 +401,13 @@ TEST_F(OdbcDriverTest, LiteralsAndBoundValuesFollowTheServersEscapingMode) {
             EXPECT_EQ(HOLDER->C2.view(), "end");
 
             ASSERT_TRUE(HOLDER.sql("select ?", {rt::data::Value(text)})) << rt::fileError();
+            ASSERT_TRUE(HOLDER.next());
+            EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
+
+            // A statement as shown, with its values written in, reads back the same.
+            rt::data::BoundStatement bound;
+            bound << "select " << rt::data::Value(text);
+            ASSERT_TRUE(HOLDER.sql(bound.shown(mode.escapes))) << rt::fileError();
             ASSERT_TRUE(HOLDER.next());
             EXPECT_EQ(HOLDER->C1.clipped(), text) << mode.sqlMode;
         }

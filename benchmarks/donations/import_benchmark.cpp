@@ -1,0 +1,280 @@
+// The import of donation lists over 1,000,000 donors: reading and staging a 20,000-row
+// spreadsheet through the spreadsheet class (cell by cell, with the lookups of each row) beside
+// reading the same cells with the workbook reader alone; and posting 20,000 staged rows (each
+// in a transaction of its own) beside the same inserts and updates sent directly in batches.
+//
+// Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
+// the database vomar_benchmark_import (about a minute); later runs reuse it.
+
+#include "donations/import_posting.h"
+#include "donations/import_reading.h"
+#include "office/msexcel_class.h"
+#include "runtime/automation/ole_container.h"
+#include "runtime/automation/workbook_files.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "runtime/data/odbc.h"
+#include "runtime/data/odbc_owner.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/schema_script.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int donorCount = 1'000'000;
+constexpr int rowCount = 20'000;
+constexpr int donorStep = 50;             // the staged rows name donors 50, 100, ..., 1,000,000
+constexpr std::int32_t driveDate = 81517; // 05.03.2024
+const char* const databaseName = "vomar_benchmark_import";
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? std::string() : std::string(v);
+}
+
+std::shared_ptr<rt::data::odbc::Connection> admin;
+
+bool run(const std::string& statement) {
+    if (!admin->execute(statement)) {
+        std::cerr << statement.substr(0, 200) << ": " << rt::fileError() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Donors Ime<n> Prezime<n>, born on day 60000 + n % 20000, blood group A+, 5 carried and 10
+// recorded donations; one site, one drive, the award categories of the base script's seed.
+bool loadDatabase() {
+    admin = rt::data::odbc::Connection::connect(rt::data::odbcConnectionString(rt::data::OdbcOwner{
+        env("VOMAR_ODBC_DSN"), env("VOMAR_DB_USER"), env("VOMAR_DB_PASSWORD"), ""}));
+    if (!admin) {
+        std::cerr << "no database server: " << rt::fileError() << "\n";
+        return false;
+    }
+    K_ODBC = env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
+             ",database=" + databaseName;
+    K_BAZA = databaseName;
+    OTVORITABELE();
+    if (admin->execute(std::string("USE ") + databaseName) && DAVATELJI.open()) {
+        if (DAVATELJI.records() == donorCount) {
+            return true;
+        }
+        DAVATELJI.close();
+    }
+    std::cerr << "loading " << donorCount << " donors into " << databaseName << " ...\n";
+    run(std::string("DROP DATABASE IF EXISTS ") + databaseName);
+    run(std::string("CREATE DATABASE ") + databaseName +
+        " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
+    run(std::string("USE ") + databaseName);
+    for (const auto& statement : osnovnaBazaStatements()) {
+        if (!run(statement)) {
+            return false;
+        }
+    }
+    return run("INSERT INTO davatelji (id, prezime, ime, datumr, spol, krvnagrupa, aktivan, "
+               "brojdarivanjado, brojdavanja, datzaddarivanja) SELECT seq, CONCAT('Prezime', "
+               "seq), CONCAT('Ime', seq), 60000 + seq % 20000, 'M', 'A+', 'A', 5, 10, 80000 "
+               "FROM seq_1_to_1000000") &&
+           run("INSERT INTO davalista (id, naziv, adresa) VALUES (1, 'Dom zdravlja', 'Ulica 1')") &&
+           run("INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zagreb', "
+               "'10000')") &&
+           run("INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) "
+               "VALUES (1, 'Akcija', 81517, 81517, 1, 'Dom zdravlja')") &&
+           run("INSERT INTO katpriznanja (id, opis, spol, min) VALUES (1, 'deset', 'M', 11), "
+               "(2, 'dvadeset', 'M', 20)") &&
+           DAVATELJI.open() && DAVATELJI.records() == donorCount;
+}
+
+// The state before a posting: no donations of the drive, the donors' counters and dates back.
+bool resetPosting() {
+    return run("DELETE FROM evidencija WHERE id_akcije = 1") &&
+           run("UPDATE davatelji SET brojdarivanjado = 5, brojdavanja = 10, datzaddarivanja = "
+               "80000, zabranadarivanjado = 0 WHERE id % 50 = 0");
+}
+
+int donorOf(int row) {
+    return (row + 1) * donorStep;
+}
+
+// The spreadsheet of 20,000 rows in the layout of the import (row 1 titles).
+std::filesystem::path writeSheet() {
+    using rt::automation::Cell;
+    using rt::automation::CellKind;
+    const auto path = std::filesystem::temp_directory_path() / "vomar_import_benchmark.xlsx";
+    rt::automation::Workbook book;
+    book.sheets.push_back(std::make_shared<rt::automation::Worksheet>("Davanja"));
+    auto& sheet = *book.sheets.front();
+    const auto text = [&](int row, int column, std::string value) {
+        Cell& c = sheet.at(row, column);
+        c.kind = CellKind::text;
+        c.text = std::move(value);
+    };
+    for (int i = 0; i < rowCount; ++i) {
+        const int row = i + 2;
+        const int donor = donorOf(i);
+        text(row, 2, "05.03.2024");
+        text(row, 4, "Prezime" + std::to_string(donor));
+        text(row, 5, "Ime" + std::to_string(donor));
+        const int born = 60000 + donor % 20000;
+        text(row, 6,
+             std::to_string(rt::day(born)) + "." + std::to_string(rt::month(born)) + "." +
+                 std::to_string(rt::year(born)));
+        Cell& total = sheet.at(row, 8);
+        total.kind = CellKind::number;
+        total.number = 16;
+        text(row, 9, "A");
+        text(row, 10, "+");
+        text(row, 11, "Ilica");
+        text(row, 12, std::to_string(i % 300));
+        text(row, 14, "Zagreb");
+        text(row, 15, "DA");
+        text(row, 17, "Dom zdravlja");
+    }
+    rt::automation::writeXlsx(book, path);
+    return path;
+}
+
+class Host : public rt::automation::OleContainerHost {
+public:
+    rt::automation::OleContainer* oleContainer(std::int32_t) override { return &container_; }
+
+private:
+    rt::automation::OleContainer container_;
+};
+
+std::filesystem::path sheetFile;
+
+// The tables of the import, opened directly (the staging file made anew), so that no message
+// of the open-check waits for a user.
+void openTables() {
+    if (!PODCSV.isOpen()) {
+        PODCSV.create();
+        PODCSV.open();
+    }
+    for (rt::data::TableBase* t : std::initializer_list<rt::data::TableBase*>{
+             &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &DAVALISTA, &AKCIJE,
+             &NASELJA, &QXSELECT}) {
+        if (!t->isOpen() && !t->open()) {
+            std::cerr << t->label() << ": " << rt::errorText() << " " << rt::fileError() << "\n";
+        }
+    }
+}
+
+void BM_SheetReaderAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto book = rt::automation::readWorkbook(sheetFile);
+        const auto& sheet = *book.sheets.front();
+        std::size_t bytes = 0;
+        for (int row = 2; row < rowCount + 2; ++row) {
+            for (int column = 2; column <= 17; ++column) {
+                if (const auto* cell = sheet.find(row, column)) {
+                    bytes += cell->kind == rt::automation::CellKind::number
+                                 ? std::to_string(static_cast<long long>(cell->number)).size()
+                                 : cell->text.size();
+                }
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_SheetReadAndStage(benchmark::State& state) {
+    openTables();
+    Host host;
+    vomar::office::MSEXCELCLASS excel;
+    excel.INIT(&host, 1, 1, 1, 0);
+    for (auto _ : state) {
+        excel.OPENFILE(sheetFile.string());
+        excel.SELECTSHEET(1);
+        const auto cell = [&excel](const std::string& name) { return excel.READ(name).clipped(); };
+        int read = 0;
+        bool cancelled = false;
+        const auto rows = donations::readSheetRows(cell, 2, rowCount + 1, {}, read, cancelled);
+        std::string failure;
+        if (rows.size() != rowCount || !donations::replaceStagedRows(rows, failure)) {
+            state.SkipWithError("the rows were not staged");
+        }
+        excel.SENDCOMMAND("ActiveWorkbook.Close(0)");
+    }
+}
+
+void BM_PostingRowByRow(benchmark::State& state) {
+    openTables();
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPosting();
+        state.ResumeTiming();
+        const auto outcome = donations::postStagedRows({});
+        if (outcome.posted != rowCount) {
+            state.SkipWithError("not every row was posted");
+        }
+    }
+}
+
+void BM_PostingDirectBatches(benchmark::State& state) {
+    constexpr int batch = 500;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPosting();
+        state.ResumeTiming();
+        run("START TRANSACTION");
+        for (int first = 0; first < rowCount; first += batch) {
+            std::string insert =
+                "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_davalista, "
+                "nazivdavalista, id_akcije, pristupodbijen, krvnagrupa, spol, brdavanja) VALUES ";
+            std::string ids;
+            for (int i = first; i < first + batch; ++i) {
+                const std::string donor = std::to_string(donorOf(i));
+                insert += std::string(i == first ? "" : ",") + "(" + std::to_string(i + 1) + "," +
+                          donor + ",'Prezime" + donor + "','Ime" + donor +
+                          "',81517,1,'Dom zdravlja',1,'NE','A+','M',16)";
+                ids += (i == first ? "" : ",") + donor;
+            }
+            run(insert);
+            run("UPDATE davatelji SET brojdavanja = brojdavanja + 1, brojdarivanjado = 16 - "
+                "brojdavanja, datzaddarivanja = 81517, zabranadarivanjado = 81609 WHERE id IN (" +
+                ids + ")");
+        }
+        run("COMMIT");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!loadDatabase()) {
+        return 1;
+    }
+    QSETUP.free();
+    for (const auto& [name, value] : {std::pair{"ZABRANAMJM", "3"}, {"ZABRANAMJZ", "4"}}) {
+        QSETUP.clearBuffer();
+        QSETUP.buffer().NAREDBA = name;
+        QSETUP.buffer().OPISNAREDBE = value;
+        QSETUP.add();
+    }
+    const auto folder = std::filesystem::temp_directory_path() / "vomar_import_benchmark";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    sheetFile = writeSheet();
+    benchmark::RegisterBenchmark("SheetReaderAlone", BM_SheetReaderAlone)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("SheetReadAndStage", BM_SheetReadAndStage)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("PostingRowByRow", BM_PostingRowByRow)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("PostingDirectBatches", BM_PostingDirectBatches)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// One SMS through the web gateway: a JSON request {"from","to","text"} sent over HTTPS by
+// curl, run with an argument list and no shell. The access key goes to curl on its standard
+// input (a header read with "-H @-" from a file of mode 0600 in a private folder), never on a
+// command line; the server's certificate is verified (an extra CA file may be named), and
+// only https addresses are used. The answer is read from a fresh file of that folder, so an
+// answer of an earlier call never stands for this one.
+
+#include <string>
+#include <string_view>
+
+namespace donations {
+
+// The gateway settings (GSMS) in the program's code page; `caFile` empty: the system's CAs.
+struct SmsGatewaySettings {
+    std::string key;
+    std::string link;
+    std::string sender;
+    std::string text;
+    std::string caFile;
+};
+
+struct SmsOutcome {
+    bool accepted = false;
+    std::string messageId; // at most 20 characters
+    std::string problem;   // why it was not accepted (curl's exit code, the answer)
+};
+
+// The request body, in UTF-8.
+std::string smsRequestBody(std::string_view sender, std::string_view mobile, std::string_view text);
+
+// The message identifier named in the gateway's answer, cut to 20 characters; empty when
+// the answer names none.
+std::string smsMessageId(std::string_view answer);
+
+// Sends one message to `mobile`. Accepted only when curl ended well, the server answered
+// with a success status and its answer names a message identifier.
+SmsOutcome sendSms(const SmsGatewaySettings& settings, std::string_view mobile);
+
+} // namespace donations

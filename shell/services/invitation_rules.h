@@ -1,0 +1,32 @@
+#pragma once
+
+// The invitation rules of a blood drive that every list, fill and postcard preparation of a
+// drive shares: the four named parameters and the two age checks made donor by donor (the
+// other rules are conditions of each caller's statement).
+
+#include "runtime/core/date.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace shell {
+
+struct InvitationParameters {
+    std::int32_t DANIDOZABRANE = 0;       // days after the drive by which the ban must end
+    std::int32_t MJESECINEDAVANJA = 0;    // months of 30 days back to the last donation
+    std::int32_t ZABRANAMJ65GODINA = 0;   // months of 30 days, less 7 days, from 65 years on
+    std::int32_t ZABRANATRAJNAGODINE = 0; // the age from which no donor is invited
+};
+
+// The parameters through QSET as whole numbers (a missing one is 0, after QSET's message).
+// With `monthsZeroAs360`, MJESECINEDAVANJA 0 counts as 360.
+InvitationParameters readInvitationParameters(bool monthsZeroAs360);
+
+// The two age checks on the drive's first day `first`: the age (first - born) / 365 must lie
+// below ZABRANATRAJNAGODINE; from 65 years on (23725 days) the last donation must lie at
+// least 30 x ZABRANAMJ65GODINA - 7 days before `first`. A donor who fails gets the message
+// "Kontrola 75" or "Kontrola 65" naming him as `donor`, and the answer is false.
+bool passesAgeChecks(rt::DayNumber first, rt::DayNumber born, rt::DayNumber lastDonation,
+                     const InvitationParameters& parameters, std::string_view donor);
+
+} // namespace shell

@@ -1,0 +1,41 @@
+# Runs the scenario runner on a scenario that must fail and checks that it exits with 1 and
+# that its report says what the scenario's own lines "#! report REGEX" want (and nothing that
+# a line "#! not-in-report REGEX" names). "#! program NAME" and "#! timeout SECONDS" choose
+# the program (demo) and the timeout of every wait (5).
+file(STRINGS ${SCENARIO} directives REGEX "^#! ")
+set(program demo)
+set(timeout 5)
+set(wanted "")
+set(unwanted "")
+foreach(line IN LISTS directives)
+    if(line MATCHES "^#! program (.+)$")
+        set(program ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^#! timeout (.+)$")
+        set(timeout ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^#! report (.+)$")
+        list(APPEND wanted "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^#! not-in-report (.+)$")
+        list(APPEND unwanted "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+execute_process(COMMAND ${RUNNER} --program ${program} --timeout ${timeout} ${SCENARIO}
+    RESULT_VARIABLE exit_code
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+message(STATUS "${output}${errors}")
+if(NOT exit_code EQUAL 1)
+    message(FATAL_ERROR "the runner exited with ${exit_code}, not 1")
+endif()
+if(NOT wanted)
+    message(FATAL_ERROR "the scenario names nothing that its report must say (#! report)")
+endif()
+foreach(pattern IN LISTS wanted)
+    if(NOT output MATCHES "${pattern}")
+        message(FATAL_ERROR "the report lacks \"${pattern}\"")
+    endif()
+endforeach()
+foreach(pattern IN LISTS unwanted)
+    if(output MATCHES "${pattern}")
+        message(FATAL_ERROR "the report says \"${pattern}\"")
+    endif()
+endforeach()
