@@ -1,6 +1,7 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
+#include "correspondence/label_buffer.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
@@ -29,6 +30,7 @@ namespace {
 
 const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
+    shell::registerWindow("DATOTEKAETIKETA", DATOTEKAETIKETA);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);

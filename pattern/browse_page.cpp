@@ -42,8 +42,12 @@ int Browse::items() const {
 
 void Browse::configureView(bool tabOrderOnly) {
     const BrowseOrder& o = order();
-    const std::string orderText = !tabOrderOnly && !rt::isBlank(viewSort_) ? viewSort_ : o.orderText;
-    view_.key(o.key);
+    const std::string orderText =
+        !tabOrderOnly && !rt::isBlank(viewSort_) ? viewSort_ : o.orderText;
+    // A table without keys (a local file of records) lists in the order it was written.
+    if (o.key < config_.table->declaration().keys.size()) {
+        view_.key(o.key);
+    }
     view_.order(orderText);
     std::vector<std::string> filters;
     if (!rt::isBlank(o.filter)) {
