@@ -22,7 +22,6 @@ const std::set<std::string> notBuiltYet = {
     "ETIKETEARTIKLI1",          // the label print, from the label buffer
     "ETIKETEKOORDINATE",        // the label sheets, from the label buffer
     "EVI_DAVANJA",              // the donation records, from the toolbar
-    "KARTICE",                  // the donor cards, from the toolbar and the login
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
     "UNOSPRIZNANJA",            // the award row form, from the awards register
