@@ -8,6 +8,7 @@
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
+#include "donations/donor_cards.h"
 #include "donations/donor_search.h"
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
@@ -54,6 +55,7 @@ const bool registered = [] {
     shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    shell::registerWindow("KARTICE", KARTICE);
     shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
     shell::registerWindow("KOREKCIJE", KOREKCIJE);
     shell::registerWindow("DODATNEKOREKCIJE", DODATNEKOREKCIJE);

@@ -111,7 +111,7 @@ void Browse::popupMenu() {
         bool groupStart; // a separator line before it
     };
     std::vector<Item> items = {{"&Unos", insertId_, true, false},
-                               {"&Promjena", changeId_, rows, false},
+                               {config_.changeText.c_str(), changeId_, rows, false},
                                {"&Brisanje", deleteId_, rows, false}};
     if (config_.viewButton) {
         items.push_back({"&Pregled", viewId_, rows, true});

@@ -4,6 +4,7 @@
 // range without the invitation rules. Every criterion is bound as a parameter.
 
 #include "reports/report_codes.h"
+#include "reports/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
@@ -22,14 +23,6 @@ using rt::data::BoundStatement;
 using rt::data::Value;
 
 constexpr int readWriteDenyWrite = 0x22;
-
-std::string clipped(std::string_view text) {
-    return std::string(rt::clip(text));
-}
-
-std::string trimmed(std::string_view text) {
-    return std::string(rt::trim(text));
-}
 
 // The drive and the bounds of its invitations.
 struct DriveBounds {
@@ -138,6 +131,12 @@ void addInvitation(PozivAkcijaRecord& row) {
     scalar(BoundStatement("select release_lock(?)") << Value(lock));
 }
 
+// A donor in the age messages: his number, " - ", surname and first name (columns 1 to 3).
+std::string donorText() {
+    return trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2)) + " " +
+           clipped(reportColumn(3));
+}
+
 } // namespace
 
 void fillDriveLabels(ReportCriteria& c) {
@@ -157,8 +156,7 @@ void fillDriveLabels(ReportCriteria& c) {
         showProgress(c, ++counter, 5000);
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(10)));
         const auto last = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(11)));
-        const std::string donor = trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2)) +
-                                  " " + clipped(reportColumn(3));
+        const std::string donor = donorText();
         if (!shell::passesAgeChecks(AKCIJE->DATUM, born, last, bounds.parameters, donor)) {
             continue;
         }
@@ -191,8 +189,7 @@ void fillDriveInvitations(ReportCriteria& c) {
         showProgress(c, ++counter, 10000);
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(8)));
         const auto last = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(9)));
-        const std::string donor = trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2)) +
-                                  " " + clipped(reportColumn(3));
+        const std::string donor = donorText();
         if (!shell::passesAgeChecks(drive.DATUM, born, last, bounds.parameters, donor)) {
             continue;
         }

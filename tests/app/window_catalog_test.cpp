@@ -20,7 +20,6 @@ namespace {
 const std::set<std::string> notBuiltYet = {
     "DOPISNICEPREGLED",         // the postcards, from the report menu
     "EVI_DAVANJA",              // the donation records, from the toolbar
-    "KARTICE",                  // the donor cards, from the toolbar and the login
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
     "UNOSPRIZNANJA",            // the award row form, from the awards register
