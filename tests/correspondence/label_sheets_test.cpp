@@ -133,5 +133,26 @@ TEST_F(LabelSheetsTest, ThePrintRefusesASheetWithoutRows) {
     EXPECT_FALSE(isOpen("Generating Report"));
 }
 
+TEST_F(LabelSheetsTest, ThePrintDialogShowsTheSheetAndAnEmptyBufferPrintsNothing) {
+    writeSheet(1, "A4 3x8");
+    writeSheet(2, "A4 2x7");
+    {
+        shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
+        KOR.clear();
+        KOR->NAZIV = "Zavod";
+        ASSERT_TRUE(KOR.add()) << rt::errorText();
+    }
+    startProcedure(ETIKETEARTIKLI1);
+    const auto dialog = window("Naljepnice");
+    ASSERT_NE(dialog, 0U);
+    EXPECT_EQ(field(dialog, "?ETK:OPIS"), "A4 3x8");
+    type(dialog, "?L:POCETNIRED", "2");
+    pressIn(dialog, "Ispis");
+    EXPECT_FALSE(isOpen("Naljepnice"));
+    EXPECT_FALSE(isOpen("Generating Report"));
+    EXPECT_FALSE(isOpen("Preview"));
+}
+
 } // namespace
 } // namespace registerstest
