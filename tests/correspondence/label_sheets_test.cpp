@@ -6,26 +6,13 @@
 #include "correspondence/label_sheets.h"
 #include "runtime/core/cp1250.h"
 #include "shell/services/table_use.h"
-#include "tests/support/register_window_test.h"
-
-#include <QTemporaryDir>
-#include <filesystem>
+#include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {
 namespace {
 
-class LabelSheetsTest : public RegisterWindowTest {
+class LabelSheetsTest : public LocalFilesTest {
 protected:
-    void SetUp() override {
-        RegisterWindowTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-    }
-    void TearDown() override {
-        RegisterWindowTest::TearDown();
-        std::filesystem::current_path(previous);
-    }
-
     static void writeSheet(int code, const std::string& description, std::uint8_t rows = 8) {
         shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
         ETIKOOR.clear();
@@ -55,9 +42,6 @@ protected:
                std::to_string(ETIKOOR->BROJSTUPACA) + "x" + std::to_string(ETIKOOR->BROJREDOVA) +
                "|" + std::to_string(ETIKOOR->RAZMAKETIKETAPOXOSI.toInt64());
     }
-
-    QTemporaryDir folder;
-    std::filesystem::path previous;
 };
 
 TEST_F(LabelSheetsTest, ANewSheetTakesTheNextCodeAndTheValuesOfANewSheet) {
@@ -131,6 +115,27 @@ TEST_F(LabelSheetsTest, ThePrintRefusesASheetWithoutRows) {
     answer("OK");
     idle();
     EXPECT_FALSE(isOpen("Generating Report"));
+}
+
+TEST_F(LabelSheetsTest, ThePrintDialogShowsTheSheetAndAnEmptyBufferPrintsNothing) {
+    writeSheet(1, "A4 3x8");
+    writeSheet(2, "A4 2x7");
+    {
+        shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
+        KOR.clear();
+        KOR->NAZIV = "Zavod";
+        ASSERT_TRUE(KOR.add()) << rt::errorText();
+    }
+    startProcedure(ETIKETEARTIKLI1);
+    const auto dialog = window("Naljepnice");
+    ASSERT_NE(dialog, 0U);
+    EXPECT_EQ(field(dialog, "?ETK:OPIS"), "A4 3x8");
+    type(dialog, "?L:POCETNIRED", "2");
+    pressIn(dialog, "Ispis");
+    EXPECT_FALSE(isOpen("Naljepnice"));
+    EXPECT_FALSE(isOpen("Generating Report"));
+    EXPECT_FALSE(isOpen("Preview"));
 }
 
 } // namespace
