@@ -1,14 +1,20 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
+#include "correspondence/label_buffer.h"
+#include "correspondence/label_sheets.h"
+#include "donations/award_row_form.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
+#include "donations/donation_records.h"
+#include "donations/donor_cards.h"
 #include "donations/donor_search.h"
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
+#include "donations/older_donation_form.h"
 #include "donations/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
@@ -29,6 +35,9 @@ namespace {
 
 const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
+    shell::registerWindow("DATOTEKAETIKETA", DATOTEKAETIKETA);
+    shell::registerWindow("ETIKETEARTIKLI1", ETIKETEARTIKLI1);
+    shell::registerWindow("ETIKETEKOORDINATE", ETIKETEKOORDINATE);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
@@ -49,10 +58,14 @@ const bool registered = [] {
     shell::registerDonorSearch(ODABIRDAVATELJA);
     shell::registerWindow("EVI_PRIZNANJA", EVI_PRIZNANJA);
     shell::registerWindow("ODABIRPODATKA", ODABIRPODATKA);
+    shell::registerWindow("KARTICE", KARTICE);
     shell::registerWindow("INPORTCSV", INPORTCSV_WINDOW);
     shell::registerWindow("KOREKCIJE", KOREKCIJE);
     shell::registerWindow("DODATNEKOREKCIJE", DODATNEKOREKCIJE);
     shell::registerWindow("UNOSCSV", UNOSCSV);
+    shell::registerWindow("EVI_DAVANJA", EVI_DAVANJA);
+    shell::registerWindow("UNOSPRIZNANJA", UNOSPRIZNANJA);
+    shell::registerWindow("UNOSEVIDAVANJA", UNOSEVIDAVANJA);
     reports::registerReportWindows();
     return true;
 }();

@@ -143,7 +143,7 @@ void Browse::buildWindow() {
         {"&Odabir", "?Select", "Odabir", "Odabir", &selectId_},
         {"&Pregled", "?View", "Pogled", "Pregled sloga", &viewId_},
         {"&Unos", "?Insert", "Unos novog sloga", "Unos novog sloga", &insertId_},
-        {"&Promjena", "?Change", "Promjena podataka", "Promjena", &changeId_},
+        {config_.changeText.c_str(), "?Change", "Promjena podataka", "Promjena", &changeId_},
         {"&Brisanje", "?Delete", "Brisanje", "Prisanje selektiranog podatka", &deleteId_},
     };
     int x = listRect.x + listRect.width - 5 * (buttonWidth + 2) + 2;

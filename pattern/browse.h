@@ -102,6 +102,8 @@ public:
     // A double click on the header of a column (1-based): its sort, ascending, descending,
     // and back to the tab's order.
     void headerClick(int column);
+    // Returns the list to the order of its tab (the header marks removed).
+    void clearHeaderSort();
 
 private:
     enum class Fill : std::uint8_t { Backward = 1, Forward = 2 };
@@ -163,7 +165,6 @@ private:
     void typeIntoLocatorEntry(char typed);
     void entryLocatorAccepted(int control);
     void setLocatorField(const BrowseOrder& o, const std::string& text);
-    void clearHeaderSort();
     void setHeaderMarks();
 
     // buttons

@@ -135,6 +135,8 @@ struct BrowseConfig {
     std::function<void()> form{}; // the table's form procedure
     // "&Pregled" and its pop-up item; without it the list offers no view of a row.
     bool viewButton = true;
+    // The text of the change button and its pop-up item ("&Izmjena" in some lists).
+    std::string changeText = "&Promjena";
     // The pop-up item "&Odabir" (shown disabled unless the list is a pick list).
     bool selectItem = true;
     bool enterByTab = false; // the window runs the Enter-as-Tab keyboard class

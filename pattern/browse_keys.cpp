@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::size_t locatorCapacity = 30;
 
-bool blank(std::string_view text) {
-    return rt::clip(text).empty();
-}
-
 } // namespace
 
 // ---- BRW1::ALERTKEY ------------------------------------------------------------------------
@@ -37,7 +33,7 @@ void Browse::alertKey(const rt::ui::Event& event) {
         return;
     }
     // Any other key returns the list to the order of its tab.
-    if (!blank(viewSort_)) {
+    if (!rt::isBlank(viewSort_)) {
         clearHeaderSort();
     }
     if (page_.empty()) {
@@ -111,7 +107,7 @@ void Browse::popupMenu() {
         bool groupStart; // a separator line before it
     };
     std::vector<Item> items = {{"&Unos", insertId_, true, false},
-                               {"&Promjena", changeId_, rows, false},
+                               {config_.changeText.c_str(), changeId_, rows, false},
                                {"&Brisanje", deleteId_, rows, false}};
     if (config_.viewButton) {
         items.push_back({"&Pregled", viewId_, rows, true});
@@ -254,7 +250,7 @@ void Browse::entryLocatorAccepted(int control) {
 void Browse::headerClick(int column) {
     const auto index = static_cast<std::size_t>(column - 1);
     if (!config_.headerSort || column < 1 || index >= config_.columns.size() ||
-        blank(config_.columns[index].sortField)) {
+        rt::isBlank(config_.columns[index].sortField)) {
         return;
     }
     // BACKQUEUE1: the row selected before the sort.

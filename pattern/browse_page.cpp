@@ -16,14 +16,6 @@
 
 namespace pattern {
 
-namespace {
-
-bool blank(std::string_view text) {
-    return rt::clip(text).empty();
-}
-
-} // namespace
-
 // ---- orders and the view -------------------------------------------------------------------
 
 const BrowseOrder& Browse::order() const {
@@ -50,18 +42,22 @@ int Browse::items() const {
 
 void Browse::configureView(bool tabOrderOnly) {
     const BrowseOrder& o = order();
-    const std::string orderText = !tabOrderOnly && !blank(viewSort_) ? viewSort_ : o.orderText;
-    view_.key(o.key);
+    const std::string orderText =
+        !tabOrderOnly && !rt::isBlank(viewSort_) ? viewSort_ : o.orderText;
+    // A table without keys (a local file of records) lists in the order it was written.
+    if (o.key < config_.table->declaration().keys.size()) {
+        view_.key(o.key);
+    }
     view_.order(orderText);
     std::vector<std::string> filters;
-    if (!blank(o.filter)) {
+    if (!rt::isBlank(o.filter)) {
         filters.push_back(o.filter);
     }
     if (o.range) {
         filters.push_back(o.range->filter);
     }
     if (o.filterOf) {
-        if (std::string built = o.filterOf(*this); !blank(built)) {
+        if (std::string built = o.filterOf(*this); !rt::isBlank(built)) {
             filters.push_back(std::move(built));
         }
     }
@@ -71,7 +67,7 @@ void Browse::configureView(bool tabOrderOnly) {
     }
     view_.filter(filter);
     view_.sqlFilter(o.sqlFilterOf ? o.sqlFilterOf(*this) : std::string());
-    viewOrder_ = blank(orderText) ? "#" + std::to_string(o.key) : orderText;
+    viewOrder_ = rt::isBlank(orderText) ? "#" + std::to_string(o.key) : orderText;
 }
 
 bool Browse::openView(bool tabOrderOnly) {
@@ -180,7 +176,7 @@ void Browse::selectSort() {
         refreshPage();
         postNewSelection();
     } else {
-        if (blank(viewSort_)) {
+        if (rt::isBlank(viewSort_)) {
             getRecord(); // the locate starts at the selected row as it now stands
         }
         locateMode_ = Locate::Value;
@@ -398,7 +394,7 @@ void Browse::locateRecord() {
     view_.close();
     setRangeField();
     openView(false);
-    if (blank(viewSort_)) {
+    if (rt::isBlank(viewSort_)) {
         const bool placed = !exact.empty() && view_.reset(exact);
         if (!placed) {
             view_.setFromBuffer();

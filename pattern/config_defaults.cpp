@@ -12,10 +12,6 @@ namespace pattern {
 
 namespace {
 
-bool blank(std::string_view text) {
-    return rt::clip(text).empty();
-}
-
 std::string firstFieldOfKey(const rt::data::TableDeclaration& decl, std::size_t key) {
     const auto& components = decl.keys.at(key).components;
     if (components.empty()) {
@@ -51,13 +47,13 @@ void completeBrowseConfig(BrowseConfig& config) {
         config.tableText = lowerCaseLabel(*config.table);
     }
     for (auto& order : config.orders) {
-        if (order.locator != LocatorKind::None && blank(order.locatorField)) {
+        if (order.locator != LocatorKind::None && rt::isBlank(order.locatorField)) {
             order.locatorField = firstFieldOfKey(decl, order.key);
         }
     }
     if (config.headerSort) {
         for (auto& column : config.columns) {
-            if (blank(column.sortField)) {
+            if (rt::isBlank(column.sortField)) {
                 column.sortField = column.field;
             }
         }
@@ -70,7 +66,7 @@ void completeFormConfig(FormConfig& config) {
         config.tableText = lowerCaseLabel(table);
     }
     if (!config.numberKey) {
-        config.numberKey = blank(config.numberField)
+        config.numberKey = rt::isBlank(config.numberField)
                                ? 0
                                : keyStartingWith(table.declaration(), config.numberField);
     }

@@ -4,6 +4,7 @@
 
 #include "reports/report_codes.h"
 #include "reports/report_menu.h"
+#include "reports/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
@@ -19,18 +20,6 @@ namespace {
 
 using rt::data::BoundStatement;
 using rt::data::Value;
-
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
-
-std::string clipped(std::string_view text) {
-    return std::string(rt::clip(text));
-}
-
-std::string trimmed(std::string_view text) {
-    return std::string(rt::trim(text));
-}
 
 constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
 

@@ -2,6 +2,7 @@
 // last donation, and donation and award rows dated outside a range.
 
 #include "reports/report_codes.h"
+#include "reports/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
@@ -15,14 +16,6 @@ namespace {
 
 using rt::data::BoundStatement;
 using rt::data::Value;
-
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
-
-std::string clipped(std::string_view text) {
-    return std::string(rt::clip(text));
-}
 
 std::int32_t wholeParameter(std::string_view name) {
     return static_cast<std::int32_t>(rt::valInteger(rt::trim(QSET(name).view())));

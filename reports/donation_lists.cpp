@@ -3,6 +3,7 @@
 // Every criterion is bound as a parameter of the statement.
 
 #include "reports/report_codes.h"
+#include "reports/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
@@ -16,14 +17,6 @@ namespace {
 
 using rt::data::BoundStatement;
 using rt::data::Value;
-
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
-
-std::string clipped(std::string_view text) {
-    return std::string(rt::clip(text));
-}
 
 std::string periodLine() {
     return "Od " + headerDate(GLO_ODDATUMA) + ", do " + headerDate(GLO_DODATUMA);

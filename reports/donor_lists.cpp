@@ -3,6 +3,7 @@
 // parameter of the statement.
 
 #include "reports/report_codes.h"
+#include "reports/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
@@ -19,10 +20,6 @@ namespace {
 
 using rt::data::BoundStatement;
 using rt::data::Value;
-
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
 
@@ -50,10 +47,6 @@ void byDateOfBirth(ReportCriteria& c) {
                 "Od " + headerDate(GLO_ODDATUMA) + ", do " + headerDate(GLO_DODATUMA),
                 {}},
                layoutKeyOf("DAV_DATUMR"));
-}
-
-std::string clipped(std::string_view text) {
-    return std::string(rt::clip(text));
 }
 
 // The birthday this year of a date of birth: its month and day in this year (29 February

@@ -2,6 +2,7 @@
 // municipalities, counties and donation sites.
 
 #include "reports/report_codes.h"
+#include "reports/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "shell/services/datamodel_tables.h"
@@ -13,10 +14,6 @@ namespace {
 
 using rt::data::BoundStatement;
 using rt::data::Value;
-
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 // A list whose statement takes no criteria.
 void fixedList(const std::string& code, const std::string& statement, const char* title,

@@ -54,6 +54,7 @@ struct ReportCriteria {
     std::int32_t PROGRES = 0;
     std::array<RangeNames, 16> NAZIVI; // by tab number (4, 5, 11, 12, 13)
     std::string KATEGORIJA;            // the text beside "Kategorija:"
+    std::function<void()> REDISPLAY;   // shows the progress of a fill in the menu
 };
 
 using ReportProcedure = std::function<void(ReportCriteria&)>;
@@ -130,6 +131,14 @@ void registerAwardLists();
 // The control lists: ban dates that do not fit the last donation, donation and award rows
 // dated outside a range.
 void registerControlLists();
+
+// The fills of a drive's mailing from the menu's tab 13: the address labels of the donors
+// to invite ("Kreiranje novih naljepnica") and the SMS invitations ("Priprema slanja
+// SMS-ova"); each opens its window afterwards. registerDriveFills() adds the code NALJEPNICA
+// (the labels of a place and organisation range).
+void fillDriveLabels(ReportCriteria& criteria);
+void fillDriveInvitations(ReportCriteria& criteria);
+void registerDriveFills();
 
 // The register lists: settlements (all and of one county), organisations, municipalities,
 // counties and donation sites.

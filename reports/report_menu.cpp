@@ -534,6 +534,7 @@ void ReportMenu::start() {
 
 void ReportMenu::run() {
     tables_ = std::make_unique<MenuTables>();
+    c_.REDISPLAY = [this] { window_.display(); };
     declare();
     for (std::size_t i = 1; i < tabs_.size(); ++i) {
         window_.control(tabs_[i]).hide();
@@ -577,15 +578,22 @@ void ReportMenu::run() {
             continue;
         } else if (const std::string equate = window_.control(c).equate(); !equate.empty()) {
             if (equate == "?OtvoriSMS") {
-                shell::callWindow("POZIVNAAKCIJESMSPREGLED");
+                if (c_.AKCIJA == 0 || c_.ODDATUMA == 0) {
+                    rt::ui::message("Odaberite akciju!!!");
+                } else {
+                    GLO_IDAKCIJE = c_.AKCIJA;
+                    shell::callWindow("POZIVNAAKCIJESMSPREGLED");
+                }
             } else if (equate == "?OtvoriNaljepnice") {
                 shell::callWindow("DATOTEKAETIKETA");
             } else if (equate == "?OtvoriDopisnice") {
                 shell::callWindow("DOPISNICEPREGLED");
             } else if (equate == "?NoveNaljepnice") {
-                runReportCode("NALJEPNICA", c_);
+                fillDriveLabels(c_);
+                window_.display();
             } else if (equate == "?PripremaSMS") {
-                rt::ui::message(shell::windowNotAvailableText(cp("Priprema slanja SMS-ova")));
+                fillDriveInvitations(c_);
+                window_.display();
             } else if (equate == "?OdabirPrintera") {
                 choosePrinter();
             } else if (equate == "?Help") {
@@ -637,6 +645,7 @@ void registerReportWindows() {
     registerDonationLists();
     registerAwardLists();
     registerControlLists();
+    registerDriveFills();
 }
 
 } // namespace reports

@@ -16,6 +16,10 @@ bool isDigit(char c) {
 
 } // namespace
 
+bool isBlank(std::string_view text) noexcept {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 std::string_view clip(std::string_view text) noexcept {
     const auto last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);

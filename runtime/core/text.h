@@ -12,6 +12,8 @@ namespace rt {
 
 // Without trailing blanks.
 std::string_view clip(std::string_view text) noexcept;
+// True when the text holds nothing but blanks (or nothing).
+bool isBlank(std::string_view text) noexcept;
 
 // Without leading blanks.
 std::string_view left(std::string_view text) noexcept;

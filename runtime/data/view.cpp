@@ -59,14 +59,6 @@ View& View::sqlFilter(std::string_view condition) {
     return *this;
 }
 
-namespace {
-
-bool blank(const std::string& s) {
-    return s.find_first_not_of(' ') == std::string::npos;
-}
-
-} // namespace
-
 bool View::open() {
     rt::clearError();
     cursor_.reset();
@@ -97,20 +89,20 @@ bool View::open() {
 bool View::makeSpec(CursorSpec& spec) const {
     const TableDeclaration& decl = table_.declaration();
     try {
-        if (!blank(order_)) {
+        if (!rt::isBlank(order_)) {
             spec.order = parseOrder(order_, binder_);
         } else if (hasKey_) {
             spec.key = &decl.keys.at(key_);
             spec.order = keyOrder(decl, *spec.key);
         }
-        if (!blank(filter_)) {
+        if (!rt::isBlank(filter_)) {
             spec.filter = parseExpression(filter_, binder_);
         }
     } catch (const ExpressionError& e) {
         rt::setError(rt::error::InvalidDataFile, "EXPRESSION", e.what());
         return false;
     }
-    if (!blank(sqlFilter_)) {
+    if (!rt::isBlank(sqlFilter_)) {
         spec.sqlFilter = sqlFilter_;
     }
     return true;

@@ -351,9 +351,9 @@ void WindowView::applyGeometry() {
     refit_ = false;
     holdClientSize(size);
     if (subWindow_) {
-        if (rect.x != 0 || rect.y != 0) {
-            subWindow_->move(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y));
-        }
+        // At the position the window declares, 0,0 included: the frame's own placement would
+        // push a window away from the ones already open, out of the frame's sight.
+        subWindow_->move(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y));
         if (props_.maximized) {
             subWindow_->showMaximized();
         }

@@ -18,13 +18,9 @@ namespace {
 
 // Windows that are started by name but not built yet.
 const std::set<std::string> notBuiltYet = {
-    "DATOTEKAETIKETA",          // the label files, from the report menu
     "DOPISNICEPREGLED",         // the postcards, from the report menu
-    "EVI_DAVANJA",              // the donation records, from the toolbar
-    "KARTICE",                  // the donor cards, from the toolbar and the login
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
-    "UNOSPRIZNANJA",            // the award row form, from the awards register
 };
 
 // The folders of the program's own code.

@@ -138,6 +138,11 @@ keys Tab
 typed a
 keys Return Return
 wait_until "the login to close" gone "$login"
+# The donor cards open after every login, a window inside the frame (its active title bar
+# across the top); its close box at the title's right end closes it.
+screen_shows 300 60 20 18 has 2f89c2
+xdotool mousemove --sync 1113 69 click 1
+screen_shows 300 60 20 18 lacks 2f89c2
 # The toolbar button "Kateg." opens the award categories: a window inside the frame, which
 # the screen shows with its first row chosen (the highlight on row 1).
 xdotool mousemove --sync 775 37 click 1

@@ -9,8 +9,11 @@
 #include "shell/services/data_view_call.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/table_use.h"
+#include "shell/services/window_catalog.h"
 #include "tests/support/register_window_test.h"
 
+#include <QTemporaryDir>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -725,6 +728,134 @@ TEST_F(ReportCodesTest, ACardOfADonorThatDoesNotExistShowsNoEarlierDonor) {
     const std::lock_guard lock(receivedMutex);
     EXPECT_TRUE(received.rows.empty());
     EXPECT_EQ(received.criteria, " , datum rođenja: , spol: , krvna grupa:");
+}
+
+} // namespace
+
+namespace {
+
+// The fills of a drive's mailing, in a working folder of their own (the label file is local).
+class DriveFillTest : public ReportCodesTest {
+protected:
+    void SetUp() override {
+        ReportCodesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(folder.isValid());
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path().toStdString());
+        opened.clear();
+        shell::registerWindow("POZIVNAAKCIJESMSPREGLED", [] { opened.push_back("SMS"); });
+        shell::registerWindow("DATOTEKAETIKETA", [] {
+            opened.push_back("ETIKETE");
+            labels.clear();
+            ETIKETE.set();
+            while (ETIKETE.next()) {
+                labels.push_back(utf8(ETIKETE->S1.view()) + "|" + utf8(ETIKETE->S2.view()) + "|" +
+                                 utf8(ETIKETE->S3.view()));
+            }
+        });
+        sql("UPDATE davatelji SET mobitel = '091 234 5678', adresa = 'Ilica 5' WHERE id = 1");
+    }
+    void TearDown() override {
+        ReportCodesTest::TearDown();
+        if (!previous.empty()) {
+            std::filesystem::current_path(previous);
+        }
+    }
+
+    // Runs a fill for drive 3 counted from 10 July 2026, answering `messages` messages.
+    void fill(void (*procedure)(ReportCriteria&), ReportCriteria criteria, int messages) {
+        start([procedure, criteria]() mutable {
+            const rt::FixedClockForTests clock(D(2026, 6, 15));
+            shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA),
+                qxreport(QXREPORT), pozivi(POZIV_AKCIJA);
+            shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
+            procedure(criteria);
+        });
+        for (int i = 0; i < messages; ++i) {
+            idle();
+            ASSERT_TRUE(ui->findMessage("").has_value()) << ui->describe();
+            ui->answerMessage("OK");
+        }
+        idle();
+        ASSERT_TRUE(rt::waitUntilAllEnded(10s)) << ui->describe();
+    }
+
+    static ReportCriteria drive3() {
+        ReportCriteria c;
+        c.AKCIJA = 3;
+        c.ODDATUMA = D(2026, 7, 10);
+        return c;
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path previous;
+    static inline std::vector<std::string> opened;
+    static inline std::vector<std::string> labels;
+};
+
+TEST_F(DriveFillTest, SmsInvitationsContinueTheDrivesSerialNumbers) {
+    sql("INSERT INTO poziv_akcija (rbr, sifra, prezime, ime, id_akcije) VALUES "
+        "(120, 2, 'Kovač', 'Ivan', 3)");
+    // Petra is past the age limit (a message); Ana is invited with her number normalised.
+    fill(reports::fillDriveInvitations, drive3(), 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"SMS"});
+    EXPECT_EQ(GLO_IDAKCIJE, 3);
+    const auto rows = db->rows("SELECT rbr, sifra, mjesto, mobitel, ispravno, poslano, "
+                               "datum_akcije, datum_akcije_do FROM `" +
+                               db->name() + "`.poziv_akcija WHERE id_akcije = 3 ORDER BY rbr");
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"121", "1", "10000 Zagreb", "385912345678", "DA",
+                                                 "NE", n(D(2026, 7, 1)), n(D(2026, 7, 2))}));
+    // A second fill finds Ana invited already: no row, no number taken.
+    fill(reports::fillDriveInvitations, drive3(), 1);
+    EXPECT_EQ(db->rows("SELECT max(rbr), count(*) FROM `" + db->name() +
+                       "`.poziv_akcija WHERE id_akcije = 3"),
+              (std::vector<std::vector<std::string>>{{"121", "2"}}));
+}
+
+TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
+    ReportCriteria noDay = drive3();
+    noDay.ODDATUMA = 0;
+    ReportCriteria noDrive = drive3();
+    noDrive.AKCIJA = 99;
+    for (const ReportCriteria& c : {noDay, noDrive}) {
+        start([criteria = c]() mutable {
+            shell::TableUse akcije(AKCIJE);
+            reports::fillDriveInvitations(criteria);
+        });
+        ASSERT_TRUE(message("Odaberite akciju!!!"));
+        answer("OK");
+        ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DriveFillTest, LabelsOfTheInvitedDonorsAndOfARange) {
+    fill(reports::fillDriveLabels, drive3(), 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"ETIKETE"});
+    EXPECT_EQ(labels, std::vector<std::string>{"Horvat Ana|Ilica 5|10000 Zagreb"});
+    // Only donors without a valid mobile number: Ana has one.
+    ReportCriteria withoutPhone = drive3();
+    withoutPhone.SAMOBEZTELEFONA = 1;
+    fill(reports::fillDriveLabels, withoutPhone, 1);
+    EXPECT_TRUE(labels.empty());
+    // The range list: every active donor of the ranges, a place with its postal code kept.
+    sql("UPDATE davatelji SET mjesto = '42000 Varaždin' WHERE id = 4");
+    opened.clear();
+    start([] {
+        ReportCriteria c;
+        shell::TableUse davatelji(DAVATELJI), naselja(NASELJA), qxreport(QXREPORT);
+        shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        reports::runReportCode("NALJEPNICA", c);
+    });
+    idle();
+    ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Babić Marko|Vlaška 3|10000 Zagreb",
+                                                "Horvat Ana|Ilica 5|10000 Zagreb",
+                                                "Jurić Petra|Kapucinski 1|42000 Varaždin"}));
 }
 
 } // namespace
