@@ -2,6 +2,7 @@
 // name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "correspondence/label_buffer.h"
+#include "correspondence/label_sheets.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
@@ -32,6 +33,8 @@ namespace {
 const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
     shell::registerWindow("DATOTEKAETIKETA", DATOTEKAETIKETA);
+    shell::registerWindow("ETIKETEARTIKLI1", ETIKETEARTIKLI1);
+    shell::registerWindow("ETIKETEKOORDINATE", ETIKETEKOORDINATE);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);

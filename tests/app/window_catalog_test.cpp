@@ -19,8 +19,6 @@ namespace {
 // Windows that are started by name but not built yet.
 const std::set<std::string> notBuiltYet = {
     "DOPISNICEPREGLED",         // the postcards, from the report menu
-    "ETIKETEARTIKLI1",          // the label print, from the label buffer
-    "ETIKETEKOORDINATE",        // the label sheets, from the label buffer
     "EVI_DAVANJA",              // the donation records, from the toolbar
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu

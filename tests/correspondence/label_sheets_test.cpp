@@ -1,0 +1,158 @@
+// The label sheets on the headless backend: a new sheet with its values, the copy of a sheet
+// to a code that is taken, a sheet without rows refused by the form and by the print.
+
+#include "correspondence/label_report.h"
+#include "correspondence/label_sheet.h"
+#include "correspondence/label_sheets.h"
+#include "runtime/core/cp1250.h"
+#include "shell/services/table_use.h"
+#include "tests/support/register_window_test.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+
+namespace registerstest {
+namespace {
+
+class LabelSheetsTest : public RegisterWindowTest {
+protected:
+    void SetUp() override {
+        RegisterWindowTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path().toStdString());
+    }
+    void TearDown() override {
+        RegisterWindowTest::TearDown();
+        std::filesystem::current_path(previous);
+    }
+
+    static void writeSheet(int code, const std::string& description, std::uint8_t rows = 8) {
+        shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
+        ETIKOOR.clear();
+        correspondence::setNewSheetValues(*ETIKOOR);
+        ETIKOOR->SIFRA = rt::Decimal(code);
+        ETIKOOR->OPIS = description;
+        ETIKOOR->BROJREDOVA = rows;
+        ASSERT_TRUE(ETIKOOR.add()) << rt::errorText();
+    }
+
+    static void writeLabel(const std::string& line1) {
+        shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        ETIKETE.clear();
+        ETIKETE->S1 = rt::utf8ToCp1250(line1);
+        ASSERT_TRUE(ETIKETE.add()) << rt::errorText();
+    }
+
+    // The sheet of a code as stored: its description, columns, rows and pitch across.
+    static std::string storedSheet(int code) {
+        shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
+        ETIKOOR.clear();
+        ETIKOOR->SIFRA = rt::Decimal(code);
+        if (!ETIKOOR.get(ETK_KSIFRA)) {
+            return "none";
+        }
+        return std::string(rt::clip(ETIKOOR->OPIS.view())) + "|" +
+               std::to_string(ETIKOOR->BROJSTUPACA) + "x" + std::to_string(ETIKOOR->BROJREDOVA) +
+               "|" + std::to_string(ETIKOOR->RAZMAKETIKETAPOXOSI.toInt64());
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path previous;
+};
+
+TEST_F(LabelSheetsTest, ANewSheetTakesTheNextCodeAndTheValuesOfANewSheet) {
+    writeSheet(4, "A4 3x8");
+    startProcedure(ETIKETEKOORDINATE);
+    const auto list = window("Koordinate naljepnica");
+    ASSERT_NE(list, 0U);
+    pressIn(list, "&Unos");
+    const auto form = window("Unos");
+    ASSERT_NE(form, 0U);
+    EXPECT_EQ(field(form, "ETK:SIFRA"), "00005");
+    EXPECT_EQ(field(form, "ETK:RAZMAKETIKETAPOXOSI"), "2600");
+    EXPECT_EQ(field(form, "ETK:VRSTAFONTA3"), "Arial CE");
+    type(form, "ETK:OPIS", "Nove naljepnice");
+    pressIn(form, "Potvrda");
+    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"00004", "00005"}));
+    ui->close(list);
+    idle();
+    EXPECT_EQ(storedSheet(5), "Nove naljepnice|3x8|2600");
+}
+
+TEST_F(LabelSheetsTest, ACopyToATakenCodeGoesToTheHighestCodePlusOneAndSaysSo) {
+    writeSheet(1, "Prva");
+    writeSheet(7, "Sedma");
+    startProcedure(ETIKETEKOORDINATE);
+    const auto list = window("Koordinate naljepnica");
+    ASSERT_NE(list, 0U);
+    type(list, "L:NOVASIFRA", "7");
+    pressIn(list, "Kopiraj podešenja na novi broj");
+    ASSERT_TRUE(message("Šifra 7 već postoji.|Podešenja su kopirana pod šifru 8."));
+    answer("OK");
+    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"00001", "00007", "00008"}));
+    ui->close(list);
+    idle();
+    EXPECT_EQ(storedSheet(8), "Prva|3x8|2600");
+}
+
+TEST_F(LabelSheetsTest, ASheetWithoutRowsIsRefusedByTheForm) {
+    writeSheet(1, "Prva");
+    startProcedure(ETIKETEKOORDINATE);
+    const auto list = window("Koordinate naljepnica");
+    ASSERT_NE(list, 0U);
+    pressIn(list, "&Promjena");
+    const auto form = window("Promjena");
+    ASSERT_NE(form, 0U);
+    type(form, "ETK:BROJREDOVA", "0");
+    pressIn(form, "Potvrda");
+    ASSERT_TRUE(message("nema ni jedan stupac ili red naljepnica"));
+    answer("OK");
+    EXPECT_TRUE(isOpen("Promjena"));
+    pressIn(form, "&Odustani");
+    ASSERT_TRUE(message("Dali ste sigurni da zelite odustati?"));
+    answer("Yes");
+    EXPECT_FALSE(isOpen("Promjena"));
+    ui->close(list);
+    idle();
+    EXPECT_EQ(storedSheet(1), "Prva|3x8|2600");
+}
+
+TEST_F(LabelSheetsTest, ThePrintRefusesASheetWithoutRows) {
+    writeSheet(1, "Prazna", 0);
+    writeLabel("Čavlović Đurđa");
+    {
+        shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
+        KOR.clear();
+        KOR->NAZIV = "Zavod";
+        ASSERT_TRUE(KOR.add()) << rt::errorText();
+    }
+    startProcedure([] { ETIKETE11(1, 0, 0); });
+    ASSERT_TRUE(message("nema ni jedan stupac ili red naljepnica"));
+    answer("OK");
+    idle();
+    EXPECT_FALSE(isOpen("Generating Report"));
+}
+
+TEST_F(LabelSheetsTest, ThePrintDialogShowsTheSheetAndAnEmptyBufferPrintsNothing) {
+    writeSheet(1, "A4 3x8");
+    writeSheet(2, "A4 2x7");
+    {
+        shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
+        KOR.clear();
+        KOR->NAZIV = "Zavod";
+        ASSERT_TRUE(KOR.add()) << rt::errorText();
+    }
+    startProcedure(ETIKETEARTIKLI1);
+    const auto dialog = window("Naljepnice");
+    ASSERT_NE(dialog, 0U);
+    EXPECT_EQ(field(dialog, "?ETK:OPIS"), "A4 3x8");
+    type(dialog, "?L:POCETNIRED", "2");
+    pressIn(dialog, "Ispis");
+    EXPECT_FALSE(isOpen("Naljepnice"));
+    EXPECT_FALSE(isOpen("Generating Report"));
+    EXPECT_FALSE(isOpen("Preview"));
+}
+
+} // namespace
+} // namespace registerstest
