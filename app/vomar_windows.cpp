@@ -3,15 +3,18 @@
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "correspondence/label_buffer.h"
 #include "correspondence/label_sheets.h"
+#include "donations/award_row_form.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
+#include "donations/donation_records.h"
 #include "donations/donor_cards.h"
 #include "donations/donor_search.h"
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
+#include "donations/older_donation_form.h"
 #include "donations/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
@@ -60,6 +63,9 @@ const bool registered = [] {
     shell::registerWindow("KOREKCIJE", KOREKCIJE);
     shell::registerWindow("DODATNEKOREKCIJE", DODATNEKOREKCIJE);
     shell::registerWindow("UNOSCSV", UNOSCSV);
+    shell::registerWindow("EVI_DAVANJA", EVI_DAVANJA);
+    shell::registerWindow("UNOSPRIZNANJA", UNOSPRIZNANJA);
+    shell::registerWindow("UNOSEVIDAVANJA", UNOSEVIDAVANJA);
     reports::registerReportWindows();
     return true;
 }();

@@ -39,9 +39,12 @@ std::int32_t number(const rt::String<150>& column) {
     return static_cast<std::int32_t>(rt::valInteger(rt::trim(column.view())));
 }
 
-// The buttons and the donor list above the award rows.
+// The buttons and the donor list above the award rows, and the window's own donors.
 struct RegisterControls {
+    DonorQueue queue;
     int donors = 0;
+    int summary = 0;
+    int organisationLine = 0;
     int all = 0;
     int undefined = 0;
     int notReceived = 0;
@@ -60,10 +63,10 @@ rt::ui::ListColumn column(std::string header, int width, rt::ui::Align align = {
 }
 
 // Shows the donors of the queue and takes its first as the donor whose rows are listed.
-void showDonors(Browse& browse, const RegisterControls& controls) {
+void showDonors(Browse& browse, RegisterControls& controls) {
     auto& list = browse.window().control(controls.donors);
-    if (!QDAVATELJI.empty()) {
-        QDAVATELJI.get(1);
+    if (!controls.queue.empty()) {
+        controls.queue.get(1);
         list.setSelected(1);
     }
     list.refreshRows();
@@ -108,35 +111,47 @@ std::string allDonorsStatement() {
     return std::string("select ") + donorColumns + " from davatelji d order by d.prezime,d.ime;";
 }
 
-std::string donorsInAwardStateStatement(std::string_view state) {
+std::string donorsInAwardStateStatement() {
     return std::string("select distinct ") + donorColumns +
            " from davatelji d,evidencijapriznanja e where e.id_davatelja=d.id and "
-           "e.primiopriznanje=\"" +
-           std::string(state) + "\" order by d.prezime,d.ime;";
+           "e.primiopriznanje=? order by d.prezime,d.ime;";
 }
 
-std::string donorsOfOrganisationStatement(std::int32_t organisation) {
+std::string donorsOfOrganisationStatement() {
     return std::string("select ") + donorColumns +
-           " from davatelji d where d.id_organizacije=" + std::to_string(organisation) +
-           " order by d.prezime,d.ime;";
+           " from davatelji d where d.id_organizacije=? order by d.prezime,d.ime;";
 }
 
-std::string donorsOfSettlementStatement(std::int32_t settlement) {
+std::string donorsOfSettlementStatement() {
     return std::string("select ") + donorColumns +
-           " from davatelji d where d.id_prebivalista=" + std::to_string(settlement) +
-           " order by d.prezime,d.ime;";
+           " from davatelji d where d.id_prebivalista=? order by d.prezime,d.ime;";
 }
 
-bool fillDonorQueue(const std::string& statement) {
-    QDAVATELJI.free();
-    QDAVATELJI.clearBuffer();
+std::string donorSummary(const QdavateljiRow& d) {
+    const auto clipped = [](std::string_view t) { return std::string(rt::clip(t)); };
+    const std::string line = clipped(d.PREZIME.view()) + " " + clipped(d.IME.view()) + " | " +
+                             std::string(rt::trim(rt::format(d.DATROD, "@d06."))) + " | " +
+                             clipped(d.SPOL.view()) + " | " + clipped(d.KG.view()) + " | " +
+                             clipped(d.ADRESA.view()) + ", " + clipped(d.MJESTO.view());
+    return line.substr(0, 150);
+}
+
+std::string donorOrganisation(const QdavateljiRow& d) {
+    return (std::to_string(d.IDORGANIZACIJE) + ", " + std::string(rt::clip(d.ORGANIZACIJA.view())))
+        .substr(0, 100);
+}
+
+bool fillDonorQueue(DonorQueue& queue, const std::string& statement,
+                    const std::vector<rt::data::Value>& parameters) {
+    queue.free();
+    queue.clearBuffer();
     QXSELECT.clear();
-    if (!QXSELECT.sql(statement)) {
+    if (!(parameters.empty() ? QXSELECT.sql(statement) : QXSELECT.sql(statement, parameters))) {
         return false;
     }
     while (QXSELECT.next()) {
-        QDAVATELJI.clearBuffer();
-        auto& d = QDAVATELJI.buffer();
+        queue.clearBuffer();
+        auto& d = queue.buffer();
         d.ID = number(QXSELECT->P1);
         d.PREZIME = text(QXSELECT->P2);
         d.IME = text(QXSELECT->P3);
@@ -148,7 +163,7 @@ bool fillDonorQueue(const std::string& statement) {
         d.MJESTO = text(QXSELECT->P9);
         d.IDORGANIZACIJE = number(QXSELECT->P10);
         d.ORGANIZACIJA = text(QXSELECT->P11);
-        QDAVATELJI.add();
+        queue.add();
     }
     return true;
 }
@@ -178,20 +193,24 @@ pattern::BrowseConfig awardsRegister() {
         {"Br. davanja", "EV:KATEGORIJA", "", 40, Align::Left, {}},
         {"Napomena", "EV:NAPOMENA", "@s221", 120, Align::Left, "ev:napomena"},
     };
+    const auto controls = std::make_shared<RegisterControls>();
     BrowseOrder byCategory;
     byCategory.tab = "Kategorija";
     byCategory.key = EV_KDAVATELJKATEGORIJA.index;
     byCategory.locator = LocatorKind::Step;
     byCategory.locatorField = "EV:KATEGORIJA";
     byCategory.range = pattern::BrowseRange{
-        "EV:ID_DAVATELJA", "ev:id_davatelja = QDA:Id",
-        [] { return rt::data::Value(static_cast<std::int64_t>(QDAVATELJI.buffer().ID)); }};
+        "EV:ID_DAVATELJA", "ev:id_davatelja = QDA:Id", [controls] {
+            return rt::data::Value(static_cast<std::int64_t>(controls->queue.buffer().ID));
+        }};
     c.orders = {byCategory};
     c.headerSort = true;
     c.printSection = "Priznanja";
-    c.windowRect = {0, 0, 600, 330};
-    c.listRect = {4, 150, 592, 110};
-    c.bindView = [](Browse&, rt::data::View& view) { view.bind("QDA:Id", QDAVATELJI.buffer().ID); };
+    c.windowRect = {0, 0, 600, 352};
+    c.listRect = {4, 172, 592, 110};
+    c.bindView = [controls](Browse&, rt::data::View& view) {
+        view.bind("QDA:Id", controls->queue.buffer().ID);
+    };
     c.styleRow = [](const Browse&, const std::byte* record, rt::ui::ListRow& row) {
         const auto& ev = *reinterpret_cast<const EvidencijaPriznanjaRecord*>(record);
         KATPRIZNANJA.clear();
@@ -202,16 +221,15 @@ pattern::BrowseConfig awardsRegister() {
         row.cells.at(5).text = known ? std::string(rt::clip(KATPRIZNANJA->OPIS.view())) : "";
         row.cells.at(9).text = minimum; // LOC:OPIS
     };
-    c.form = [] {
+    c.form = [controls] {
         if (rt::GLOBALREQUEST == pattern::insertRecord) {
             EVIDENCIJAPRIZNANJA.clear();
-            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = QDAVATELJI.buffer().ID;
+            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = controls->queue.buffer().ID;
         }
         rt::GLOBALRESPONSE = pattern::requestCancelled;
         shell::callWindow("UNOSPRIZNANJA");
     };
 
-    const auto controls = std::make_shared<RegisterControls>();
     c.addControls = [controls](Browse& browse, rt::ui::Window& w) {
         const auto tip = cp("Dvostrukim klikom na zaglavlje možete sortirati podatke");
         controls->guide = w.button("Upute").at(48, 3, 36, 14).id();
@@ -241,28 +259,31 @@ pattern::BrowseConfig awardsRegister() {
         donors.addColumn(column("Adresa", 110));
         donors.addColumn(column("Mjesto", 80));
         donors.addColumn(column("Organizacija", 140));
-        donors.setFrom(rt::ui::ListSource{[] { return QDAVATELJI.records(); },
-                                          [](std::size_t position) {
-                                              const QdavateljiRow& d = QDAVATELJI.row(position);
-                                              rt::ui::ListRow row;
-                                              row.cell(rt::format(d.ID, "@n_7"))
-                                                  .cell(std::string(rt::clip(d.PREZIME.view())))
-                                                  .cell(std::string(rt::clip(d.IME.view())))
-                                                  .cell(rt::format(d.DATROD, "@d6.b"))
-                                                  .cell(std::string(d.SPOL.view()))
-                                                  .cell(std::string(rt::clip(d.KG.view())))
-                                                  .cell(std::string(rt::clip(d.ADRESA.view())))
-                                                  .cell(std::string(rt::clip(d.MJESTO.view())))
-                                                  .cell(
-                                                      std::string(rt::clip(d.ORGANIZACIJA.view())));
-                                              return row;
-                                          }});
+        donors.setFrom(
+            rt::ui::ListSource{[controls] { return controls->queue.records(); },
+                               [controls](std::size_t position) {
+                                   const QdavateljiRow& d = controls->queue.row(position);
+                                   rt::ui::ListRow row;
+                                   row.cell(rt::format(d.ID, "@n_7"))
+                                       .cell(std::string(rt::clip(d.PREZIME.view())))
+                                       .cell(std::string(rt::clip(d.IME.view())))
+                                       .cell(rt::format(d.DATROD, "@d6.b"))
+                                       .cell(std::string(d.SPOL.view()))
+                                       .cell(std::string(rt::clip(d.KG.view())))
+                                       .cell(std::string(rt::clip(d.ADRESA.view())))
+                                       .cell(std::string(rt::clip(d.MJESTO.view())))
+                                       .cell(std::string(rt::clip(d.ORGANIZACIJA.view())));
+                                   return row;
+                               }});
         donors.alert(rt::ui::key::mouseLeft2);
         controls->donors = donors.id();
         browse.list().setTip(tip);
-        fillDonorQueue(allDonorsStatement());
-        if (!QDAVATELJI.empty()) {
-            QDAVATELJI.get(1);
+        fillDonorQueue(controls->queue, allDonorsStatement());
+        controls->summary = w.string("").setEquate("?L:DAVATELJ").at(4, 150, 592, 10).id();
+        controls->organisationLine =
+            w.string("").setEquate("?L:ORGANIZACIJA").at(4, 160, 592, 10).id();
+        if (!controls->queue.empty()) {
+            controls->queue.get(1);
             donors.setSelected(1);
         }
     };
@@ -271,8 +292,12 @@ pattern::BrowseConfig awardsRegister() {
             if (e.kind == EventKind::NewSelection) {
                 const auto row =
                     static_cast<std::size_t>(browse.window().control(e.control).selected());
-                if (row >= 1 && row <= QDAVATELJI.records()) {
-                    QDAVATELJI.get(row);
+                if (row >= 1 && row <= controls->queue.records()) {
+                    controls->queue.get(row);
+                    auto& w = browse.window();
+                    w.control(controls->summary).setText(donorSummary(controls->queue.buffer()));
+                    w.control(controls->organisationLine)
+                        .setText(donorOrganisation(controls->queue.buffer()));
                 }
                 browse.forceRefresh();
             }
@@ -282,26 +307,36 @@ pattern::BrowseConfig awardsRegister() {
             return false;
         }
         std::string statement;
+        std::vector<rt::data::Value> parameters;
+        const auto state = [&](const char* mark) {
+            statement = donorsInAwardStateStatement();
+            parameters = {rt::data::Value(std::string(mark))};
+        };
         if (e.control == controls->all) {
             statement = allDonorsStatement();
         } else if (e.control == controls->undefined) {
-            statement = donorsInAwardStateStatement("XX");
+            state("XX");
         } else if (e.control == controls->notReceived) {
-            statement = donorsInAwardStateStatement("NE");
+            state("NE");
         } else if (e.control == controls->received) {
-            statement = donorsInAwardStateStatement("DA");
+            state("DA");
         } else if (e.control == controls->organisation) {
             chooseOrganisation();
-            statement = donorsOfOrganisationStatement(GLO_IDORGANIZACIJE);
+            statement = donorsOfOrganisationStatement();
+            parameters = {rt::data::Value(static_cast<std::int64_t>(GLO_IDORGANIZACIJE))};
         } else if (e.control == controls->settlement) {
             chooseSettlement();
-            statement = donorsOfSettlementStatement(GLO_IDPREBIVALISTA);
+            statement = donorsOfSettlementStatement();
+            parameters = {rt::data::Value(static_cast<std::int64_t>(GLO_IDPREBIVALISTA))};
         } else if (e.control == controls->guide) {
             return true;
         } else {
             return false;
         }
-        fillDonorQueue(statement);
+        fillDonorQueue(controls->queue, statement, parameters);
+        auto& w = browse.window();
+        w.control(controls->summary).setText("");
+        w.control(controls->organisationLine).setText("");
         showDonors(browse, *controls);
         return true;
     };

@@ -1,6 +1,7 @@
 #include "donations/donation_form.h"
 
 #include "donations/blood_drives.h"
+#include "donations/donation_lookups.h"
 #include "donations/donation_save.h"
 #include "pattern/field_binding.h"
 #include "pattern/form.h"
@@ -104,90 +105,6 @@ void searchDonor(Form& form, DonationWindow& state) {
         form.window().display();
         form.window().select(state.searchEntry);
     }
-}
-
-// One lookup field: 0 passes; a number without a row opens the pick list; false when the
-// user gave up the pick (the focus is then on the field).
-struct Lookup {
-    const char* field;
-    std::function<std::int32_t&()> value;
-    std::function<bool()> read; // the row of the value into its buffer
-    std::function<bool()> pick; // the pick list; true when a row was chosen
-    std::function<std::int32_t()> picked;
-};
-
-std::vector<Lookup> lookups() {
-    return {
-        {"EVI:ID_DAVATELJA", []() -> std::int32_t& { return EVIDENCIJA->ID_DAVATELJA; },
-         [] {
-             DAVATELJI.clear();
-             DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
-             return DAVATELJI.get(DA_PRIMARY);
-         },
-         [] {
-             DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
-             return pickFrom("DAVATELJI");
-         },
-         [] { return DAVATELJI->ID; }},
-        {"EVI:SIFRAMJESTA", []() -> std::int32_t& { return EVIDENCIJA->SIFRAMJESTA; },
-         [] {
-             NASELJA.clear();
-             NASELJA->SIFRANASELJA = EVIDENCIJA->SIFRAMJESTA;
-             return NASELJA.get(NAS_PRIMARY);
-         },
-         [] { return pickFrom("NASELJA"); }, [] { return NASELJA->SIFRANASELJA; }},
-        {"EVI:IDORG", []() -> std::int32_t& { return EVIDENCIJA->IDORG; },
-         [] {
-             ORGANIZACIJE.clear();
-             ORGANIZACIJE->ID = EVIDENCIJA->IDORG;
-             return ORGANIZACIJE.get(ORG_PRIMARY);
-         },
-         [] { return pickFrom("ORGANIZACIJE"); }, [] { return ORGANIZACIJE->ID; }},
-        {"EVI:ID_AKCIJE", []() -> std::int32_t& { return EVIDENCIJA->ID_AKCIJE; },
-         [] {
-             AKCIJE.clear();
-             AKCIJE->ID = EVIDENCIJA->ID_AKCIJE;
-             return AKCIJE.get(AKC_PRIMARY);
-         },
-         [] {
-             AKCIJE->ID = EVIDENCIJA->ID_AKCIJE;
-             rt::GLOBALREQUEST = pattern::selectRecord;
-             AKCIJE_BROWSE();
-             const bool chosen = rt::GLOBALRESPONSE == pattern::requestCompleted;
-             rt::GLOBALRESPONSE = pattern::requestCancelled;
-             return chosen;
-         },
-         [] { return AKCIJE->ID; }},
-        {"EVI:ID_DAVALISTA", []() -> std::int32_t& { return EVIDENCIJA->ID_DAVALISTA; },
-         [] {
-             DAVALISTA.clear();
-             DAVALISTA->ID = EVIDENCIJA->ID_DAVALISTA;
-             return DAVALISTA.get(DAV_PRIMARY);
-         },
-         [] {
-             DAVALISTA->ID = EVIDENCIJA->ID_DAVALISTA;
-             return pickFrom("MJESTA_DAVANJA");
-         },
-         [] { return DAVALISTA->ID; }},
-    };
-}
-
-bool runLookup(Form& form, const Lookup& lookup) {
-    if (lookup.value() == 0 || lookup.read()) {
-        return true;
-    }
-    const auto typed = EVIDENCIJA.record();
-    const bool chosen = lookup.pick();
-    const std::int32_t number = chosen ? lookup.picked() : 0;
-    EVIDENCIJA.record() = typed;
-    if (chosen) {
-        lookup.value() = number;
-        lookup.read();
-        form.window().display();
-        return true;
-    }
-    form.window().select(form.controlOf(lookup.field));
-    return false;
 }
 
 // The checks of the confirm button; false after the first message... and the following ones,
@@ -446,12 +363,8 @@ pattern::FormConfig donationForm(int request) {
             return true;
         }
         if (e.control == state->drivePick) {
-            AKCIJE->ID = EVIDENCIJA->ID_AKCIJE;
             const auto typed = EVIDENCIJA.record();
-            rt::GLOBALREQUEST = pattern::selectRecord;
-            AKCIJE_BROWSE();
-            const bool chosen = rt::GLOBALRESPONSE == pattern::requestCompleted;
-            rt::GLOBALRESPONSE = pattern::requestCancelled;
+            const bool chosen = pickDrive();
             EVIDENCIJA.record() = typed;
             if (chosen) {
                 EVIDENCIJA->ID_AKCIJE = AKCIJE->ID;

@@ -162,7 +162,12 @@ std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaR
 
 DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before) {
     const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
-    std::vector<CounterMove> moves = counterMoves(request, before, row);
+    return saveDonation(request, before, counterMoves(request, before, row), true);
+}
+
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
+                                std::vector<CounterMove> moves, bool updateAwards) {
+    const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
     // A donor number without a row: its counter is left alone, the row is saved all the same.
     std::erase_if(moves, [](const CounterMove& m) {
         if (readDonor(m.donor)) {
@@ -176,7 +181,7 @@ DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord&
     std::vector<std::int32_t> totals;
     for (const auto& m : moves) {
         readDonor(m.donor);
-        DAVATELJI->BROJDAVANJA += m.change;
+        (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
         if (belowZero()) {
             return outcome(Kind::NegativeCount);
         }
@@ -192,14 +197,19 @@ DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord&
         const CounterMove& m = moves[i];
         // The counter moves in the database itself, so that two workstations entering
         // donations of the same donor never lose one of the changes.
-        if (!QXSELECT.sql("update davatelji set brojdavanja=brojdavanja+(" +
+        const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
+        if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
                           std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
             return outcome(Kind::Failed, errorNow());
         }
-        if (!AZURIRAJPRIZNANJA(m.donor, m.sex, totals[i])) {
+        if (updateAwards) {
+            if (!AZURIRAJPRIZNANJA(m.donor, m.sex, totals[i])) {
+                return outcome(Kind::Failed, errorNow());
+            }
+        } else if (!readDonor(m.donor)) {
             return outcome(Kind::Failed, errorNow());
         }
-        // The award update read the donor as the transaction now sees it.
+        // The award update (or the read) left the donor as the transaction now sees it.
         if (DAVATELJI->ID != m.donor || belowZero()) {
             return DAVATELJI->ID != m.donor ? outcome(Kind::Failed, errorNow())
                                             : outcome(Kind::NegativeCount);

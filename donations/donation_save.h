@@ -40,6 +40,9 @@ struct CounterMove {
     std::int32_t donor = 0;
     int change = 0;
     std::string sex; // the sex of the row that ties the donation to the donor
+    // The counter that moves: DA:BROJDARIVANJADO (donations carried over from before the
+    // register) instead of DA:BROJDAVANJA.
+    bool carriedOver = false;
 };
 std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaRecord& before,
                                       const EvidencijaRecord& after);
@@ -49,5 +52,10 @@ std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaR
 // are the caller's to report. DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA and
 // QXSELECT must be open on the thread.
 DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before);
+
+// The same save with the counter moves given by the caller; with `updateAwards` false the
+// donors' award rows are left as they are.
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
+                                std::vector<CounterMove> moves, bool updateAwards);
 
 } // namespace donations

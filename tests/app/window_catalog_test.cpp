@@ -19,10 +19,8 @@ namespace {
 // Windows that are started by name but not built yet.
 const std::set<std::string> notBuiltYet = {
     "DOPISNICEPREGLED",         // the postcards, from the report menu
-    "EVI_DAVANJA",              // the donation records, from the toolbar
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
     "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
-    "UNOSPRIZNANJA",            // the award row form, from the awards register
 };
 
 // The folders of the program's own code.

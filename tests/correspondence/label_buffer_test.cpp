@@ -4,26 +4,13 @@
 #include "correspondence/label_buffer.h"
 #include "runtime/core/cp1250.h"
 #include "shell/services/table_use.h"
-#include "tests/support/register_window_test.h"
-
-#include <QTemporaryDir>
-#include <filesystem>
+#include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {
 namespace {
 
-class LabelBufferTest : public RegisterWindowTest {
+class LabelBufferTest : public LocalFilesTest {
 protected:
-    void SetUp() override {
-        RegisterWindowTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-    }
-    void TearDown() override {
-        RegisterWindowTest::TearDown();
-        std::filesystem::current_path(previous);
-    }
-
     // Labels written to the buffer in this order (line 1 of each, UTF-8).
     static void writeLabels(const std::vector<std::string>& firstLines) {
         shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
@@ -34,9 +21,6 @@ protected:
             ASSERT_TRUE(ETIKETE.add()) << rt::errorText();
         }
     }
-
-    QTemporaryDir folder;
-    std::filesystem::path previous;
 };
 
 TEST_F(LabelBufferTest, ListsTheLabelsInTheOrderWrittenWithTheirCount) {

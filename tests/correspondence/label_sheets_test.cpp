@@ -6,26 +6,13 @@
 #include "correspondence/label_sheets.h"
 #include "runtime/core/cp1250.h"
 #include "shell/services/table_use.h"
-#include "tests/support/register_window_test.h"
-
-#include <QTemporaryDir>
-#include <filesystem>
+#include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {
 namespace {
 
-class LabelSheetsTest : public RegisterWindowTest {
+class LabelSheetsTest : public LocalFilesTest {
 protected:
-    void SetUp() override {
-        RegisterWindowTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-    }
-    void TearDown() override {
-        RegisterWindowTest::TearDown();
-        std::filesystem::current_path(previous);
-    }
-
     static void writeSheet(int code, const std::string& description, std::uint8_t rows = 8) {
         shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
         ETIKOOR.clear();
@@ -55,9 +42,6 @@ protected:
                std::to_string(ETIKOOR->BROJSTUPACA) + "x" + std::to_string(ETIKOOR->BROJREDOVA) +
                "|" + std::to_string(ETIKOOR->RAZMAKETIKETAPOXOSI.toInt64());
     }
-
-    QTemporaryDir folder;
-    std::filesystem::path previous;
 };
 
 TEST_F(LabelSheetsTest, ANewSheetTakesTheNextCodeAndTheValuesOfANewSheet) {

@@ -1,0 +1,29 @@
+#pragma once
+
+// Windows of the labels on the headless backend against a fresh database, in a folder of
+// their own: the local files ETIKETE, ETIKOOR and KOR lie in the current folder.
+
+#include "tests/support/register_window_test.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+
+namespace registerstest {
+
+class LocalFilesTest : public RegisterWindowTest {
+protected:
+    void SetUp() override {
+        RegisterWindowTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path().toStdString());
+    }
+    void TearDown() override {
+        RegisterWindowTest::TearDown();
+        std::filesystem::current_path(previous);
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path previous;
+};
+
+} // namespace registerstest
