@@ -5,8 +5,6 @@
 #include "donations/import_posting.h"
 #include "donations/import_reading.h"
 #include "donations/import_row_form.h"
-#include "office/msexcel_class.h"
-#include "office/window_ole_host.h"
 #include "pattern/browse.h"
 #include "pattern/field_binding.h"
 #include "pattern/requests.h"
@@ -21,6 +19,8 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/window_ole_host.h"
 #include "shell/services/report_progress.h"
 
 #include <fstream>

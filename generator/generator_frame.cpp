@@ -1,7 +1,6 @@
 #include "generator/generator_frame.h"
 
 #include "generator/settings.h"
-#include "office/window_ole_host.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
 #include "runtime/report/printer.h"
@@ -9,6 +8,7 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "shell/services/layout_upgrade.h"
+#include "shell/services/office/window_ole_host.h"
 #include "shell/services/word_pad.h"
 
 #include <functional>

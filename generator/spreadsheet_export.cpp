@@ -2,13 +2,13 @@
 
 #include "generator/catalog_files.h"
 #include "generator/settings.h"
-#include "office/msexcel_class.h"
-#include "office/window_ole_host.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "shell/services/check_open.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/window_ole_host.h"
 
 #include <algorithm>
 

@@ -1,8 +1,5 @@
 #include "reports/data_view.h"
 
-#include "office/msexcel_class.h"
-#include "office/msword_class.h"
-#include "office/window_ole_host.h"
 #include "reports/column_report.h"
 #include "reports/layout_editor.h"
 #include "reports/list_exports.h"
@@ -20,6 +17,9 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/msword_class.h"
+#include "shell/services/office/window_ole_host.h"
 #include "shell/services/table_use.h"
 
 #include <filesystem>

@@ -4,9 +4,9 @@
 // document, through the office classes, from a template of the folder Podloge when one exists
 // for the layout key. Both leave the file open in its application and saved under its name.
 
-#include "office/msexcel_class.h"
-#include "office/msword_class.h"
 #include "reports/report_rows.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/msword_class.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,6 @@
 
 #include "donations/import_posting.h"
 #include "donations/import_reading.h"
-#include "office/msexcel_class.h"
 #include "runtime/automation/ole_container.h"
 #include "runtime/automation/workbook_files.h"
 #include "runtime/core/date.h"
@@ -17,6 +16,7 @@
 #include "runtime/data/odbc_owner.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
+#include "shell/services/office/msexcel_class.h"
 #include "shell/services/schema_script.h"
 
 #include <benchmark/benchmark.h>

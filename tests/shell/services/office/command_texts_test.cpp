@@ -1,6 +1,6 @@
 #include "command_recorder.h"
-#include "office/msexcel_class.h"
-#include "office/msword_class.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/msword_class.h"
 #include "support/cp.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 // byte argument goes into a command as its number (0 to 255). The virtual operations follow
 // the base operations in this order.
 
-#include "office/msoffice_class.h"
+#include "shell/services/office/msoffice_class.h"
 
 namespace vomar::office {
 

@@ -1,4 +1,4 @@
-#include "office/msexcel_class.h"
+#include "shell/services/office/msexcel_class.h"
 
 #include "runtime/core/text.h"
 

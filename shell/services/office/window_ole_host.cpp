@@ -1,4 +1,4 @@
-#include "office/window_ole_host.h"
+#include "shell/services/office/window_ole_host.h"
 
 #include "runtime/ui/message_box.h"
 

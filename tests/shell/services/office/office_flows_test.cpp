@@ -3,11 +3,11 @@
 // (with and without a template) and to a word-processor document.
 
 #include "biff8_writer.h"
-#include "office/msexcel_class.h"
-#include "office/msword_class.h"
 #include "python_reader.h"
 #include "runtime/automation/cell_format.h"
 #include "runtime/core/cp1250.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/msword_class.h"
 #include "support/cp.h"
 #include "test_servers.h"
 

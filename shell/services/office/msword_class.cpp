@@ -1,4 +1,4 @@
-#include "office/msword_class.h"
+#include "shell/services/office/msword_class.h"
 
 #include "runtime/core/text.h"
 

@@ -1,9 +1,9 @@
 // The office classes driving the OLE container control of a real window, with automation
 // errors shown to the user in a message box.
 
-#include "office/msexcel_class.h"
-#include "office/window_ole_host.h"
 #include "runtime/ui/window.h"
+#include "shell/services/office/msexcel_class.h"
+#include "shell/services/office/window_ole_host.h"
 #include "tests/runtime/ui/ui_test_support.h"
 
 namespace uitest {

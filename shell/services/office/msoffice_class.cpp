@@ -1,4 +1,4 @@
-#include "office/msoffice_class.h"
+#include "shell/services/office/msoffice_class.h"
 
 #include "runtime/core/text.h"
 

@@ -5,7 +5,7 @@
 // a command as its number unless an operation sends it as a truth. The virtual operations
 // follow the base operations in this order.
 
-#include "office/msoffice_class.h"
+#include "shell/services/office/msoffice_class.h"
 
 namespace vomar::office {
 
