@@ -20,21 +20,7 @@ namespace donations {
 
 namespace {
 
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
-
-std::string trimmed(std::string_view text) {
-    return std::string(rt::clip(text));
-}
-
-std::string number(std::int64_t value) {
-    return std::to_string(value);
-}
-
-void tell(const std::string& text) {
-    rt::ui::message(text);
-}
+using namespace jobtexts;
 
 std::int64_t scalar(const std::string& statement) {
     return rt::valInteger(VRATI(statement));
@@ -163,7 +149,9 @@ std::string job2(BatchProgress& p) {
     return "Upisano " + number(p.done) + " promjena.";
 }
 
-std::string job3(BatchProgress& p) {
+// Every donor with a sex, then `each(donor, category, total)` for every category of that sex.
+template <class Each>
+void everyCategoryOfTheDonorsSex(Each each) {
     const auto all = categories();
     Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
     everyDonor([&] {
@@ -174,18 +162,26 @@ std::string job3(BatchProgress& p) {
         const std::string sex = trimmed(DAVATELJI->SPOL.view());
         const std::int32_t total = donorTotal();
         for (const auto& c : all) {
-            // A due category without its row is left to the job that adds missing rows.
-            if (c.sex != sex || total < c.minimum || !readAwardRow(donor, c.id)) {
-                continue;
+            if (c.sex == sex) {
+                each(donor, c, total);
             }
-            if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
-                EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
-                if (!EVIDENCIJAPRIZNANJA.put()) {
-                    continue;
-                }
-            }
-            p.step();
         }
+    });
+}
+
+std::string job3(BatchProgress& p) {
+    everyCategoryOfTheDonorsSex([&](std::int32_t donor, const Category& c, std::int32_t total) {
+        // A due category without its row is left to the job that adds missing rows.
+        if (total < c.minimum || !readAwardRow(donor, c.id)) {
+            return;
+        }
+        if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
+            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
+            if (!EVIDENCIJAPRIZNANJA.put()) {
+                return;
+            }
+        }
+        p.step();
     });
     return cp("Ažurirano ") + number(p.done) + " priznanja.";
 }
@@ -215,30 +211,20 @@ std::string job5(BatchProgress& p) {
 }
 
 std::string job6(BatchProgress& p) {
-    const auto all = categories();
-    Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
-    everyDonor([&] {
-        if (!hasSex()) {
+    everyCategoryOfTheDonorsSex([&](std::int32_t donor, const Category& c, std::int32_t total) {
+        if (total >= c.minimum) {
             return;
         }
-        const std::int32_t donor = DAVATELJI->ID;
-        const std::string sex = trimmed(DAVATELJI->SPOL.view());
-        const std::int32_t total = donorTotal();
-        for (const auto& c : all) {
-            if (c.sex != sex || total >= c.minimum) {
-                continue;
-            }
-            if (!readAwardRow(donor, c.id)) {
-                tell(rt::errorText() + " nema evidencije priznanja");
-                continue;
-            }
-            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            if (!EVIDENCIJAPRIZNANJA.put()) {
-                tell(cp("Nije moguće ažurirati evidenciju..."));
-                continue;
-            }
-            p.step();
+        if (!readAwardRow(donor, c.id)) {
+            tell(rt::errorText() + " nema evidencije priznanja");
+            return;
         }
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+        if (!EVIDENCIJAPRIZNANJA.put()) {
+            tell(cp("Nije moguće ažurirati evidenciju..."));
+            return;
+        }
+        p.step();
     });
     return cp("Ažurirano ") + number(p.done) + " priznanja.";
 }

@@ -1,5 +1,8 @@
 #include "donations/register_walks.h"
 
+#include "runtime/core/cp1250.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
 #include "shell/services/datamodel_tables.h"
 
 namespace donations {
@@ -31,5 +34,25 @@ std::vector<std::int32_t> donorNumbers(std::string_view statement, bool& sent) {
     }
     return donors;
 }
+
+namespace jobtexts {
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
+std::string trimmed(std::string_view text) {
+    return std::string(rt::clip(text));
+}
+
+std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+void tell(const std::string& text) {
+    rt::ui::message(text);
+}
+
+} // namespace jobtexts
 
 } // namespace donations

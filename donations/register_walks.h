@@ -5,6 +5,7 @@
 // job never disturb the walk.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,5 +30,16 @@ void everyDonor(Each each) {
         }
     }
 }
+
+// The texts of the jobs' messages: program texts into the code page, row texts without their
+// trailing blanks, numbers as plain digits, and one message box.
+namespace jobtexts {
+
+std::string cp(std::string_view utf8);
+std::string trimmed(std::string_view text);
+std::string number(std::int64_t value);
+void tell(const std::string& text);
+
+} // namespace jobtexts
 
 } // namespace donations

@@ -14,21 +14,7 @@ namespace donations {
 
 namespace {
 
-std::string cp(std::string_view utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
-
-std::string trimmed(std::string_view text) {
-    return std::string(rt::clip(text));
-}
-
-std::string number(std::int32_t value) {
-    return std::to_string(value);
-}
-
-void tell(const std::string& text) {
-    rt::ui::message(text);
-}
+using namespace jobtexts;
 
 // Sends the walk's statement to the table; a refused one is shown (the file error of a
 // code 90) and the job reads no row.
