@@ -110,7 +110,9 @@ click_in "$login" 272 118 # into the user name
 typed a
 keys Tab
 typed krivo
-keys Return Return # Enter moves on to "Ulaz", where it presses it
+# "Ulaz" by the mouse: a second Enter typed ahead of the first one's focus move would still
+# reach the password (the Qt backend does not yet hold keys typed ahead of a busy thread).
+click_in "$login" 433 132
 wait_until "the wrong login's message" shown "Kontrola Ulaza"
 wait_until "the keyboard on the message" focused "Kontrola Ulaza"
 keys Return
@@ -136,7 +138,7 @@ click_in "$login" 272 118
 typed a
 keys Tab
 typed a
-keys Return Return
+click_in "$login" 433 132 # "Ulaz"
 wait_until "the login to close" gone "$login"
 # The donor cards open after every login, a window inside the frame (its active title bar
 # across the top); its close box at the title's right end closes it.
