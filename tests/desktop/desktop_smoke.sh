@@ -22,16 +22,25 @@ tmp=$(mktemp -d)
 database=desk_$$_$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')
 xvfb=
 program=
+# Runs on every exit, also when the program has already ended: no step may stop it early, or
+# an X server left running would hold the test's output open and the test would never end.
 finish() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    "$root/scripts/db" drop "$database" >/dev/null 2>&1 || true
+    set +e
+    if [ -n "$program" ]; then
+        kill "$program" 2>/dev/null
+        wait "$program" 2>/dev/null
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    "$root/scripts/db" drop "$database" >/dev/null 2>&1
     rm -rf "$tmp"
 }
 trap finish EXIT
 
 # An X server on a display number that it chooses itself (so parallel runs never collide).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 1 $((limit * 10))); do
     [ -s "$tmp/display" ] && break
