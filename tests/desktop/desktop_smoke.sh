@@ -105,6 +105,10 @@ give_keyboard() {
 keys() { xdotool key --delay 40 "$@"; }
 typed() { xdotool type --delay 40 "$1"; }
 
+# The program starts only once the X server takes connections.
+x_server_up() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_until "the X server on $DISPLAY" x_server_up
+
 VOMAR_RUN_NO_BUILD=1 VOMAR_RUN_DATABASE=$database VOMAR_RUN_FOLDER=$tmp/work \
     VOMAR_RUN_PROGRAM=${VOMAR_RUN_PROGRAM:-$root/build/app/vomar} \
     "$root/scripts/run" >"$tmp/vomar.log" 2>&1 &
