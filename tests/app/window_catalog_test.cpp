@@ -20,7 +20,6 @@ namespace {
 const std::set<std::string> notBuiltYet = {
     "DOPISNICEPREGLED",         // the postcards, from the report menu
     "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
-    "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
 };
 
 // The folders of the program's own code.
