@@ -131,7 +131,7 @@ pattern::FormConfig smsInvitationForm() {
         .uniqueKeys = {{POZ_KIDP.index, "POZ:Kidp"},
                        {POZ_KIDAKCIJESIFRA.index, "POZ:Kidakcijesifra"}},
         .reservation = pattern::Reservation::OnSave,
-        .windowRect = {0, 0, 300, 300},
+        .windowRect = {0, 0, 300, 324},
         .addControls =
             [lookup](Form& form, rt::ui::Window& w) {
                 for (const auto& f : form.config().fields) {

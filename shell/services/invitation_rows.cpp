@@ -6,6 +6,7 @@
 #include "shell/services/vrati.h"
 
 #include <string>
+#include <utility>
 
 namespace services {
 
@@ -20,9 +21,18 @@ public:
           held_(VRATI("select get_lock(" + name_ + ", 30)") == "1") {}
     DriveNumbersLock(const DriveNumbersLock&) = delete;
     DriveNumbersLock& operator=(const DriveNumbersLock&) = delete;
+    // The release leaves the error of the work done under the lock as it was.
     ~DriveNumbersLock() {
         if (held_) {
+            const int code = rt::errorCode();
+            std::string driverCode = rt::fileErrorCode();
+            std::string driverText = rt::fileError();
             VRATI("select release_lock(" + name_ + ")");
+            if (code == 0) {
+                rt::clearError();
+            } else {
+                rt::setError(code, std::move(driverCode), std::move(driverText));
+            }
         }
     }
     bool held() const { return held_; }
