@@ -3,6 +3,7 @@
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "correspondence/label_buffer.h"
 #include "correspondence/label_sheets.h"
+#include "correspondence/postcard_coordinates.h"
 #include "donations/award_row_form.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
@@ -38,6 +39,7 @@ const bool registered = [] {
     shell::registerWindow("DATOTEKAETIKETA", DATOTEKAETIKETA);
     shell::registerWindow("ETIKETEARTIKLI1", ETIKETEARTIKLI1);
     shell::registerWindow("ETIKETEKOORDINATE", ETIKETEKOORDINATE);
+    shell::registerWindow("KORDINATEISPISADOPISNICE", KORDINATEISPISADOPISNICE);
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
