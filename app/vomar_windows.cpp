@@ -17,6 +17,8 @@
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
 #include "donations/older_donation_form.h"
+#include "donations/sms_invitation_form.h"
+#include "donations/sms_invitations.h"
 #include "donations/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
@@ -29,6 +31,7 @@
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/donor_search.h"
 #include "shell/services/postcard_queue.h"
 #include "shell/services/window_catalog.h"
@@ -71,6 +74,9 @@ const bool registered = [] {
     shell::registerWindow("EVI_DAVANJA", EVI_DAVANJA);
     shell::registerWindow("UNOSPRIZNANJA", UNOSPRIZNANJA);
     shell::registerWindow("UNOSEVIDAVANJA", UNOSEVIDAVANJA);
+    // The report menu sets GLO:IDAKCIJE to the drive before it opens the drive's SMS window.
+    shell::registerWindow("POZIVNAAKCIJESMSPREGLED", [] { POZIVNAAKCIJESMSPREGLED(GLO_IDAKCIJE); });
+    shell::registerWindow("POZIVAKCIJASMSUNOS", POZIVAKCIJASMSUNOS);
     reports::registerReportWindows();
     return true;
 }();
