@@ -53,6 +53,9 @@ public:
     // The thread has not yet handled what its usable windows were sent: further input for
     // its windows waits.
     bool busy(rt::ThreadId thread) const;
+    // While on, input goes to the widgets at once even when its thread is busy: for the
+    // driver's compound steps, which read back what they typed before the thread had a turn.
+    void setImmediateInput(bool on) noexcept { immediate_ = on; }
     rt::ui::WindowId active() const noexcept { return active_; }
     std::vector<RequestView*> requestsInOrder() const;
     RequestView* request(rt::ui::RequestId id) const;
@@ -101,6 +104,7 @@ private:
     QPointer<QObject> lastKeyReceiver_;
     std::deque<HeldInput> held_;
     bool releasing_ = false;
+    bool immediate_ = false;
 };
 
 // Properties that mark the widgets of windows and controls.

@@ -33,8 +33,8 @@ bool GuiHost::busy(rt::ThreadId thread) const {
 }
 
 bool GuiHost::holds(const WindowView& view, QObject* watched, QEvent* event) {
-    if (releasing_) {
-        return false; // held input on its way
+    if (releasing_ || immediate_) {
+        return false; // held input on its way, or the driver's own step
     }
     const bool earlierHeld = std::any_of(held_.begin(), held_.end(), [&](const HeldInput& held) {
         return held.thread == view.thread();

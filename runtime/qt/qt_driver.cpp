@@ -141,6 +141,18 @@ void clickOn(WindowView& window, const ControlView& control, int code) {
 // text, a click on
 // the chosen row of a list (or below its rows). Other controls (buttons, boxes, drop lists,
 // whose click would press or open them) are focused as the window's own focus moves.
+// Input sent while it lives goes to the widgets at once.
+class ImmediateInput {
+public:
+    explicit ImmediateInput(GuiHost& host) : host_(host) { host_.setImmediateInput(true); }
+    ~ImmediateInput() { host_.setImmediateInput(false); }
+    ImmediateInput(const ImmediateInput&) = delete;
+    ImmediateInput& operator=(const ImmediateInput&) = delete;
+
+private:
+    GuiHost& host_;
+};
+
 void giveFocus(WindowView& window, ControlView& control) {
     QWidget* target = control.focusTarget();
     if (window.focus() == control.id() && target != nullptr && target->hasFocus()) {
@@ -408,6 +420,8 @@ void QtDriver::type(rt::ui::WindowId window, int control, std::string_view text)
         if (state.readOnly) {
             throw DriverError("the control is read-only");
         }
+        // The driver's step reads back what it did: none of it waits for the thread.
+        const ImmediateInput immediate(host);
         if (state.kind == ControlKind::DropList) {
             const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
             int row = 0;
@@ -431,7 +445,8 @@ void QtDriver::type(rt::ui::WindowId window, int control, std::string_view text)
             throw DriverError("one cannot type into a " +
                               std::string(rt::ui::kindName(state.kind)));
         }
-        // A click into the control, everything in it chosen and deleted, the text typed.
+        // A click into the control, everything in it chosen and deleted, the text typed; read
+        // back below, so none of it waits for the thread.
         giveFocus(view, target);
         QWidget* receiver = person::keyReceiver(view.root(), target.focusTarget());
         person::key(receiver, key::ctrl + 'A');
