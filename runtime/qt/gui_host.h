@@ -56,6 +56,7 @@ public:
     // While on, input goes to the widgets at once even when its thread is busy: for the
     // driver's compound steps, which read back what they typed before the thread had a turn.
     void setImmediateInput(bool on) noexcept { immediate_ = on; }
+    bool immediateInput() const noexcept { return immediate_; }
     rt::ui::WindowId active() const noexcept { return active_; }
     std::vector<RequestView*> requestsInOrder() const;
     RequestView* request(rt::ui::RequestId id) const;

@@ -90,6 +90,9 @@ void GuiHost::deliverHeld(HeldInput& held) {
         QMouseEvent moved(mouse->type(), QPointF(under->mapFromGlobal(global)),
                           mouse->globalPosition(), mouse->button(), mouse->buttons(),
                           mouse->modifiers());
+        // The window system's time of the press: the application tells a double click by
+        // it, from the presses that it delivered.
+        moved.setTimestamp(mouse->timestamp());
         QSpontaneKeyEvent::setSpontaneous(&moved);
         QApplication::instance()->notify(under, &moved);
         return;

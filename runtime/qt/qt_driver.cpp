@@ -141,18 +141,6 @@ void clickOn(WindowView& window, const ControlView& control, int code) {
 // text, a click on
 // the chosen row of a list (or below its rows). Other controls (buttons, boxes, drop lists,
 // whose click would press or open them) are focused as the window's own focus moves.
-// Input sent while it lives goes to the widgets at once.
-class ImmediateInput {
-public:
-    explicit ImmediateInput(GuiHost& host) : host_(host) { host_.setImmediateInput(true); }
-    ~ImmediateInput() { host_.setImmediateInput(false); }
-    ImmediateInput(const ImmediateInput&) = delete;
-    ImmediateInput& operator=(const ImmediateInput&) = delete;
-
-private:
-    GuiHost& host_;
-};
-
 void giveFocus(WindowView& window, ControlView& control) {
     QWidget* target = control.focusTarget();
     if (window.focus() == control.id() && target != nullptr && target->hasFocus()) {
@@ -214,6 +202,24 @@ View& newestRequest(GuiHost& host, std::size_t kind, rt::ui::RequestId id = 0) {
     throw DriverError(std::string("no ") + requestName(kind) + " is open");
 }
 
+// While it lives, the input that the driver sends goes to the widgets at once, also when the
+// window's thread is still busy: a driver's step (typing a text, choosing in a drop list,
+// a double click) reads back what it did before the thread has had a turn, and the runner
+// waits for the threads between its steps itself.
+class ImmediateInput {
+public:
+    explicit ImmediateInput(GuiHost& host) : host_(host), before_(host.immediateInput()) {
+        host_.setImmediateInput(true);
+    }
+    ~ImmediateInput() { host_.setImmediateInput(before_); }
+    ImmediateInput(const ImmediateInput&) = delete;
+    ImmediateInput& operator=(const ImmediateInput&) = delete;
+
+private:
+    GuiHost& host_;
+    bool before_;
+};
+
 } // namespace
 
 const rt::ui::HeadlessBackend& QtDriver::mirror() const {
@@ -228,6 +234,7 @@ void QtDriver::runOnGui(const std::function<void(GuiHost&)>& work) const {
     std::exception_ptr failure;
     const auto run = [&] {
         try {
+            const ImmediateInput immediate(*host);
             work(*host);
         } catch (...) {
             failure = std::current_exception();
@@ -420,8 +427,6 @@ void QtDriver::type(rt::ui::WindowId window, int control, std::string_view text)
         if (state.readOnly) {
             throw DriverError("the control is read-only");
         }
-        // The driver's step reads back what it did: none of it waits for the thread.
-        const ImmediateInput immediate(host);
         if (state.kind == ControlKind::DropList) {
             const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
             int row = 0;
@@ -445,8 +450,7 @@ void QtDriver::type(rt::ui::WindowId window, int control, std::string_view text)
             throw DriverError("one cannot type into a " +
                               std::string(rt::ui::kindName(state.kind)));
         }
-        // A click into the control, everything in it chosen and deleted, the text typed; read
-        // back below, so none of it waits for the thread.
+        // A click into the control, everything in it chosen and deleted, the text typed.
         giveFocus(view, target);
         QWidget* receiver = person::keyReceiver(view.root(), target.focusTarget());
         person::key(receiver, key::ctrl + 'A');

@@ -3,6 +3,7 @@
 
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/list_view.h"
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_driver.h"
 #include "runtime/qt/window_view.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -47,9 +49,17 @@ class TypeAhead : public ::testing::Test {
 protected:
     void SetUp() override { rt::ui::setBackend(qtBackend()); }
 
+    // Runs `work` on the main thread as the window system's input arrives there: not as a
+    // step of the driver, whose input goes to the widgets at once.
+    static void asPerson(const std::function<void(GuiHost&)>& work) {
+        GuiHost* host = qtWidgets().onGui([](GuiHost& gui) { return &gui; });
+        QMetaObject::invokeMethod(
+            host, [&] { work(*host); }, Qt::BlockingQueuedConnection);
+    }
+
     // Presses the key on the widget that has the window's keys, as the keyboard does.
     void typeKeys(WindowId window, std::initializer_list<int> codes) {
-        qtWidgets().onGui([&](GuiHost& host) {
+        asPerson([&](GuiHost& host) {
             QWidget* root = host.window(window)->root();
             for (const int code : codes) {
                 rt::qt::person::key(rt::qt::person::keyReceiver(root, nullptr), code);
@@ -123,7 +133,7 @@ TEST_F(TypeAhead, ModalWindowOpenedMeanwhileStaysClosedToTheOwnersInput) {
     p.idle();
     const int openButton = p.ui.findPressable(owner, "Dijalog");
     const int countButton = p.ui.findPressable(owner, "Broji");
-    qtWidgets().onGui([&](GuiHost& host) {
+    asPerson([&](GuiHost& host) {
         auto* view = host.window(owner);
         rt::qt::person::clickMiddle(view->control(openButton)->focusTarget());
         // Held while the thread is busy; dropped once the dialog has closed the owner.
@@ -136,6 +146,42 @@ TEST_F(TypeAhead, ModalWindowOpenedMeanwhileStaysClosedToTheOwnersInput) {
     p.idle();
     EXPECT_EQ(presses, 0);
     p.ui.press(owner, p.ui.findPressable(owner, "Kraj"));
+    p.endAll();
+}
+
+TEST_F(TypeAhead, DoubleClickOnARowWhoseChoiceKeepsTheThreadBusyAcceptsIt) {
+    Gate gate;
+    std::atomic<int> choices{0};
+    std::atomic<int> accepted{0};
+    p.start([&] {
+        Window w("Popis", {0, 0, 160, 80});
+        auto& list = w.list("?POPIS").setFrom("prvi|drugi|treci|cetvrti").at(4, 4, 150, 50);
+        auto& done = w.button("&Kraj").at(4, 60, 40, 14);
+        while (auto event = w.nextEvent()) {
+            if (event->kind == EventKind::NewSelection && event->control == list.id()) {
+                ++choices;
+                gate.pass(); // a slow choice: the rest of the double click waits for it
+            } else if (event->kind == EventKind::Accepted && event->control == list.id()) {
+                ++accepted;
+            } else if (event->kind == EventKind::Accepted && event->control == done.id()) {
+                break;
+            }
+        }
+    });
+    const auto window = p.window("Popis");
+    p.idle();
+    const int list = p.ui.findControl(window, "?POPIS");
+    asPerson([&](GuiHost& host) {
+        auto* rows = dynamic_cast<rt::qt::ListControlView*>(host.window(window)->control(list));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(rows->clickRow(3, Qt::LeftButton, true));
+    });
+    gate.open();
+    p.idle();
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(p.ui.control(window, list).list.selected, 3);
+    p.ui.press(window, p.ui.findPressable(window, "Kraj"));
     p.endAll();
 }
 
