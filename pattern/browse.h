@@ -141,6 +141,11 @@ private:
     bool openView(bool tabOrderOnly);
     void setRangeField();
     bool resetTo(const PageEntry& entry);
+    bool onPage(const rt::data::Position& row) const;
+    // The page from the row the view stands at: that row on top (BRW1::LOCATERECORD's fill).
+    void fillFromView();
+    // The page at a row of the table in the current order; false when the row is gone.
+    bool pageAtRow(const rt::data::Position& row);
     PageEntry fillQueue() const; // BRW1::FILLQUEUE
     void selectHighlighted();
     void enableRowButtons();

@@ -254,9 +254,9 @@ void Browse::headerClick(int column) {
         return;
     }
     // BACKQUEUE1: the row selected before the sort.
-    std::optional<RecordImage> before;
+    rt::data::Position before;
     if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
-        before = page_[static_cast<std::size_t>(currentChoice_ - 1)].record;
+        before = page_[static_cast<std::size_t>(currentChoice_ - 1)].row;
     }
     for (std::size_t i = 0; i < headerClicks_.size(); ++i) {
         if (i != index) {
@@ -269,17 +269,19 @@ void Browse::headerClick(int column) {
     viewSort_ = clicks == 1 ? "+" + field : clicks == 2 ? "-" + field : std::string();
     setHeaderMarks();
     forceRefresh();
-    if (!before) {
+    if (before.empty()) {
         return;
     }
-    const auto& fields = config_.table->declaration().fields;
-    const auto same = std::find_if(page_.begin(), page_.end(), [&](const PageEntry& entry) {
-        return std::all_of(columnFields_.begin(), columnFields_.end(), [&](std::size_t field) {
-            return rt::data::sameField(fields[field], entry.record.data(), before->data());
-        });
+    // The row selected before stays selected: on the new first page when it is there, else
+    // the page moves to it in the new order.
+    if (!onPage(before) && !pageAtRow(before)) {
+        return; // gone meanwhile: the first row stays selected
+    }
+    const auto same = std::find_if(page_.begin(), page_.end(), [&before](const PageEntry& entry) {
+        return entry.row == before;
     });
     if (same == page_.end()) {
-        return; // not on the first page of the new order: the first row stays selected
+        return;
     }
     currentChoice_ = static_cast<int>(same - page_.begin()) + 1;
     list().setSelected(currentChoice_);

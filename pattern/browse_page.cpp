@@ -265,9 +265,39 @@ void Browse::refreshPage() {
         fillDirection_ = fillDirection_ == Fill::Forward ? Fill::Backward : Fill::Forward;
         fillRecord();
     }
+    // The page was refilled from the place of its old top row. When the order changed since
+    // it was read, the highlighted row may now lie elsewhere: the page then moves to it.
+    if (!before.empty() && !highlightedRow_.empty() && !onPage(highlightedRow_) &&
+        pageAtRow(highlightedRow_)) {
+        return;
+    }
     selectHighlighted();
     enableRowButtons();
     refreshMode_ = Refresh::None;
+}
+
+bool Browse::onPage(const rt::data::Position& row) const {
+    return std::any_of(page_.begin(), page_.end(),
+                       [&row](const PageEntry& e) { return e.row == row; });
+}
+
+bool Browse::pageAtRow(const rt::data::Position& row) {
+    if (!view_.reset(row)) {
+        return false; // the row is gone
+    }
+    fillFromView();
+    return true;
+}
+
+void Browse::fillFromView() {
+    page_.clear();
+    itemsToFill_ = 1;
+    addQueue_ = false;
+    fillDirection_ = Fill::Forward;
+    fetchAhead_ = static_cast<std::size_t>(items()); // the page that follows the row
+    fillRecord();
+    refreshMode_ = itemsToFill_ == 0 ? Refresh::AtLocated : Refresh::Last;
+    refreshPage();
 }
 
 void Browse::selectHighlighted() {
@@ -400,14 +430,7 @@ void Browse::locateRecord() {
             view_.setFromBuffer();
         }
     }
-    page_.clear();
-    itemsToFill_ = 1;
-    addQueue_ = false;
-    fillDirection_ = Fill::Forward;
-    fetchAhead_ = static_cast<std::size_t>(items()); // the page that follows the row
-    fillRecord();
-    refreshMode_ = itemsToFill_ == 0 ? Refresh::AtLocated : Refresh::Last;
-    refreshPage();
+    fillFromView();
     postNewSelection();
     locateMode_ = Locate::None;
 }

@@ -18,9 +18,7 @@ namespace {
 
 // Windows that are started by name but not built yet.
 const std::set<std::string> notBuiltYet = {
-    "DOPISNICEPREGLED",         // the postcards, from the report menu
-    "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
-    "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
+    "DOPISNICEPREGLED", // the postcards, from the report menu
 };
 
 // The folders of the program's own code.
