@@ -4,6 +4,7 @@
 #include "correspondence/label_buffer.h"
 #include "correspondence/label_sheets.h"
 #include "correspondence/postcard_coordinates.h"
+#include "correspondence/postcard_queue.h"
 #include "donations/award_row_form.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
@@ -32,6 +33,7 @@
 #include "runtime/core/date.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/donor_search.h"
+#include "shell/services/postcard_queue.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -43,6 +45,7 @@ const bool registered = [] {
     shell::registerWindow("ETIKETEARTIKLI1", ETIKETEARTIKLI1);
     shell::registerWindow("ETIKETEKOORDINATE", ETIKETEKOORDINATE);
     shell::registerWindow("KORDINATEISPISADOPISNICE", KORDINATEISPISADOPISNICE);
+    shell::registerWindow("DOPISNICEPREGLED", [] { DOPISNICEPREGLED(shell::postcardQueueSet()); });
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);

@@ -126,12 +126,15 @@ pattern::FormConfig smsInvitationForm() {
                    option("poslano", "POZ:POSLANO"),
                    entry("tekst sms:", "POZ:TEKST_SMS", "@s160", 200),
                    entry("message ID:", "POZ:MESSAGEID", "@s50", 120)},
+        // The two options with their radios side by side, in the column of the fields.
+        .places = {{.field = "POZ:ISPRAVNO", .x = 6, .y = 166},
+                   {.field = "POZ:POSLANO", .x = 6, .y = 214}},
         .numberField = "POZ:IDP",
         .numberKey = POZ_KIDP.index,
         .uniqueKeys = {{POZ_KIDP.index, "POZ:Kidp"},
                        {POZ_KIDAKCIJESIFRA.index, "POZ:Kidakcijesifra"}},
         .reservation = pattern::Reservation::OnSave,
-        .windowRect = {0, 0, 300, 324},
+        .windowRect = {0, 0, 300, 300},
         .addControls =
             [lookup](Form& form, rt::ui::Window& w) {
                 for (const auto& f : form.config().fields) {

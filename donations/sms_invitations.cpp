@@ -364,10 +364,12 @@ void styleRow(const std::byte* record, rt::ui::ListRow& row) {
     } else {
         background = Color::rgb(247, 247, 247);
     }
+    // The selected row keeps its text colour on a light bar, so that it stays readable.
     for (auto& cell : row.cells) {
         cell.foreground = text;
         cell.selectedForeground = text;
         cell.background = background;
+        cell.selectedBackground = Color::rgb(204, 228, 247);
     }
 }
 
