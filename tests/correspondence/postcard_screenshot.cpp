@@ -1,13 +1,18 @@
-// postcard_screenshot READY DONE [preview]: runs vomar in this process on the Qt backend of the
-// current display, logs in with the default user, fills the postcard queue and a coordinate
-// set, opens the queue from the report menu's postcard tab (with "preview": prints the second
-// side of the postcards into the preview), creates the file READY once every window waits for
-// its user, then waits (at most a minute) for the file DONE and ends.
+// postcard_screenshot READY DONE [preview|labels]: runs vomar in this process on the Qt backend
+// of the current display, logs in with the default user, fills the postcard queue and a
+// coordinate set, opens the queue from the report menu's postcard tab (with "preview": prints
+// the second side of the postcards into the preview; with "labels": instead fills the label
+// buffer and a sheet, opens the buffer from the report menu and prints its labels from the
+// second row into the preview), creates the file READY once every window waits for its user,
+// then waits (at most a minute) for the file DONE and ends.
 //
 //   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
 //       scripts/frame-screenshot docs/screenshots/postcard-queue.png
 //   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
 //       scripts/frame-screenshot docs/screenshots/postcard-preview.png preview
+//   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
+//       scripts/frame-screenshot docs/screenshots/label-preview.png labels
+#include "correspondence/label_sheet.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
 #include "shell/services/datamodel_files.h"
@@ -63,6 +68,67 @@ void writeCoordinateSet(std::atomic<bool>& written) {
     written = true;
 }
 
+// The label buffer of eight addresses, sheet 1 of 3 x 8 labels and the organisation's record.
+void writeLabels(std::atomic<bool>& written) {
+    const char* names[][3] = {{"Čavlović Ćiril", "Žitna 5", "40000 Čakovec"},
+                              {"Šimić Đurđa", "Ulica Đure Šporera 12", "51000 Rijeka"},
+                              {"Kovač Ana", "Ilica 1", "10000 Zagreb"},
+                              {"Žužić Šime", "Čakovečka 3", "40000 Čakovec"}};
+    {
+        shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
+        for (int i = 0; i < 8; ++i) {
+            ETIKETE.clear();
+            ETIKETE->S1 = rt::utf8ToCp1250(names[i % 4][0]);
+            ETIKETE->S2 = rt::utf8ToCp1250(names[i % 4][1]);
+            ETIKETE->S3 = rt::utf8ToCp1250(names[i % 4][2]);
+            ETIKETE.add();
+        }
+    }
+    {
+        shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
+        ETIKOOR.clear();
+        correspondence::setNewSheetValues(*ETIKOOR);
+        ETIKOOR->SIFRA = rt::Decimal(1);
+        ETIKOOR->OPIS = "A4 3x8";
+        ETIKOOR.add();
+    }
+    {
+        shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
+        KOR.clear();
+        KOR->NAZIV = "Zavod";
+        KOR.add();
+    }
+    written = true;
+}
+
+int showTheLabels(rt::ui::UserDriver& ui, rt::ui::WindowId menu, const std::string& ready,
+                  const std::string& done) {
+    std::atomic<bool> written{false};
+    rt::startThread([&written] { writeLabels(written); }, 0);
+    ui.waitUntil([&] { return written.load(); }, 20s);
+    const int tree = ui.findControl(menu, "?List1");
+    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Naljepnice i SMS pozivi"));
+    ui.waitIdle(10s);
+    ui.press(menu, ui.findControl(menu, "?OtvoriNaljepnice"));
+    if (!screenshot::waitForWindow(ui, "Naljepnice")) {
+        std::cerr << "the label buffer did not open\n";
+        return 1;
+    }
+    ui.waitIdle(10s);
+    const auto buffer = ui.findWindow("Naljepnice")->id;
+    ui.press(buffer, ui.findControl(buffer, "?IspisNaljepnica"));
+    ui.waitIdle(10s);
+    const auto dialog = ui.findWindow("Naljepnice")->id;
+    ui.type(dialog, ui.findControl(dialog, "?L:POCETNIRED"), "1");
+    ui.press(dialog, ui.findControl(dialog, "?Ispis"));
+    if (!screenshot::waitForWindow(ui, "Pregled ispisa")) {
+        std::cerr << "the preview did not open\n";
+        return 1;
+    }
+    screenshot::readyForThePicture(ui, ready, done);
+    return 0;
+}
+
 int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done,
                      const std::string& mode) {
     if (!screenshot::logIn(ui)) {
@@ -83,6 +149,9 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
     const int tree = ui.findControl(menu, "?List1");
     ui.selectRow(menu, tree, ui.findRow(menu, tree, "Akcije"));
     ui.waitIdle(10s);
+    if (mode == "labels") {
+        return showTheLabels(ui, menu, ready, done);
+    }
     ui.selectRow(menu, tree, ui.findRow(menu, tree, "Dopisnice za akciju"));
     ui.waitIdle(10s);
     ui.press(menu, ui.findControl(menu, "?OtvoriDopisnice"));
@@ -113,7 +182,7 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: postcard_screenshot READY DONE [preview]\n";
+        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels]\n";
         return 2;
     }
     const std::string ready = argv[1];
