@@ -19,6 +19,7 @@
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
 #include "shell/services/table_use.h"
+#include "shell/services/postcard_queue.h"
 #include "shell/services/window_catalog.h"
 
 #include <deque>
@@ -587,7 +588,7 @@ void ReportMenu::run() {
             } else if (equate == "?OtvoriNaljepnice") {
                 shell::callWindow("DATOTEKAETIKETA");
             } else if (equate == "?OtvoriDopisnice") {
-                shell::callWindow("DOPISNICEPREGLED");
+                shell::openPostcardQueue(c_.KORDINATEDOPISNICE);
             } else if (equate == "?NoveNaljepnice") {
                 fillDriveLabels(c_);
                 window_.display();
