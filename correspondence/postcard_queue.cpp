@@ -181,7 +181,7 @@ std::vector<BrowseColumn> queueColumns() {
         columns.push_back({.header = "Datum " + digit,
                            .field = "DOP:DATUM" + digit,
                            .picture = "@s100",
-                           .width = 90});
+                           .width = 116});
         columns.push_back({.header = "Vrijeme " + digit,
                            .field = "DOP:VRIJEME" + digit,
                            .picture = "@s150",

@@ -315,7 +315,8 @@ void printPostcards(PostcardVariant variant, std::int32_t XIDDOP) {
     }
     const KordinatedopisnicaRecord set = *KORDINATEDOPISNICA;
     rr::Progress progress(progressTotal);
-    services::ReportProgressWindow window(progress);
+    services::ReportProgressWindow window(progress, std::string(rr::progressCaption),
+                                          {"Odustani", "Cancel Report"});
     const auto pages = renderPostcards(variant, set, rows, 0, [&](std::size_t done) {
         progress.setDone(static_cast<long long>(done));
         return window.update();
