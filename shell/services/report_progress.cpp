@@ -41,6 +41,7 @@ bool ReportProgressWindow::update() {
             progress_.cancel();
         }
     }
+    window_->reportTakenInput();
     if (progress_.percent() != shownPercent_) {
         shownPercent_ = progress_.percent();
         window_->control(bar_).setProgress(shownPercent_);
