@@ -3,6 +3,8 @@
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "correspondence/label_buffer.h"
 #include "correspondence/label_sheets.h"
+#include "correspondence/postcard_coordinates.h"
+#include "correspondence/postcard_queue.h"
 #include "donations/award_row_form.h"
 #include "donations/awards_register.h"
 #include "donations/batch_corrections.h"
@@ -15,6 +17,8 @@
 #include "donations/import_row_form.h"
 #include "donations/import_window.h"
 #include "donations/older_donation_form.h"
+#include "donations/sms_invitation_form.h"
+#include "donations/sms_invitations.h"
 #include "donations/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
@@ -27,7 +31,9 @@
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
+#include "shell/services/datamodel_files.h"
 #include "shell/services/donor_search.h"
+#include "shell/services/postcard_queue.h"
 #include "shell/services/window_catalog.h"
 #include "shell/users_list.h"
 
@@ -38,6 +44,8 @@ const bool registered = [] {
     shell::registerWindow("DATOTEKAETIKETA", DATOTEKAETIKETA);
     shell::registerWindow("ETIKETEARTIKLI1", ETIKETEARTIKLI1);
     shell::registerWindow("ETIKETEKOORDINATE", ETIKETEKOORDINATE);
+    shell::registerWindow("KORDINATEISPISADOPISNICE", KORDINATEISPISADOPISNICE);
+    shell::registerWindow("DOPISNICEPREGLED", [] { DOPISNICEPREGLED(shell::postcardQueueSet()); });
     shell::registerWindow("DODAJKATEGORIJEPRIZNANJA", DODAJKATEGORIJEPRIZNANJA);
     shell::registerWindow("LOZINKE", LOZINKE_BROWSE);
     shell::registerWindow("ZUPANIJE", ZUPANIJE_BROWSE);
@@ -66,6 +74,9 @@ const bool registered = [] {
     shell::registerWindow("EVI_DAVANJA", EVI_DAVANJA);
     shell::registerWindow("UNOSPRIZNANJA", UNOSPRIZNANJA);
     shell::registerWindow("UNOSEVIDAVANJA", UNOSEVIDAVANJA);
+    // The report menu sets GLO:IDAKCIJE to the drive before it opens the drive's SMS window.
+    shell::registerWindow("POZIVNAAKCIJESMSPREGLED", [] { POZIVNAAKCIJESMSPREGLED(GLO_IDAKCIJE); });
+    shell::registerWindow("POZIVAKCIJASMSUNOS", POZIVAKCIJASMSUNOS);
     reports::registerReportWindows();
     return true;
 }();

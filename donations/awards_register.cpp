@@ -206,8 +206,8 @@ pattern::BrowseConfig awardsRegister() {
     c.orders = {byCategory};
     c.headerSort = true;
     c.printSection = "Priznanja";
-    c.windowRect = {0, 0, 600, 352};
-    c.listRect = {4, 172, 592, 110};
+    c.windowRect = {0, 0, 600, 320}; // fits the frame at 1280x800, the tab strip below
+    c.listRect = {4, 166, 592, 110};
     c.bindView = [controls](Browse&, rt::data::View& view) {
         view.bind("QDA:Id", controls->queue.buffer().ID);
     };
@@ -248,7 +248,7 @@ pattern::BrowseConfig awardsRegister() {
                                  .id();
         controls->organisation = w.button("Odabir organizacije").at(322, 3, 80, 14).id();
         controls->settlement = w.button("Odabir mjesta").at(406, 3, 64, 14).id();
-        auto& donors = w.list("?QDAVATELJI").at(4, 20, 592, 126);
+        auto& donors = w.list("?QDAVATELJI").at(4, 20, 592, 120);
         donors.setVScroll(true).setTip(tip);
         donors.addColumn(column("Id", 30, Align::Right));
         donors.addColumn(column("Prezime", 80));
@@ -279,9 +279,9 @@ pattern::BrowseConfig awardsRegister() {
         controls->donors = donors.id();
         browse.list().setTip(tip);
         fillDonorQueue(controls->queue, allDonorsStatement());
-        controls->summary = w.string("").setEquate("?L:DAVATELJ").at(4, 150, 592, 10).id();
+        controls->summary = w.string("").setEquate("?L:DAVATELJ").at(4, 144, 592, 10).id();
         controls->organisationLine =
-            w.string("").setEquate("?L:ORGANIZACIJA").at(4, 160, 592, 10).id();
+            w.string("").setEquate("?L:ORGANIZACIJA").at(4, 154, 592, 10).id();
         if (!controls->queue.empty()) {
             controls->queue.get(1);
             donors.setSelected(1);

@@ -99,6 +99,9 @@ struct FormConfig {
     // Runs on an insert once the new row has been reserved, before the form keeps its copy
     // of the row as opened: fills the defaults of a new row (they reach the table on save).
     std::function<void(Form&)> primed{};
+    // Adds the new row of an add-on-save form (a row numbered under a lock of its own); false
+    // with the runtime's error set when it was not added. None: the table's add.
+    std::function<bool(Form&)> addRow{};
 };
 
 } // namespace pattern

@@ -95,7 +95,9 @@ void Form::save() {
 
 void Form::saveInsert() {
     rt::data::TableBase& table = *config_.table;
-    const bool written = config_.reservation == Reservation::AtOpen ? writeReserved() : table.add();
+    const bool written = config_.reservation == Reservation::AtOpen ? writeReserved()
+                         : config_.addRow                           ? config_.addRow(*this)
+                                                                    : table.add();
     if (written) {
         reserved_ = false;
         localResponse_ = requestCompleted;

@@ -11,6 +11,7 @@
 #include "shell/services/check_open.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
+#include "shell/services/invitation_rows.h"
 #include "shell/services/invitation_rules.h"
 #include "shell/services/mobile_number.h"
 #include "shell/services/window_catalog.h"
@@ -101,34 +102,12 @@ void addLabel(std::string_view surname, std::string_view name, std::string_view 
     ETIKETE.add();
 }
 
-// The first column of the first row of a statement, trimmed; empty when it has none or the
-// server refuses it.
-std::string scalar(const BoundStatement& s) {
-    if (!QXSELECT.isOpen()) {
-        CHECKOPEN(QXSELECT);
-    }
-    if (!QXSELECT.sql(s.text(), s.parameters())) {
-        return {};
-    }
-    QXSELECT.clear();
-    QXSELECT.next();
-    return trimmed(QXSELECT->P1.view());
-}
-
-// Adds the invitation with the next serial number of its drive. The highest number is read
-// and the row added while this thread's connection holds the server's named lock of the
-// drive's invitations, so that fills of one drive at the same time, here or on another
-// workstation, never give two rows one number. A row that the table refuses (the donor is
-// invited to the drive already) takes no number.
+// Adds the invitation as the drive's next serial number (under the drive's lock, see
+// invitation_rows.h). A row that the table refuses (the donor is invited to the drive
+// already) takes no number.
 void addInvitation(PozivAkcijaRecord& row) {
-    const std::string lock = "vomar.poziv_akcija." + rt::numberText(row.ID_AKCIJE);
-    scalar(BoundStatement("select get_lock(?, 30)") << Value(lock));
-    BoundStatement highest;
-    highest << "select max(rbr) from poziv_akcija where id_akcije="
-            << Value(std::int64_t{row.ID_AKCIJE});
-    row.RBR = static_cast<std::int32_t>(rt::valInteger(scalar(highest))) + 1;
-    POZIV_AKCIJA.add();
-    scalar(BoundStatement("select release_lock(?)") << Value(lock));
+    row.RBR = 0;
+    services::addInvitationRow();
 }
 
 // A donor in the age messages: his number, " - ", surname and first name (columns 1 to 3).

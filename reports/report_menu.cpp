@@ -2,6 +2,7 @@
 
 #include "reports/data_view.h"
 #include "reports/menu_tree.h"
+#include "reports/postcard_preparation.h"
 #include "reports/report_codes.h"
 #include "reports/report_help.h"
 #include "runtime/core/cp1250.h"
@@ -18,6 +19,7 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/enter_by_tab.h"
+#include "shell/services/postcard_queue.h"
 #include "shell/services/table_use.h"
 #include "shell/services/window_catalog.h"
 
@@ -377,7 +379,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .at(4, 152, 220, 10);
         break;
     case 14:
-        lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20);
+        lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20, "?LOC:AKCIJA:14");
         lookupField(t, "Vrsta koordinata:",
                     {&c_.KORDINATEDOPISNICE, "KORDINATEISPISADOPISNICE",
                      [](std::int32_t v) {
@@ -587,7 +589,7 @@ void ReportMenu::run() {
             } else if (equate == "?OtvoriNaljepnice") {
                 shell::callWindow("DATOTEKAETIKETA");
             } else if (equate == "?OtvoriDopisnice") {
-                shell::callWindow("DOPISNICEPREGLED");
+                shell::openPostcardQueue(c_.KORDINATEDOPISNICE);
             } else if (equate == "?NoveNaljepnice") {
                 fillDriveLabels(c_);
                 window_.display();
@@ -646,6 +648,7 @@ void registerReportWindows() {
     registerAwardLists();
     registerControlLists();
     registerDriveFills();
+    registerPostcardPreparation();
 }
 
 } // namespace reports

@@ -77,6 +77,7 @@ void GuiHost::openWindow(rt::ui::WindowSnapshot snapshot) {
     refreshUsable(thread);
     shown.setWaitCursor(waitCursors_.contains(thread));
     shown.show();
+    releaseHeld();
 }
 
 void GuiHost::changeWindow(rt::ui::WindowId id, rt::ui::WindowProps props) {
@@ -115,6 +116,7 @@ void GuiHost::closeWindow(rt::ui::WindowId id) {
         }
     }
     refreshUsable(thread);
+    releaseHeld();
 }
 
 void GuiHost::pressKey(rt::ui::WindowId id, int key) {
@@ -137,6 +139,7 @@ void GuiHost::openRequest(rt::ui::Request request) {
         parent = main->root();
     }
     shown.open(parent);
+    releaseHeld();
 }
 
 void GuiHost::beep() {
@@ -239,6 +242,7 @@ void GuiHost::requestAnswered(rt::ui::RequestId id) {
     requests_.erase(found);
     QTimer::singleShot(0, this, [this] { finished_.clear(); });
     refreshUsable(thread);
+    releaseHeld();
 }
 
 void GuiHost::refreshUsable(rt::ThreadId thread) {
@@ -317,6 +321,9 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
         if (event == lastKey_ && isAncestorOf(watched, lastKeyReceiver_)) {
             return false;
         }
+        if (holds(*view, watched, event)) {
+            return true;
+        }
         lastKey_ = event;
         lastKeyReceiver_ = watched;
         if (active_ != view->id()) {
@@ -338,6 +345,9 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::MouseButtonPress) {
                 beep();
             }
+            return true;
+        }
+        if (holds(*view, watched, event)) {
             return true;
         }
         if (type == QEvent::MouseButtonPress) {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,9 @@ public:
     void removeControls(rt::ui::WindowId window, std::vector<int> ids);
     void closeWindow(rt::ui::WindowId window);
     void pressKey(rt::ui::WindowId window, int key);
+    // The window's thread has handled the events sent to it up to `input` and waits for its
+    // next one: input held for the thread goes on (held_input.cpp).
+    void inputTaken(rt::ui::WindowId window, std::uint64_t input);
     void openRequest(rt::ui::Request request);
     void beep();
     void setWaitCursor(rt::ThreadId thread, bool on);
@@ -46,6 +50,13 @@ public:
     // The newest window of a thread; nullptr when it has none.
     WindowView* newestOf(rt::ThreadId thread) const;
     bool usable(const WindowView& window) const;
+    // The thread has not yet handled what its usable windows were sent: further input for
+    // its windows waits.
+    bool busy(rt::ThreadId thread) const;
+    // While on, input goes to the widgets at once even when its thread is busy: for the
+    // driver's compound steps, which read back what they typed before the thread had a turn.
+    void setImmediateInput(bool on) noexcept { immediate_ = on; }
+    bool immediateInput() const noexcept { return immediate_; }
     rt::ui::WindowId active() const noexcept { return active_; }
     std::vector<RequestView*> requestsInOrder() const;
     RequestView* request(rt::ui::RequestId id) const;
@@ -64,6 +75,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keys and mouse input typed ahead while the thread is busy wait here, in order, and go
+    // on (to the widget that then has the focus or lies under the point) once it is not.
+    struct HeldInput {
+        rt::ThreadId thread = 0;
+        QPointer<QWidget> window;
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    bool holds(const WindowView& view, QObject* watched, QEvent* event);
+    void releaseHeld();
+    void deliverHeld(HeldInput& held);
+
     void refreshUsable(rt::ThreadId thread);
     bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
     WindowView* viewOf(QObject* object, int* control) const;
@@ -80,6 +103,9 @@ private:
     // Guarded: the widget may be gone (its window closed) before the next key arrives, and
     // that key's event may reuse the address of the last one.
     QPointer<QObject> lastKeyReceiver_;
+    std::deque<HeldInput> held_;
+    bool releasing_ = false;
+    bool immediate_ = false;
 };
 
 // Properties that mark the widgets of windows and controls.

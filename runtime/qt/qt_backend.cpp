@@ -102,6 +102,10 @@ void QtBackend::requestOpened(rt::ui::Request request) {
     });
 }
 
+void QtBackend::inputTaken(rt::ui::WindowId window, std::uint64_t input) {
+    toGui([window, input](GuiHost& host) { host.inputTaken(window, input); });
+}
+
 void QtBackend::beep(int) {
     toGui([](GuiHost& host) { host.beep(); });
 }

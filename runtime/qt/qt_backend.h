@@ -41,6 +41,7 @@ public:
     void windowClosed(rt::ui::WindowId window) override;
     void keyPressed(rt::ui::WindowId window, int key) override;
     void requestOpened(rt::ui::Request request) override;
+    void inputTaken(rt::ui::WindowId window, std::uint64_t input) override;
     void beep(int sound) override;
     void waitCursor(std::uint64_t thread, bool on) override;
 

@@ -202,6 +202,24 @@ View& newestRequest(GuiHost& host, std::size_t kind, rt::ui::RequestId id = 0) {
     throw DriverError(std::string("no ") + requestName(kind) + " is open");
 }
 
+// While it lives, the input that the driver sends goes to the widgets at once, also when the
+// window's thread is still busy: a driver's step (typing a text, choosing in a drop list,
+// a double click) reads back what it did before the thread has had a turn, and the runner
+// waits for the threads between its steps itself.
+class ImmediateInput {
+public:
+    explicit ImmediateInput(GuiHost& host) : host_(host), before_(host.immediateInput()) {
+        host_.setImmediateInput(true);
+    }
+    ~ImmediateInput() { host_.setImmediateInput(before_); }
+    ImmediateInput(const ImmediateInput&) = delete;
+    ImmediateInput& operator=(const ImmediateInput&) = delete;
+
+private:
+    GuiHost& host_;
+    bool before_;
+};
+
 } // namespace
 
 const rt::ui::HeadlessBackend& QtDriver::mirror() const {
@@ -216,6 +234,7 @@ void QtDriver::runOnGui(const std::function<void(GuiHost&)>& work) const {
     std::exception_ptr failure;
     const auto run = [&] {
         try {
+            const ImmediateInput immediate(*host);
             work(*host);
         } catch (...) {
             failure = std::current_exception();

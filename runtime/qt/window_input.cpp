@@ -40,6 +40,12 @@ rt::ui::Event WindowView::eventFor(EventKind kind, int control) const {
 }
 
 void WindowView::post(rt::ui::Event event) {
+    // The user's input is counted until the thread has handled it (held_input.cpp); the
+    // window's own size and timer ticks are not input that later keys depend on.
+    if (event.kind != EventKind::Timer && event.kind != EventKind::Sized &&
+        event.kind != EventKind::GainFocus) {
+        event.input = ++sentInput_;
+    }
     host_.countPost();
     events_->post(std::move(event));
 }

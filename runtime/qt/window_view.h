@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,10 @@ public:
     void resizeByUser(rt::ui::Rect rect);
     // Puts Qt's keyboard focus on the control's widget (the model's focus, no event).
     void giveWidgetFocus(int control);
+    // The thread has handled the events sent to the window up to `input`.
+    void inputTaken(std::uint64_t input) { takenInput_ = std::max(takenInput_, input); }
+    // Events sent to the window that its thread has not yet handled.
+    bool awaitsThread() const noexcept { return takenInput_ < sentInput_; }
     // A key that the program pressed and that goes on to the focused widget.
     bool forwardingKey() const noexcept { return forwardingKey_; }
 
@@ -145,6 +150,8 @@ private:
     bool holding_ = false; // the controls' area keeps its size until the frame has followed
     bool refit_ = false;   // a bar was added: the window grows to keep the controls' area
     bool usable_ = true;
+    std::uint64_t sentInput_ = 0;
+    std::uint64_t takenInput_ = 0;
     QSize appliedClientSize_;
 };
 

@@ -47,6 +47,13 @@ public:
     // request.events->answer(request.id, ...).
     virtual void requestOpened(Request request) = 0;
 
+    // The window's thread has handled the backend's events up to `input` (Event::input) and
+    // is going to wait for its next one; every change it made before was sent first.
+    virtual void inputTaken(WindowId window, std::uint64_t input) {
+        static_cast<void>(window);
+        static_cast<void>(input);
+    }
+
     virtual void beep(int sound) = 0;
     virtual void waitCursor(std::uint64_t thread, bool on) = 0;
 };

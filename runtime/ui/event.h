@@ -50,6 +50,8 @@ struct Event {
     Rect rect;               // Sized: the window's new position and size
     bool needsFocus = false; // dropped unless the control still has the focus when taken
     bool fromUser = true;    // false for events that the program posted
+    // The backend's running number of the events it sent to the window (0: not counted).
+    std::uint64_t input = 0;
 };
 
 std::string_view eventName(EventKind kind) noexcept;

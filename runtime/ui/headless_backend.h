@@ -109,7 +109,8 @@ public:
     void press(WindowId window, int control);
     void key(WindowId window, int control, int key, char character = 0);
     void keyToFocus(WindowId window, int key, char character = 0);
-    void selectRow(WindowId window, int list, int row);
+    // A click on a row, in its cell of `column` (1-based).
+    void selectRow(WindowId window, int list, int row, int column = 1);
     void doubleClickRow(WindowId window, int list, int row);
     void rightClickRow(WindowId window, int list, int row);
     void headerClick(WindowId window, int list, int column);
@@ -183,7 +184,8 @@ private:
     void moveRadio(MirrorWindow& window, MirrorControl& radio, bool forward);
     void pressDefaultButton(MirrorWindow& window);
     void pressLocked(MirrorWindow& window, MirrorControl& control);
-    void chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row, int key);
+    void chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row, int key,
+                         int column = 1);
 
     OpenRequest& newestRequest(std::size_t kindIndex, RequestId id);
     void answerLocked(OpenRequest& request, Answer answer);

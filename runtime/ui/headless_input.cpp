@@ -226,7 +226,7 @@ void HeadlessBackend::keyToFocus(WindowId id, int code, char character) {
 
 // --- Lists ----------------------------------------------------------------------------
 
-void HeadlessBackend::selectRow(WindowId id, int list, int row) {
+void HeadlessBackend::selectRow(WindowId id, int list, int row, int column) {
     {
         const Lock lock(mutex_);
         MirrorWindow& window = usableLocked(id);
@@ -240,7 +240,7 @@ void HeadlessBackend::selectRow(WindowId id, int list, int row) {
                               std::to_string(target.state.list.rows.size()) + ")");
         }
         focusByUser(window, list, false);
-        chooseRowLocked(window, target, row, key::mouseLeft);
+        chooseRowLocked(window, target, row, key::mouseLeft, column);
     }
     changed();
 }

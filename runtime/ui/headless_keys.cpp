@@ -172,16 +172,16 @@ void HeadlessBackend::listKey(MirrorWindow& window, MirrorControl& list, int cod
 }
 
 void HeadlessBackend::chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row,
-                                      int code) {
+                                      int code, int column) {
     auto& state = list.state;
     state.list.selected = row;
     Event selection = eventFor(window, EventKind::NewSelection, state.id);
     selection.row = row;
     selection.key = code;
     if (key::isMouse(code)) {
-        selection.column = 1;
+        selection.column = column;
         state.list.mouseDownRow = state.list.mouseUpRow = row;
-        state.list.mouseDownColumn = state.list.mouseUpColumn = 1;
+        state.list.mouseDownColumn = state.list.mouseUpColumn = column;
     }
     post(window, std::move(selection));
     if (state.kind != ControlKind::List) {

@@ -39,6 +39,10 @@ std::optional<Event> ThreadEvents::popFor(WindowId window) {
     }
     Event event = std::move(*found);
     events_.erase(found);
+    if (event.input != 0) {
+        auto& taken = takenInput_[window];
+        taken = std::max(taken, event.input);
+    }
     return event;
 }
 
@@ -86,6 +90,13 @@ Answer ThreadEvents::takeAnswer(RequestId request) {
 void ThreadEvents::discard(WindowId window) {
     const std::lock_guard lock(mutex_);
     std::erase_if(events_, [window](const Event& event) { return event.window == window; });
+    takenInput_.erase(window);
+}
+
+std::uint64_t ThreadEvents::takenInput(WindowId window) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = takenInput_.find(window);
+    return found == takenInput_.end() ? 0 : found->second;
 }
 
 bool ThreadEvents::hasPending(WindowId window) const {

@@ -44,6 +44,10 @@ public:
 
     bool hasPending(WindowId window) const;
 
+    // The highest running number of the backend's events (Event::input) that the owning
+    // thread has taken for `window`.
+    std::uint64_t takenInput(WindowId window) const;
+
 private:
     bool wanted(const Event& event) const noexcept;
     std::optional<Event> popFor(WindowId window);
@@ -53,6 +57,7 @@ private:
     std::condition_variable arrived_;
     std::deque<Event> events_;
     std::map<RequestId, Answer> answers_;
+    std::map<WindowId, std::uint64_t> takenInput_;
     // What the owning thread waits for, while it waits.
     rt::ThreadId waiter_ = 0;
     WindowId waitingWindow_ = 0;

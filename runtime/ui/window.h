@@ -157,6 +157,10 @@ public:
     // Displays the bound variables (keeping rejected texts) and passes the changes to the
     // backend; done before every wait, and before a message box or dialog opens.
     void sync();
+    // Tells the backend that the events taken so far are handled and their changes sent
+    // (its held input goes on); done before every wait, and by a loop of the program's
+    // own that takes the window's events itself.
+    void reportTakenInput();
 
 private:
     friend class Control;
@@ -190,6 +194,7 @@ private:
     bool opened_ = false;
     bool closed_ = false;
     bool openEventSent_ = false;
+    std::uint64_t reportedInput_ = 0;
     bool closeRequested_ = false;
     bool cycled_ = false;
     Event current_;

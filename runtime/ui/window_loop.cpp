@@ -56,6 +56,7 @@ std::optional<Event> Window::nextEvent() {
     while (true) {
         refresh();
         flush();
+        reportTakenInput();
         Event event = events_->take(id_);
         if (apply(event)) {
             current_ = std::move(event);
@@ -264,6 +265,14 @@ void Window::applySized(const Event& event) {
 }
 
 // --- Posting, focus, keys -------------------------------------------------------------
+
+void Window::reportTakenInput() {
+    const std::uint64_t taken = events_->takenInput(id_);
+    if (taken != reportedInput_) {
+        reportedInput_ = taken;
+        backend_->inputTaken(id_, taken);
+    }
+}
 
 void Window::post(EventKind kind, int control) {
     Event event;

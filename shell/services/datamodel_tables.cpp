@@ -460,7 +460,7 @@ const TableDeclaration& dopisniceDeclaration() {
         t.driver = rt::data::DriverKind::Odbc;
         t.recordSize = sizeof(DopisniceRecord);
         t.fields = {
-            field("DOP:IDP", &DopisniceRecord::IDP),
+            field("DOP:IDP", &DopisniceRecord::IDP).autoNumbered(),
             field("DOP:PREZIMEIME", &DopisniceRecord::PREZIMEIME),
             field("DOP:ADRESA", &DopisniceRecord::ADRESA),
             field("DOP:MJESTO", &DopisniceRecord::MJESTO),

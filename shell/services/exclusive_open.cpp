@@ -29,9 +29,13 @@ void endWithDiskError(const std::string& fileName) {
     rt::halt("Disk Error");
 }
 
-void endWithConnectionFailure() {
+void showConnectionFailure() {
     rt::ui::message(rt::utf8ToCp1250("Nema veze s bazom podataka!|") + rt::fileError(),
                     rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
+}
+
+void endWithConnectionFailure() {
+    showConnectionFailure();
     rt::halt();
 }
 

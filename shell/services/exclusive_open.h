@@ -35,7 +35,9 @@ int openWithRecovery(FileHandle& file, int mode, std::string_view recoverOption)
 [[noreturn]] void endWithDiskError(const std::string& fileName);
 
 // The database server cannot be reached (rt::data::connectionFailed()): says so, with the
-// server's own text, and ends the program.
+// server's own text.
+void showConnectionFailure();
+// The same, then ends the program.
 [[noreturn]] void endWithConnectionFailure();
 
 // Message 2 with the file's name (No ends the program); then rebuilds the keys, ending the

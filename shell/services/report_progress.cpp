@@ -8,12 +8,19 @@ ReportProgressWindow::ReportProgressWindow(rt::report::Progress& progress)
     : ReportProgressWindow(progress, std::string(rt::report::progressCaption)) {}
 
 ReportProgressWindow::ReportProgressWindow(rt::report::Progress& progress, std::string caption)
+    : ReportProgressWindow(progress, std::move(caption), CancelButton{}) {}
+
+ReportProgressWindow::ReportProgressWindow(rt::report::Progress& progress, std::string caption,
+                                           CancelButton cancel)
     : progress_(progress) {
     window_ = std::make_unique<rt::ui::Window>(std::move(caption), rt::ui::Rect{0, 0, 160, 62},
                                                rt::ui::WindowKind::Dialog);
     bar_ = window_->progress(0, 100).at(8, 8, 144, 10).id();
     text_ = window_->string(progress_.text()).at(8, 24, 144, 10).id();
-    cancel_ = window_->button("Cancel").at(56, 40, 48, 14).id();
+    cancel_ = window_->button(std::move(cancel.text)).at(56, 40, 48, 14).id();
+    if (!cancel.tip.empty()) {
+        window_->control(cancel_).setTip(std::move(cancel.tip));
+    }
     window_->open();
     update();
 }
@@ -34,6 +41,7 @@ bool ReportProgressWindow::update() {
             progress_.cancel();
         }
     }
+    window_->reportTakenInput();
     if (progress_.percent() != shownPercent_) {
         shownPercent_ = progress_.percent();
         window_->control(bar_).setProgress(shownPercent_);

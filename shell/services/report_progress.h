@@ -26,6 +26,12 @@ public:
     explicit ReportProgressWindow(rt::report::Progress& progress);
     // The same window for another long job, under its own caption.
     ReportProgressWindow(rt::report::Progress& progress, std::string caption);
+    // With a cancel button of another text (and tip).
+    struct CancelButton {
+        std::string text = "Cancel";
+        std::string tip;
+    };
+    ReportProgressWindow(rt::report::Progress& progress, std::string caption, CancelButton cancel);
     ~ReportProgressWindow();
     ReportProgressWindow(const ReportProgressWindow&) = delete;
     ReportProgressWindow& operator=(const ReportProgressWindow&) = delete;

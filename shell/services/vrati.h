@@ -8,8 +8,9 @@
 
 // The first column of the first row, without leading and trailing blanks (at most 150
 // characters); empty when there is no row. When the server refuses the statement a message
-// box shows the statement and the answer is empty. Opens QXSELECT on the thread when needed
-// (through CHECKOPEN) and leaves it open, without touching its use counter.
+// box shows the statement and the answer is empty; when the server cannot be reached (even
+// after connecting anew) the message says so, without the statement. Opens QXSELECT on the thread
+// when needed (through CHECKOPEN) and leaves it open, without touching its use counter.
 //
 // The statement is sent as it is: any text that a user typed goes into it through
 // rt::data::sqlStringLiteral.

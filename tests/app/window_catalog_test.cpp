@@ -17,11 +17,7 @@
 namespace {
 
 // Windows that are started by name but not built yet.
-const std::set<std::string> notBuiltYet = {
-    "DOPISNICEPREGLED",         // the postcards, from the report menu
-    "KORDINATEISPISADOPISNICE", // the postcard print coordinates, from the menu
-    "POZIVNAAKCIJESMSPREGLED",  // the drive's text messages, from the report menu
-};
+const std::set<std::string> notBuiltYet = {};
 
 // The folders of the program's own code.
 const char* const sourceFolders[] = {"app",       "shell",   "pattern",        "registers",

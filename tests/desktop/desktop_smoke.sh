@@ -123,9 +123,9 @@ click_in "$login" 272 118 # into the user name
 typed a
 keys Tab
 typed krivo
-# "Ulaz" by the mouse: a second Enter typed ahead of the first one's focus move would still
-# reach the password (the Qt backend does not yet hold keys typed ahead of a busy thread).
-click_in "$login" 433 132
+# Enter moves on to "Ulaz"; the second one, typed at once behind it, presses it (it waits
+# until the login has moved the focus).
+xdotool key --delay 0 Return Return
 wait_until "the wrong login's message" shown "Kontrola Ulaza"
 wait_until "the keyboard on the message" focused "Kontrola Ulaza"
 keys Return
@@ -151,7 +151,7 @@ click_in "$login" 272 118
 typed a
 keys Tab
 typed a
-click_in "$login" 433 132 # "Ulaz"
+xdotool key --delay 0 Return Return
 wait_until "the login to close" gone "$login"
 # The donor cards open after every login, a window inside the frame (its active title bar
 # across the top); its close box at the title's right end closes it.

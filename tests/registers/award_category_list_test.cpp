@@ -186,8 +186,10 @@ TEST_F(AwardCategoryListTest, DoubleClickingAHeaderSortsAscendingDescendingAndBa
     idle();
     state = ui->control(list, listControl);
     EXPECT_EQ(rt::cp1250ToUtf8(state.list.columns.at(3).header), "Broj davanja «");
-    EXPECT_EQ(firstCells(list).front(), "11"); // 200 donations, M before Z by number
-    EXPECT_EQ(firstCells(list).at(1), "23");
+    // Row 2 is not on the first page of the new order (200 donations, M before Z by number):
+    // the page moves to it.
+    EXPECT_EQ(firstCells(list), Rows({"17", "4", "16", "3", "15", "2", "14", "13", "1", "12"}));
+    EXPECT_EQ(selectedId(), "2");
 
     ui->headerDoubleClick(list, listControl, column);
     idle();
@@ -197,6 +199,7 @@ TEST_F(AwardCategoryListTest, DoubleClickingAHeaderSortsAscendingDescendingAndBa
 
     // Another header starts at ascending and takes the mark from the first.
     ui->headerDoubleClick(list, listControl, column);
+    selectId(17);
     ui->headerDoubleClick(list, listControl, ui->findColumn(list, listControl, "Opis"));
     idle();
     state = ui->control(list, listControl);
@@ -204,15 +207,17 @@ TEST_F(AwardCategoryListTest, DoubleClickingAHeaderSortsAscendingDescendingAndBa
     EXPECT_EQ(rt::cp1250ToUtf8(state.list.columns.at(2).header), "Opis »");
     // "mali srebrni ..." comes first; equal texts keep the order of their numbers.
     EXPECT_EQ(firstCells(list), Rows({"6", "17", "7", "18", "9", "10", "11", "20", "21", "22"}));
+    EXPECT_EQ(selectedId(), "17");
 }
 
 TEST_F(AwardCategoryListTest, AnyOtherKeyReturnsToTheTabsOrderFromTheSameTopRow) {
     seed();
     openList();
     const int listControl = control(list, "list");
-    ui->headerDoubleClick(list, listControl, ui->findColumn(list, listControl, "Opis"));
     selectId(7);
+    ui->headerDoubleClick(list, listControl, ui->findColumn(list, listControl, "Opis"));
     EXPECT_EQ(firstCells(list).front(), "6");
+    EXPECT_EQ(selectedId(), "7");
     keyIn(key::insert); // the header mark goes; the form is cancelled
     const auto form = window("Unos");
     ui->press(form, ui->findPressable(form, "Odustani"));

@@ -14,6 +14,7 @@
 #include "scenario_runner.h"
 #include "scenario_script.h"
 
+#include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,14 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
                     return 1;
                 });
             } else {
+                // Reports draw their pages with fonts, which take a QGuiApplication; the
+                // headless backend shows no widgets, so the offscreen platform serves. It
+                // lives until the process ends.
+                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                int argc = 1;
+                char name[] = "scenario";
+                char* argv[] = {name, nullptr};
+                static_cast<void>(new QGuiApplication(argc, argv));
                 auto ui = std::make_shared<rt::ui::HeadlessBackend>();
                 rt::ui::setBackend(ui);
                 rt::ui::HeadlessUserDriver driver(ui);

@@ -1,5 +1,6 @@
 #include "scenario_runner.h"
 
+#include "child_process.h"
 #include "program_end.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
@@ -44,7 +45,7 @@ bool isNumber(std::string_view text) {
 // after the program has ended as well.
 bool worksAfterEnd(const std::string& command) {
     return command == "ended" || command == "sql" || command == "query" || command == "file" ||
-           command == "file-is" || command == "file-has";
+           command == "file-is" || command == "file-has" || command == "pdf-page-has";
 }
 
 // The lines of a text, each without its line end (LF or CR LF); a last line end ends the last
@@ -318,6 +319,8 @@ void ScenarioRunner::execute(const Command& command) {
             throw Failure{"the file \"" + argument(0) + "\" containing \"" + argument(1) + "\"",
                           "it holds:" + indentedLines(splitLines(contents))};
         }
+    } else if (name == "pdf-page-has") {
+        checkPdfPage(command);
     } else if (name == "sql") {
         if (const auto failed = database().execute(cp(argument(0))); !failed.empty()) {
             throw Failure{"the statement to run", utf8(failed)};
@@ -420,6 +423,38 @@ std::string ScenarioRunner::readFile(const std::string& name) const {
     std::ostringstream contents;
     contents << in.rdbuf();
     return contents.str();
+}
+
+void ScenarioRunner::checkPdfPage(const Command& command) {
+    const std::string& file = command.arguments.at(0);
+    const std::string& page = command.arguments.at(1);
+    const std::string& wanted = command.arguments.at(2);
+    if (!isNumber(page) || std::stoul(page) == 0) {
+        throw Failure{"a page number from 1", "\"" + page + "\""};
+    }
+    if (!std::filesystem::exists(cp(file))) {
+        throw Failure{"the file \"" + file + "\"", "it is not there"};
+    }
+    const ProcessResult read = runProcess({"pdftotext", "-enc", "UTF-8", cp(file), "-"});
+    if (read.exitCode != 0) {
+        throw Failure{"the text of the PDF \"" + file + "\"", "pdftotext: " + read.errors};
+    }
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = read.output.find('\f', start)) != std::string::npos;
+         start = end + 1) {
+        pages.push_back(read.output.substr(start, end - start));
+    }
+    const std::size_t index = std::stoul(page) - 1;
+    if (index >= pages.size()) {
+        throw Failure{"page " + page + " of \"" + file + "\"",
+                      std::to_string(pages.size()) + " pages"};
+    }
+    // The PDF's text is UTF-8 already, as the scenario's own text is.
+    if (pages[index].find(wanted) == std::string::npos) {
+        throw Failure{"page " + page + " of \"" + file + "\" containing \"" + wanted + "\"",
+                      "it holds:" + indentedLines(splitLines(rt::utf8ToCp1250(pages[index])))};
+    }
 }
 
 void ScenarioRunner::checkFileLines(const Command& command) {

@@ -47,6 +47,7 @@ private:
     void writeFile(const Command& command);
     std::string readFile(const std::string& name) const;
     void checkFileLines(const Command& command);
+    void checkPdfPage(const Command& command);
     void report(const Script& script, const Command& command, const Failure& failure) const;
 
     rt::ui::UserDriver& ui_;

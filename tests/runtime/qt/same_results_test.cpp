@@ -224,8 +224,10 @@ Outcome playList(Player& p) {
     ui.rightClickRow(w, list, 1);
     p.idle();
     ui.dismissPopup();
+    p.idle();
     see("pop-up dismissed");
     ui.resize(w, {0, 0, 200, 180});
+    p.idle();
     see("taller");
     ui.press(w, ui.findPressable(w, "Zatvori"));
     p.idle();

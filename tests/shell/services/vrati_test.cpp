@@ -53,6 +53,23 @@ TEST_F(VratiTest, ARefusedStatementIsShownAndGivesAnEmptyAnswer) {
     EXPECT_EQ(boxes[0].buttons, std::vector<int>{rt::ui::button::ok});
 }
 
+TEST_F(VratiTest, AServerThatCannotBeReachedIsSaidPlainlyWithoutTheStatement) {
+    std::string answer = "unset";
+    const auto boxes = runner.run([&] {
+        const std::string connection = VRATI("select connection_id()");
+        // The connection is lost, and connecting anew fails: the database has gone.
+        sql("KILL CONNECTION " + connection);
+        sql("DROP DATABASE `" + db->name() + "`");
+        answer = VRATI("select count(*) from zupanije");
+    });
+    EXPECT_EQ(answer, "");
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(boxes[0].text.starts_with("Nema veze s bazom podataka!|")) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.find("select"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].caption, "Baza podataka");
+    EXPECT_EQ(boxes[0].icon, rt::ui::Icon::Stop);
+}
+
 TEST_F(VratiTest, LeavesQxselectOpenWithoutCountingAUser) {
     bool open = false;
     int used = -1;

@@ -1,0 +1,107 @@
+// Input typed ahead: while a thread has not yet handled what was sent to its windows (a key
+// whose handler moves the focus, say), further keys and mouse input for its windows wait in
+// order and are delivered only when the thread waits again with its changes on the widgets,
+// so that each one reaches the control that the previous ones left focused.
+
+#include "runtime/qt/gui_host.h"
+#include "runtime/qt/person_input.h"
+#include "runtime/qt/window_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+#include <algorithm>
+
+namespace rt::qt {
+
+void GuiHost::inputTaken(rt::ui::WindowId id, std::uint64_t input) {
+    if (WindowView* view = window(id)) {
+        view->inputTaken(input);
+    }
+    releaseHeld();
+}
+
+bool GuiHost::busy(rt::ThreadId thread) const {
+    // A window under a modal one waits for it, not for the thread: its events are taken
+    // once the modal one has gone.
+    return std::any_of(windows_.begin(), windows_.end(), [&](const auto& open) {
+        const WindowView& view = *open.second;
+        return view.thread() == thread && view.awaitsThread() && usable(view);
+    });
+}
+
+bool GuiHost::holds(const WindowView& view, QObject* watched, QEvent* event) {
+    if (releasing_ || immediate_) {
+        return false; // held input on its way, or the driver's own step
+    }
+    const bool earlierHeld = std::any_of(held_.begin(), held_.end(), [&](const HeldInput& held) {
+        return held.thread == view.thread();
+    });
+    if (!earlierHeld && !busy(view.thread())) {
+        return false;
+    }
+    held_.push_back(
+        HeldInput{view.thread(), view.root(), watched, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+}
+
+void GuiHost::releaseHeld() {
+    if (releasing_) {
+        return;
+    }
+    for (auto next = held_.begin(); next != held_.end();) {
+        if (busy(next->thread)) {
+            ++next; // input of other threads may go on
+            continue;
+        }
+        HeldInput held = std::move(*next);
+        held_.erase(next);
+        releasing_ = true;
+        deliverHeld(held);
+        releasing_ = false;
+        next = held_.begin(); // delivering may have made any thread busy
+    }
+}
+
+void GuiHost::deliverHeld(HeldInput& held) {
+    QEvent& event = *held.event;
+    QObject* receiver = held.receiver.data();
+    if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) {
+        // The widget that has the keys now: the thread's focus changes went before. A
+        // window that the thread opened meanwhile has them when it took the focus.
+        QWidget* focused = QApplication::focusWidget();
+        const WindowView* focusedView = viewOf(focused, nullptr);
+        if (focusedView == nullptr || focusedView->thread() != held.thread) {
+            focused = held.window ? person::keyReceiver(held.window, nullptr) : nullptr;
+        }
+        if (focused != nullptr) {
+            receiver = focused;
+        }
+    } else if (auto* mouse = dynamic_cast<QMouseEvent*>(&event)) {
+        QWidget* top = held.window.data();
+        const QPoint global = mouse->globalPosition().toPoint();
+        QWidget* under =
+            top != nullptr ? person::widgetUnder(top, top->mapFromGlobal(global)) : nullptr;
+        if (under == nullptr) {
+            return;
+        }
+        QMouseEvent moved(mouse->type(), QPointF(under->mapFromGlobal(global)),
+                          mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                          mouse->modifiers());
+        // The window system's time of the press: the application tells a double click by
+        // it, from the presses that it delivered.
+        moved.setTimestamp(mouse->timestamp());
+        QSpontaneKeyEvent::setSpontaneous(&moved);
+        QApplication::instance()->notify(under, &moved);
+        return;
+    }
+    if (receiver == nullptr) {
+        return;
+    }
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(receiver, &event);
+}
+
+} // namespace rt::qt

@@ -1,0 +1,26 @@
+#pragma once
+
+// The rows of POZIV_AKCIJA, one donor invited to one drive by SMS, numbered within their drive
+// (POZ:RBR). Every place that adds such a row (the report menu's fill of a drive's list and the
+// row form) adds it here, under a named lock of the server for that drive, so that two
+// workstations filling or adding at the same time never give the same serial number.
+//
+// The functions work on the calling thread's POZIV_AKCIJA, which the caller opens.
+
+#include <cstdint>
+
+namespace services {
+
+// The highest serial number of the drive's rows; 0 when it has none.
+std::int32_t highestInvitationNumber(std::uint16_t drive);
+
+// Whether a row of the drive other than the row `idp` carries the serial number `rbr`.
+bool invitationNumberTaken(std::uint16_t drive, std::int32_t rbr, std::uint32_t idp);
+
+// Adds the row in the POZIV_AKCIJA record buffer. A serial number of 0 or one that another
+// row of the drive carries becomes the highest of the drive + 1 (the buffer shows the number
+// given). False when the drive's lock was not granted within 30 seconds (nothing added; the
+// runtime's error says so) or the add failed (its error stands).
+bool addInvitationRow();
+
+} // namespace services

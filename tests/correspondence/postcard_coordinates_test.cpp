@@ -1,0 +1,127 @@
+// The coordinate sets of the postcard print on the headless backend: a new set in an empty
+// file, the buttons that write descriptor texts, the copy of a set to the next number (and to
+// the highest + 1 when that number is taken), and the pick list of the report menu.
+
+#include "correspondence/postcard_coordinates.h"
+#include "runtime/core/cp1250.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/table_use.h"
+#include "tests/correspondence/local_files_test.h"
+
+namespace registerstest {
+namespace {
+
+class CoordinateSetsTest : public LocalFilesTest {
+protected:
+    static void writeSet(int number, const std::string& description,
+                         const std::string& nameDescriptor = {}) {
+        shell::TableUse sets(KORDINATEDOPISNICA, 1, shell::TableUse::OpenOnly{});
+        KORDINATEDOPISNICA.clear();
+        KORDINATEDOPISNICA->ID = number;
+        KORDINATEDOPISNICA->OPIS = rt::utf8ToCp1250(description);
+        KORDINATEDOPISNICA->PREZIMEIME = nameDescriptor;
+        KORDINATEDOPISNICA->XPOMAK = rt::Decimal::fromUnits(-125, 2);
+        ASSERT_TRUE(KORDINATEDOPISNICA.add()) << rt::errorText();
+    }
+
+    // A stored set: description, shift X, name and report descriptors; "none" when missing.
+    static std::string storedSet(int number) {
+        shell::TableUse sets(KORDINATEDOPISNICA, 1, shell::TableUse::OpenOnly{});
+        KORDINATEDOPISNICA.clear();
+        KORDINATEDOPISNICA->ID = number;
+        if (!KORDINATEDOPISNICA.get(KDO_KID)) {
+            return "none";
+        }
+        return rt::cp1250ToUtf8(std::string(KORDINATEDOPISNICA->OPIS.clipped())) + "|" +
+               KORDINATEDOPISNICA->XPOMAK.toString() + "|" +
+               std::string(KORDINATEDOPISNICA->PREZIMEIME.clipped()) + "|" +
+               std::string(KORDINATEDOPISNICA->REPORT.clipped());
+    }
+};
+
+TEST_F(CoordinateSetsTest, NewSetInAnEmptyFileIsOneAndTheButtonsWriteDescriptors) {
+    startProcedure(KORDINATEISPISADOPISNICE);
+    const auto list = window("Pregled koordinata ispisa dopisinica");
+    ASSERT_NE(list, 0U);
+    pressIn(list, "&Unos");
+    const auto form = window("Unos");
+    ASSERT_NE(form, 0U);
+    EXPECT_EQ(field(form, "KDO:ID"), "1");
+    type(form, "KDO:OPIS", "Dopisnica A6");
+    type(form, "KDO:REPORT", "AT[5,5]");
+    pressIn(form, "Report");
+    EXPECT_EQ(field(form, "KDO:REPORT"), correspondence::reportTemplate().substr(1));
+    pressIn(form, "Font");
+    idle();
+    ui->answerFont(rt::ui::FontSpec{"Arial", 10, rt::ui::Color{0}, 400});
+    EXPECT_EQ(field(form, "LOC:PRIMJER"),
+              "TYPEFACE[Arial ] FONTSIZE[10] FONTCOL[0] FONTSTYLE[400]");
+    pressIn(form, "Color");
+    idle();
+    ui->answerColor(rt::ui::Color{255});
+    EXPECT_EQ(field(form, "LOC:PRIMJER"), "COLOR[255]");
+    type(form, "KDO:PREZIMEIME", "AT[10,20,50,5] TYPEFACE[Arial ] FONTSIZE[10]");
+    pressIn(form, "&Spremi");
+    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"1"}));
+    ui->close(list);
+    idle();
+    EXPECT_EQ(storedSet(1), "Dopisnica A6|0.00|AT[10,20,50,5] TYPEFACE[Arial ] FONTSIZE[10]|" +
+                                correspondence::reportTemplate());
+}
+
+TEST_F(CoordinateSetsTest, CopiesGoToTheNumberAfterTheSetAddedLast) {
+    writeSet(1, "Prvi", "AT[10,20,50,5]");
+    writeSet(2, "Drugi");
+    writeSet(3, "Treći");
+    startProcedure(KORDINATEISPISADOPISNICE);
+    const auto list = window("Pregled koordinata ispisa dopisinica");
+    ASSERT_NE(list, 0U);
+    ui->selectRow(list, control(list, "list"), 1);
+    pressIn(list, "Kopiraj koordinate");
+    ui->selectRow(list, control(list, "list"), 2);
+    pressIn(list, "Kopiraj koordinate");
+    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    ui->close(list);
+    idle();
+    EXPECT_EQ(storedSet(4), "Prvi|-1.25|AT[10,20,50,5]|");
+    EXPECT_EQ(storedSet(5), "Drugi|-1.25||");
+}
+
+TEST_F(CoordinateSetsTest, ACopyWhoseNumberIsTakenGoesToTheHighestPlusOneAndSaysSo) {
+    writeSet(1, "Prvi");
+    writeSet(3, "Treći");
+    writeSet(2, "Drugi"); // added last: its next number 3 is taken
+    startProcedure(KORDINATEISPISADOPISNICE);
+    const auto list = window("Pregled koordinata ispisa dopisinica");
+    ASSERT_NE(list, 0U);
+    ui->selectRow(list, control(list, "list"), 1);
+    pressIn(list, "Kopiraj koordinate");
+    ASSERT_TRUE(message("Broj 3 već postoji.|Koordinate su kopirane pod broj 4."));
+    answer("OK");
+    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"1", "2", "3", "4"}));
+    ui->close(list);
+    idle();
+    EXPECT_EQ(storedSet(4), "Prvi|-1.25||");
+}
+
+TEST_F(CoordinateSetsTest, PickListAnswersTheChosenSet) {
+    writeSet(1, "Prvi");
+    writeSet(2, "Drugi");
+    std::atomic<int> chosen{0};
+    startProcedure(
+        [&chosen] {
+            KORDINATEISPISADOPISNICE();
+            chosen = KORDINATEDOPISNICA->ID;
+        },
+        4);
+    const auto list = window("Pregled koordinata ispisa dopisinica");
+    ASSERT_NE(list, 0U);
+    ui->selectRow(list, control(list, "list"), 2);
+    pressIn(list, "&Odabir");
+    idle();
+    EXPECT_EQ(response, 1);
+    EXPECT_EQ(chosen, 2);
+}
+
+} // namespace
+} // namespace registerstest

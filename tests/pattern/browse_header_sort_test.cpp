@@ -1,0 +1,147 @@
+// The header-click sort of the browse engine over pages smaller than the table: after every
+// change of order the page holds consecutive rows of the new order and the row selected
+// before stays selected and in view.
+
+#include "pattern/browse.h"
+#include "pattern/form.h"
+#include "runtime/ui/keys.h"
+#include "tests/support/register_window_test.h"
+
+namespace registerstest {
+namespace {
+
+namespace key = rt::ui::key;
+using Rows = std::vector<std::string>;
+
+// A cancelled form, for the keys that call one.
+pattern::FormConfig donorForm() {
+    return pattern::FormConfig{
+        .table = &DAVATELJI,
+        .fields = {{.prompt = "Prezime:", .field = "DA:PREZIME", .picture = "@s20"}},
+        .numberField = "DA:ID",
+    };
+}
+
+pattern::BrowseConfig donorList(int pageRows) {
+    using pattern::BrowseColumn;
+    const auto column = [](const char* header, const char* field, const char* sortField) {
+        return BrowseColumn{.header = header,
+                            .field = field,
+                            .picture = "@s20",
+                            .width = 60,
+                            .sortField = sortField};
+    };
+    return pattern::BrowseConfig{
+        .caption = "Davatelji",
+        .table = &DAVATELJI,
+        .columns = {column("id", "DA:ID", "da:id"), column("Prezime", "DA:PREZIME", "da:prezime"),
+                    column("Ime", "DA:IME", "da:ime")},
+        .orders = {pattern::BrowseOrder{.tab = "Davatelji", .key = DA_KONTROLA.index}},
+        .headerSort = true,
+        .form = [] { pattern::Form(donorForm()).run(); },
+        .listRect = {4, 20, 300, rt::ui::listHeaderHeight + rt::ui::listRowHeight * pageRows},
+    };
+}
+
+// One action in the list and what it shows afterwards: the surnames of the page, the
+// selected one marked with "*".
+struct Step {
+    enum Kind : std::uint8_t { Header, Up, Down, CancelledInsert } kind;
+    const char* column = "";
+    Rows page;
+};
+
+struct Case {
+    const char* name;
+    int pageRows;
+    std::vector<Step> steps;
+};
+
+// By surname without regard to case: Anić, babić, Horvat, Kovač, Zorić. By id: Horvat,
+// babić, Kovač, Anić, Zorić. By first name: Ana babić, Bruno Zorić, Ivan Horvat, Marko
+// Kovač, Zoran Anić.
+const Case cases[] = {
+    {"the third click after a descending sort, the last row selected",
+     3,
+     {{Step::Down, "", {"Anić", "*babić", "Horvat"}},
+      {Step::Down, "", {"Anić", "babić", "*Horvat"}},
+      {Step::Header, "Prezime", {"Anić", "babić", "*Horvat"}},
+      {Step::Header, "Prezime", {"Zorić", "Kovač", "*Horvat"}},
+      {Step::Header, "Prezime", {"*Horvat", "Kovač", "Zorić"}}}},
+    {"a selected row beyond the first page of the new order",
+     2,
+     {{Step::Down, "", {"Anić", "*babić"}},
+      {Step::Header, "Prezime", {"Anić", "*babić"}},
+      {Step::Header, "Prezime", {"*babić", "Anić"}},
+      {Step::Header, "Prezime", {"*babić", "Horvat"}}}},
+    {"another column, and a row at the end of the new order",
+     2,
+     {{Step::Down, "", {"Anić", "*babić"}},
+      {Step::Down, "", {"babić", "*Horvat"}},
+      {Step::Header, "id", {"*Horvat", "babić"}},
+      {Step::Header, "id", {"babić", "*Horvat"}},
+      {Step::Header, "Ime", {"*Horvat", "Kovač"}},
+      {Step::Header, "Ime", {"*Horvat", "Zorić"}},
+      {Step::Header, "Ime", {"*Horvat", "Kovač"}}}},
+    {"a key returns to the tab's order from the old top row",
+     3,
+     {{Step::Down, "", {"Anić", "*babić", "Horvat"}},
+      {Step::Header, "id", {"Horvat", "*babić", "Kovač"}},
+      {Step::Down, "", {"Horvat", "babić", "*Kovač"}},
+      {Step::CancelledInsert, "", {"Horvat", "*Kovač", "Zorić"}}}},
+    {"a key returns to the tab's order with the selected row off the old top row's page",
+     2,
+     {{Step::Header, "Prezime", {"*Anić", "babić"}},
+      {Step::Down, "", {"Anić", "*babić"}},
+      {Step::Header, "Prezime", {"*babić", "Anić"}},
+      {Step::Up, "", {"*Horvat", "babić"}},
+      {Step::Up, "", {"*Kovač", "Horvat"}},
+      {Step::Down, "", {"Kovač", "*Horvat"}},
+      {Step::CancelledInsert, "", {"*Horvat", "Kovač"}}}},
+};
+
+class BrowseHeaderSortTest : public RegisterWindowTest {
+protected:
+    Rows page(rt::ui::WindowId list) {
+        Rows out;
+        const int chosen = selected(list);
+        int n = 0;
+        for (const auto& row : rows(list)) {
+            const auto from = row.find('|') + 1;
+            const std::string surname = row.substr(from, row.find('|', from) - from);
+            out.push_back((++n == chosen ? "*" : "") + std::string(rt::trim(surname)));
+        }
+        return out;
+    }
+};
+
+TEST_F(BrowseHeaderSortTest, TheSelectedRowStaysSelectedInEveryNewOrder) {
+    sql("INSERT INTO davatelji (id, prezime, ime) VALUES (1, 'Horvat', 'Ivan'), (2, 'babić', "
+        "'Ana'), (3, 'Kovač', 'Marko'), (4, 'Anić', 'Zoran'), (5, 'Zorić', 'Bruno')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startProcedure([rows = c.pageRows] { pattern::Browse(donorList(rows)).run(); });
+        const auto list = window("Davatelji");
+        const int listControl = control(list, "list");
+        int number = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE("step " + std::to_string(++number));
+            if (step.kind == Step::Header) {
+                ui->headerDoubleClick(list, listControl,
+                                      ui->findColumn(list, listControl, step.column));
+            } else if (step.kind == Step::Up || step.kind == Step::Down) {
+                keyInList(list, step.kind == Step::Up ? key::up : key::down);
+            } else {
+                keyInList(list, key::insert);
+                pressIn(window("Unos"), "Odustani");
+            }
+            idle();
+            EXPECT_EQ(page(list), step.page);
+        }
+        ui->close(list);
+        idle();
+    }
+}
+
+} // namespace
+} // namespace registerstest
