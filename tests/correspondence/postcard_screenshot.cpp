@@ -17,6 +17,7 @@
 #include "runtime/qt/qt_host.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/table_use.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <atomic>
@@ -108,16 +109,16 @@ int showTheLabels(rt::ui::UserDriver& ui, rt::ui::WindowId menu, const std::stri
     ui.waitUntil([&] { return written.load(); }, 20s);
     const int tree = ui.findControl(menu, "?List1");
     ui.selectRow(menu, tree, ui.findRow(menu, tree, "Naljepnice i SMS pozivi"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.press(menu, ui.findControl(menu, "?OtvoriNaljepnice"));
     if (!screenshot::waitForWindow(ui, "Naljepnice")) {
         std::cerr << "the label buffer did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto buffer = ui.findWindow("Naljepnice")->id;
     ui.press(buffer, ui.findControl(buffer, "?IspisNaljepnica"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto dialog = ui.findWindow("Naljepnice")->id;
     ui.type(dialog, ui.findControl(dialog, "?L:POCETNIRED"), "1");
     ui.press(dialog, ui.findControl(dialog, "?Ispis"));
@@ -144,29 +145,29 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
         std::cerr << "the report menu did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto menu = ui.findWindow(rt::utf8ToCp1250("Meni izvještaja"))->id;
     const int tree = ui.findControl(menu, "?List1");
     ui.selectRow(menu, tree, ui.findRow(menu, tree, "Akcije"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (mode == "labels") {
         return showTheLabels(ui, menu, ready, done);
     }
     ui.selectRow(menu, tree, ui.findRow(menu, tree, "Dopisnice za akciju"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.press(menu, ui.findControl(menu, "?OtvoriDopisnice"));
     if (!screenshot::waitForWindow(ui, "Pregled i obrada dopisnica")) {
         std::cerr << "the postcard queue did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto list = ui.findWindow("Pregled i obrada dopisnica")->id;
     ui.selectRow(list, ui.findControl(list, "list"), 2);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.type(list, ui.findControl(list, "?LOC:DATUM_AZURIRANJE"),
             rt::utf8ToCp1250("09. srpanj 2026. četvrtak"));
     ui.type(list, ui.findControl(list, "?LOC:VRIJEME_AZURIRANJE"), "08:00 - 12:00");
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (mode == "preview") {
         ui.press(list, ui.findControl(list, "?BUTTON5:2"));
         if (!screenshot::waitForWindow(ui, "Pregled ispisa")) {

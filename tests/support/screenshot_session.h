@@ -8,6 +8,7 @@
 #include "runtime/ui/program_registry.h"
 #include "runtime/ui/user_driver.h"
 #include "shell/services/datamodel_tables.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <filesystem>
@@ -34,7 +35,7 @@ inline bool logIn(rt::ui::UserDriver& ui) {
         std::cerr << "no login window\n";
         return false;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto login = ui.findWindow("Ulaz u program")->id;
     ui.type(login, ui.findControl(login, "?LOZ:KORIME"), "a");
     ui.type(login, ui.findControl(login, "?LOZ:LOZINKA"), "a");
@@ -43,7 +44,7 @@ inline bool logIn(rt::ui::UserDriver& ui) {
         std::cerr << "the login did not lead to the frame\n";
         return false;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     return true;
 }
 
@@ -59,13 +60,13 @@ inline void addRows(rt::ui::UserDriver& ui, std::vector<std::string> statements)
             }
         },
         25000);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
 }
 
 // Once every window waits: creates `ready`, then waits (at most a minute) for `done`.
 inline void readyForThePicture(rt::ui::UserDriver& ui, const std::string& ready,
                                const std::string& done) {
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     std::this_thread::sleep_for(1s); // let the window system paint
     std::ofstream(ready) << "ready\n";
     for (int i = 0; i < 600 && !std::filesystem::exists(done); ++i) {
