@@ -1,5 +1,6 @@
 #include "correspondence/postcard_coordinates.h"
 
+#include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "runtime/core/cp1250.h"
@@ -22,10 +23,6 @@ using namespace pattern;
 using rt::ui::EventKind;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 // The number of the set added last (the file's record order), 0 when there is none.
 std::int32_t lastAddedNumber() {

@@ -22,6 +22,16 @@ std::optional<std::int32_t> highestNumber(const std::string& table, const std::s
     return static_cast<std::int32_t>(rt::valInteger(answer));
 }
 
+std::optional<std::int32_t> NextNumber::firstFree() {
+    if (!highest_) {
+        highest_ = highestNumber(table_, column_);
+    }
+    if (!highest_) {
+        return std::nullopt;
+    }
+    return *highest_ + 1;
+}
+
 bool NextNumber::add(rt::data::TableBase& file, std::int32_t& number) {
     if (!highest_) {
         highest_ = highestNumber(table_, column_);

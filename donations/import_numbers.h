@@ -26,6 +26,14 @@ public:
     // another reason than a taken number, or three times in a row.
     bool add(rt::data::TableBase& file, std::int32_t& number);
 
+    // For rows that one statement adds: the first free number (the rows take it and the ones
+    // after it); no value when the highest number cannot be read. Then `taken` with the last
+    // number used when the add succeeded, or `forget` when it failed, so that the next number
+    // is read again.
+    std::optional<std::int32_t> firstFree();
+    void taken(std::int32_t last) { highest_ = last; }
+    void forget() { highest_.reset(); }
+
 private:
     std::string table_;
     std::string column_;

@@ -2,9 +2,10 @@
 
 // Posting the staged rows of an import ("4. Upis u evidenciju"): every row becomes a donation
 // record of its donor and drive, and the donor's counters, last-donation and ban dates and the
-// award row of the category that the new total reaches are brought up to date. Each row is
-// posted in one transaction (the donation, the donor, the award row): a row that fails leaves
-// nothing behind and its donor as it was. A row whose donation is already recorded (same
+// award row of the category that the new total reaches are brought up to date. The rows are
+// posted in batches, each in one transaction (the donations, the donors, the award rows); when
+// a batch fails, its rows are posted one by one, each in a transaction of its own, so that a
+// row that fails leaves nothing behind and its donor as it was. A row whose donation is already recorded (same
 // donor, drive and date) is passed over, so posting the same rows twice changes nothing.
 //
 // DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA, DAVALISTA, QXSELECT and the

@@ -3,6 +3,7 @@
 
 #include "pattern/browse.h"
 
+#include "pattern/browse_view_rows.h"
 #include "pattern/config_defaults.h"
 #include "pattern/field_binding.h"
 #include "pattern/requests.h"
@@ -31,7 +32,9 @@ constexpr int buttonHeight = 14;
 
 } // namespace
 
-Browse::Browse(BrowseConfig config) : config_(std::move(config)), view_(*config_.table) {
+Browse::Browse(BrowseConfig config)
+    : config_(std::move(config)), view_(*config_.table), rows_(std::make_unique<ViewRows>(*this)),
+      page_(*rows_, [this] { return items(); }) {
     completeBrowseConfig(config_);
     headerClicks_.assign(config_.columns.size(), 0);
     const auto& decl = config_.table->declaration();
@@ -121,9 +124,10 @@ void Browse::buildWindow() {
     for (const auto& group : config_.columnGroups) {
         list.addGroup(group);
     }
-    list.setFrom(rt::ui::ListSource{[this] { return page_.size(); },
+    list.setFrom(rt::ui::ListSource{[this] { return page_.entries().size(); },
                                     [this](std::size_t row) {
-                                        const PageEntry& entry = page_.at(row - 1);
+                                        const ListPage::Entry& entry =
+                                            page_.at(static_cast<int>(row));
                                         if (!entry.shown) {
                                             entry.shown = rowOf(entry);
                                         }
@@ -296,7 +300,6 @@ void Browse::handleButton(int control) {
     // SYNCWINDOW. A row that cannot be read again is not handed to the form (its write
     // would land on whatever row the table read last); the page is refreshed instead.
     if (!getRecord() && control != insertId_) {
-        refreshMode_ = Refresh::KeepPage;
         refreshPage();
         postNewSelection();
         return;

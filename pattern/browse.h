@@ -10,11 +10,12 @@
 // event loop on the calling thread and answers in rt::GLOBALRESPONSE (1: a row was chosen and
 // stands in the table's record buffer; 2 otherwise).
 //
-// Only one page of rows is held: the rows the list shows, each with its record and the
-// position of its row. The routines keep the names under which the system knows them
-// (BRW1::FILLRECORD is fillRecord()).
+// Only one page of rows is held (list_page.h): the rows the list shows, each with its record
+// and the position of its row, read through the list's view. The routines keep the names
+// under which the system knows them (BRW1::LOCATERECORD is locateRecord()).
 
 #include "pattern/browse_config.h"
+#include "pattern/list_page.h"
 #include "pattern/record_image.h"
 #include "pattern/window_procedure.h"
 #include "runtime/data/view.h"
@@ -22,7 +23,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,8 +54,8 @@ public:
     const std::string& locatorValue(int order) const;
     void setLocatorValue(int order, std::string value);
     // Rows in the page and the selected one (1-based; 0 when the page is empty).
-    int pageRows() const { return static_cast<int>(page_.size()); }
-    int currentChoice() const { return currentChoice_; }
+    int pageRows() const { return page_.rows(); }
+    int currentChoice() const { return page_.choice(); }
     // The control numbers of the standard buttons (0 when absent).
     int buttonSelect() const { return selectId_; }
     int buttonView() const { return viewId_; }
@@ -80,8 +80,7 @@ public:
     void selectSort();       // BRW1::SELECTSORT
     void reset();            // BRW1::RESET
     void initializeBrowse(); // BRW1::INITIALIZEBROWSE
-    void refreshPage();      // BRW1::REFRESHPAGE
-    void fillRecord();       // BRW1::FILLRECORD
+    void refreshPage();      // BRW1::REFRESHPAGE, keeping the page
     void fillBuffer();       // BRW1::FILLBUFFER
     void locateRecord();     // BRW1::LOCATERECORD
     // BRW1::GETRECORD (SYNCWINDOW): false when the selected row could not be read again
@@ -106,25 +105,8 @@ public:
     void clearHeaderSort();
 
 private:
-    enum class Fill : std::uint8_t { Backward = 1, Forward = 2 };
-    enum class Refresh : std::uint8_t {
-        None = 0,
-        AtLocated = 1,
-        KeepPage = 2,
-        First = 3,
-        Last = 4
-    };
     enum class Locate : std::uint8_t { None = 0, Value = 2, Exact = 3 };
-
-    // QUEUE:BROWSE:1: one row of the page.
-    struct PageEntry {
-        RecordImage record;
-        rt::data::Position position; // the view's position, valid in the view's `order`
-        rt::data::Position row;      // the table's position of the row, valid in any order
-        std::string order;           // the view's order when the row was read
-        // The row as the list shows it, made at its first display (every wait displays).
-        mutable std::optional<rt::ui::ListRow> shown;
-    };
+    class ViewRows; // the page's rows read through the view
 
     // prepare and return
     void takeRequest();
@@ -140,23 +122,14 @@ private:
     void configureView(bool tabOrderOnly);
     bool openView(bool tabOrderOnly);
     void setRangeField();
-    bool resetTo(const PageEntry& entry);
-    bool onPage(const rt::data::Position& row) const;
-    // The page from the row the view stands at: that row on top (BRW1::LOCATERECORD's fill).
-    void fillFromView();
-    // The page at a row of the table in the current order; false when the row is gone.
-    bool pageAtRow(const rt::data::Position& row);
-    PageEntry fillQueue() const; // BRW1::FILLQUEUE
-    void selectHighlighted();
-    void enableRowButtons();
-    void showPage();
-    rt::ui::ListRow rowOf(const PageEntry& entry) const;
+    bool resetTo(const ListPage::Entry& entry);
+    // After the page changed: the selected row into the record buffer and the list, the
+    // scroll bar, the buttons that need a row.
+    void showSelection();
+    rt::ui::ListRow rowOf(const ListPage::Entry& entry) const;
     bool readFailed(); // message 35 and the close of the window for errors other than 33
 
     // scrolling
-    bool scrollOne(bool up); // true when the end of the data was reached
-    bool scrollPage(bool up);
-    void scrollEnd(bool top);
     bool usesStops() const;
     void placeThumb();
     void showScrollBar();
@@ -196,16 +169,7 @@ private:
     // BRW1:: state
     int sortOrder_ = 0;
     int lastSortOrder_ = 0;
-    int currentChoice_ = 0;
-    int itemsToFill_ = 0;
-    Fill fillDirection_ = Fill::Forward;
-    Refresh refreshMode_ = Refresh::None;
     Locate locateMode_ = Locate::None;
-    rt::data::Position highlightedRow_; // HIGHLIGHTEDPOSITION, as the table's position
-    bool skipFirst_ = false;
-    bool addQueue_ = true;
-    bool continueFromView_ = false; // the next fill goes on where the view stands
-    std::size_t fetchAhead_ = 0;    // rows the next fill asks the view for at least
     bool newSelectPosted_ = false;
     int currentScroll_ = 0;
     std::array<std::int64_t, 100> keyDistribution_{};
@@ -213,7 +177,8 @@ private:
     std::int64_t highValue_ = 0;
     std::map<int, std::string> locatorValues_;
     std::map<int, rt::data::Value> rangeInForce_;
-    std::deque<PageEntry> page_;
+    std::unique_ptr<ViewRows> rows_;
+    ListPage page_;
     std::string viewOrder_;                 // the order text (or key) the view was last opened with
     std::vector<std::size_t> columnFields_; // the declared field of each column
     // header-click sort

@@ -51,16 +51,14 @@ void Browse::callUpdate(int request) {
 
 void Browse::afterForm(int request, int response) {
     if (request == deleteRecord) {
-        if (response == requestCompleted && currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
-            page_.erase(page_.begin() + (currentChoice_ - 1));
+        if (response == requestCompleted) {
+            page_.dropSelected();
         }
-        refreshMode_ = Refresh::KeepPage;
         refreshPage();
     } else if (response == requestCompleted) {
         locateMode_ = Locate::Exact;
         locateRecord();
     } else {
-        refreshMode_ = Refresh::KeepPage;
         refreshPage();
     }
     initializeBrowse();

@@ -52,7 +52,7 @@ void Browse::alertKey(const rt::ui::Event& event) {
     case key::apps: {
         const int row = list().mouseDownRow();
         if (code == key::mouseRight && row >= 1 && row <= pageRows()) {
-            currentChoice_ = row;
+            page_.choose(row);
             list().setSelected(row);
             fillBuffer();
         }
@@ -138,20 +138,13 @@ void Browse::stepLocator(char typed) {
     const auto& field = decl.field(order().locatorField);
     const std::string wanted = rt::upper(std::string(1, typed));
     const auto firstOf = [&](int choice) {
-        const std::string text =
-            rt::data::fieldText(field, page_[static_cast<std::size_t>(choice - 1)].record.data());
+        const std::string text = rt::data::fieldText(field, page_.at(choice).record.data());
         return text.empty() ? std::string() : rt::upper(text.substr(0, 1));
     };
-    if (currentChoice_ >= 1 && currentChoice_ <= pageRows() && firstOf(currentChoice_) == wanted) {
-        if (currentChoice_ < pageRows()) {
-            ++currentChoice_;
-        } else {
-            fillDirection_ = Fill::Forward;
-            itemsToFill_ = 1;
-            fillRecord();
-        }
-        list().setSelected(currentChoice_);
-        if (firstOf(currentChoice_) == wanted) {
+    if (page_.selected() != nullptr && firstOf(page_.choice()) == wanted) {
+        page_.scrollOne(false); // one row down, read at the bottom
+        list().setSelected(page_.choice());
+        if (firstOf(page_.choice()) == wanted) {
             fillBuffer();
             return;
         }
@@ -255,8 +248,8 @@ void Browse::headerClick(int column) {
     }
     // BACKQUEUE1: the row selected before the sort.
     rt::data::Position before;
-    if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
-        before = page_[static_cast<std::size_t>(currentChoice_ - 1)].row;
+    if (const ListPage::Entry* selected = page_.selected()) {
+        before = selected->row;
     }
     for (std::size_t i = 0; i < headerClicks_.size(); ++i) {
         if (i != index) {
@@ -273,22 +266,19 @@ void Browse::headerClick(int column) {
         return;
     }
     // The row selected before stays selected: on the new first page when it is there, else
-    // the page moves to it in the new order.
-    if (!onPage(before) && !pageAtRow(before)) {
-        return; // gone meanwhile: the first row stays selected
+    // the page moves to it in the new order. A row gone meanwhile leaves the first selected.
+    if (!page_.contains(before)) {
+        if (!page_.fillAtRow(before)) {
+            return;
+        }
+        showSelection();
     }
-    const auto same = std::find_if(page_.begin(), page_.end(), [&before](const PageEntry& entry) {
-        return entry.row == before;
-    });
-    if (same == page_.end()) {
-        return;
-    }
-    currentChoice_ = static_cast<int>(same - page_.begin()) + 1;
-    list().setSelected(currentChoice_);
+    page_.choose(page_.find(before));
+    list().setSelected(page_.choice());
     fillBuffer();
     const std::int64_t rows = config_.table->records();
     if (rows > 0) {
-        currentScroll_ = static_cast<int>(std::min<std::int64_t>(100, currentChoice_ * 100 / rows));
+        currentScroll_ = static_cast<int>(std::min<std::int64_t>(100, page_.choice() * 100 / rows));
         list().setThumb(currentScroll_);
     }
 }

@@ -1,5 +1,5 @@
-// The page of the browse engine: choosing the order, the view, filling the page in both
-// directions, locating, and the record buffer.
+// The browse engine's side of its page: choosing the order, the view the page reads through,
+// refreshing and locating the page (list_page.h) and showing it, and the record buffer.
 
 #include "pattern/browse.h"
 #include "pattern/field_binding.h"
@@ -109,7 +109,7 @@ void Browse::reset() {
     openView(false);
 }
 
-bool Browse::resetTo(const PageEntry& entry) {
+bool Browse::resetTo(const ListPage::Entry& entry) {
     if (entry.order == viewOrder_ && view_.reset(entry.position)) {
         return true;
     }
@@ -171,9 +171,11 @@ void Browse::selectSort() {
     // BRW1::RESET: the refresh from the first row and the locate below both open the view
     // afresh in the new order, so it is not opened twice here.
     if ((lastSortOrder_ == 0 && localRequest_ != selectRecord) || rangeChanged) {
-        page_.clear();
-        refreshMode_ = Refresh::First;
-        refreshPage();
+        {
+            const rt::ui::WaitCursor wait;
+            page_.fillFromStart();
+            showSelection();
+        }
         postNewSelection();
     } else {
         if (rt::isBlank(viewSort_)) {
@@ -228,99 +230,22 @@ void Browse::initializeBrowse() {
     reset();
 }
 
-// ---- BRW1::REFRESHPAGE ---------------------------------------------------------------------
+// ---- BRW1::REFRESHPAGE and what the window shows of the page --------------------------------
 
 void Browse::refreshPage() {
     const rt::ui::WaitCursor wait;
-    const std::deque<PageEntry> before = std::exchange(page_, {});
-    if (refreshMode_ == Refresh::AtLocated) {
-        // The page starts with the row just read; the view stands right after it, so the
-        // fill goes on from there (as a reset to the row and a new read of it would).
-        highlightedRow_ = config_.table->position();
-        page_.push_back(fillQueue());
-        continueFromView_ = true;
-        refreshMode_ = Refresh::First;
-        fillDirection_ = Fill::Forward;
-        itemsToFill_ = items() - 1;
-    } else {
-        if (!before.empty()) {
-            const int rows = static_cast<int>(before.size());
-            const int choice =
-                currentChoice_ >= 1 && currentChoice_ <= rows ? currentChoice_ : rows;
-            highlightedRow_ = before[static_cast<std::size_t>(choice - 1)].row;
-            resetTo(before.front());
-            refreshMode_ = Refresh::KeepPage;
-        } else {
-            highlightedRow_.clear();
-            reset();
-        }
-        fillDirection_ = refreshMode_ == Refresh::Last ? Fill::Backward : Fill::Forward;
-        itemsToFill_ = items();
-    }
-    fillRecord();
-    if (!highlightedRow_.empty() && itemsToFill_ > 0) {
-        if (page_.empty()) {
-            reset();
-        }
-        fillDirection_ = fillDirection_ == Fill::Forward ? Fill::Backward : Fill::Forward;
-        fillRecord();
-    }
-    // The page was refilled from the place of its old top row. When the order changed since
-    // it was read, the highlighted row may now lie elsewhere: the page then moves to it.
-    if (!before.empty() && !highlightedRow_.empty() && !onPage(highlightedRow_) &&
-        pageAtRow(highlightedRow_)) {
-        return;
-    }
-    selectHighlighted();
-    enableRowButtons();
-    refreshMode_ = Refresh::None;
+    page_.refresh();
+    showSelection();
 }
 
-bool Browse::onPage(const rt::data::Position& row) const {
-    return std::any_of(page_.begin(), page_.end(),
-                       [&row](const PageEntry& e) { return e.row == row; });
-}
-
-bool Browse::pageAtRow(const rt::data::Position& row) {
-    if (!view_.reset(row)) {
-        return false; // the row is gone
-    }
-    fillFromView();
-    return true;
-}
-
-void Browse::fillFromView() {
-    page_.clear();
-    itemsToFill_ = 1;
-    addQueue_ = false;
-    fillDirection_ = Fill::Forward;
-    fetchAhead_ = static_cast<std::size_t>(items()); // the page that follows the row
-    fillRecord();
-    refreshMode_ = itemsToFill_ == 0 ? Refresh::AtLocated : Refresh::Last;
-    refreshPage();
-}
-
-void Browse::selectHighlighted() {
+void Browse::showSelection() {
     if (page_.empty()) {
         config_.table->clear();
-        currentChoice_ = 0;
     } else {
-        if (!highlightedRow_.empty()) {
-            const auto found = std::find_if(page_.begin(), page_.end(), [this](const PageEntry& e) {
-                return e.row == highlightedRow_;
-            });
-            currentChoice_ =
-                found == page_.end() ? pageRows() : static_cast<int>(found - page_.begin()) + 1;
-        } else {
-            currentChoice_ = refreshMode_ == Refresh::Last ? pageRows() : 1;
-        }
         fillBuffer();
     }
-    list().setSelected(currentChoice_);
+    list().setSelected(page_.choice());
     showScrollBar();
-}
-
-void Browse::enableRowButtons() {
     const bool rows = !page_.empty();
     for (const int id : {changeId_, deleteId_}) {
         window_->control(id).enable(rows);
@@ -328,64 +253,11 @@ void Browse::enableRowButtons() {
     window_->control(viewId_).enable(rows && config_.viewButton);
 }
 
-// ---- BRW1::FILLRECORD, FILLQUEUE, FILLBUFFER ------------------------------------------------
-
-void Browse::fillRecord() {
-    const bool forward = fillDirection_ == Fill::Forward;
-    rt::data::Position edge;
-    skipFirst_ = false;
-    if (!page_.empty() && !std::exchange(continueFromView_, false)) {
-        const PageEntry& from = forward ? page_.back() : page_.front();
-        edge = from.row;
-        resetTo(from);
-        skipFirst_ = true;
-    }
-    continueFromView_ = false;
-    if (itemsToFill_ > 0) {
-        // As many rows at once as are still to be read (and the row the reset repeats), or
-        // a whole page when a locate reads its first row.
-        const auto wanted = static_cast<std::size_t>(itemsToFill_) + (skipFirst_ ? 1 : 0);
-        view_.setFetchSize(std::max(wanted, std::exchange(fetchAhead_, std::size_t{0})));
-    }
-    while (itemsToFill_ > 0) {
-        const bool read = forward ? view_.next() : view_.previous();
-        if (!read) {
-            readFailed();
-            break;
-        }
-        if (skipFirst_) {
-            skipFirst_ = false;
-            if (config_.table->position() == edge) {
-                continue;
-            }
-        }
-        if (addQueue_) {
-            if (pageRows() >= items()) {
-                if (forward) {
-                    page_.pop_front();
-                } else {
-                    page_.pop_back();
-                }
-            }
-            if (forward) {
-                page_.push_back(fillQueue());
-            } else {
-                page_.push_front(fillQueue());
-            }
-        }
-        --itemsToFill_;
-    }
-    addQueue_ = true;
-}
-
-Browse::PageEntry Browse::fillQueue() const {
-    return PageEntry{takeImage(*config_.table), view_.position(), config_.table->position(),
-                     viewOrder_, std::nullopt};
-}
+// ---- the page's rows: the view, BRW1::FILLBUFFER --------------------------------------------
 
 void Browse::fillBuffer() {
-    if (currentChoice_ >= 1 && currentChoice_ <= pageRows()) {
-        restoreImage(*config_.table, page_[static_cast<std::size_t>(currentChoice_ - 1)].record);
+    if (const ListPage::Entry* selected = page_.selected()) {
+        restoreImage(*config_.table, selected->record);
         if (config_.rowSelected) {
             config_.rowSelected(*this);
         }
@@ -401,7 +273,7 @@ bool Browse::readFailed() {
     return true;
 }
 
-rt::ui::ListRow Browse::rowOf(const PageEntry& entry) const {
+rt::ui::ListRow Browse::rowOf(const ListPage::Entry& entry) const {
     rt::ui::ListRow row;
     const auto& fields = config_.table->declaration().fields;
     for (std::size_t i = 0; i < config_.columns.size(); ++i) {
@@ -430,7 +302,11 @@ void Browse::locateRecord() {
             view_.setFromBuffer();
         }
     }
-    fillFromView();
+    {
+        const rt::ui::WaitCursor wait;
+        page_.fillAtSource();
+        showSelection();
+    }
     postNewSelection();
     locateMode_ = Locate::None;
 }
@@ -444,16 +320,14 @@ bool Browse::getRecord() {
     if (page_.empty()) {
         return true;
     }
-    const int selected = list().selected();
-    if (selected >= 1 && selected <= pageRows()) {
-        currentChoice_ = selected;
-    }
-    if (currentChoice_ < 1 || currentChoice_ > pageRows()) {
+    page_.choose(list().selected());
+    const ListPage::Entry* selected = page_.selected();
+    if (selected == nullptr) {
         return true;
     }
     fillBuffer();
     view_.watch();
-    return view_.reget(page_[static_cast<std::size_t>(currentChoice_ - 1)].row);
+    return view_.reget(selected->row);
 }
 
 } // namespace pattern

@@ -1,5 +1,5 @@
-// Moving through the rows of the browse engine: new selections, scrolling by row, page and
-// end, and the scroll bar with its thumb.
+// Moving through the rows of the browse engine: new selections, the scroll events (the page
+// scrolls itself, list_page.h), and the scroll bar with its thumb.
 
 #include "pattern/browse.h"
 #include "runtime/core/text.h"
@@ -23,10 +23,7 @@ void Browse::newSelection(const rt::ui::Event& event) {
     if (page_.empty()) {
         return;
     }
-    const int selected = list().selected();
-    if (selected >= 1 && selected <= pageRows()) {
-        currentChoice_ = selected;
-    }
+    page_.choose(list().selected());
     fillBuffer();
     showScrollBar();
     placeThumb();
@@ -51,12 +48,12 @@ bool Browse::usesStops() const {
 }
 
 void Browse::placeThumb() {
-    if (!usesStops() || page_.empty() || pageRows() < items() || currentChoice_ < 1) {
+    const ListPage::Entry* selected = page_.selected();
+    if (!usesStops() || selected == nullptr || pageRows() < items()) {
         return;
     }
     const auto& field = config_.table->declaration().fields[stopField()];
-    const std::int64_t value = rt::data::fieldInteger(
-        field, page_[static_cast<std::size_t>(currentChoice_ - 1)].record.data());
+    const std::int64_t value = rt::data::fieldInteger(field, selected->record.data());
     const auto stop = std::find_if(keyDistribution_.begin(), keyDistribution_.end(),
                                    [value](std::int64_t s) { return s >= value; });
     if (stop == keyDistribution_.end()) {
@@ -82,32 +79,32 @@ void Browse::processScroll(EventKind kind) {
     bool towardsStart = false;
     switch (kind) {
     case EventKind::ScrollUp:
-        endReached = scrollOne(true);
+        endReached = page_.scrollOne(true);
         towardsStart = true;
         break;
     case EventKind::ScrollDown:
-        endReached = scrollOne(false);
+        endReached = page_.scrollOne(false);
         break;
     case EventKind::PageUp:
-        endReached = scrollPage(true);
+        endReached = page_.scrollPage(true);
         towardsStart = true;
         break;
     case EventKind::PageDown:
-        endReached = scrollPage(false);
+        endReached = page_.scrollPage(false);
         break;
     case EventKind::ScrollTop:
-        scrollEnd(true);
+        page_.scrollEnd(true);
         endReached = true;
         towardsStart = true;
         break;
     case EventKind::ScrollBottom:
-        scrollEnd(false);
+        page_.scrollEnd(false);
         endReached = true;
         break;
     default:
         return;
     }
-    list().setSelected(currentChoice_);
+    list().setSelected(page_.choice());
     if (!usesStops()) {
         if (pageRows() < items()) {
             currentScroll_ = 0;
@@ -119,38 +116,6 @@ void Browse::processScroll(EventKind kind) {
         list().setThumb(currentScroll_);
     }
     postNewSelection();
-}
-
-bool Browse::scrollOne(bool up) {
-    if (up ? currentChoice_ > 1 : currentChoice_ < pageRows()) {
-        currentChoice_ += up ? -1 : 1;
-        return false;
-    }
-    fillDirection_ = up ? Fill::Backward : Fill::Forward;
-    itemsToFill_ = 1;
-    fillRecord();
-    return itemsToFill_ > 0;
-}
-
-bool Browse::scrollPage(bool up) {
-    fillDirection_ = up ? Fill::Backward : Fill::Forward;
-    itemsToFill_ = items();
-    fillRecord();
-    if (itemsToFill_ == 0) {
-        return false;
-    }
-    currentChoice_ = up ? std::max(1, currentChoice_ - itemsToFill_)
-                        : std::min(pageRows(), currentChoice_ + itemsToFill_);
-    return true;
-}
-
-void Browse::scrollEnd(bool top) {
-    page_.clear();
-    reset();
-    fillDirection_ = top ? Fill::Forward : Fill::Backward;
-    itemsToFill_ = items();
-    fillRecord();
-    currentChoice_ = page_.empty() ? 0 : (top ? 1 : pageRows());
 }
 
 // ---- BRW1::SCROLLDRAG ----------------------------------------------------------------------

@@ -32,4 +32,11 @@ std::unique_ptr<Cursor> Driver::sql(std::string_view statement,
     return sql(statement);
 }
 
+bool Driver::sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets) {
+    (void)statement;
+    (void)sets;
+    rt::setFileSystemError("SQL", "the table " + table().label + " takes no SQL statements");
+    return false;
+}
+
 } // namespace rt::data

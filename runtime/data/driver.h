@@ -136,6 +136,11 @@ public:
     virtual std::unique_ptr<Cursor> sql(std::string_view statement,
                                         const std::vector<Value>& parameters);
 
+    // Runs a statement that returns no rows once for each set of values (one value for each
+    // `?`), the sets sent together; false with the error set when any set failed. Drivers
+    // without SQL fail with 90.
+    virtual bool sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets);
+
     // Driver strings such as "Recover=10" or "QUICKSCAN=on"; unknown ones are ignored.
     virtual bool send(std::string_view option) {
         (void)option;

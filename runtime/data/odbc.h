@@ -108,6 +108,11 @@ public:
     bool prepare(std::string_view sql);
     // Executes the prepared statement with these parameters.
     bool execute(const std::vector<Parameter>& parameters);
+    // Executes the prepared statement once for each set of parameters, all sets sent to the
+    // server together (an array of parameter sets). Every set has as many parameters as the
+    // statement, and a parameter's kind is the same in every set (or Null). False with the
+    // error set when any set failed.
+    bool executeEach(const std::vector<std::vector<Parameter>>& sets);
     // Executes a statement text directly (no parameters).
     bool executeDirect(std::string_view sql);
 
@@ -132,6 +137,7 @@ private:
     // when the first run lost the connection outside a transaction.
     bool runRecovering(const std::function<bool()>& run);
     bool executePrepared(const std::vector<Parameter>& parameters);
+    bool executeArray(const std::vector<std::vector<Parameter>>& sets);
     bool executeText(std::string_view sql);
 
     std::shared_ptr<Connection> connection_;
@@ -150,6 +156,14 @@ private:
     std::vector<std::int64_t> integers_;
     std::vector<std::string> texts_;
     std::vector<SQLLEN> indicators_;
+    // The same for arrays of parameter sets: one column of values per parameter.
+    struct ParameterColumn {
+        std::vector<std::int64_t> integers;
+        std::vector<char> texts; // fixed-width elements
+        std::vector<SQLLEN> indicators;
+    };
+    std::vector<ParameterColumn> columns_;
+    std::vector<SQLUSMALLINT> setStatuses_;
 };
 
 // The calling thread's connection for an owner string (one per thread and owner), made on

@@ -468,6 +468,27 @@ public:
         return std::make_unique<SqlResultCursor>(*this, std::move(s));
     }
 
+    bool sqlEach(std::string_view statement,
+                 const std::vector<std::vector<Value>>& sets) override {
+        std::vector<std::vector<Parameter>> bound;
+        bound.reserve(sets.size());
+        for (const auto& set : sets) {
+            std::vector<Parameter> parameters;
+            parameters.reserve(set.size());
+            for (const Value& v : set) {
+                parameters.push_back(parameterOfValue(v));
+            }
+            bound.push_back(std::move(parameters));
+        }
+        // Prepared once per text and thread, like the driver's own statements.
+        Statement* s = prepared(std::string(statement));
+        if (s == nullptr || !s->executeEach(bound)) {
+            return false;
+        }
+        image_.reset();
+        return true;
+    }
+
     // ---- for the cursors ----
 
     const std::string& tableSql() const { return tableSql_; }

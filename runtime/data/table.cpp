@@ -354,6 +354,16 @@ bool TableBase::sql(std::string_view statement, const std::vector<Value>& parame
     return s.sequence != nullptr;
 }
 
+bool TableBase::sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets) {
+    rt::clearError();
+    ThreadState& s = state();
+    s.sqlText = std::string(statement);
+    if (!requireOpen()) {
+        return false;
+    }
+    return s.driver->sqlEach(statement, sets);
+}
+
 const std::string& TableBase::sqlText() const {
     return state().sqlText;
 }

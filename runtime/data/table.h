@@ -101,6 +101,9 @@ public:
     // The same with a value bound to each `?` of the statement, in order (a typed text stays
     // a value and never changes what the statement does).
     bool sql(std::string_view statement, const std::vector<Value>& parameters);
+    // A statement that returns no rows (an INSERT or UPDATE of one row), run once for each set
+    // of values, all sets sent to the server together; false when any set failed.
+    bool sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets);
     // The statement last sent on this thread.
     const std::string& sqlText() const;
 

@@ -43,7 +43,7 @@ constexpr const char* queue =
     "'08:00 - 12:00', '', '', 2, 'HEP', 'Ponesite osobnu iskaznicu')";
 
 // Coordinate set 1: the second side of an A6 card, two postcards on a page.
-void writeCoordinateSet(std::atomic<bool>& written) {
+void writeCoordinateSet() {
     shell::TableUse sets(KORDINATEDOPISNICA, 1, shell::TableUse::OpenOnly{});
     KORDINATEDOPISNICA.clear();
     KORDINATEDOPISNICA->ID = 1;
@@ -66,11 +66,10 @@ void writeCoordinateSet(std::atomic<bool>& written) {
     if (!KORDINATEDOPISNICA.add()) {
         std::cerr << "the coordinate set was not written\n";
     }
-    written = true;
 }
 
 // The label buffer of eight addresses, sheet 1 of 3 x 8 labels and the organisation's record.
-void writeLabels(std::atomic<bool>& written) {
+void writeLabels() {
     const char* names[][3] = {{"Čavlović Ćiril", "Žitna 5", "40000 Čakovec"},
                               {"Šimić Đurđa", "Ulica Đure Šporera 12", "51000 Rijeka"},
                               {"Kovač Ana", "Ilica 1", "10000 Zagreb"},
@@ -99,18 +98,27 @@ void writeLabels(std::atomic<bool>& written) {
         KOR->NAZIV = "Zavod";
         KOR.add();
     }
-    written = true;
 }
 
-int showTheLabels(rt::ui::UserDriver& ui, rt::ui::WindowId menu, const std::string& ready,
-                  const std::string& done) {
+// Runs `write` on a thread of the program (the local files are the program's) and waits for it.
+void writeOnAThread(rt::ui::UserDriver& ui, void (*write)()) {
     std::atomic<bool> written{false};
-    rt::startThread([&written] { writeLabels(written); }, 0);
+    rt::startThread(
+        [&written, write] {
+            write();
+            written = true;
+        },
+        0);
     ui.waitUntil([&] { return written.load(); }, 20s);
-    const int tree = ui.findControl(menu, "?List1");
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Naljepnice i SMS pozivi"));
-    ui.waitIdle(testsupport::patience);
-    ui.press(menu, ui.findControl(menu, "?OtvoriNaljepnice"));
+}
+
+int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done) {
+    writeOnAThread(ui, writeLabels);
+    const auto menu = screenshot::openReportMenu(ui, {"Akcije", "Naljepnice i SMS pozivi"});
+    if (!menu) {
+        return 1;
+    }
+    ui.press(*menu, ui.findControl(*menu, "?OtvoriNaljepnice"));
     if (!screenshot::waitForWindow(ui, "Naljepnice")) {
         std::cerr << "the label buffer did not open\n";
         return 1;
@@ -135,27 +143,16 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
     if (!screenshot::logIn(ui)) {
         return 1;
     }
+    if (mode == "labels") {
+        return showTheLabels(ui, ready, done);
+    }
     screenshot::addRows(ui, {rt::utf8ToCp1250(queue)});
-    std::atomic<bool> written{false};
-    rt::startThread([&written] { writeCoordinateSet(written); }, 0);
-    ui.waitUntil([&] { return written.load(); }, 20s);
-    const auto frame = ui.findWindow("VUZ Solvara")->id;
-    ui.press(frame, ui.findPressable(frame, "Ispis"));
-    if (!screenshot::waitForWindow(ui, rt::utf8ToCp1250("Meni izvještaja"))) {
-        std::cerr << "the report menu did not open\n";
+    writeOnAThread(ui, writeCoordinateSet);
+    const auto menu = screenshot::openReportMenu(ui, {"Akcije", "Dopisnice za akciju"});
+    if (!menu) {
         return 1;
     }
-    ui.waitIdle(testsupport::patience);
-    const auto menu = ui.findWindow(rt::utf8ToCp1250("Meni izvještaja"))->id;
-    const int tree = ui.findControl(menu, "?List1");
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Akcije"));
-    ui.waitIdle(testsupport::patience);
-    if (mode == "labels") {
-        return showTheLabels(ui, menu, ready, done);
-    }
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Dopisnice za akciju"));
-    ui.waitIdle(testsupport::patience);
-    ui.press(menu, ui.findControl(menu, "?OtvoriDopisnice"));
+    ui.press(*menu, ui.findControl(*menu, "?OtvoriDopisnice"));
     if (!screenshot::waitForWindow(ui, "Pregled i obrada dopisnica")) {
         std::cerr << "the postcard queue did not open\n";
         return 1;

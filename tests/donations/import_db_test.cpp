@@ -32,10 +32,11 @@ void openForImport() {
     }
 }
 
-void stage(std::int32_t donor, std::int32_t date, std::int32_t total, std::string_view phone = {}) {
+void stage(std::int32_t donor, std::int32_t date, std::int32_t total, std::string_view phone = {},
+           std::int32_t drive = 1) {
     PODCSV.clear();
     PODCSV->IDDAVATELJA = donor;
-    PODCSV->IDAKCIJE = 1;
+    PODCSV->IDAKCIJE = drive;
     PODCSV->SIFDAVALISTA = 3;
     PODCSV->DATUM = date;
     PODCSV->BROJ = total;
@@ -138,6 +139,62 @@ TEST_F(ImportDatabaseTest, ACancelledPostingStopsAfterTheRowInHand) {
     EXPECT_EQ(outcome.posted, 1);
     EXPECT_EQ(value("select count(*) from evidencija"), "1");
     EXPECT_NE(donations::postingMessage(outcome).find("Upis je prekinut."), std::string::npos);
+}
+
+// Rows are posted many at a time; a row that the database refuses sends its batch back to the
+// row-by-row posting: that row is reported as it always was, the others are posted.
+TEST_F(ImportDatabaseTest, ARefusedRowOfABatchIsReportedAndTheOthersArePosted) {
+    sql("insert into davatelji (id, prezime, ime, spol) values (3, 'Babic', 'Ema', 'Z')");
+    sql("create trigger odbij_davanje before insert on evidencija for each row "
+        "set new.id = if(new.id_davatelja = 1, null, new.id)");
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stage(3, 81517, 1);
+        stage(1, 81517, 30, "01777");
+        stage(2, 81517, 1);
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, 2);
+    ASSERT_EQ(outcome.failures.size(), 1U);
+    EXPECT_EQ(outcome.failures.front().rfind("Horvat Ana (1): ", 0), 0U) << outcome.failures.front();
+    EXPECT_EQ(donor(1), "10|20|81600|81700|040555|091000|Stara 5");
+    EXPECT_EQ(donor(2), "0|1|81517|81639|||");
+    EXPECT_EQ(value("select group_concat(id_davatelja order by id_davatelja) from evidencija"),
+              "2,3");
+    EXPECT_NE(donations::postingMessage(outcome).find("Nije upisano: 1"), std::string::npos);
+}
+
+// Within one batch a donor named by two rows sees the first row's change, a row named twice is
+// posted once, and the award rows of the totals reached are marked or reported.
+TEST_F(ImportDatabaseTest, RowsOfOneBatchFollowEachOtherAsTheyWouldOneByOne) {
+    sql("insert into akcije (id, opis, datum, opis_davalista) values (2, 'Druga', 81600, "
+        "'Dom zdravlja')");
+    sql("insert into katpriznanja (id, opis, spol, min) values (1, 'prvo', 'Z', 1), "
+        "(2, 'drugo', 'Z', 2)");
+    sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+        "values (1, 2, 2, 'XX')");
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stage(2, 81600, 2, "01333", 2);
+        stage(2, 81517, 1, "01222", 1);
+        stage(2, 81517, 1, "01999", 1); // the same donation again
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, 2);
+    EXPECT_EQ(outcome.skipped, 1);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_EQ(outcome.awarded, 1);
+    ASSERT_EQ(outcome.notices.size(), 1U);
+    EXPECT_EQ(outcome.notices.front().rfind("Ne postoji u evidenciji davatelj: 2 Kovac Iva.", 0), 0U)
+        << outcome.notices.front();
+    // Rows in the staged order: the later date stays, the second row's phone is the last taken.
+    EXPECT_EQ(donor(2), "0|1|81600|81723|01222||");
+    EXPECT_EQ(value("select group_concat(concat(id, ':', id_akcije, ':', brdavanja) order by id) "
+                    "from evidencija"),
+              "1:2:2,2:1:1");
+    EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "NE");
 }
 
 TEST_F(ImportDatabaseTest, AControlPassOverNoRowsOffersNoPosting) {

@@ -62,19 +62,11 @@ int showTheInvitations(rt::ui::UserDriver& ui, const std::string& ready, const s
         statements.push_back(rt::utf8ToCp1250(statement));
     }
     screenshot::addRows(ui, statements);
-    const auto frame = ui.findWindow("VUZ Solvara")->id;
-    ui.press(frame, ui.findPressable(frame, "Ispis"));
-    if (!screenshot::waitForWindow(ui, rt::utf8ToCp1250("Meni izvještaja"))) {
-        std::cerr << "the report menu did not open\n";
+    const auto opened = screenshot::openReportMenu(ui, {"Akcije", "Naljepnice i SMS pozivi"});
+    if (!opened) {
         return 1;
     }
-    ui.waitIdle(testsupport::patience);
-    const auto menu = ui.findWindow(rt::utf8ToCp1250("Meni izvještaja"))->id;
-    const int tree = ui.findControl(menu, "?List1");
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Akcije"));
-    ui.waitIdle(testsupport::patience);
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Naljepnice i SMS pozivi"));
-    ui.waitIdle(testsupport::patience);
+    const auto menu = *opened;
     ui.type(menu, ui.findControl(menu, "?LOC:AKCIJA:13"), "5");
     ui.waitIdle(testsupport::patience);
     ui.press(menu, ui.findControl(menu, "?OtvoriSMS"));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -61,6 +62,27 @@ inline void addRows(rt::ui::UserDriver& ui, std::vector<std::string> statements)
         },
         25000);
     ui.waitIdle(testsupport::patience);
+}
+
+// Opens the report menu from the frame's toolbar and chooses its entries (texts in Windows-1250)
+// one after the other in the tree; the menu's window, or none (and said why).
+inline std::optional<rt::ui::WindowId> openReportMenu(rt::ui::UserDriver& ui,
+                                                      const std::vector<std::string>& entries) {
+    const auto frame = ui.findWindow("VUZ Solvara")->id;
+    ui.press(frame, ui.findPressable(frame, "Ispis"));
+    const std::string caption = "Meni izvje\x9Ataja"; // "Meni izvještaja" in Windows-1250
+    if (!waitForWindow(ui, caption)) {
+        std::cerr << "the report menu did not open\n";
+        return std::nullopt;
+    }
+    ui.waitIdle(10s);
+    const auto menu = ui.findWindow(caption)->id;
+    const int tree = ui.findControl(menu, "?List1");
+    for (const std::string& entry : entries) {
+        ui.selectRow(menu, tree, ui.findRow(menu, tree, entry));
+        ui.waitIdle(10s);
+    }
+    return menu;
 }
 
 // Once every window waits: creates `ready`, then waits (at most a minute) for `done`.

@@ -1,0 +1,54 @@
+#pragma once
+
+// Statements over many whole records of an SQL table at once, with every value bound:
+//
+//     BoundStatement s("SELECT " + recordSelectList(DAVATELJI.declaration()) + " FROM " +
+//                      sqlTableOf(DAVATELJI) + " WHERE id IN (");
+//     ... s << Value(id) ...
+//     DAVATELJI.sql(s.text(), s.parameters());
+//     while (DAVATELJI.next()) { ... whole records in the buffer ... }
+//
+//     const RecordStatement insert = insertRecords(EVIDENCIJA, records);
+//     EVIDENCIJA.sqlEach(insert.text, insert.sets); // one statement, one set per record
+//
+// Values are written as the table's driver writes them on add and put: texts without the
+// blanks that pad them, a field kept as NULL when zero as NULL.
+
+#include "runtime/data/bound_statement.h"
+#include "runtime/data/table.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt::data {
+
+// The table's name in SQL as its driver uses it (`db`.`table` or `table`).
+std::string sqlTableOf(const TableBase& table);
+
+// The columns of every field in declaration order (NULL for an array field), so that a
+// statement's rows read with next() fill whole records.
+std::string recordSelectList(const TableDeclaration& table);
+
+// A statement for one record and the values of each record (Table::sqlEach).
+struct RecordStatement {
+    std::string text;
+    std::vector<std::vector<Value>> sets;
+};
+
+// INSERT INTO table (every column) VALUES (?, ...), one set of values per record buffer.
+RecordStatement insertRecords(const TableBase& table, const std::vector<const std::byte*>& records);
+
+// UPDATE table SET (the columns of `fields`) WHERE (the primary key): each record buffer
+// overwrites those columns of the row of its primary key.
+RecordStatement updateRecords(const TableBase& table, const std::vector<std::size_t>& fields,
+                              const std::vector<const std::byte*>& records);
+
+// The fields (with a column, outside the primary key) in which any pair of record buffers
+// (before, after) differs.
+std::vector<std::size_t>
+changedFields(const TableDeclaration& table,
+              const std::vector<std::pair<const std::byte*, const std::byte*>>& records);
+
+} // namespace rt::data
