@@ -75,12 +75,12 @@ inline std::optional<rt::ui::WindowId> openReportMenu(rt::ui::UserDriver& ui,
         std::cerr << "the report menu did not open\n";
         return std::nullopt;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto menu = ui.findWindow(caption)->id;
     const int tree = ui.findControl(menu, "?List1");
     for (const std::string& entry : entries) {
         ui.selectRow(menu, tree, ui.findRow(menu, tree, entry));
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
     }
     return menu;
 }
