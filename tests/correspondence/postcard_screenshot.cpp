@@ -1,9 +1,10 @@
-// postcard_screenshot READY DONE [preview|labels]: runs vomar in this process on the Qt backend
+// postcard_screenshot READY DONE [preview|labels|set]: runs vomar in this process on the Qt backend
 // of the current display, logs in with the default user, fills the postcard queue and a
 // coordinate set, opens the queue from the report menu's postcard tab (with "preview": prints
 // the second side of the postcards into the preview; with "labels": instead fills the label
 // buffer and a sheet, opens the buffer from the report menu and prints its labels from the
-// second row into the preview), creates the file READY once every window waits for its user,
+// second row into the preview; with "set": the form of coordinate set 1 from the frame's
+// menu, with its Report template), creates the file READY once every window waits for its user,
 // then waits (at most a minute) for the file DONE and ends.
 //
 //   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
@@ -12,6 +13,8 @@
 //       scripts/frame-screenshot docs/screenshots/postcard-preview.png preview
 //   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
 //       scripts/frame-screenshot docs/screenshots/label-preview.png labels
+//   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
+//       scripts/frame-screenshot docs/screenshots/postcard-coordinates.png set
 #include "correspondence/label_sheet.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
@@ -138,6 +141,29 @@ int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::s
     return 0;
 }
 
+int showTheSet(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done) {
+    writeOnAThread(ui, writeCoordinateSet);
+    const auto frame = ui.findWindow("VUZ Solvara")->id;
+    ui.press(frame, ui.findPressable(frame, "Koordinate ispisa dopisnice"));
+    if (!screenshot::waitForWindow(ui, "Pregled koordinata ispisa dopisinica")) {
+        std::cerr << "the coordinate sets did not open\n";
+        return 1;
+    }
+    ui.waitIdle(10s);
+    const auto list = ui.findWindow("Pregled koordinata ispisa dopisinica")->id;
+    ui.press(list, ui.findPressable(list, "&Promjena"));
+    if (!screenshot::waitForWindow(ui, "Promjena")) {
+        std::cerr << "the form did not open\n";
+        return 1;
+    }
+    ui.waitIdle(10s);
+    const auto form = ui.findWindow("Promjena")->id;
+    ui.press(form, ui.findControl(form, "?BUTTON3"));
+    ui.waitIdle(10s);
+    screenshot::readyForThePicture(ui, ready, done);
+    return 0;
+}
+
 int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done,
                      const std::string& mode) {
     if (!screenshot::logIn(ui)) {
@@ -145,6 +171,9 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
     }
     if (mode == "labels") {
         return showTheLabels(ui, ready, done);
+    }
+    if (mode == "set") {
+        return showTheSet(ui, ready, done);
     }
     screenshot::addRows(ui, {rt::utf8ToCp1250(queue)});
     writeOnAThread(ui, writeCoordinateSet);
@@ -180,7 +209,7 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels]\n";
+        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels|set]\n";
         return 2;
     }
     const std::string ready = argv[1];
