@@ -1,5 +1,6 @@
 #include "correspondence/label_buffer.h"
 
+#include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "pattern/pick_list.h"
@@ -22,10 +23,6 @@ using namespace pattern;
 using rt::ui::EventKind;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 struct LabelBufferState {
     std::int32_t count = 0; // L:BROJNALJEPNICA

@@ -2,6 +2,7 @@
 
 #include "correspondence/label_report.h"
 #include "correspondence/label_sheet.h"
+#include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "runtime/core/cp1250.h"
@@ -24,10 +25,6 @@ using namespace pattern;
 using rt::ui::EventKind;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 // The highest code in the file, 0 when there is none.
 std::int64_t highestCode() {

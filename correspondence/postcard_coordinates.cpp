@@ -1,5 +1,6 @@
 #include "correspondence/postcard_coordinates.h"
 
+#include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "runtime/core/cp1250.h"
@@ -22,10 +23,6 @@ using namespace pattern;
 using rt::ui::EventKind;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 // The number of the set added last (the file's record order), 0 when there is none.
 std::int32_t lastAddedNumber() {
@@ -182,7 +179,7 @@ BrowseConfig coordinateSetList() {
                 state->copy = w.button("Kopiraj koordinate", "?BUTTON6")
                                   .setTip(cp("Kopira označene postavke koordinati na sljedeći "
                                              "redni broj(ID)"))
-                                  .at(4, 176, 90, 14)
+                                  .at(4, 3, 90, 14)
                                   .id();
             },
         .takeEvent =
@@ -224,7 +221,7 @@ FormConfig coordinateSetForm() {
                     .at(82, 41, 230, 12);
                 state->fontButton = w.button("Font", "?BUTTON3:3").at(316, 40, 40, 14).id();
                 state->colourButton = w.button("Color", "?BUTTON3:4").at(358, 40, 40, 14).id();
-                w.string("Pomicanje cijelog izvještaja").at(230, 60, 120, 10);
+                w.string(cp("Pomicanje cijelog izvještaja")).at(230, 60, 120, 10);
             },
         .takeEvent =
             [state](Form& form, const rt::ui::Event& e) {

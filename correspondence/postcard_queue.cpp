@@ -1,6 +1,7 @@
 #include "correspondence/postcard_queue.h"
 
 #include "correspondence/postcard_report.h"
+#include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "runtime/core/cp1250.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr std::size_t coordinatesStack = 25000;
 constexpr int firstDayColumn = 6; // "Datum 1"; "Vrijeme 4" is column 13
-
-std::string cp(const char* utf8) {
-    return rt::utf8ToCp1250(utf8);
-}
 
 // Day text n and time text n of the row in the buffer.
 std::pair<std::string_view, std::string_view> dayOfRow(const DopisniceRecord& row, int n) {

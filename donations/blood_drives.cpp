@@ -14,7 +14,6 @@
 #include "runtime/ui/message_box.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
-#include "shell/services/referential_integrity.h"
 
 #include <memory>
 
@@ -188,7 +187,6 @@ pattern::FormConfig driveForm() {
     c.numberKey = AKC_PRIMARY.index;
     c.uniqueKeys = {{AKC_PRIMARY.index, "akc:PRIMARY"},
                     {AKC_KODDOOPISIDDAVALISTA.index, "akc:KOdDoOpisIddavalista"}};
-    c.integrity = {RISNAP_AKCIJE, RIUPDATE_AKCIJE, RIDELETE_AKCIJE};
     c.windowRect = {0, 0, 330, 170};
 
     struct Controls {

@@ -146,11 +146,12 @@ pattern::BrowseConfig donationRecords() {
                 if (e.kind != EventKind::Accepted) {
                     return false;
                 }
-                const char* list = e.control == state->pickDonor   ? "DAVATELJI"
-                                   : e.control == state->pickSite  ? "MJESTA_DAVANJA"
-                                   : e.control == state->pickDrive ? "AKCIJE"
-                                                                   : nullptr;
-                if (list != nullptr) {
+                const shell::WindowName list =
+                    e.control == state->pickDonor   ? shell::WindowName{"DAVATELJI"}
+                    : e.control == state->pickSite  ? shell::WindowName{"MJESTA_DAVANJA"}
+                    : e.control == state->pickDrive ? shell::WindowName{"AKCIJE"}
+                                                    : shell::WindowName{};
+                if (*list.name != 0) {
                     // The row the pick list leaves in its buffer is the new range, chosen or not.
                     pattern::pickFrom(list);
                     browse.refreshWindow();

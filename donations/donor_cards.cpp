@@ -61,7 +61,7 @@ DonorRowsConfig donationRows() {
                     {"Adresa", "EVI:ADRESA", "@s99", 70},
                     {"Mesto", "EVI:MJESTO", "@s100", 60},
                     {cp("Adresa davališta"), "EVI:ADRESADAVALISTA", "@s100", 70}},
-        .formName = "UNOSEVIDAVANJA2",
+        .formName = shell::WindowName{"UNOSEVIDAVANJA2"},
         .listEquate = "?Davanja",
     };
 }
@@ -82,7 +82,7 @@ DonorRowsConfig awardRows() {
                     {"Primio priznanje", "EV:PRIMIOPRIZNANJE", "@s2", 50, Align::Center},
                     {"Napomena", "EV:NAPOMENA", "@s221", 120},
                     {"id_davatelja", "EV:ID_DAVATELJA", "@n07", 0, Align::Right}},
-        .formName = "UNOSPRIZNANJA",
+        .formName = shell::WindowName{"UNOSPRIZNANJA"},
         .listEquate = "?Priznanja",
         .styleRow =
             [](const std::byte* record, rt::ui::ListRow& row) {

@@ -10,6 +10,7 @@
 #include "runtime/data/table.h"
 #include "runtime/ui/geometry.h"
 #include "runtime/ui/list_model.h"
+#include "shell/services/window_catalog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@ struct DonorRowsConfig {
     std::size_t primaryKey = 0;
     std::string donorField{}; // the field a new row takes the donor number in
     std::vector<DonorRowsColumn> columns{};
-    std::string formName{}; // the form called by name with the request
+    shell::WindowName formName{}; // the form called by name with the request
     std::string listEquate{};
     // Fills computed cells of a row from its record (the category's minimum).
     std::function<void(const std::byte* record, rt::ui::ListRow& row)> styleRow{};

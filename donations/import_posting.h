@@ -5,8 +5,9 @@
 // award row of the category that the new total reaches are brought up to date. The rows are
 // posted in batches, each in one transaction (the donations, the donors, the award rows); when
 // a batch fails, its rows are posted one by one, each in a transaction of its own, so that a
-// row that fails leaves nothing behind and its donor as it was. A row whose donation is already recorded (same
-// donor, drive and date) is passed over, so posting the same rows twice changes nothing.
+// row that fails leaves nothing behind and its donor as it was. A row whose donation is already
+// recorded (same donor, drive and date) is passed over, so posting the same rows twice changes
+// nothing.
 //
 // DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA, DAVALISTA, QXSELECT and the
 // staging file must be open on the calling thread.

@@ -233,8 +233,7 @@ private:
         if (pairs.empty()) {
             return true;
         }
-        BoundStatement s("SELECT " +
-                         rt::data::recordSelectList(EVIDENCIJAPRIZNANJA.declaration()) +
+        BoundStatement s("SELECT " + rt::data::recordSelectList(EVIDENCIJAPRIZNANJA.declaration()) +
                          " FROM " + rt::data::sqlTableOf(EVIDENCIJAPRIZNANJA) +
                          " WHERE (id_davatelja, kategorija) IN (");
         bool firstPair = true;
@@ -307,8 +306,9 @@ private:
     }
 
     // The rows (as read, as they are to be) written back: the columns that changed in any.
-    static bool writeChanges(rt::data::TableBase& table,
-                             const std::vector<std::pair<const std::byte*, const std::byte*>>& rows) {
+    static bool
+    writeChanges(rt::data::TableBase& table,
+                 const std::vector<std::pair<const std::byte*, const std::byte*>>& rows) {
         const auto fields = rt::data::changedFields(table.declaration(), rows);
         if (fields.empty()) {
             return true;

@@ -4,6 +4,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/record_sql.h"
 #include "shell/services/check_open.h"
 #include "shell/services/datamodel_tables.h"
 
@@ -149,12 +150,58 @@ bool findDonorBy(rt::data::Key<DavateljiRecord> key) {
     return true;
 }
 
+// Rows whose donors are looked up together, in one statement.
+constexpr std::size_t donorLookupRows = 500;
+
 void setDonorKeyFromRow() {
     DAVATELJI.clear();
     DAVATELJI->PREZIME = rt::clip(PODCSV->PREZIME.view());
     DAVATELJI->IME = rt::clip(PODCSV->IME.view());
     DAVATELJI->DATUMR = PODCSV->DATUMR;
     DAVATELJI->KRVNAGRUPA = rt::trim(PODCSV->KGRUPA.view());
+}
+
+// The donors of rows[first...] by surname, first name, birth date and blood group, looked up
+// together as each row's would be alone (lookUpSheetDonor).
+void lookUpSheetDonors(std::vector<PodcsvRecord>& rows, std::size_t first,
+                       const std::map<std::string, std::string>& collations) {
+    if (first >= rows.size()) {
+        return;
+    }
+    std::vector<DavateljiRecord> keys;
+    keys.reserve(rows.size() - first);
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        *PODCSV = rows[i];
+        setDonorKeyFromRow();
+        keys.push_back(*DAVATELJI);
+    }
+    std::vector<const std::byte*> records;
+    for (const auto& key : keys) {
+        records.push_back(reinterpret_cast<const std::byte*>(&key));
+    }
+    const auto lookup =
+        rt::data::firstByKey(DAVATELJI, DA_KONTROLA2.index,
+                             DAVATELJI.declaration().fieldIndex("DA:ID"), records, collations);
+    std::vector<std::int32_t> found(keys.size(), 0);
+    bool read = QXSELECT.sql(lookup.text(), lookup.parameters());
+    std::vector<bool> answered(keys.size(), false); // the first row of an index answers
+    while (read && QXSELECT.next()) {
+        const auto index = static_cast<std::size_t>(rt::valInteger(rt::trim(QXSELECT->P1.view())));
+        if (index < found.size() && !answered[index]) {
+            found[index] = static_cast<std::int32_t>(rt::valInteger(rt::trim(QXSELECT->P2.view())));
+            answered[index] = true;
+        }
+    }
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        if (read) {
+            rows[i].IDDAVATELJA = found[i - first];
+            continue;
+        }
+        // The statement failed: each row alone.
+        *PODCSV = rows[i];
+        lookUpSheetDonor();
+        rows[i] = *PODCSV;
+    }
 }
 
 } // namespace
@@ -318,6 +365,8 @@ std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t fro
     cancelled = false;
     const int direction = from <= to ? 1 : -1;
     ReadLookups lookups;
+    std::size_t withoutDonor = 0; // the rows from here on wait for their donor's lookup
+    const auto collations = rt::data::textCollations(DAVATELJI);
     for (std::int32_t row = from;; row += direction) {
         ++read;
         const auto at = [&](const char* column) {
@@ -343,9 +392,12 @@ std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t fro
         setText(PODCSV->DAOKRV, at("O"));
         setText(PODCSV->NAZIVDAVALISTA, at("Q"));
         lookups.placesAndDrive();
-        lookUpSheetDonor();
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             rows.push_back(*PODCSV);
+        }
+        if (rows.size() - withoutDonor == donorLookupRows) {
+            lookUpSheetDonors(rows, withoutDonor, collations);
+            withoutDonor = rows.size();
         }
         if (step && !step()) {
             cancelled = true;
@@ -355,6 +407,7 @@ std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t fro
             break;
         }
     }
+    lookUpSheetDonors(rows, withoutDonor, collations);
     return rows;
 }
 

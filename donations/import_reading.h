@@ -8,8 +8,8 @@
 // A list is checked before anything changes: a missing, unreadable, empty or foreign file
 // leaves the staging file as it was.
 //
-// The tables DAVALISTA, NASELJA, DAVATELJI, AKCIJE and the staging file must be open on the
-// calling thread.
+// The tables DAVALISTA, NASELJA, DAVATELJI, AKCIJE, QXSELECT and the staging file must be open on
+// the calling thread.
 
 #include "shell/services/datamodel_files.h"
 

@@ -6,6 +6,7 @@
 #include "runtime/core/text.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
+#include "shell/services/window_catalog.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +40,7 @@ std::string decimalText(const rt::Decimal& number, std::size_t digits = 0) {
 // One linked number of the row.
 struct Lookup {
     const char* field;
-    const char* list; // the pick list in the window catalogue
+    shell::WindowName list; // the pick list in the window catalogue
     std::function<std::int32_t&()> number;
     std::function<bool()> read;           // the row of the number into its buffer
     std::function<void()> prepare;        // the buffer's number before the pick list opens
@@ -49,14 +50,16 @@ struct Lookup {
 
 const std::vector<Lookup>& lookups() {
     static const std::vector<Lookup> all = {
-        {"POD:IDDAVATELJA", "DAVATELJI", []() -> std::int32_t& { return PODCSV->IDDAVATELJA; },
+        {"POD:IDDAVATELJA", shell::WindowName{"DAVATELJI"},
+         []() -> std::int32_t& { return PODCSV->IDDAVATELJA; },
          [] {
              DAVATELJI.clear();
              DAVATELJI->ID = PODCSV->IDDAVATELJA;
              return DAVATELJI.get(DA_PRIMARY);
          },
          [] { DAVATELJI->ID = PODCSV->IDDAVATELJA; }, [] { return DAVATELJI->ID; }, takeOverDonor},
-        {"POD:SIFRAMJESTA", "NASELJA", []() -> std::int32_t& { return PODCSV->SIFRAMJESTA; },
+        {"POD:SIFRAMJESTA", shell::WindowName{"NASELJA"},
+         []() -> std::int32_t& { return PODCSV->SIFRAMJESTA; },
          [] {
              NASELJA.clear();
              NASELJA->SIFRANASELJA = PODCSV->SIFRAMJESTA;
@@ -67,7 +70,8 @@ const std::vector<Lookup>& lookups() {
              PODCSV->MJESTO = rt::clip(NASELJA->NAZIVNASELJA.view());
              PODCSV->PTT = NASELJA->PTT.view();
          }},
-        {"POD:IDAKCIJE", "AKCIJE", []() -> std::int32_t& { return PODCSV->IDAKCIJE; },
+        {"POD:IDAKCIJE", shell::WindowName{"AKCIJE"},
+         []() -> std::int32_t& { return PODCSV->IDAKCIJE; },
          [] {
              AKCIJE.clear();
              AKCIJE->ID = PODCSV->IDAKCIJE;
@@ -75,7 +79,7 @@ const std::vector<Lookup>& lookups() {
          },
          [] { AKCIJE->ID = PODCSV->IDAKCIJE; }, [] { return AKCIJE->ID; },
          [] { PODCSV->DATUM = AKCIJE->DATUM; }},
-        {"POD:SIFDAVALISTA", "MJESTA_DAVANJA",
+        {"POD:SIFDAVALISTA", shell::WindowName{"MJESTA_DAVANJA"},
          []() -> std::int32_t& { return PODCSV->SIFDAVALISTA; },
          [] {
              DAVALISTA.clear();

@@ -118,6 +118,7 @@ void AKCIJADOPISNICE(ReportCriteria& c) {
         postcardDays(drive.DATUM, drive.DODATUMA, [](rt::DayNumber d) { return isHoliday(d); });
     const std::string time = clipped(drive.ODDO.view());
     std::int64_t counter = 0;
+    std::int64_t added = 0;
     while (QXREPORT.next()) {
         ++counter;
         c.PROGRES =
@@ -140,7 +141,10 @@ void AKCIJADOPISNICE(ReportCriteria& c) {
         }
         DOPISNICE.clear();
         DopisniceRecord& row = *DOPISNICE;
-        row.IDP = 0;
+        // The emptied queue numbers its rows 1, 2, 3... in the order of the selection; the
+        // number is given here, so that a database whose idp is no auto-increment column
+        // yet (made before it became one) numbers them the same.
+        row.IDP = static_cast<std::int32_t>(added + 1);
         row.PREZIMEIME = clipped(reportColumn(2)) + " " + clipped(reportColumn(1));
         row.ADRESA = clipped(reportColumn(3));
         row.MJESTO = placeWithPostalCode(reportColumn(4));
@@ -149,7 +153,9 @@ void AKCIJADOPISNICE(ReportCriteria& c) {
         row.IDORGANIZACIJE = organisation;
         row.NAZIVORGANIZACIJE = clipped(reportColumn(6));
         row.NAPOMENA = trimmed(drive.NAPOMENA.view());
-        DOPISNICE.add();
+        if (DOPISNICE.add()) {
+            ++added;
+        }
     }
     shell::openPostcardQueue(c.KORDINATEDOPISNICE);
 }

@@ -52,14 +52,14 @@ std::string cut32(std::string text) {
 // A number field that names a row of a register, with its lookup button and the name shown
 // beside it.
 struct Lookup {
-    Lookup(std::int32_t* v, const char* w, std::function<bool(std::int32_t)> r,
+    Lookup(std::int32_t* v, shell::WindowName w, std::function<bool(std::int32_t)> r,
            std::function<std::int32_t()> p, std::function<std::string()> n,
            std::function<void(ReportCriteria&)> a = {})
         : value(v), window(w), read(std::move(r)), picked(std::move(p)), name(std::move(n)),
           after(std::move(a)) {}
 
     std::int32_t* value = nullptr;
-    const char* window = "";                // the register's pick list in the catalogue
+    shell::WindowName window;               // the register's pick list in the catalogue
     std::function<bool(std::int32_t)> read; // reads the row by its key; true when found
     std::function<std::int32_t()> picked;   // the number of the row the pick list left
     std::function<std::string()> name;      // the text beside the field
@@ -175,7 +175,7 @@ void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, cons
     lookups_.push_back(std::move(lookup));
     Lookup& kept = lookups_.back();
     window_.string({}, parent)
-        .use(rt::ui::bind(kept.shown, std::string(kept.window) + ":NAZIV"))
+        .use(rt::ui::bind(kept.shown, std::string(kept.window.name) + ":NAZIV"))
         .at(x + 138, y, 90, 10);
 }
 
@@ -185,7 +185,7 @@ void ReportMenu::counts(int parent, int y) {
 }
 
 Lookup ReportMenu::settlementLookup(std::int32_t& value) {
-    return {&value, "NASELJA",
+    return {&value, shell::WindowName{"NASELJA"},
             [](std::int32_t v) {
                 NASELJA.clear();
                 NASELJA->SIFRANASELJA = v;
@@ -195,7 +195,7 @@ Lookup ReportMenu::settlementLookup(std::int32_t& value) {
 }
 
 Lookup ReportMenu::organisationLookup(std::int32_t& value) {
-    return {&value, "ORGANIZACIJE",
+    return {&value, shell::WindowName{"ORGANIZACIJE"},
             [](std::int32_t v) {
                 ORGANIZACIJE.clear();
                 ORGANIZACIJE->ID = v;
@@ -206,7 +206,7 @@ Lookup ReportMenu::organisationLookup(std::int32_t& value) {
 
 Lookup ReportMenu::driveLookup(std::int32_t& value, std::function<void(ReportCriteria&)> after) {
     return {&value,
-            "AKCIJE",
+            shell::WindowName{"AKCIJE"},
             [](std::int32_t v) {
                 AKCIJE.clear();
                 AKCIJE->ID = v;
@@ -294,7 +294,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         break;
     case 8:
         lookupField(t, "Davatelj:",
-                    {&c_.SIFRADAVATELJA, "DAVATELJI",
+                    {&c_.SIFRADAVATELJA, shell::WindowName{"DAVATELJI"},
                      [](std::int32_t v) {
                          DAVATELJI.clear();
                          DAVATELJI->ID = v;
@@ -309,7 +309,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         break;
     case 10:
         lookupField(t, "Šifra županije:",
-                    {&c_.ZUPANIJA, "ZUPANIJE",
+                    {&c_.ZUPANIJA, shell::WindowName{"ZUPANIJE"},
                      [](std::int32_t v) {
                          ZUPANIJE.clear();
                          ZUPANIJE->SIFRAZUPANIJE = static_cast<std::uint16_t>(v);
@@ -325,7 +325,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         sexOption(t, 4, 76, true);
         const auto category = [this](std::int32_t& value, const char* label, bool sex) {
             return Lookup{&value,
-                          "KATPRIZNAJA",
+                          shell::WindowName{"KATPRIZNAJA"},
                           [](std::int32_t v) {
                               KATPRIZNANJA.clear();
                               KATPRIZNANJA->ID = v;
@@ -381,7 +381,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
     case 14:
         lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20, "?LOC:AKCIJA:14");
         lookupField(t, "Vrsta koordinata:",
-                    {&c_.KORDINATEDOPISNICE, "KORDINATEISPISADOPISNICE",
+                    {&c_.KORDINATEDOPISNICE, shell::WindowName{"KORDINATEISPISADOPISNICE"},
                      [](std::int32_t v) {
                          KORDINATEDOPISNICA.clear();
                          KORDINATEDOPISNICA->ID = v;

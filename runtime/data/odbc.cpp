@@ -490,10 +490,10 @@ bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
                 column.indicators[i] = static_cast<SQLLEN>(text.size());
             }
             const bool decimal = kind == Parameter::Kind::DecimalText;
-            r = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR,
-                                 decimal ? SQL_DECIMAL : SQL_VARCHAR, std::max<SQLULEN>(1, width - 1),
-                                 decimal ? 2 : 0, column.texts.data(), static_cast<SQLLEN>(width),
-                                 column.indicators.data());
+            r = SQLBindParameter(
+                stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, decimal ? SQL_DECIMAL : SQL_VARCHAR,
+                std::max<SQLULEN>(1, width - 1), decimal ? 2 : 0, column.texts.data(),
+                static_cast<SQLLEN>(width), column.indicators.data());
         }
         if (!ok(r)) {
             failure_ = diagnostic();

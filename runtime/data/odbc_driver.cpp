@@ -481,8 +481,7 @@ public:
         return std::make_unique<SqlResultCursor>(*this, std::move(s));
     }
 
-    bool sqlEach(std::string_view statement,
-                 const std::vector<std::vector<Value>>& sets) override {
+    bool sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets) override {
         std::vector<std::vector<Parameter>> bound;
         bound.reserve(sets.size());
         for (const auto& set : sets) {

@@ -1,9 +1,11 @@
 #include "runtime/data/record_sql.h"
 
 #include "runtime/data/field_access.h"
+#include "runtime/data/odbc.h"
 #include "runtime/data/sql_literal.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace rt::data {
 
@@ -19,14 +21,11 @@ std::vector<std::size_t> keyFields(const TableDeclaration& table) {
     return key;
 }
 
-Value fieldParameter(const FieldDeclaration& f, const std::byte* record) {
-    if (isText(f.kind)) {
-        return Value(fieldText(f, record));
-    }
-    if (f.kind == FieldKind::Decimal) {
-        return Value(fieldText(f, record)).number();
-    }
-    return Value(fieldInteger(f, record));
+// A name of letters, digits and underscores only.
+bool plainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    });
 }
 
 // The place of a field's value: a field kept as NULL when zero, or numbered by the database
@@ -40,7 +39,7 @@ std::vector<Value> valuesOf(const TableDeclaration& table, const std::vector<std
     std::vector<Value> values;
     values.reserve(fields.size());
     for (std::size_t f : fields) {
-        values.push_back(fieldParameter(table.fields[f], record));
+        values.push_back(fieldValue(table, f, record));
     }
     return values;
 }
@@ -61,7 +60,8 @@ std::string recordSelectList(const TableDeclaration& table) {
     return list;
 }
 
-RecordStatement insertRecords(const TableBase& table, const std::vector<const std::byte*>& records) {
+RecordStatement insertRecords(const TableBase& table,
+                              const std::vector<const std::byte*>& records) {
     const TableDeclaration& t = table.declaration();
     std::vector<std::size_t> fields;
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -103,6 +103,73 @@ RecordStatement updateRecords(const TableBase& table, const std::vector<std::siz
     all.insert(all.end(), key.begin(), key.end());
     for (const std::byte* record : records) {
         s.sets.push_back(valuesOf(t, all, record));
+    }
+    return s;
+}
+
+std::map<std::string, std::string> textCollations(const TableBase& table) {
+    std::map<std::string, std::string> collations;
+    const TableDeclaration& t = table.declaration();
+    auto connection = odbc::threadConnection(t.owner ? t.owner() : std::string());
+    if (!connection) {
+        return collations;
+    }
+    odbc::Statement statement(connection);
+    if (!statement.executeDirect("SHOW FULL COLUMNS FROM " + sqlTableOf(table))) {
+        return collations;
+    }
+    odbc::Row row;
+    bool failed = false;
+    while (statement.fetch(row, failed)) {
+        if (row.size() > 2 && row[0] && row[2]) {
+            collations[*row[0]] = *row[2];
+        }
+    }
+    return collations;
+}
+
+BoundStatement firstByKey(const TableBase& table, std::size_t key, std::size_t result,
+                          const std::vector<const std::byte*>& records,
+                          const std::map<std::string, std::string>& collations) {
+    const TableDeclaration& t = table.declaration();
+    const KeyDeclaration& k = t.keys.at(key);
+    const auto column = [&](std::size_t f) {
+        const std::string c = "t." + sqlIdentifier(t.fields[f].column);
+        return t.fields[f].nullWhenZero ? "IFNULL(" + c + ",0)" : c;
+    };
+    BoundStatement s("SELECT v.n,t.");
+    s << std::string_view(sqlIdentifier(t.fields[result].column)) << " FROM (";
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        s << (r == 0 ? "SELECT " : " UNION ALL SELECT ") << Value(static_cast<std::int64_t>(r))
+          << (r == 0 ? " AS n" : "");
+        for (std::size_t i = 0; i < k.components.size(); ++i) {
+            s << "," << fieldValue(t, k.components[i].field, records[r])
+              << std::string_view(r == 0 ? " AS k" + std::to_string(i) : std::string());
+        }
+    }
+    s << ") v LEFT JOIN " << std::string_view(sqlTableOf(table)) << " t ON ";
+    for (std::size_t i = 0; i < k.components.size(); ++i) {
+        const FieldDeclaration& f = t.fields[k.components[i].field];
+        const std::string value = "v.k" + std::to_string(i);
+        s << (i == 0 ? "" : " AND ") << "t." << std::string_view(sqlIdentifier(f.column));
+        if (f.nullWhenZero) {
+            // As a keyed read compares: a zero kept as NULL is NULL.
+            s << " <=> NULLIF(" << std::string_view(value) << ",0)";
+            continue;
+        }
+        s << " = " << std::string_view(value);
+        // A text compares by the column's own collation, as a bound value does.
+        const auto collation = collations.find(f.column);
+        if (isText(f.kind) && collation != collations.end() && plainName(collation->second)) {
+            s << " COLLATE " << std::string_view(collation->second);
+        }
+    }
+    s << " ORDER BY v.n";
+    for (const auto& c : k.components) {
+        s << "," << std::string_view(column(c.field)) << (c.descending ? " DESC" : "");
+    }
+    for (std::size_t f : keyFields(t)) {
+        s << "," << std::string_view(column(f));
     }
     return s;
 }

@@ -18,6 +18,7 @@
 #include "runtime/data/table.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,18 @@ RecordStatement insertRecords(const TableBase& table, const std::vector<const st
 // overwrites those columns of the row of its primary key.
 RecordStatement updateRecords(const TableBase& table, const std::vector<std::size_t>& fields,
                               const std::vector<const std::byte*>& records);
+
+// The collation of each text column of the SQL table, by column name, as the server has it
+// (empty when it cannot be asked).
+std::map<std::string, std::string> textCollations(const TableBase& table);
+
+// One statement that reads, for each record buffer, the field `result` of the first row in
+// the order of the key whose fields equal the buffer's, compared as a keyed read (Table::get)
+// compares them (texts by the columns' `collations`): rows of the buffer's index (from 0) and
+// that value, NULL when there is no such row, in the order of the indexes.
+BoundStatement firstByKey(const TableBase& table, std::size_t key, std::size_t result,
+                          const std::vector<const std::byte*>& records,
+                          const std::map<std::string, std::string>& collations);
 
 // The fields (with a column, outside the primary key) in which any pair of record buffers
 // (before, after) differs.

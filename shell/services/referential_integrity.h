@@ -23,9 +23,6 @@
 //   RISNAP(NASELJA);                    // when the form opens on the row
 //   ... the user edits NASELJA->SIFRANASELJA ...
 //   if (RIUPDATE(NASELJA, 1) != 0) ...  // on save
-//
-// The named forms are thin entries into the same engine: RIUPDATE_NASELJA(1) is
-// RIUPDATE(NASELJA, 1).
 
 #include "runtime/data/table.h"
 #include "shell/services/datamodel_files.h"
@@ -48,36 +45,3 @@ std::optional<std::int64_t> snapshotOf(const rt::data::TableBase& table);
 void clearSnapshots();
 
 } // namespace ri
-
-#define VOMAR_RI_ENTRIES(TABLE)                                                                    \
-    inline std::int32_t RIUPDATE_##TABLE(std::uint8_t fromForm) {                                  \
-        return RIUPDATE(TABLE, fromForm);                                                          \
-    }                                                                                              \
-    inline std::int32_t RIDELETE_##TABLE() {                                                       \
-        return RIDELETE(TABLE);                                                                    \
-    }                                                                                              \
-    inline void RISNAP_##TABLE() {                                                                 \
-        RISNAP(TABLE);                                                                             \
-    }
-
-VOMAR_RI_ENTRIES(AKCIJE)
-VOMAR_RI_ENTRIES(DAVALISTA)
-VOMAR_RI_ENTRIES(DAVATELJI)
-VOMAR_RI_ENTRIES(DOPISNICE)
-VOMAR_RI_ENTRIES(ETIKETE)
-VOMAR_RI_ENTRIES(ETIKOOR)
-VOMAR_RI_ENTRIES(EVIDENCIJA)
-VOMAR_RI_ENTRIES(EVIDENCIJAPRIZNANJA)
-VOMAR_RI_ENTRIES(KATPRIZNANJA)
-VOMAR_RI_ENTRIES(KORDINATEDOPISNICA)
-VOMAR_RI_ENTRIES(LOZINKE)
-VOMAR_RI_ENTRIES(NASELJA)
-VOMAR_RI_ENTRIES(OPCINE)
-VOMAR_RI_ENTRIES(ORGANIZACIJE)
-VOMAR_RI_ENTRIES(PODCSV)
-VOMAR_RI_ENTRIES(POZIV_AKCIJA)
-VOMAR_RI_ENTRIES(PRAZNICI)
-VOMAR_RI_ENTRIES(UCENJESPOLA)
-VOMAR_RI_ENTRIES(ZUPANIJE)
-
-#undef VOMAR_RI_ENTRIES

@@ -41,4 +41,14 @@ bool runIfRegistered(std::string_view name);
 // The text shown for a window that is not built yet.
 std::string windowNotAvailableText(std::string_view name);
 
+// A window's name kept as data until the window is started: a lookup's pick list, the form of
+// a linked list. It is written out where it is given, WindowName{"NASELJA"}, so that every
+// name the program may start can be found in its sources and checked against the catalogue.
+struct WindowName {
+    constexpr WindowName() = default;
+    constexpr explicit WindowName(const char* text) : name(text) {}
+    constexpr operator std::string_view() const { return name; } // NOLINT: a name is a text
+    const char* name = "";
+};
+
 } // namespace shell

@@ -1,9 +1,10 @@
-// postcard_screenshot READY DONE [preview|labels]: runs vomar in this process on the Qt backend
+// postcard_screenshot READY DONE [preview|labels|set]: runs vomar in this process on the Qt backend
 // of the current display, logs in with the default user, fills the postcard queue and a
 // coordinate set, opens the queue from the report menu's postcard tab (with "preview": prints
 // the second side of the postcards into the preview; with "labels": instead fills the label
 // buffer and a sheet, opens the buffer from the report menu and prints its labels from the
-// second row into the preview), creates the file READY once every window waits for its user,
+// second row into the preview; with "set": the form of coordinate set 1 from the frame's
+// menu, with its Report template), creates the file READY once every window waits for its user,
 // then waits (at most a minute) for the file DONE and ends.
 //
 //   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
@@ -12,11 +13,14 @@
 //       scripts/frame-screenshot docs/screenshots/postcard-preview.png preview
 //   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
 //       scripts/frame-screenshot docs/screenshots/label-preview.png labels
+//   VOMAR_SCREENSHOT_TOOL=build/tests/correspondence/postcard_screenshot
+//       scripts/frame-screenshot docs/screenshots/postcard-coordinates.png set
 #include "correspondence/label_sheet.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/table_use.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <atomic>
@@ -42,7 +46,7 @@ constexpr const char* queue =
     "'08:00 - 12:00', '', '', 2, 'HEP', 'Ponesite osobnu iskaznicu')";
 
 // Coordinate set 1: the second side of an A6 card, two postcards on a page.
-void writeCoordinateSet(std::atomic<bool>& written) {
+void writeCoordinateSet() {
     shell::TableUse sets(KORDINATEDOPISNICA, 1, shell::TableUse::OpenOnly{});
     KORDINATEDOPISNICA.clear();
     KORDINATEDOPISNICA->ID = 1;
@@ -65,11 +69,10 @@ void writeCoordinateSet(std::atomic<bool>& written) {
     if (!KORDINATEDOPISNICA.add()) {
         std::cerr << "the coordinate set was not written\n";
     }
-    written = true;
 }
 
 // The label buffer of eight addresses, sheet 1 of 3 x 8 labels and the organisation's record.
-void writeLabels(std::atomic<bool>& written) {
+void writeLabels() {
     const char* names[][3] = {{"Čavlović Ćiril", "Žitna 5", "40000 Čakovec"},
                               {"Šimić Đurđa", "Ulica Đure Šporera 12", "51000 Rijeka"},
                               {"Kovač Ana", "Ilica 1", "10000 Zagreb"},
@@ -98,26 +101,35 @@ void writeLabels(std::atomic<bool>& written) {
         KOR->NAZIV = "Zavod";
         KOR.add();
     }
-    written = true;
 }
 
-int showTheLabels(rt::ui::UserDriver& ui, rt::ui::WindowId menu, const std::string& ready,
-                  const std::string& done) {
+// Runs `write` on a thread of the program (the local files are the program's) and waits for it.
+void writeOnAThread(rt::ui::UserDriver& ui, void (*write)()) {
     std::atomic<bool> written{false};
-    rt::startThread([&written] { writeLabels(written); }, 0);
+    rt::startThread(
+        [&written, write] {
+            write();
+            written = true;
+        },
+        0);
     ui.waitUntil([&] { return written.load(); }, 20s);
-    const int tree = ui.findControl(menu, "?List1");
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Naljepnice i SMS pozivi"));
-    ui.waitIdle(10s);
-    ui.press(menu, ui.findControl(menu, "?OtvoriNaljepnice"));
+}
+
+int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done) {
+    writeOnAThread(ui, writeLabels);
+    const auto menu = screenshot::openReportMenu(ui, {"Akcije", "Naljepnice i SMS pozivi"});
+    if (!menu) {
+        return 1;
+    }
+    ui.press(*menu, ui.findControl(*menu, "?OtvoriNaljepnice"));
     if (!screenshot::waitForWindow(ui, "Naljepnice")) {
         std::cerr << "the label buffer did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto buffer = ui.findWindow("Naljepnice")->id;
     ui.press(buffer, ui.findControl(buffer, "?IspisNaljepnica"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto dialog = ui.findWindow("Naljepnice")->id;
     ui.type(dialog, ui.findControl(dialog, "?L:POCETNIRED"), "1");
     ui.press(dialog, ui.findControl(dialog, "?Ispis"));
@@ -129,44 +141,59 @@ int showTheLabels(rt::ui::UserDriver& ui, rt::ui::WindowId menu, const std::stri
     return 0;
 }
 
+int showTheSet(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done) {
+    writeOnAThread(ui, writeCoordinateSet);
+    const auto frame = ui.findWindow("VUZ Solvara")->id;
+    ui.press(frame, ui.findPressable(frame, "Koordinate ispisa dopisnice"));
+    if (!screenshot::waitForWindow(ui, "Pregled koordinata ispisa dopisinica")) {
+        std::cerr << "the coordinate sets did not open\n";
+        return 1;
+    }
+    ui.waitIdle(10s);
+    const auto list = ui.findWindow("Pregled koordinata ispisa dopisinica")->id;
+    ui.press(list, ui.findPressable(list, "&Promjena"));
+    if (!screenshot::waitForWindow(ui, "Promjena")) {
+        std::cerr << "the form did not open\n";
+        return 1;
+    }
+    ui.waitIdle(10s);
+    const auto form = ui.findWindow("Promjena")->id;
+    ui.press(form, ui.findControl(form, "?BUTTON3"));
+    ui.waitIdle(10s);
+    screenshot::readyForThePicture(ui, ready, done);
+    return 0;
+}
+
 int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done,
                      const std::string& mode) {
     if (!screenshot::logIn(ui)) {
         return 1;
     }
+    if (mode == "labels") {
+        return showTheLabels(ui, ready, done);
+    }
+    if (mode == "set") {
+        return showTheSet(ui, ready, done);
+    }
     screenshot::addRows(ui, {rt::utf8ToCp1250(queue)});
-    std::atomic<bool> written{false};
-    rt::startThread([&written] { writeCoordinateSet(written); }, 0);
-    ui.waitUntil([&] { return written.load(); }, 20s);
-    const auto frame = ui.findWindow("VUZ Solvara")->id;
-    ui.press(frame, ui.findPressable(frame, "Ispis"));
-    if (!screenshot::waitForWindow(ui, rt::utf8ToCp1250("Meni izvještaja"))) {
-        std::cerr << "the report menu did not open\n";
+    writeOnAThread(ui, writeCoordinateSet);
+    const auto menu = screenshot::openReportMenu(ui, {"Akcije", "Dopisnice za akciju"});
+    if (!menu) {
         return 1;
     }
-    ui.waitIdle(10s);
-    const auto menu = ui.findWindow(rt::utf8ToCp1250("Meni izvještaja"))->id;
-    const int tree = ui.findControl(menu, "?List1");
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Akcije"));
-    ui.waitIdle(10s);
-    if (mode == "labels") {
-        return showTheLabels(ui, menu, ready, done);
-    }
-    ui.selectRow(menu, tree, ui.findRow(menu, tree, "Dopisnice za akciju"));
-    ui.waitIdle(10s);
-    ui.press(menu, ui.findControl(menu, "?OtvoriDopisnice"));
+    ui.press(*menu, ui.findControl(*menu, "?OtvoriDopisnice"));
     if (!screenshot::waitForWindow(ui, "Pregled i obrada dopisnica")) {
         std::cerr << "the postcard queue did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto list = ui.findWindow("Pregled i obrada dopisnica")->id;
     ui.selectRow(list, ui.findControl(list, "list"), 2);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.type(list, ui.findControl(list, "?LOC:DATUM_AZURIRANJE"),
             rt::utf8ToCp1250("09. srpanj 2026. četvrtak"));
     ui.type(list, ui.findControl(list, "?LOC:VRIJEME_AZURIRANJE"), "08:00 - 12:00");
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (mode == "preview") {
         ui.press(list, ui.findControl(list, "?BUTTON5:2"));
         if (!screenshot::waitForWindow(ui, "Pregled ispisa")) {
@@ -182,7 +209,7 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels]\n";
+        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels|set]\n";
         return 2;
     }
     const std::string ready = argv[1];

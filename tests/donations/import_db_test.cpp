@@ -7,11 +7,13 @@
 #include "donations/import_control.h"
 #include "donations/import_numbers.h"
 #include "donations/import_posting.h"
+#include "donations/import_reading.h"
 #include "runtime/core/date.h"
 #include "shell/services/datamodel_files.h"
 #include "tests/shell/services/database_fixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -157,7 +159,8 @@ TEST_F(ImportDatabaseTest, ARefusedRowOfABatchIsReportedAndTheOthersArePosted) {
     });
     EXPECT_EQ(outcome.posted, 2);
     ASSERT_EQ(outcome.failures.size(), 1U);
-    EXPECT_EQ(outcome.failures.front().rfind("Horvat Ana (1): ", 0), 0U) << outcome.failures.front();
+    EXPECT_EQ(outcome.failures.front().rfind("Horvat Ana (1): ", 0), 0U)
+        << outcome.failures.front();
     EXPECT_EQ(donor(1), "10|20|81600|81700|040555|091000|Stara 5");
     EXPECT_EQ(donor(2), "0|1|81517|81639|||");
     EXPECT_EQ(value("select group_concat(id_davatelja order by id_davatelja) from evidencija"),
@@ -187,7 +190,8 @@ TEST_F(ImportDatabaseTest, RowsOfOneBatchFollowEachOtherAsTheyWouldOneByOne) {
     EXPECT_TRUE(outcome.failures.empty());
     EXPECT_EQ(outcome.awarded, 1);
     ASSERT_EQ(outcome.notices.size(), 1U);
-    EXPECT_EQ(outcome.notices.front().rfind("Ne postoji u evidenciji davatelj: 2 Kovac Iva.", 0), 0U)
+    EXPECT_EQ(outcome.notices.front().rfind("Ne postoji u evidenciji davatelj: 2 Kovac Iva.", 0),
+              0U)
         << outcome.notices.front();
     // Rows in the staged order: the later date stays, the second row's phone is the last taken.
     EXPECT_EQ(donor(2), "0|1|81600|81723|01222||");
@@ -195,6 +199,36 @@ TEST_F(ImportDatabaseTest, RowsOfOneBatchFollowEachOtherAsTheyWouldOneByOne) {
                     "from evidencija"),
               "1:2:2,2:1:1");
     EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "NE");
+}
+
+// The donors of spreadsheet rows are looked up many at a time, compared as a keyed read
+// compares: without regard to case, Croatian letters included.
+TEST_F(ImportDatabaseTest, SheetRowsFindTheirDonorsAsAKeyedReadWould) {
+    sql(cp("insert into davatelji (id, prezime, ime, spol) values (3, 'Đurić', 'Šime', 'M')"));
+    const std::map<std::string, std::string> cells{
+        {"D2", "HORVAT"}, {"E2", "ana"},   {"D3", cp("đurić")}, {"E3", cp("ŠIME")},
+        {"D4", "Horvat"}, {"E4", "Ana"},   {"I4", "A"},         {"J4", "+"},
+        {"D5", ""},       {"E5", "Nitko"}, {"D6", "Kovac"},     {"E6", "Iva"}};
+    std::vector<PodcsvRecord> rows;
+    int read = 0;
+    bool cancelled = true;
+    runner.run([&] {
+        openForImport();
+        openAsAWindow(NASELJA);
+        const auto cell = [&](const std::string& name) {
+            const auto found = cells.find(name);
+            return found == cells.end() ? std::string() : found->second;
+        };
+        rows = donations::readSheetRows(cell, 2, 6, {}, read, cancelled);
+    });
+    EXPECT_EQ(read, 5);
+    EXPECT_FALSE(cancelled);
+    std::vector<std::int32_t> donors;
+    for (const auto& row : rows) {
+        donors.push_back(row.IDDAVATELJA);
+    }
+    // The row with the blood group A+ names no donor: Ana Horvat has none stored.
+    EXPECT_EQ(donors, (std::vector<std::int32_t>{1, 3, 0, 2}));
 }
 
 TEST_F(ImportDatabaseTest, AControlPassOverNoRowsOffersNoPosting) {

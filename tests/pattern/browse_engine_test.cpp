@@ -7,7 +7,6 @@
 #include "pattern/form.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/keys.h"
-#include "shell/services/referential_integrity.h"
 #include "tests/support/register_window_test.h"
 
 namespace registerstest {
@@ -35,7 +34,6 @@ pattern::FormConfig countyForm() {
     c.numberField = "ZUP:SIFRAZUPANIJE";
     c.numberKey = ZUP_KSIFRAZUPANIJE.index;
     c.uniqueKeys = {{ZUP_KSIFRAZUPANIJE.index, "ZUP:KSifraZupanije"}};
-    c.integrity = {RISNAP_ZUPANIJE, RIUPDATE_ZUPANIJE, RIDELETE_ZUPANIJE};
     return c;
 }
 
@@ -111,7 +109,6 @@ pattern::FormConfig namePairForm() {
     c.numberKey = UCS_KIDP.index;
     c.uniqueKeys = {{UCS_KIDP.index, "UCS:KIdp"}, {UCS_KIME.index, "UCS:KIme"}};
     c.reservation = pattern::Reservation::OnSave;
-    c.integrity = {RISNAP_UCENJESPOLA, RIUPDATE_UCENJESPOLA, RIDELETE_UCENJESPOLA};
     return c;
 }
 

@@ -121,4 +121,32 @@ TEST_F(RecordSqlTest, ASetThatFailsFailsTheStatement) {
     EXPECT_EQ(count("id = 3"), "1");
 }
 
+TEST_F(RecordSqlTest, KeyLookupsFindWhatKeyedReadsFind) {
+    addPerson(5, "Ana", "A5");
+    addPerson(3, "ana", "A3");
+    addPerson(7, cp("Šime"), "S7", 0, 12345678903);
+    std::vector<PersonRecord> keys{person(0, "ANA", "", 0), person(0, cp("šIME"), "", 0),
+                                   person(0, "Ema", "", 12345678903), person(0, "", "", 0)};
+    const auto collations = rt::data::textCollations(PERSON);
+    EXPECT_FALSE(collations.empty());
+    for (const auto key : {PE_KNAME, PE_KOIB}) {
+        const auto lookup = rt::data::firstByKey(PERSON, key.index, 0, bytes(keys), collations);
+        ASSERT_TRUE(HOLDER.sql(lookup.text(), lookup.parameters())) << rt::fileError();
+        std::vector<std::int32_t> found(keys.size(), -1);
+        while (HOLDER.next()) {
+            const auto index = static_cast<std::size_t>(std::stoi(std::string(HOLDER->C1.view())));
+            if (found[index] == -1) {
+                const std::string id(HOLDER->C2.view());
+                found[index] = id.empty() ? 0 : std::stoi(id);
+            }
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            PERSON.clear();
+            *PERSON = keys[i];
+            const std::int32_t expected = PERSON.get(key) ? PERSON->ID : 0;
+            EXPECT_EQ(found[i], expected) << key.index << " " << i;
+        }
+    }
+}
+
 } // namespace

@@ -276,9 +276,9 @@ TEST_F(KeyChangeTest, ADriveNumberIsCarriedIntoItsDonationRecords) {
     runner.run([&] {
         openAsAWindow(AKCIJE);
         readRow(AKCIJE, "AKC:ID", 6, "AKC:PRIMARY");
-        RISNAP_AKCIJE();
+        RISNAP(AKCIJE);
         AKCIJE->ID = 9;
-        result = RIUPDATE_AKCIJE(1);
+        result = RIUPDATE(AKCIJE, 1);
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value("select group_concat(concat(id, ':', id_akcije) order by id) from evidencija"),
@@ -336,11 +336,11 @@ TEST_F(ReferentialIntegrityTest, AFileWithoutKeysIsDeletedAndChangedAtItsRecordP
         ETIKETE.set();
         ETIKETE.next();
         ETIKETE.next();
-        results.push_back(RIDELETE_ETIKETE());
+        results.push_back(RIDELETE(ETIKETE));
         ETIKETE.set();
         ETIKETE.next();
         ETIKETE->S2 = "promijenjen";
-        results.push_back(RIUPDATE_ETIKETE(1));
+        results.push_back(RIUPDATE(ETIKETE, 1));
     });
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
     EXPECT_EQ(results, (std::vector<int>{0, 0}));
