@@ -361,6 +361,17 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (type == QEvent::ShortcutOverride) {
+        // A key that waits its turn must not act as a shortcut before it: claimed here, it
+        // comes as a key press, is held, and meets the shortcuts when its turn comes.
+        WindowView* view = viewOf(watched, nullptr);
+        if (view != nullptr && !view->forwardingKey() && usable(*view) &&
+            waitsForThread(view->thread())) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
     if (type == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason) {

@@ -83,7 +83,11 @@ private:
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
     };
+    // Input for the thread's windows waits now: the thread is busy or input is held already.
+    bool waitsForThread(rt::ThreadId thread) const;
     bool holds(const WindowView& view, QObject* watched, QEvent* event);
+    // Where held keys of the thread go when their turn comes.
+    QWidget* keyTarget(rt::ThreadId thread) const;
     void releaseHeld();
     void deliverHeld(HeldInput& held);
 

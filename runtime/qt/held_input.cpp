@@ -3,8 +3,10 @@
 // order and are delivered only when the thread waits again with its changes on the widgets,
 // so that each one reaches the control that the previous ones left focused.
 
+#include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/person_input.h"
+#include "runtime/qt/request_view.h"
 #include "runtime/qt/window_view.h"
 
 #include <QApplication>
@@ -32,14 +34,17 @@ bool GuiHost::busy(rt::ThreadId thread) const {
     });
 }
 
-bool GuiHost::holds(const WindowView& view, QObject* watched, QEvent* event) {
+bool GuiHost::waitsForThread(rt::ThreadId thread) const {
     if (releasing_ || immediate_) {
         return false; // held input on its way, or the driver's own step
     }
-    const bool earlierHeld = std::any_of(held_.begin(), held_.end(), [&](const HeldInput& held) {
-        return held.thread == view.thread();
-    });
-    if (!earlierHeld && !busy(view.thread())) {
+    return busy(thread) || std::any_of(held_.begin(), held_.end(), [&](const HeldInput& held) {
+               return held.thread == thread;
+           });
+}
+
+bool GuiHost::holds(const WindowView& view, QObject* watched, QEvent* event) {
+    if (!waitsForThread(view.thread())) {
         return false;
     }
     held_.push_back(
@@ -65,21 +70,53 @@ void GuiHost::releaseHeld() {
     }
 }
 
+QWidget* GuiHost::keyTarget(rt::ThreadId thread) const {
+    // A message box or dialog that the thread opened meanwhile takes its keys.
+    const RequestView* newestRequest = nullptr;
+    for (const auto& [id, request] : requests_) {
+        if (request->request().thread == thread) {
+            newestRequest = request.get(); // ids grow with time
+        }
+    }
+    if (newestRequest != nullptr) {
+        QWidget* box = newestRequest->widget();
+        return box != nullptr ? person::keyReceiver(box, box) : nullptr;
+    }
+    // Else the thread's newest window (one that it opened meanwhile, say), at the control
+    // that has its focus: the thread's focus changes are on the widgets by now.
+    WindowView* view = newestOf(thread);
+    if (view == nullptr) {
+        return nullptr;
+    }
+    if (QWidget* focused = QApplication::focusWidget(); viewOf(focused, nullptr) == view) {
+        return focused;
+    }
+    if (const ControlView* control = view->control(view->focus())) {
+        if (QWidget* target = control->focusTarget(); target != nullptr && target->isVisible()) {
+            return target;
+        }
+    }
+    return person::keyReceiver(view->root(), view->root());
+}
+
 void GuiHost::deliverHeld(HeldInput& held) {
     QEvent& event = *held.event;
-    QObject* receiver = held.receiver.data();
     if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) {
-        // The widget that has the keys now: the thread's focus changes went before. A
-        // window that the thread opened meanwhile has them when it took the focus.
-        QWidget* focused = QApplication::focusWidget();
-        const WindowView* focusedView = viewOf(focused, nullptr);
-        if (focusedView == nullptr || focusedView->thread() != held.thread) {
-            focused = held.window ? person::keyReceiver(held.window, nullptr) : nullptr;
+        QWidget* receiver = keyTarget(held.thread);
+        if (receiver == nullptr) {
+            return;
         }
-        if (focused != nullptr) {
-            receiver = focused;
+        auto& key = static_cast<QKeyEvent&>(event);
+        // A key meets the shortcuts in its turn (it was kept from them when it came).
+        if (event.type() == QEvent::KeyPress && person::shortcutTakes(receiver, key)) {
+            return;
         }
-    } else if (auto* mouse = dynamic_cast<QMouseEvent*>(&event)) {
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::instance()->notify(receiver, &event);
+        return;
+    }
+    if (auto* mouse = dynamic_cast<QMouseEvent*>(&event)) {
+        // The widget now under the point.
         QWidget* top = held.window.data();
         const QPoint global = mouse->globalPosition().toPoint();
         QWidget* under =
@@ -97,11 +134,10 @@ void GuiHost::deliverHeld(HeldInput& held) {
         QApplication::instance()->notify(under, &moved);
         return;
     }
-    if (receiver == nullptr) {
-        return;
+    if (QObject* receiver = held.receiver.data()) { // a wheel turn, a context menu
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::instance()->notify(receiver, &event);
     }
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(receiver, &event);
 }
 
 } // namespace rt::qt

@@ -93,14 +93,19 @@ void key(QWidget* receiver, int code, char character) {
     if ((qtKey == 0 || qtKey == Qt::Key_unknown) && !press->text().isEmpty()) {
         qtKey = press->text().at(0).toUpper().unicode(); // a character without a key code
     }
-    if (qt_sendShortcutOverrideEvent(receiver, 0, qtKey, press->modifiers(), press->text(), false,
-                                     1)) {
-        return; // a shortcut took the key
-    }
     QKeyEvent down(QEvent::KeyPress, qtKey, press->modifiers(), press->text());
+    if (shortcutTakes(receiver, down)) {
+        return;
+    }
     deliver(receiver, down);
     QKeyEvent up(QEvent::KeyRelease, qtKey, press->modifiers(), press->text());
     deliver(receiver, up);
+}
+
+bool shortcutTakes(QWidget* receiver, const QKeyEvent& press) {
+    return qt_sendShortcutOverrideEvent(receiver, press.timestamp(), press.key(), press.modifiers(),
+                                        press.text(), press.isAutoRepeat(),
+                                        static_cast<ushort>(press.count()));
 }
 
 void closeBox(QWidget* window) {

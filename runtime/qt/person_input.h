@@ -9,6 +9,7 @@
 #include <Qt>
 #include <string_view>
 
+class QKeyEvent;
 class QWidget;
 
 namespace rt::qt::person {
@@ -36,6 +37,10 @@ void key(QWidget* receiver, int code, char character = 0);
 // What a window's close box sends: the close event of the window system (for a window inside
 // the frame, the close event that its title bar's close button gives it).
 void closeBox(QWidget* window);
+
+// The window system's first step for a key press on the widget: the widget may claim the key,
+// else the application's shortcuts may take it; true when a shortcut took it.
+bool shortcutTakes(QWidget* receiver, const QKeyEvent& press);
 
 // Types the text (Windows-1250) character by character on the widget.
 void typeText(QWidget* receiver, std::string_view text);

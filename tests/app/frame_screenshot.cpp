@@ -6,6 +6,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -38,7 +39,7 @@ int logInAndShow(rt::ui::UserDriver& ui, const std::string& ready, const std::st
         std::cerr << "no login window\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (stopAtLogin) {
         showUntilDone(ready, done);
     }
@@ -50,7 +51,7 @@ int logInAndShow(rt::ui::UserDriver& ui, const std::string& ready, const std::st
         std::cerr << "the login did not close\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     showUntilDone(ready, done);
     return 0;
 }

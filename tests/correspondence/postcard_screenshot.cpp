@@ -20,6 +20,7 @@
 #include "runtime/qt/qt_host.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/table_use.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <atomic>
@@ -125,10 +126,10 @@ int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::s
         std::cerr << "the label buffer did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto buffer = ui.findWindow("Naljepnice")->id;
     ui.press(buffer, ui.findControl(buffer, "?IspisNaljepnica"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto dialog = ui.findWindow("Naljepnice")->id;
     ui.type(dialog, ui.findControl(dialog, "?L:POCETNIRED"), "1");
     ui.press(dialog, ui.findControl(dialog, "?Ispis"));
@@ -185,14 +186,14 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
         std::cerr << "the postcard queue did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto list = ui.findWindow("Pregled i obrada dopisnica")->id;
     ui.selectRow(list, ui.findControl(list, "list"), 2);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.type(list, ui.findControl(list, "?LOC:DATUM_AZURIRANJE"),
             rt::utf8ToCp1250("09. srpanj 2026. četvrtak"));
     ui.type(list, ui.findControl(list, "?LOC:VRIJEME_AZURIRANJE"), "08:00 - 12:00");
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (mode == "preview") {
         ui.press(list, ui.findControl(list, "?BUTTON5:2"));
         if (!screenshot::waitForWindow(ui, "Pregled ispisa")) {

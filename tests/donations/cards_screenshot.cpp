@@ -10,6 +10,7 @@
 //       scripts/frame-screenshot docs/screenshots/awards-register.png awards
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <iostream>
@@ -57,10 +58,10 @@ int showTheWindow(rt::ui::UserDriver& ui, const std::string& ready, const std::s
     const char* caption = cards ? "Kartice" : "Evidencija priznanja";
     if (cards) {
         // The cards of the login were filled before the rows were there: closed first.
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         if (const auto first = ui.findWindow("Kartice")) {
             ui.close(first->id);
-            ui.waitIdle(10s);
+            ui.waitIdle(testsupport::patience);
         }
     }
     ui.press(frame, ui.findPressable(frame, cards ? "Kartice" : "Priz."));
@@ -68,10 +69,10 @@ int showTheWindow(rt::ui::UserDriver& ui, const std::string& ready, const std::s
         std::cerr << caption << " did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto window = ui.findWindow(caption)->id;
     ui.selectRow(window, ui.findControl(window, cards ? "list" : "?QDAVATELJI"), 2);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     screenshot::readyForThePicture(ui, ready, done);
     return 0;
 }

@@ -2,6 +2,7 @@
 // of the donors whose surname, first name or OIB holds the text.
 
 #include "donations/donor_search.h"
+#include "tests/support/patience.h"
 #include "tests/support/register_window_test.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
 
     std::int32_t result() {
         idle();
-        EXPECT_TRUE(rt::waitUntilAllEnded(10s));
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
         return found;
     }
 

@@ -10,6 +10,7 @@
 //       scripts/frame-screenshot docs/screenshots/donation-form.png form
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <iostream>
@@ -62,24 +63,24 @@ int showTheDrive(rt::ui::UserDriver& ui, const std::string& ready, const std::st
         std::cerr << "the list of drives did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto drives = ui.findWindow("Pregled datoteke: Akcije")->id;
     ui.press(drives, ui.findPressable(drives, "Pregled i obrada akcije"));
     if (!screenshot::waitForWindow(ui, "Evidencija davanja", true)) {
         std::cerr << "the processing window did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto processing = ui.findWindow("Evidencija davanja")->id;
     ui.selectRow(processing, ui.findControl(processing, "list"), 2);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (form) {
         ui.press(processing, ui.findPressable(processing, "Promjena"));
         if (!screenshot::waitForWindow(ui, "Promjena", true)) {
             std::cerr << "the donation form did not open\n";
             return 1;
         }
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
     }
     screenshot::readyForThePicture(ui, ready, done);
     return 0;

@@ -8,6 +8,7 @@
 //       scripts/frame-screenshot docs/screenshots/import-control.png
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <filesystem>
@@ -48,7 +49,7 @@ bool answer(rt::ui::UserDriver& ui, std::string_view text) {
         return false;
     }
     ui.answerMessage("OK", ui.findMessage(wanted)->id);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     return true;
 }
 
@@ -71,11 +72,11 @@ int showTheImport(rt::ui::UserDriver& ui, const std::string& ready, const std::s
         std::cerr << "the import window did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto import = ui.findWindow("Import podataka")->id;
     ui.type(import, ui.findControl(import, "?LOC:DAT"),
             (std::filesystem::current_path() / "lista.csv").string());
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.press(import, ui.findPressable(import, rt::utf8ToCp1250("2. Pročitaj CSV datoteku")));
     if (!answer(ui, "Prijepis je završen.")) {
         return 1;
@@ -85,7 +86,7 @@ int showTheImport(rt::ui::UserDriver& ui, const std::string& ready, const std::s
         return 1;
     }
     ui.selectRow(import, ui.findControl(import, "list"), 2);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     screenshot::readyForThePicture(ui, ready, done);
     return 0;
 }

@@ -13,6 +13,7 @@
 //       scripts/frame-screenshot docs/screenshots/sms-invitation-form.png form
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <fstream>
@@ -67,20 +68,20 @@ int showTheInvitations(rt::ui::UserDriver& ui, const std::string& ready, const s
     }
     const auto menu = *opened;
     ui.type(menu, ui.findControl(menu, "?LOC:AKCIJA:13"), "5");
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.press(menu, ui.findControl(menu, "?OtvoriSMS"));
     if (!screenshot::waitForWindow(ui, "Poziv na akcije SMS-om")) {
         std::cerr << "the SMS window did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto sms = ui.findWindow("Poziv na akcije SMS-om")->id;
     if (mode == "send") {
         ui.chooseTab(sms, "Slanje SMS");
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
     } else {
         ui.selectRow(sms, ui.findControl(sms, "list"), 2);
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
     }
     if (mode == "form") {
         ui.press(sms, ui.findPressable(sms, "Promjena"));

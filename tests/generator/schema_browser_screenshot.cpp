@@ -12,6 +12,7 @@
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
 #include "shell/services/ini_file.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -63,7 +64,7 @@ bool waitFor(rt::ui::UserDriver& ui, std::string_view caption) {
 void answer(rt::ui::UserDriver& ui, std::string_view text) {
     ui.waitUntil([&] { return ui.findMessage(text).has_value(); }, 60s);
     ui.answerMessage("OK", ui.findMessage(text)->id);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
 }
 
 int showTheBrowser(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done) {
@@ -72,7 +73,7 @@ int showTheBrowser(rt::ui::UserDriver& ui, const std::string& ready, const std::
         std::cerr << "no schema browser\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto browser = ui.findWindow("QX Generator")->id;
     ui.press(browser, ui.findControl(browser, "?BUTTON7"));
     ui.waitIdle(60s);
@@ -80,18 +81,18 @@ int showTheBrowser(rt::ui::UserDriver& ui, const std::string& ready, const std::
     answer(ui, "Ukupno");
     const int tables = ui.findControl(browser, "?BROWSE:1");
     ui.selectRow(browser, tables, ui.findRow(browser, tables, "davatelji"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     ui.press(browser, ui.findControl(browser, "?BUTTON14"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const int columns = ui.findControl(browser, "?LIST");
     for (const char* column : {"|prezime|", "|ime|", "|oib|"}) {
         ui.selectRow(browser, columns, ui.findRow(browser, columns, column));
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         ui.press(browser, ui.findControl(browser, "?BUTTON14:2"));
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
     }
     ui.selectRow(browser, columns, ui.findRow(browser, columns, "|oib|"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     std::this_thread::sleep_for(1s); // let the window system paint
     std::ofstream(ready) << "ready\n";
     for (int i = 0; i < 600 && !std::filesystem::exists(done); ++i) {

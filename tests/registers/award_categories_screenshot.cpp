@@ -6,6 +6,7 @@
 // scripts/frame-screenshot takes the picture with this tool when VOMAR_SCREENSHOT_TOOL names
 // it: scripts/frame-screenshot docs/screenshots/award-categories.png
 #include "runtime/qt/qt_host.h"
+#include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 
 #include <iostream>
@@ -25,7 +26,7 @@ int showTheList(rt::ui::UserDriver& ui, const std::string& ready, const std::str
         std::cerr << "the award-category list did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto list = ui.findWindow("Kategorije priznanja")->id;
     ui.selectRow(list, ui.findControl(list, "list"), 3);
     screenshot::readyForThePicture(ui, ready, done);

@@ -15,6 +15,7 @@
 #include "runtime/ui/program_registry.h"
 #include "shell/services/datamodel_tables.h"
 #include "tests/support/cp.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <filesystem>
@@ -79,7 +80,7 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
         std::cerr << "no login window\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto login = ui.findWindow("Ulaz u program")->id;
     ui.type(login, ui.findControl(login, "?LOZ:KORIME"), "a");
     ui.type(login, ui.findControl(login, "?LOZ:LOZINKA"), "a");
@@ -88,7 +89,7 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
         std::cerr << "the login did not lead to the frame\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     rt::startThread(
         [] {
             QXSELECT.open();
@@ -97,19 +98,19 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
             }
         },
         25000);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto frame = ui.findWindow("VUZ Solvara")->id;
     std::string caption;
     if (which == "settlements") {
         ui.press(frame, ui.findPressable(frame, "Mjesta"));
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         ui.choosePopup(cp("Naselja"));
         caption = "Pregled datoteke: Naselja";
         if (!waitForWindow(ui, caption, true)) {
             std::cerr << "the settlement list did not open\n";
             return 1;
         }
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         const auto list = ui.findWindow(caption)->id;
         ui.selectRow(list, ui.findControl(list, "list"), 3);
     } else if (which == "site-form") {
@@ -118,10 +119,10 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
             std::cerr << "the donation-site list did not open\n";
             return 1;
         }
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         const auto list = ui.findWindow("Mjesta davanja")->id;
         ui.selectRow(list, ui.findControl(list, "list"), 2);
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         ui.press(list, ui.findPressable(list, "&Promjena"));
         if (!waitForWindow(ui, "Promjena", true)) {
             std::cerr << "the donation-site form did not open\n";
@@ -134,11 +135,11 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
             std::cerr << "the donor register did not open\n";
             return 1;
         }
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         const auto list = ui.findWindow(caption)->id;
         ui.selectRow(list, ui.findControl(list, "list"), 2);
         if (which == "donor-form") {
-            ui.waitIdle(10s);
+            ui.waitIdle(testsupport::patience);
             ui.press(list, ui.findPressable(list, "&Promjena"));
             if (!waitForWindow(ui, "Promjena", true)) {
                 std::cerr << "the donor form did not open\n";
@@ -149,7 +150,7 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
         std::cerr << "unknown window " << which << "\n";
         return 2;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     std::this_thread::sleep_for(1s); // let the window system paint
     std::ofstream(ready) << "ready\n";
     for (int i = 0; i < 600 && !std::filesystem::exists(done); ++i) {

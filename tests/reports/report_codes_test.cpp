@@ -10,6 +10,7 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/table_use.h"
 #include "shell/services/window_catalog.h"
+#include "tests/support/patience.h"
 #include "tests/support/register_window_test.h"
 
 #include <QTemporaryDir>
@@ -188,7 +189,7 @@ protected:
             ui->answerMessage("OK");
         }
         idle();
-        ASSERT_TRUE(rt::waitUntilAllEnded(10s)) << code << ui->describe();
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << code << ui->describe();
     }
 };
 
@@ -683,7 +684,7 @@ TEST_F(ReportCodesTest, NoBloodGroupTickedGivesAMessageAndNoList) {
     });
     ASSERT_TRUE(message("Nije odabrana nijedna krvna grupa."));
     answer("OK");
-    ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
     const std::lock_guard lock(receivedMutex);
     EXPECT_FALSE(received.opened);
     EXPECT_EQ(QXPODACI.records(), 0U);
@@ -780,7 +781,7 @@ protected:
             ui->answerMessage("OK");
         }
         idle();
-        ASSERT_TRUE(rt::waitUntilAllEnded(10s)) << ui->describe();
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
     }
 
     static ReportCriteria drive3() {
@@ -828,7 +829,7 @@ TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
         });
         ASSERT_TRUE(message("Odaberite akciju!!!"));
         answer("OK");
-        ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
     }
     EXPECT_TRUE(opened.empty());
 }
@@ -852,7 +853,7 @@ TEST_F(DriveFillTest, LabelsOfTheInvitedDonorsAndOfARange) {
         reports::runReportCode("NALJEPNICA", c);
     });
     idle();
-    ASSERT_TRUE(rt::waitUntilAllEnded(10s));
+    ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
     EXPECT_EQ(labels, (std::vector<std::string>{"Babić Marko|Vlaška 3|10000 Zagreb",
                                                 "Horvat Ana|Ilica 5|10000 Zagreb",
                                                 "Jurić Petra|Kapucinski 1|42000 Varaždin"}));

@@ -13,6 +13,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <filesystem>
@@ -30,7 +31,7 @@ std::string cp(std::string_view utf8) {
 
 bool waitForWindow(rt::ui::UserDriver& ui, std::string_view caption) {
     const bool shown = ui.waitUntil([&] { return ui.findWindow(caption).has_value(); }, 20s);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (!shown) {
         std::cerr << "report_screenshots: no window " << caption << "\n";
     }
@@ -42,14 +43,14 @@ bool answer(rt::ui::UserDriver& ui, std::string_view text) {
         return false;
     }
     ui.answerMessage("OK");
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     return true;
 }
 
 void choose(rt::ui::UserDriver& ui, rt::ui::WindowId window, std::string_view row) {
     const int list = ui.findControl(window, "?List1");
     ui.selectRow(window, list, ui.findRow(window, list, cp(row)));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
 }
 
 int show(rt::ui::UserDriver& ui, const std::string& mode) {
@@ -74,7 +75,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
     if (mode == "menu") {
         choose(ui, menu, "Naselja županije");
         ui.type(menu, ui.findControl(menu, cp("Šifra županije")), "1");
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
         return 0;
     }
     choose(ui, menu, "Županije");
@@ -85,7 +86,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
     }
     const auto view = ui.findWindow("Naziv Raporta")->id;
     ui.press(view, ui.findControl(view, "?BUTTON1"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     if (mode == "preview") {
         // Three columns set up in the layout editor, the second one totalled.
         ui.press(view, ui.findControl(view, "?BUTTON1:3"));
@@ -100,7 +101,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
             {"?QXI:COLNAZIV_3", "Županija"}, {"?QXI:COLSIRINA_3", "100"}};
         for (const auto& [field, value] : fields) {
             ui.type(editor, ui.findControl(editor, field), cp(value));
-            ui.waitIdle(10s);
+            ui.waitIdle(testsupport::patience);
         }
         ui.press(editor, ui.findControl(editor, "?QXI:COLSUM_2"));
         ui.press(editor, ui.findControl(editor, "?BUTTON1:3"));

@@ -13,6 +13,7 @@
 #include "shell/services/schema_script.h"
 #include "tests/runtime/ui/ui_test_support.h"
 #include "tests/support/base_schema_database.h"
+#include "tests/support/patience.h"
 #include "tests/support/test_database.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ protected:
     // handled it; after the wait it is gone.
     void closeWindowsLeftOpen() {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (!ui->waitIdle(10s)) {
+            if (!ui->waitIdle(testsupport::patience)) {
                 ADD_FAILURE() << "a thread still busy at the end of the test:\n" << ui->describe();
                 return;
             }

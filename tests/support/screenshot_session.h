@@ -8,6 +8,7 @@
 #include "runtime/ui/program_registry.h"
 #include "runtime/ui/user_driver.h"
 #include "shell/services/datamodel_tables.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <filesystem>
@@ -35,7 +36,7 @@ inline bool logIn(rt::ui::UserDriver& ui) {
         std::cerr << "no login window\n";
         return false;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto login = ui.findWindow("Ulaz u program")->id;
     ui.type(login, ui.findControl(login, "?LOZ:KORIME"), "a");
     ui.type(login, ui.findControl(login, "?LOZ:LOZINKA"), "a");
@@ -44,7 +45,7 @@ inline bool logIn(rt::ui::UserDriver& ui) {
         std::cerr << "the login did not lead to the frame\n";
         return false;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     return true;
 }
 
@@ -60,7 +61,7 @@ inline void addRows(rt::ui::UserDriver& ui, std::vector<std::string> statements)
             }
         },
         25000);
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
 }
 
 // Opens the report menu from the frame's toolbar and chooses its entries (texts in Windows-1250)
@@ -74,12 +75,12 @@ inline std::optional<rt::ui::WindowId> openReportMenu(rt::ui::UserDriver& ui,
         std::cerr << "the report menu did not open\n";
         return std::nullopt;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto menu = ui.findWindow(caption)->id;
     const int tree = ui.findControl(menu, "?List1");
     for (const std::string& entry : entries) {
         ui.selectRow(menu, tree, ui.findRow(menu, tree, entry));
-        ui.waitIdle(10s);
+        ui.waitIdle(testsupport::patience);
     }
     return menu;
 }
@@ -87,7 +88,7 @@ inline std::optional<rt::ui::WindowId> openReportMenu(rt::ui::UserDriver& ui,
 // Once every window waits: creates `ready`, then waits (at most a minute) for `done`.
 inline void readyForThePicture(rt::ui::UserDriver& ui, const std::string& ready,
                                const std::string& done) {
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     std::this_thread::sleep_for(1s); // let the window system paint
     std::ofstream(ready) << "ready\n";
     for (int i = 0; i < 600 && !std::filesystem::exists(done); ++i) {

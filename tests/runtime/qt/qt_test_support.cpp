@@ -2,6 +2,7 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_driver.h"
+#include "tests/support/patience.h"
 
 namespace qttest {
 
@@ -70,7 +71,8 @@ void Player::answer(std::string_view messagePart, std::string_view button) {
 }
 
 void Player::endAll() const {
-    EXPECT_TRUE(rt::waitUntilAllEnded(10s)) << "procedure threads still run:\n" << ui.describe();
+    EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << "procedure threads still run:\n"
+                                                              << ui.describe();
 }
 
 } // namespace qttest

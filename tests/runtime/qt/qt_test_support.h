@@ -7,6 +7,7 @@
 #include "runtime/ui/backend.h"
 #include "runtime/ui/user_driver.h"
 #include "tests/support/cp.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <functional>
@@ -53,7 +54,7 @@ public:
     explicit Player(rt::ui::UserDriver& ui) : ui(ui) {}
 
     void start(std::function<void()> procedure) { rt::startThread(std::move(procedure), 0); }
-    void idle() const { ASSERT_TRUE(ui.waitIdle(10s)) << ui.describe(); }
+    void idle() const { ASSERT_TRUE(ui.waitIdle(testsupport::patience)) << ui.describe(); }
     rt::ui::WindowId window(std::string_view caption) const;
     int control(rt::ui::WindowId window, std::string_view reference) const {
         return ui.findControl(window, cp(reference));

@@ -1,6 +1,7 @@
 // Keys typed ahead while a window's thread is still handling the previous one wait for it:
 // each reaches the control that the handled ones left focused.
 
+#include "runtime/core/text.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/list_view.h"
@@ -182,6 +183,53 @@ TEST_F(TypeAhead, DoubleClickOnARowWhoseChoiceKeepsTheThreadBusyAcceptsIt) {
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(p.ui.control(window, list).list.selected, 3);
     p.ui.press(window, p.ui.findPressable(window, "Kraj"));
+    p.endAll();
+}
+
+TEST_F(TypeAhead, TextTypedAheadOfAWindowThatTheSlowHandlerOpensGoesIntoIt) {
+    Gate gate;
+    std::string typed;
+    p.start([&] {
+        Window w("Popis", {0, 0, 140, 40});
+        auto& add = w.button("&Dodaj").at(4, 4, 50, 14);
+        auto& done = w.button("&Kraj").at(4, 20, 50, 14);
+        while (auto event = w.nextEvent()) {
+            if (event->kind == EventKind::Accepted && event->control == add.id()) {
+                gate.pass(); // a slow start of the form
+                rt::String<20> name;
+                Window form("Obrazac", {0, 0, 140, 40}, WindowKind::Dialog);
+                form.entry("@s20", "?IME").use(bind(name, "F:IME")).at(4, 4, 80, 12);
+                auto& save = form.button("&Spremi").at(90, 4, 40, 14);
+                while (auto inner = form.nextEvent()) {
+                    if (inner->kind == EventKind::Accepted && inner->control == save.id()) {
+                        break;
+                    }
+                }
+                typed = std::string(rt::trim(name.view()));
+            } else if (event->kind == EventKind::Accepted && event->control == done.id()) {
+                break;
+            }
+        }
+    });
+    const auto list = p.window("Popis");
+    p.idle();
+    const int addButton = p.ui.findPressable(list, "Dodaj");
+    const int beeps = p.ui.beeps();
+    asPerson([&](GuiHost& host) {
+        auto* view = host.window(list);
+        rt::qt::person::clickMiddle(view->control(addButton)->focusTarget());
+        // Typed at once, before the form is there: it waits for the form's first control.
+        rt::qt::person::typeText(rt::qt::person::keyReceiver(view->root(), nullptr), "Ana");
+    });
+    gate.open();
+    const auto form = p.window("Obrazac");
+    p.idle();
+    EXPECT_EQ(p.ui.shownText(form, p.ui.findControl(form, "?IME")), "Ana");
+    p.ui.press(form, p.ui.findPressable(form, "Spremi"));
+    p.idle();
+    EXPECT_EQ(typed, "Ana");
+    EXPECT_EQ(p.ui.beeps(), beeps); // no key was refused
+    p.ui.press(list, p.ui.findPressable(list, "Kraj"));
     p.endAll();
 }
 

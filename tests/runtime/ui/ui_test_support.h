@@ -6,13 +6,14 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless_backend.h"
 #include "tests/support/cp.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace uitest {
@@ -41,18 +42,18 @@ protected:
     void SetUp() override { rt::ui::setBackend(ui); }
 
     void TearDown() override {
-        if (!rt::waitUntilAllEnded(10s)) {
+        if (!rt::waitUntilAllEnded(testsupport::patience)) {
             ADD_FAILURE() << "procedure threads still run:\n" << ui->describe();
         }
     }
 
     static void start(std::function<void()> procedure) { rt::startThread(std::move(procedure), 0); }
 
-    void idle() { ASSERT_TRUE(ui->waitIdle(10s)) << ui->describe(); }
+    void idle() { ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe(); }
 
     // The window whose caption contains the text (UTF-8), once every thread is idle.
     rt::ui::WindowId window(std::string_view caption) {
-        EXPECT_TRUE(ui->waitIdle(10s)) << ui->describe();
+        EXPECT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
         const auto found = ui->findWindow(cp(caption));
         if (!found) {
             ADD_FAILURE() << "no window \"" << caption << "\" is open:\n" << ui->describe();
@@ -62,7 +63,7 @@ protected:
     }
 
     bool isOpen(std::string_view caption) {
-        EXPECT_TRUE(ui->waitIdle(10s)) << ui->describe();
+        EXPECT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
         return ui->findWindow(cp(caption)).has_value();
     }
 

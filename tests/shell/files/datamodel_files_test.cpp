@@ -5,6 +5,7 @@
 #include "shell/services/datamodel_files.h"
 #include "tests/runtime/files/temp_folder.h"
 #include "tests/support/cp.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <filesystem>
@@ -238,7 +239,7 @@ protected:
         QSETUP.free();
     }
     void TearDown() override {
-        EXPECT_TRUE(rt::waitUntilAllEnded(10s)) << ui->describe();
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
         LocalFilesTest::TearDown();
     }
 
@@ -254,7 +255,7 @@ protected:
             0);
         std::vector<std::string> messages;
         for (;;) {
-            EXPECT_TRUE(ui->waitIdle(10s)) << ui->describe();
+            EXPECT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
             const auto requests = ui->requests();
             if (requests.empty()) {
                 break;
@@ -262,7 +263,7 @@ protected:
             messages.push_back(std::get<rt::ui::MessageBoxSpec>(requests.back().spec).text);
             ui->answerMessage("OK");
         }
-        EXPECT_TRUE(rt::waitUntilAllEnded(10s));
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
         EXPECT_TRUE(done);
         return messages;
     }

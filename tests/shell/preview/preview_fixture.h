@@ -14,6 +14,7 @@
 #include "shell/services/report_preview.h"
 #include "tests/shell/services/temporary_folder.h"
 #include "tests/support/cp.h"
+#include "tests/support/patience.h"
 
 #include <QProcess>
 #include <atomic>
@@ -88,7 +89,7 @@ protected:
     void SetUp() override { rt::ui::setBackend(ui); }
 
     void TearDown() override {
-        if (!rt::waitUntilAllEnded(20s)) {
+        if (!rt::waitUntilAllEnded(testsupport::patience)) {
             ADD_FAILURE() << "procedure threads still run:\n" << ui->describe();
         }
     }
@@ -125,16 +126,16 @@ protected:
 
     // Waits until the preview has returned and answers what it left.
     Outcome outcome() {
-        EXPECT_TRUE(rt::waitUntilAllEnded(20s)) << ui->describe();
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
         const std::lock_guard lock(mutex_);
         EXPECT_TRUE(ended_);
         return outcome_;
     }
 
-    void idle() { ASSERT_TRUE(ui->waitIdle(20s)) << ui->describe(); }
+    void idle() { ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe(); }
 
     WindowId window(std::string_view caption) {
-        EXPECT_TRUE(ui->waitIdle(20s)) << ui->describe();
+        EXPECT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
         const auto found = ui->findWindow(cp(caption));
         if (!found) {
             ADD_FAILURE() << "no window \"" << caption << "\":\n" << ui->describe();

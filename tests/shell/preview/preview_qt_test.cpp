@@ -10,6 +10,7 @@
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/qt_driver.h"
 #include "runtime/qt/window_view.h"
+#include "tests/support/patience.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -46,7 +47,9 @@ using rt::ui::WindowId;
 
 class PreviewOnQt : public ::testing::Test {
 protected:
-    void TearDown() override { ASSERT_TRUE(rt::waitUntilAllEnded(20s)) << ui.describe(); }
+    void TearDown() override {
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui.describe();
+    }
 
     void start(int count) {
         pages_ = preview_test::reportPages(count);
@@ -64,7 +67,7 @@ protected:
         idle();
     }
 
-    void idle() { ASSERT_TRUE(ui.waitIdle(20s)) << ui.describe(); }
+    void idle() { ASSERT_TRUE(ui.waitIdle(testsupport::patience)) << ui.describe(); }
 
     void press(std::string_view text) {
         idle();

@@ -2,6 +2,7 @@
 
 #include "preview_fixture.h"
 #include "shell/services/report_progress.h"
+#include "tests/support/patience.h"
 
 #include <future>
 #include <gmock/gmock.h>
@@ -43,7 +44,7 @@ TEST_F(ReportProgressTest, ShowsThePercentageAndCancelStopsTheReport) {
     EXPECT_EQ(ui->shownText(found->id, ui->findControl(found->id, "progress")), "40");
     ui->press(found->id, ui->findPressable(found->id, "Cancel"));
     pressed.set_value();
-    ASSERT_TRUE(rt::waitUntilAllEnded(20s)) << ui->describe();
+    ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(steps, 5);
     EXPECT_FALSE(ui->findWindow("Generating Report").has_value());
@@ -61,7 +62,7 @@ TEST_F(ReportProgressTest, RunsToTheEndWithoutTheUser) {
             finished = window.update();
         },
         0);
-    ASSERT_TRUE(rt::waitUntilAllEnded(20s)) << ui->describe();
+    ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
     EXPECT_TRUE(finished);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/ui/keys.h"
 #include "shell/services/enter_by_tab.h"
 #include "tests/support/cp.h"
+#include "tests/support/patience.h"
 
 #include <chrono>
 #include <functional>
@@ -112,20 +113,20 @@ protected:
         if (ui->findWindow("Tipkovnica")) {
             ui->press(window, Close);
         }
-        EXPECT_TRUE(rt::waitUntilAllEnded(10s)) << ui->describe();
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
     }
 
     void open(Options options = {}) {
         this->options = std::move(options);
         rt::startThread([this] { formWithKeyboard(this->options, seen); }, 0);
-        ASSERT_TRUE(ui->waitIdle(10s));
+        ASSERT_TRUE(ui->waitIdle(testsupport::patience));
         window = ui->findWindow("Tipkovnica").value().id;
     }
 
     // Presses the key on the control and answers where the focus is then.
     int press(int control, int code) {
         ui->key(window, control, code);
-        EXPECT_TRUE(ui->waitIdle(10s)) << ui->describe();
+        EXPECT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
         return ui->windowProps(window).focus;
     }
 

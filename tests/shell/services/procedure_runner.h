@@ -9,6 +9,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/backend.h"
 #include "runtime/ui/headless_backend.h"
+#include "tests/support/patience.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,7 +38,7 @@ using Answerer = std::function<std::string(const ShownBox&)>;
 class ProcedureRunner {
 public:
     ProcedureRunner() { rt::ui::setBackend(ui_); }
-    ~ProcedureRunner() { rt::waitUntilAllEnded(10s); }
+    ~ProcedureRunner() { rt::waitUntilAllEnded(testsupport::patience); }
 
     // Runs `procedure` on a new thread until it returns; answers its message boxes.
     std::vector<ShownBox> run(const std::function<void()>& procedure, Answerer answer = {}) {
@@ -50,7 +51,7 @@ public:
             },
             0);
         while (true) {
-            if (!ui_->waitIdle(20s)) {
+            if (!ui_->waitIdle(testsupport::patience)) {
                 ADD_FAILURE() << "the procedure does not come to rest:\n" << ui_->describe();
                 break;
             }
@@ -83,7 +84,7 @@ public:
                 ui_->answerMessage(label, request.id);
             }
         }
-        EXPECT_TRUE(rt::waitUntilAllEnded(20s));
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
         return shown;
     }
 
