@@ -1,7 +1,7 @@
 // The import of donation lists over 1,000,000 donors: reading and staging a 20,000-row
-// spreadsheet through the spreadsheet class (cell by cell, with the lookups of each row) beside
-// reading the same cells with the workbook reader alone; and posting 20,000 staged rows (in
-// batches, each in a transaction of its own) beside the same inserts and updates sent directly
+// spreadsheet through the spreadsheet class (a block of rows at a time, with the lookups of each
+// row) beside reading the same cells with the workbook reader alone; and posting 20,000 staged rows
+// (in batches, each in a transaction of its own) beside the same inserts and updates sent directly
 // in batches.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
@@ -193,10 +193,13 @@ void BM_SheetReadAndStage(benchmark::State& state) {
     for (auto _ : state) {
         excel.OPENFILE(sheetFile.string());
         excel.SELECTSHEET(1);
-        const auto cell = [&excel](const std::string& name) { return excel.READ(name).clipped(); };
+        const auto cells = [&excel](std::int32_t first, std::int32_t last) {
+            return excel.READBLOCK(first, donations::firstSheetColumn, last,
+                                   donations::lastSheetColumn);
+        };
         int read = 0;
         bool cancelled = false;
-        const auto rows = donations::readSheetRows(cell, 2, rowCount + 1, {}, read, cancelled);
+        const auto rows = donations::readSheetRows(cells, 2, rowCount + 1, {}, read, cancelled);
         std::string failure;
         if (rows.size() != rowCount || !donations::replaceStagedRows(rows, failure)) {
             state.SkipWithError("the rows were not staged");
