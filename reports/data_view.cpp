@@ -84,7 +84,7 @@ private:
     std::int32_t metoda_;
     std::int32_t ekran_;
     std::int32_t lozinka_;
-    std::vector<ReportRow> rows_;
+    ReportRows rows_;
     bool filled_ = false;
     std::uint8_t num_ = 0;   // L:NUM
     std::uint8_t plus_ = 0;  // L:PLUS
@@ -162,8 +162,8 @@ std::vector<QxlistRow> DataView::listRows() const {
     std::vector<QxlistRow> list;
     if (filled_) {
         list.reserve(rows_.size());
-        for (const ReportRow& row : rows_) {
-            list.push_back(listRowOf(row));
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            list.push_back(listRowOf(rows_.row(i)));
         }
     }
     return list;
@@ -226,9 +226,11 @@ void DataView::createList() {
         rows.addColumn(std::move(column));
     }
     list_ = rows.id();
-    rows.setFrom(rt::ui::ListSource{
-        [this] { return filled_ ? pager_.shown() : std::size_t{0}; },
-        [this](std::size_t row) { return shownRow(listRowOf(rows_.at(pager_.top() + row - 1))); }});
+    rows.setFrom(rt::ui::ListSource{[this] { return filled_ ? pager_.shown() : std::size_t{0}; },
+                                    [this](std::size_t row) {
+                                        return shownRow(
+                                            listRowOf(rows_.row(pager_.top() + row - 1)));
+                                    }});
     // The format as the list now has it, kept in the buffer for the layout save.
     QXISPIS->QXSTRING = formatText(rows.state().list.columns);
 }
@@ -252,7 +254,7 @@ void DataView::open() {
 
 void DataView::sort(int column) {
     window_.update();
-    sortReportRows(rows_, column, num_ == 1, plus_ == 1);
+    rows_.sort(column, num_ == 1, plus_ == 1);
     fill();
 }
 
@@ -263,7 +265,7 @@ void DataView::print(bool preview) {
     if (!preview) {
         GLO_ODABIRISPISA = 1;
     }
-    QXISPISSTANDARD(rows_);
+    QXISPISSTANDARD(rows_.all());
     GLO_ODABIRISPISA = 0;
 }
 

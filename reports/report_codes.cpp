@@ -10,8 +10,11 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace reports {
 
@@ -150,12 +153,11 @@ std::string_view reportColumn(std::size_t k) {
 }
 
 void addReportRow(const std::vector<std::string>& cells) {
-    QxpodaciRow& row = QXPODACI.buffer();
-    row = QxpodaciRow{};
-    for (std::size_t k = 0; k < cells.size() && k < row.POLJE.size(); ++k) {
-        row.POLJE[k] = cells[k];
+    std::array<std::string_view, qxpodaciPolje + 29> texts{};
+    for (std::size_t k = 0; k < cells.size() && k < 29; ++k) {
+        texts[qxpodaciPolje + k] = cells[k];
     }
-    QXPODACI.add();
+    QXPODACI.addTexts(texts);
 }
 
 std::string headerDate(std::int32_t day) {
@@ -176,20 +178,34 @@ void fillHeader(const ListingHeader& header) {
 
 void copyReportResult() {
     QXPODACI.free();
-    // Every row sets the same cells, so the others keep the blank of the cleared buffer.
-    QxpodaciRow& row = QXPODACI.buffer();
-    row = QxpodaciRow{};
-    std::string cell;
+    // The result's cells as the result holder's columns A1 to A21 would hold them (cut to 255
+    // bytes, up to a zero byte), read without the holder's record; the other cells blank.
+    // A row's cells are made one after the other in `line`, which never grows past its room.
+    std::vector<std::optional<std::string_view>> result;
+    std::string line;
+    line.reserve((resultColumns + 1) * 258);
+    std::array<std::size_t, resultColumns + 2> ends{};
+    std::array<std::string_view, qxpodaciPolje + resultColumns + 1> texts{};
     std::int32_t counter = 0;
-    while (QXREPORT.isOpen() && QXREPORT.next()) {
-        row.POLJE[0] = rt::numberText(++counter);
-        const QxReportRecord& result = *QXREPORT;
+    while (QXREPORT.isOpen() && QXREPORT.nextCells(result)) {
+        line.clear();
+        line.append(rt::numberText(++counter));
+        ends[1] = line.size();
         for (std::size_t k = 0; k < resultColumns; ++k) {
-            cell.assign("  ");
-            cell.append(rt::trim((result.*columns[k]).view()));
-            row.POLJE[k + 1] = cell;
+            std::string_view value;
+            if (k < result.size() && result[k]) {
+                value = result[k]->substr(0, std::min<std::size_t>(result[k]->size(), 255));
+                value = value.substr(0, value.find('\0'));
+            }
+            line.append("  ");
+            line.append(rt::trim(value));
+            ends[k + 2] = line.size();
         }
-        QXPODACI.add();
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+            texts[qxpodaciPolje + k] =
+                std::string_view(line).substr(ends[k], ends[k + 1] - ends[k]);
+        }
+        QXPODACI.addTexts(texts);
     }
 }
 

@@ -26,17 +26,44 @@ std::size_t listFieldWidth(int column) noexcept {
     return column < 9 ? 222 : 255;
 }
 
-std::vector<ReportRow> takeReportRows() {
+ReportRows::ReportRows()
+    : rows_(rt::PackedLayout<QxpodaciRow>::texts, rt::PackedLayout<QxpodaciRow>::tailBytes) {}
+
+ReportRows::ReportRows(rt::PackedRows rows) : rows_(std::move(rows)) {}
+
+std::string_view ReportRows::cell(std::size_t row, std::size_t k) const noexcept {
+    return rows_.text(row, qxpodaciPolje + k);
+}
+
+std::string_view ReportRows::group(std::size_t row) const noexcept {
+    return rows_.text(row, qxpodaciNazivGrupe);
+}
+
+ReportRow ReportRows::row(std::size_t row) const {
+    if (row >= size()) {
+        return {};
+    }
+    std::array<std::string_view, rt::PackedLayout<QxpodaciRow>::texts> texts;
+    rows_.textsOf(row, texts);
+    ReportRow r;
+    for (std::size_t k = 0; k < r.cells.size(); ++k) {
+        r.cells[k] = texts[qxpodaciPolje + k];
+    }
+    r.group = texts[qxpodaciNazivGrupe];
+    return r;
+}
+
+std::vector<ReportRow> ReportRows::all() const {
     std::vector<ReportRow> rows;
-    rows.reserve(QXPODACI.records());
-    for (const QxpodaciRow& row : QXPODACI) {
-        ReportRow& r = rows.emplace_back();
-        for (std::size_t k = 0; k < r.cells.size(); ++k) {
-            r.cells[k] = row.POLJE[k].clipped();
-        }
-        r.group = row.NAZIVGRUPE.clipped();
+    rows.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+        rows.push_back(row(i));
     }
     return rows;
+}
+
+ReportRows takeReportRows() {
+    return ReportRows(QXPODACI.packed());
 }
 
 QxlistRow listRowOf(const ReportRow& row) {
@@ -48,7 +75,7 @@ QxlistRow listRowOf(const ReportRow& row) {
     return list;
 }
 
-void sortReportRows(std::vector<ReportRow>& rows, int column, bool numbers, bool ascending) {
+void ReportRows::sort(int column, bool numbers, bool ascending) {
     const auto k = static_cast<std::size_t>(std::clamp(column, 1, 12) - 1);
     struct Keyed {
         rt::Decimal number;
@@ -56,13 +83,13 @@ void sortReportRows(std::vector<ReportRow>& rows, int column, bool numbers, bool
         std::size_t index;
     };
     std::vector<Keyed> keys;
-    keys.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    keys.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) {
         Keyed key{rt::Decimal::fromUnits(0, 2), {}, i};
         if (numbers) {
-            key.number = cellNumber(rows[i].cells[k]);
+            key.number = cellNumber(cell(i, k));
         } else {
-            const std::string_view text = rt::trim(rows[i].cells[k]);
+            const std::string_view text = rt::trim(cell(i, k));
             key.text = std::string(text.substr(0, std::min<std::size_t>(text.size(), 50)));
         }
         keys.push_back(std::move(key));
@@ -73,12 +100,12 @@ void sortReportRows(std::vector<ReportRow>& rows, int column, bool numbers, bool
         return ascending ? c < 0 : c > 0;
     };
     std::stable_sort(keys.begin(), keys.end(), order);
-    std::vector<ReportRow> sorted;
-    sorted.reserve(rows.size());
+    std::vector<std::size_t> sorted;
+    sorted.reserve(keys.size());
     for (const Keyed& key : keys) {
-        sorted.push_back(std::move(rows[key.index]));
+        sorted.push_back(key.index);
     }
-    rows = std::move(sorted);
+    rows_.reorder(sorted);
 }
 
 rt::Decimal cellNumber(std::string_view cell) {

@@ -31,14 +31,39 @@ inline constexpr std::size_t layoutKeyWidth = 35;
 struct QxlistRow {
     std::array<std::string, shownColumns> A;
 };
-// A row of a list as a data view keeps it for itself: the shown cells (POLJE[0..19], trailing
-// blanks dropped) and the group name. A data view takes its rows from QXPODACI when it opens,
-// so a list prepared meanwhile by another window does not change the rows it shows.
+// A row of a list as a data view hands it on: the shown cells (POLJE[0..19], trailing blanks
+// dropped) and the group name.
 struct ReportRow {
     std::array<std::string, shownColumns> cells;
     std::string group; // NAZIVGRUPE
 };
-std::vector<ReportRow> takeReportRows();
+
+// The rows of a list as a data view keeps them for itself: a copy of QXPODACI's packed rows
+// taken when it opens, so a list prepared meanwhile by another window does not change the rows
+// it shows. Rows count from 0 here.
+class ReportRows {
+public:
+    ReportRows();
+    explicit ReportRows(rt::PackedRows rows);
+
+    std::size_t size() const noexcept { return rows_.size(); }
+    bool empty() const noexcept { return rows_.empty(); }
+    // Cell k (0 to 19) of a row and its group name, without trailing blanks.
+    std::string_view cell(std::size_t row, std::size_t k) const noexcept;
+    std::string_view group(std::size_t row) const noexcept;
+    // A row as a whole (blank past the last row), and all rows, for printing and exports.
+    ReportRow row(std::size_t row) const;
+    std::vector<ReportRow> all() const;
+
+    // The data view's sort: by cell `column` (1 to 12, the row number being 1), as numbers
+    // (cellNumber) or as texts (trimmed, their first 50 characters, in Croatian order),
+    // ascending or descending; rows that compare equal keep their order.
+    void sort(int column, bool numbers, bool ascending);
+
+private:
+    rt::PackedRows rows_;
+};
+ReportRows takeReportRows();
 QxlistRow listRowOf(const ReportRow& row);
 // The width of list field k (0-based).
 std::size_t listFieldWidth(int column) noexcept;
@@ -47,11 +72,6 @@ std::size_t listFieldWidth(int column) noexcept;
 extern rt::String<50> R_NAZIVPROC;   // the key of the data view opened last (not cut)
 extern std::int32_t R_LOZINKA;       // its variant
 extern rt::String<100> R_PDFPRINTER; // the printer kept in QX6.INI
-
-// The data view's sort: by cell `column` (1 to 12, the row number being 1), as numbers
-// (cellNumber) or as texts (trimmed, their first 50 characters, in Croatian order),
-// ascending or descending; rows that compare equal keep their order.
-void sortReportRows(std::vector<ReportRow>& rows, int column, bool numbers, bool ascending);
 
 // A cell as a number: digits with an optional sign and decimal point, blanks around them
 // allowed; any other text counts as 0.

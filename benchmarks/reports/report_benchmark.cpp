@@ -84,7 +84,7 @@ void reportIntoFirstPage(benchmark::State& state) {
         const auto rows = reports::takeReportRows();
         std::vector<reports::QxlistRow> page;
         for (std::size_t i = 0; i < firstPage && i < rows.size(); ++i) {
-            page.push_back(reports::listRowOf(rows[i]));
+            page.push_back(reports::listRowOf(rows.row(i)));
         }
         if (rows.size() != reportRows) {
             state.SkipWithError("not every row arrived");

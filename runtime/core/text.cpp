@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace rt {
@@ -21,8 +23,22 @@ bool isBlank(std::string_view text) noexcept {
 }
 
 std::string_view clip(std::string_view text) noexcept {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    // Fixed texts are mostly blanks at their end: those go eight bytes at a time.
+    constexpr std::uint64_t eightBlanks = 0x2020202020202020ULL;
+    const char* data = text.data();
+    std::size_t size = text.size();
+    while (size >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + size - 8, 8);
+        if (word != eightBlanks) {
+            break;
+        }
+        size -= 8;
+    }
+    while (size > 0 && data[size - 1] == ' ') {
+        --size;
+    }
+    return size == 0 ? std::string_view{} : std::string_view(data, size);
 }
 
 std::string_view left(std::string_view text) noexcept {

@@ -4,6 +4,12 @@
 
 namespace rt::data {
 
+bool Cursor::nextCells(std::vector<std::optional<std::string_view>>& cells) {
+    cells.clear();
+    rt::setFileSystemError("SQL", "only a statement's result is read as cells");
+    return false;
+}
+
 std::unique_ptr<Cursor> Driver::sql(std::string_view statement) {
     (void)statement;
     rt::setFileSystemError("SQL", "the table " + table().label + " takes no SQL statements");

@@ -73,6 +73,10 @@ public:
     virtual Position position() const = 0;
     // Rows to fetch at once (0: the driver's choice).
     virtual void setFetchSize(std::size_t rows) { (void)rows; }
+    // The next row of a statement's result as texts (nullopt for NULL), without filling the
+    // record buffer; the views stay valid until the next read. Only cursors over a
+    // statement's result have it; others fail with 90.
+    virtual bool nextCells(std::vector<std::optional<std::string_view>>& cells);
 };
 
 class Driver {

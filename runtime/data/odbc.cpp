@@ -309,6 +309,8 @@ bool Statement::follow() {
             stmt_ = SQL_NULL_HSTMT;
         }
         columnsBound_ = false;
+        block_.clear();
+        blockState_ = BlockState::Unset;
         if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_))) {
             setErrorFrom(connection_->diagnostic());
             return false;
@@ -383,6 +385,9 @@ bool Statement::execute(const std::vector<Parameter>& parameters) {
 // One run of the prepared statement; false with the failure in failure_.
 bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
     SQLFreeStmt(stmt_, SQL_CLOSE);
+    if (blockState_ != BlockState::Unset) {
+        dropBlock();
+    }
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     integers_.assign(parameters.size(), 0);
     texts_.assign(parameters.size(), std::string());
@@ -541,6 +546,9 @@ bool Statement::executeDirect(std::string_view sql) {
 // One run of a statement text; false with the failure in failure_.
 bool Statement::executeText(std::string_view sql) {
     SQLFreeStmt(stmt_, SQL_CLOSE);
+    if (blockState_ != BlockState::Unset) {
+        dropBlock();
+    }
     SQLFreeStmt(stmt_, SQL_UNBIND);
     columnsBound_ = false;
     widths_.clear();
@@ -581,6 +589,175 @@ bool Statement::bindColumns() {
 }
 
 bool Statement::fetch(Row& row, bool& failed) {
+    failed = false;
+    if (!readsBlocks()) {
+        return fetchRow(row, failed);
+    }
+    if (!nextBlockRow(failed)) {
+        return false;
+    }
+    row.resize(block_.size());
+    for (std::size_t c = 0; c < block_.size(); ++c) {
+        const CellView cell = blockCell(c);
+        if (!cell) {
+            row[c].reset();
+        } else if (row[c]) {
+            row[c]->assign(*cell);
+        } else {
+            row[c].emplace(*cell);
+        }
+    }
+    return true;
+}
+
+bool Statement::fetchView(std::vector<CellView>& row, bool& failed) {
+    failed = false;
+    if (!readsBlocks()) {
+        if (!fetchRow(scratch_, failed)) {
+            return false;
+        }
+        row.resize(scratch_.size());
+        for (std::size_t c = 0; c < scratch_.size(); ++c) {
+            row[c] = scratch_[c] ? CellView(*scratch_[c]) : std::nullopt;
+        }
+        return true;
+    }
+    if (!nextBlockRow(failed)) {
+        return false;
+    }
+    row.resize(block_.size());
+    for (std::size_t c = 0; c < block_.size(); ++c) {
+        row[c] = blockCell(c);
+    }
+    return true;
+}
+
+bool Statement::readsBlocks() {
+    if (!blocks_ || !widths_.empty()) {
+        return false;
+    }
+    if (blockState_ == BlockState::Unset) {
+        blockState_ = bindBlock() ? BlockState::Bound : BlockState::Unusable;
+    }
+    return blockState_ == BlockState::Bound;
+}
+
+bool Statement::bindBlock() {
+    // Cells wider than this are read one by one; a block holds about blockBytes.
+    constexpr SQLLEN widestCell = 4096;
+    constexpr std::size_t blockBytes = 256 * 1024;
+    constexpr std::size_t mostRows = 512;
+    const int columns = columnCount();
+    if (columns <= 0) {
+        return false;
+    }
+    std::vector<BlockColumn> block(static_cast<std::size_t>(columns));
+    std::size_t rowBytes = 0;
+    for (int c = 0; c < columns; ++c) {
+        const auto number = static_cast<SQLUSMALLINT>(c + 1);
+        SQLLEN display = 0;
+        SQLLEN octets = 0;
+        SQLULEN size = 0;
+        if (!ok(SQLColAttribute(stmt_, number, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr,
+                                &display)) ||
+            !ok(SQLColAttribute(stmt_, number, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr,
+                                &octets)) ||
+            !ok(SQLDescribeCol(stmt_, number, nullptr, 0, nullptr, nullptr, &size, nullptr,
+                               nullptr))) {
+            return false;
+        }
+        const SQLLEN width = std::max({display, octets, static_cast<SQLLEN>(size)});
+        if (width <= 0 || width > widestCell) {
+            return false;
+        }
+        block[static_cast<std::size_t>(c)].cellWidth = static_cast<std::size_t>(width) + 1;
+        rowBytes += static_cast<std::size_t>(width) + 1 + sizeof(SQLLEN);
+    }
+    const std::size_t rows = std::clamp<std::size_t>(blockBytes / rowBytes, 1, mostRows);
+    block_ = std::move(block);
+    bool bound =
+        ok(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_BIND_TYPE,
+                          reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) &&
+        ok(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0)) &&
+        ok(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &blockFetched_, 0));
+    for (std::size_t c = 0; bound && c < block_.size(); ++c) {
+        BlockColumn& column = block_[c];
+        column.cells.assign(rows * column.cellWidth, '\0');
+        column.indicators.assign(rows, 0);
+        bound =
+            ok(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, column.cells.data(),
+                          static_cast<SQLLEN>(column.cellWidth), column.indicators.data()));
+    }
+    if (!bound) {
+        dropBlock();
+        return false;
+    }
+    blockFetched_ = 0;
+    blockNext_ = 0;
+    return true;
+}
+
+void Statement::dropBlock() {
+    if (blockState_ != BlockState::Unset || !block_.empty()) {
+        SQLFreeStmt(stmt_, SQL_UNBIND);
+        SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        columnsBound_ = false;
+    }
+    block_.clear();
+    blockFetched_ = 0;
+    blockNext_ = 0;
+    blockState_ = BlockState::Unset;
+}
+
+bool Statement::nextBlockRow(bool& failed) {
+    if (blockNext_ >= blockFetched_) {
+        blockFetched_ = 0;
+        blockNext_ = 0;
+        const SQLRETURN r = SQLFetch(stmt_);
+        if (r == SQL_NO_DATA) {
+            return false;
+        }
+        if (!ok(r)) {
+            setErrorFrom(diagnostic());
+            failed = true;
+            return false;
+        }
+        if (r == SQL_SUCCESS_WITH_INFO) {
+            // A cell longer than its column's stated width would come cut: refuse it.
+            for (const BlockColumn& column : block_) {
+                for (SQLULEN i = 0; i < blockFetched_; ++i) {
+                    const SQLLEN length = column.indicators[i];
+                    if (length == SQL_NO_TOTAL ||
+                        (length > 0 && static_cast<std::size_t>(length) >= column.cellWidth)) {
+                        setErrorFrom(diagnostic());
+                        failed = true;
+                        return false;
+                    }
+                }
+            }
+        }
+        if (blockFetched_ == 0) {
+            return false;
+        }
+    }
+    ++blockNext_;
+    return true;
+}
+
+CellView Statement::blockCell(std::size_t column) const {
+    const BlockColumn& c = block_[column];
+    const SQLULEN row = blockNext_ - 1;
+    const SQLLEN length = c.indicators[row];
+    if (length == SQL_NULL_DATA) {
+        return std::nullopt;
+    }
+    const std::size_t size =
+        length < 0 ? 0 : std::min(static_cast<std::size_t>(length), c.cellWidth - 1);
+    return std::string_view(c.cells.data() + row * c.cellWidth, size);
+}
+
+bool Statement::fetchRow(Row& row, bool& failed) {
     failed = false;
     if (!widths_.empty() && !columnsBound_ && !bindColumns()) {
         failed = true;

@@ -97,6 +97,8 @@ struct Parameter {
 // One cell of a fetched row: nullopt is SQL NULL.
 using Cell = std::optional<std::string>;
 using Row = std::vector<Cell>;
+// A cell seen in the statement's own buffers, valid until the next fetch.
+using CellView = std::optional<std::string_view>;
 
 class Statement {
 public:
@@ -123,6 +125,12 @@ public:
     // Fetches the next row into `row`; false at the end (no error) or on failure (error set,
     // `failed` true).
     bool fetch(Row& row, bool& failed);
+    // The same, with the cells as views that stay valid until the next fetch.
+    bool fetchView(std::vector<CellView>& row, bool& failed);
+    // Reads the result in blocks of rows: when every column of the result has a bounded
+    // width (no long texts), the columns are bound to arrays and one call reads many rows.
+    // Otherwise, and for statements that bind their own widths, rows are read one by one.
+    void fetchInBlocks() { blocks_ = true; }
     // Rows changed by the last statement.
     std::int64_t rowCount();
     void closeCursor();
@@ -131,6 +139,14 @@ public:
 private:
     bool bindColumns();
     bool readCell(SQLUSMALLINT column, Cell& cell);
+    bool fetchRow(Row& row, bool& failed);
+    // Binds the result's columns to arrays of rows; false when a column has no bounded width.
+    bool readsBlocks();
+    bool bindBlock();
+    void dropBlock();
+    // Moves to the next row of the block, reading the next block when this one is done.
+    bool nextBlockRow(bool& failed);
+    CellView blockCell(std::size_t column) const;
     // Makes the statement anew on a connection that was made anew (prepared again).
     bool follow();
     // Runs `run` (which leaves its failure in failure_); once more on a connection made anew
@@ -152,6 +168,19 @@ private:
     };
     std::vector<Bound> bound_;
     bool columnsBound_ = false;
+    // Block reading: each column's cells side by side, `cellWidth` bytes each (the text and
+    // its terminating zero), with one indicator per row.
+    struct BlockColumn {
+        std::size_t cellWidth = 0;
+        std::vector<char> cells;
+        std::vector<SQLLEN> indicators;
+    };
+    bool blocks_ = false;
+    enum class BlockState : std::uint8_t { Unset, Bound, Unusable } blockState_ = BlockState::Unset;
+    std::vector<BlockColumn> block_;
+    SQLULEN blockFetched_ = 0; // rows in the block
+    SQLULEN blockNext_ = 0;    // the next row to hand out
+    Row scratch_;              // the row read one by one when blocks are not usable
     // Parameter storage lives until the next execute.
     std::vector<std::int64_t> integers_;
     std::vector<std::string> texts_;

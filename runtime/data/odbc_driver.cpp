@@ -21,6 +21,7 @@ namespace rt::data {
 namespace {
 
 using odbc::Cell;
+using odbc::CellView;
 using odbc::Parameter;
 using odbc::Row;
 using odbc::Statement;
@@ -72,7 +73,9 @@ class OdbcDriver;
 class SqlResultCursor final : public Cursor {
 public:
     SqlResultCursor(OdbcDriver& driver, std::unique_ptr<Statement> statement)
-        : driver_(driver), statement_(std::move(statement)) {}
+        : driver_(driver), statement_(std::move(statement)) {
+        statement_->fetchInBlocks();
+    }
 
     bool startAtBeginning() override { return unsupported(); }
     bool startAtValue() override { return unsupported(); }
@@ -83,8 +86,16 @@ public:
         return false;
     }
     Position position() const override { return {}; }
+    bool nextCells(std::vector<CellView>& cells) override;
 
 private:
+    // Whether the statement returns rows at all (a statement without a result reads none).
+    bool hasResult() {
+        if (!columns_) {
+            columns_ = statement_->columnCount();
+        }
+        return *columns_ > 0;
+    }
     static bool unsupported() {
         rt::setFileSystemError("SQL", "a statement's rows are read forward only");
         return false;
@@ -92,6 +103,8 @@ private:
 
     OdbcDriver& driver_;
     std::unique_ptr<Statement> statement_;
+    std::optional<int> columns_;
+    Row row_;
 };
 
 class OdbcCursor final : public Cursor {
@@ -758,19 +771,34 @@ bool SqlResultCursor::next() {
         rt::setError(rt::error::RecordNotAvailable);
         return false;
     }
-    if (statement_->columnCount() == 0) {
+    if (!hasResult()) {
         rt::setError(rt::error::RecordNotAvailable);
         return false;
     }
-    Row row;
     bool failed = false;
-    if (!statement_->fetch(row, failed)) {
+    if (!statement_->fetch(row_, failed)) {
         if (!failed) {
             rt::setError(rt::error::RecordNotAvailable);
         }
         return false;
     }
-    driver_.acceptResultRow(row);
+    driver_.acceptResultRow(row_);
+    return true;
+}
+
+bool SqlResultCursor::nextCells(std::vector<CellView>& cells) {
+    cells.clear();
+    if (!statement_ || !hasResult()) {
+        rt::setError(rt::error::RecordNotAvailable);
+        return false;
+    }
+    bool failed = false;
+    if (!statement_->fetchView(cells, failed)) {
+        if (!failed) {
+            rt::setError(rt::error::RecordNotAvailable);
+        }
+        return false;
+    }
     return true;
 }
 

@@ -259,6 +259,20 @@ bool TableBase::next() {
     return s.sequence->next();
 }
 
+bool TableBase::nextCells(std::vector<std::optional<std::string_view>>& cells) {
+    rt::clearError();
+    cells.clear();
+    if (!requireOpen()) {
+        return false;
+    }
+    ThreadState& s = state();
+    if (!s.sequence) {
+        rt::setError(rt::error::RecordNotAvailable);
+        return false;
+    }
+    return s.sequence->nextCells(cells);
+}
+
 bool TableBase::previous() {
     rt::clearError();
     if (!requireOpen()) {

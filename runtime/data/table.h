@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,10 @@ public:
     bool sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets);
     // The statement last sent on this thread.
     const std::string& sqlText() const;
+    // The next row of the statement's result as texts (nullopt for NULL), for a reader that
+    // takes the columns as they come: the record buffer is left as it is, and the views stay
+    // valid until the next read. False with 33 at the end.
+    bool nextCells(std::vector<std::optional<std::string_view>>& cells);
 
     // A driver option; sent to a closed table, it is kept for the driver of the next open.
     bool send(std::string_view option);

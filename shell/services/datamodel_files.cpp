@@ -4,7 +4,9 @@
 #include "runtime/ui/message_box.h"
 #include "shell/services/parameter_lookup.h"
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -49,7 +51,34 @@ std::int32_t LCURRENTFDSETTING = 0;
 std::int32_t LADJFDSETTING = 0;
 
 rt::Queue<QsetupRow> QSETUP;
-rt::Queue<QxpodaciRow> QXPODACI;
+rt::PackedQueue<QxpodaciRow> QXPODACI;
+
+static_assert(std::is_trivially_copyable_v<rt::Decimal>);
+
+void rt::PackedLayout<QxpodaciRow>::pack(const QxpodaciRow& row,
+                                         std::span<std::string_view, texts> out,
+                                         std::span<std::byte> tail) {
+    out[0] = rt::clip(row.MYSQL.view());
+    out[1] = rt::clip(row.NAZIV.view());
+    for (std::size_t k = 0; k < row.POLJE.size(); ++k) {
+        out[qxpodaciPolje + k] = rt::clip(row.POLJE[k].view());
+    }
+    out[qxpodaciNazivGrupe] = rt::clip(row.NAZIVGRUPE.view());
+    std::memcpy(tail.data(), &row.NUM, sizeof row.NUM);
+}
+
+void rt::PackedLayout<QxpodaciRow>::unpack(QxpodaciRow& row,
+                                           std::span<const std::string_view, texts> in,
+                                           std::span<const std::byte> tail) {
+    row.MYSQL = in[0];
+    row.NAZIV = in[1];
+    for (std::size_t k = 0; k < row.POLJE.size(); ++k) {
+        row.POLJE[k] = in[qxpodaciPolje + k];
+    }
+    row.NAZIVGRUPE = in[qxpodaciNazivGrupe];
+    std::memcpy(&row.NUM, tail.data(), sizeof row.NUM);
+}
+
 QxipisGroup QXIPIS;
 rt::Queue<QdavateljiRow> QDAVATELJI;
 rt::Queue<QodabirRow> QODABIR;

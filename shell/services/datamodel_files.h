@@ -22,6 +22,7 @@
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/fixed_text.h"
+#include "runtime/core/packed_queue.h"
 #include "runtime/core/queue.h"
 #include "runtime/data/declaration.h"
 #include "runtime/data/table.h"
@@ -407,7 +408,9 @@ struct QsetupRow {
 };
 extern rt::Queue<QsetupRow> QSETUP;
 
-// QXPODACI (no prefix): the rows of a printed list.
+// QXPODACI (no prefix): the rows of a printed list. A list may hold a million rows of
+// mostly blank cells, so the queue keeps them packed (rt::PackedQueue): the texts in the
+// order MYSQL, NAZIV, POLJE[0..28], NAZIVGRUPE, without their trailing blanks.
 struct QxpodaciRow {
     rt::String<222> MYSQL; // GLO:MYSQL
     rt::String<50> NAZIV;
@@ -415,7 +418,30 @@ struct QxpodaciRow {
     rt::Decimal NUM;                       // DECIMAL(15,2)
     rt::String<150> NAZIVGRUPE;
 };
-extern rt::Queue<QxpodaciRow> QXPODACI;
+// The packed texts of a QXPODACI row: POLJE[k] is text qxpodaciPolje + k.
+inline constexpr std::size_t qxpodaciPolje = 2;
+inline constexpr std::size_t qxpodaciNazivGrupe = qxpodaciPolje + 29;
+
+template <>
+struct rt::PackedLayout<QxpodaciRow> {
+    static constexpr std::size_t texts = qxpodaciNazivGrupe + 1;
+    static constexpr std::size_t tailBytes = sizeof(rt::Decimal);
+    static void pack(const QxpodaciRow& row, std::span<std::string_view, texts> out,
+                     std::span<std::byte> tail);
+    static void unpack(QxpodaciRow& row, std::span<const std::string_view, texts> in,
+                       std::span<const std::byte> tail);
+    static constexpr std::size_t capacity(std::size_t k) noexcept {
+        if (k == 0) {
+            return decltype(QxpodaciRow::MYSQL)::capacity;
+        }
+        if (k == 1) {
+            return decltype(QxpodaciRow::NAZIV)::capacity;
+        }
+        return k == qxpodaciNazivGrupe ? decltype(QxpodaciRow::NAZIVGRUPE)::capacity
+                                       : rt::String<255>::capacity;
+    }
+};
+extern rt::PackedQueue<QxpodaciRow> QXPODACI;
 
 // QXIPIS (prefix QXR): the header texts of a printed list.
 struct QxipisGroup {

@@ -5,6 +5,7 @@
 #include "tests/support/cp.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -335,6 +336,55 @@ TEST_F(OdbcDriverTest, TheSqlPropertySendsStatementsAndReadsTheirRows) {
     EXPECT_EQ(rt::errorCode(), rt::error::FileSystemError);
     EXPECT_EQ(rt::fileErrorCode(), "1146");
     EXPECT_NE(rt::fileError().find("nowhere"), std::string::npos);
+}
+
+TEST_F(OdbcDriverTest, LongResultsReadInBlocksKeepEveryRowAndCell) {
+    // More rows than one block holds, with NULLs, negative decimals, dates and a text as wide
+    // as a record's field; then cells wider than a block takes, which are read row by row.
+    const std::string rows = "select seq, if(seq % 7 = 0, NULL, concat('r', seq)), "
+                             "cast(-seq / 8 as decimal(12, 2)), date('2024-02-28') + "
+                             "interval seq day, repeat('x', seq % 256) from seq_1_to_1500";
+    ASSERT_TRUE(HOLDER.sql(rows)) << rt::fileError();
+    std::vector<std::optional<std::string_view>> cells;
+    for (int n = 1; n <= 1500; ++n) {
+        ASSERT_TRUE(HOLDER.nextCells(cells)) << n;
+        ASSERT_EQ(cells.size(), 5U);
+        EXPECT_EQ(*cells[0], std::to_string(n));
+        if (n % 7 == 0) {
+            EXPECT_FALSE(cells[1].has_value()) << n;
+        } else {
+            EXPECT_EQ(*cells[1], "r" + std::to_string(n));
+        }
+        const auto units = -(n * 100 / 8 + (n * 100 % 8 >= 4 ? 1 : 0));
+        EXPECT_EQ(rt::Decimal::parse(*cells[2])->units(), units) << *cells[2];
+        EXPECT_EQ(cells[3]->size(), 10U);
+        EXPECT_EQ(*cells[4], std::string(static_cast<std::size_t>(n % 256), 'x'));
+    }
+    EXPECT_FALSE(HOLDER.nextCells(cells));
+    EXPECT_EQ(rt::errorCode(), RecordNotAvailable);
+
+    // The same rows into the record buffer, as next() reads them.
+    ASSERT_TRUE(HOLDER.sql(rows));
+    int read = 0;
+    while (HOLDER.next()) {
+        ++read;
+        EXPECT_EQ(HOLDER->C1.view(), std::to_string(read));
+        EXPECT_EQ(HOLDER->C2.view(), read % 7 == 0 ? std::string() : "r" + std::to_string(read));
+    }
+    EXPECT_EQ(read, 1500);
+
+    ASSERT_TRUE(HOLDER.sql("select repeat('y', 5000 + seq), seq from seq_1_to_3"));
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(HOLDER.nextCells(cells));
+        EXPECT_EQ(*cells[0], std::string(static_cast<std::size_t>(5000 + n), 'y'));
+        EXPECT_EQ(*cells[1], std::to_string(n));
+    }
+    EXPECT_FALSE(HOLDER.nextCells(cells));
+
+    // Only a statement's result is read as cells.
+    ASSERT_TRUE(PERSON.set());
+    EXPECT_FALSE(PERSON.nextCells(cells));
+    EXPECT_EQ(rt::errorCode(), rt::error::FileSystemError);
 }
 
 TEST_F(OdbcDriverTest, EscapedLiteralsKeepQuotesAndBackslashesInside) {
