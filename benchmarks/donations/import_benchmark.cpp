@@ -1,7 +1,8 @@
 // The import of donation lists over 1,000,000 donors: reading and staging a 20,000-row
 // spreadsheet through the spreadsheet class (cell by cell, with the lookups of each row) beside
-// reading the same cells with the workbook reader alone; and posting 20,000 staged rows (each
-// in a transaction of its own) beside the same inserts and updates sent directly in batches.
+// reading the same cells with the workbook reader alone; and posting 20,000 staged rows (in
+// batches, each in a transaction of its own) beside the same inserts and updates sent directly
+// in batches.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
 // the database vomar_benchmark_import (about a minute); later runs reuse it.
@@ -204,7 +205,7 @@ void BM_SheetReadAndStage(benchmark::State& state) {
     }
 }
 
-void BM_PostingRowByRow(benchmark::State& state) {
+void BM_Posting(benchmark::State& state) {
     openTables();
     for (auto _ : state) {
         state.PauseTiming();
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SheetReadAndStage", BM_SheetReadAndStage)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("PostingRowByRow", BM_PostingRowByRow)
+    benchmark::RegisterBenchmark("Posting", BM_Posting)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("PostingDirectBatches", BM_PostingDirectBatches)

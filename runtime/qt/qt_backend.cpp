@@ -1,6 +1,7 @@
 #include "runtime/qt/qt_backend.h"
 
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/hand_over.h"
 #include "runtime/qt/qt_driver.h"
 #include "runtime/ui/headless_backend.h"
 #include "runtime/ui/thread_events.h"
@@ -48,8 +49,14 @@ void QtBackend::toGui(Work work) {
     // The work is kept in a shared object: queued calls copy their functor.
     auto shared = std::make_shared<Work>(std::move(work));
     GuiHost* host = host_.data();
+    handOver::give();
     QMetaObject::invokeMethod(
-        host, [host, shared] { (*shared)(*host); }, Qt::QueuedConnection);
+        host,
+        [host, shared] {
+            handOver::take();
+            (*shared)(*host);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtBackend::windowOpened(rt::ui::WindowSnapshot window) {

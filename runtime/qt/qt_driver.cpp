@@ -3,6 +3,7 @@
 #include "runtime/core/text.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/hand_over.h"
 #include "runtime/qt/list_view.h"
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_backend.h"
@@ -233,17 +234,21 @@ void QtDriver::runOnGui(const std::function<void(GuiHost&)>& work) const {
     }
     std::exception_ptr failure;
     const auto run = [&] {
+        handOver::take();
         try {
             const ImmediateInput immediate(*host);
             work(*host);
         } catch (...) {
             failure = std::current_exception();
         }
+        handOver::give();
     };
     if (QThread::currentThread() == host->thread()) {
         run();
     } else {
+        handOver::give();
         QMetaObject::invokeMethod(host, run, Qt::BlockingQueuedConnection);
+        handOver::take();
     }
     if (failure) {
         std::rethrow_exception(failure);

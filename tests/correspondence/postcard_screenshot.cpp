@@ -149,17 +149,17 @@ int showTheSet(rt::ui::UserDriver& ui, const std::string& ready, const std::stri
         std::cerr << "the coordinate sets did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto list = ui.findWindow("Pregled koordinata ispisa dopisinica")->id;
     ui.press(list, ui.findPressable(list, "&Promjena"));
     if (!screenshot::waitForWindow(ui, "Promjena")) {
         std::cerr << "the form did not open\n";
         return 1;
     }
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     const auto form = ui.findWindow("Promjena")->id;
     ui.press(form, ui.findControl(form, "?BUTTON3"));
-    ui.waitIdle(10s);
+    ui.waitIdle(testsupport::patience);
     screenshot::readyForThePicture(ui, ready, done);
     return 0;
 }

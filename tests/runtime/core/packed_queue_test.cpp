@@ -18,8 +18,11 @@ struct WideRow {
     rt::Decimal NUM;
 };
 
+// Field by field: the padding between the fields (and inside the number) is no part of the
+// row, and a copy of a row need not copy it.
 bool sameBytes(const WideRow& a, const WideRow& b) {
-    return std::memcmp(&a, &b, sizeof(WideRow)) == 0;
+    return std::memcmp(&a.NAME, &b.NAME, sizeof a.NAME) == 0 &&
+           std::memcmp(&a.CELL, &b.CELL, sizeof a.CELL) == 0 && a.NUM == b.NUM;
 }
 
 } // namespace

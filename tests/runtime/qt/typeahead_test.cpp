@@ -4,6 +4,7 @@
 #include "runtime/core/text.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/hand_over.h"
 #include "runtime/qt/list_view.h"
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_driver.h"
@@ -54,8 +55,16 @@ protected:
     // step of the driver, whose input goes to the widgets at once.
     static void asPerson(const std::function<void(GuiHost&)>& work) {
         GuiHost* host = qtWidgets().onGui([](GuiHost& gui) { return &gui; });
+        rt::qt::handOver::give();
         QMetaObject::invokeMethod(
-            host, [&] { work(*host); }, Qt::BlockingQueuedConnection);
+            host,
+            [&] {
+                rt::qt::handOver::take();
+                work(*host);
+                rt::qt::handOver::give();
+            },
+            Qt::BlockingQueuedConnection);
+        rt::qt::handOver::take();
     }
 
     // Presses the key on the widget that has the window's keys, as the keyboard does.
