@@ -150,6 +150,9 @@ bool findDonorBy(rt::data::Key<DavateljiRecord> key) {
     return true;
 }
 
+// Rows of a spreadsheet read at once: few enough that a cancel stops the reading promptly.
+constexpr std::int32_t sheetBlockRows = 250;
+
 // Rows whose donors are looked up together, in one statement.
 constexpr std::size_t donorLookupRows = 500;
 
@@ -358,8 +361,9 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
     return outcome;
 }
 
-std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t from, std::int32_t to,
-                                        const ReadStep& step, int& read, bool& cancelled) {
+std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,
+                                        std::int32_t to, const ReadStep& step, int& read,
+                                        bool& cancelled) {
     std::vector<PodcsvRecord> rows;
     read = 0;
     cancelled = false;
@@ -367,30 +371,41 @@ std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t fro
     ReadLookups lookups;
     std::size_t withoutDonor = 0; // the rows from here on wait for their donor's lookup
     const auto collations = rt::data::textCollations(DAVATELJI);
+    rt::automation::AnswerBlock block;
+    std::int32_t blockTop = 0; // the sheet row of the block's first row
     for (std::int32_t row = from;; row += direction) {
         ++read;
-        const auto at = [&](const char* column) {
-            return trimmed(cell(column + std::to_string(row)));
+        if (block.texts.empty() || row < blockTop || row >= blockTop + block.rows) {
+            // The next rows in the reading's direction, up to `to`.
+            const std::int32_t last = direction > 0 ? std::min(to, row + sheetBlockRows - 1)
+                                                    : std::max(to, row - sheetBlockRows + 1);
+            blockTop = std::min(row, last);
+            block = cells(blockTop, std::max(row, last));
+        }
+        const auto at = [&](char column) {
+            const int r = row - blockTop;
+            const int c = column - 'A' + 1 - firstSheetColumn;
+            return r < block.rows && c < block.columns ? trimmed(block.at(r, c)) : std::string();
         };
         PODCSV.clear();
-        PODCSV->DATUM = sheetDate(at("B"));
-        setText(PODCSV->JMBG, at("C"));
-        setText(PODCSV->PREZIME, at("D"));
-        setText(PODCSV->IME, at("E"));
+        PODCSV->DATUM = sheetDate(at('B'));
+        setText(PODCSV->JMBG, at('C'));
+        setText(PODCSV->PREZIME, at('D'));
+        setText(PODCSV->IME, at('E'));
         // Column F holds the date of birth; a cell there that is no date is a phone number.
-        const std::string f = at("F");
+        const std::string f = at('F');
         PODCSV->DATUMR = sheetDate(f);
         if (PODCSV->DATUMR == 0) {
             setText(PODCSV->TELEFON, f);
         }
-        PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(at("H")));
-        setText(PODCSV->KGRUPA, sheetBloodGroup(at("I"), at("J")));
-        const std::string street = at("K");
-        const std::string number = at("L");
+        PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(at('H')));
+        setText(PODCSV->KGRUPA, sheetBloodGroup(at('I'), at('J')));
+        const std::string street = at('K');
+        const std::string number = at('L');
         setText(PODCSV->ADRESA, number.empty() ? street : street + " " + number);
-        setText(PODCSV->MJESTO, at("N"));
-        setText(PODCSV->DAOKRV, at("O"));
-        setText(PODCSV->NAZIVDAVALISTA, at("Q"));
+        setText(PODCSV->MJESTO, at('N'));
+        setText(PODCSV->DAOKRV, at('O'));
+        setText(PODCSV->NAZIVDAVALISTA, at('Q'));
         lookups.placesAndDrive();
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             rows.push_back(*PODCSV);

@@ -11,6 +11,7 @@
 // The tables DAVALISTA, NASELJA, DAVATELJI, AKCIJE, QXSELECT and the staging file must be open on
 // the calling thread.
 
+#include "runtime/automation/ole_container.h"
 #include "shell/services/datamodel_files.h"
 
 #include <cstdint>
@@ -46,14 +47,22 @@ struct ReadOutcome {
 // staging rows, which it never empties. A line whose surname is empty is read but not staged.
 ReadOutcome readCsvList(std::string_view path, const ReadStep& step);
 
-// One cell of the open spreadsheet by its name ("D12"), as the sheet shows it.
-using CellReader = std::function<std::string(const std::string& cell)>;
+// The columns of a spreadsheet row that the reading uses: B to Q.
+constexpr std::int32_t firstSheetColumn = 2;
+constexpr std::int32_t lastSheetColumn = 17;
+
+// The cells of columns B to Q of the rows `first` to `last` (first <= last) of the open
+// spreadsheet, read at once, row by row, each as the sheet shows it.
+using SheetBlockReader =
+    std::function<rt::automation::AnswerBlock(std::int32_t first, std::int32_t last)>;
 
 // The rows `from` to `to` of a spreadsheet (both included, upwards when `from` is the larger),
 // composed as staging rows with their numbers looked up; `read` counts the rows read.
 // Rows with an empty surname are left out.
-std::vector<PodcsvRecord> readSheetRows(const CellReader& cell, std::int32_t from, std::int32_t to,
-                                        const ReadStep& step, int& read, bool& cancelled);
+// The rows are read a block at a time; `step` follows each row.
+std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,
+                                        std::int32_t to, const ReadStep& step, int& read,
+                                        bool& cancelled);
 
 // Empties the staging file and adds the rows; false with the error of the first add that
 // failed (the rows before it stay).

@@ -220,14 +220,16 @@ void readSheet(Browse& browse, ImportState& state) {
         return;
     }
     auto& excel = *state.excel;
-    const auto cell = [&excel](const std::string& name) { return excel.READ(name).clipped(); };
+    const auto cells = [&excel](std::int32_t first, std::int32_t last) {
+        return excel.READBLOCK(first, firstSheetColumn, last, lastSheetColumn);
+    };
     int read = 0;
     bool cancelled = false;
     std::vector<PodcsvRecord> rows;
     {
         const long long total = std::abs(state.toRow - state.fromRow) + 1;
         StepProgress progress(browse, state, total, "Prijepis iz excel");
-        rows = readSheetRows(cell, state.fromRow, state.toRow, progress.step(), read, cancelled);
+        rows = readSheetRows(cells, state.fromRow, state.toRow, progress.step(), read, cancelled);
     }
     if (cancelled) {
         tell(cp("Prijepis je prekinut; podaci za uvoz nisu promijenjeni."), "Prijepis iz excel");

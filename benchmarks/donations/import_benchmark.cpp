@@ -1,7 +1,7 @@
 // The import of donation lists over 1,000,000 donors: reading and staging a 20,000-row
-// spreadsheet through the spreadsheet class (cell by cell, with the lookups of each row) beside
-// reading the same cells with the workbook reader alone; and posting 20,000 staged rows (in
-// batches, each in a transaction of its own) beside the same inserts and updates sent directly
+// spreadsheet through the spreadsheet class (a block of rows at a time, with the lookups of each
+// row) beside reading the same cells with the workbook reader alone; and posting 20,000 staged rows
+// (in batches, each in a transaction of its own) beside the same inserts and updates sent directly
 // in batches.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
@@ -185,24 +185,57 @@ void BM_SheetReaderAlone(benchmark::State& state) {
     }
 }
 
-void BM_SheetReadAndStage(benchmark::State& state) {
+// The parts of a staging: opening the workbook; reading its rows with their lookups; adding
+// the rows to the staging file. `part` 0 runs them all (the staging itself).
+std::vector<PodcsvRecord> stagedRows;
+
+void sheetStaging(benchmark::State& state, int part) {
     openTables();
     Host host;
     vomar::office::MSEXCELCLASS excel;
     excel.INIT(&host, 1, 1, 1, 0);
     for (auto _ : state) {
+        if (part == 3) {
+            std::string failure;
+            if (!donations::replaceStagedRows(stagedRows, failure)) {
+                state.SkipWithError("the rows were not staged");
+            }
+            continue;
+        }
         excel.OPENFILE(sheetFile.string());
         excel.SELECTSHEET(1);
-        const auto cell = [&excel](const std::string& name) { return excel.READ(name).clipped(); };
-        int read = 0;
-        bool cancelled = false;
-        const auto rows = donations::readSheetRows(cell, 2, rowCount + 1, {}, read, cancelled);
-        std::string failure;
-        if (rows.size() != rowCount || !donations::replaceStagedRows(rows, failure)) {
-            state.SkipWithError("the rows were not staged");
+        if (part != 1) {
+            const auto cells = [&excel](std::int32_t first, std::int32_t last) {
+                return excel.READBLOCK(first, donations::firstSheetColumn, last,
+                                       donations::lastSheetColumn);
+            };
+            int read = 0;
+            bool cancelled = false;
+            stagedRows = donations::readSheetRows(cells, 2, rowCount + 1, {}, read, cancelled);
+            std::string failure;
+            if (stagedRows.size() != rowCount ||
+                (part == 0 && !donations::replaceStagedRows(stagedRows, failure))) {
+                state.SkipWithError("the rows were not staged");
+            }
         }
         excel.SENDCOMMAND("ActiveWorkbook.Close(0)");
     }
+}
+
+void BM_SheetReadAndStage(benchmark::State& state) {
+    sheetStaging(state, 0);
+}
+
+void BM_SheetOpenOnly(benchmark::State& state) {
+    sheetStaging(state, 1);
+}
+
+void BM_SheetOpenAndReadRows(benchmark::State& state) {
+    sheetStaging(state, 2);
+}
+
+void BM_StageReadRows(benchmark::State& state) {
+    sheetStaging(state, 3);
 }
 
 void BM_Posting(benchmark::State& state) {
@@ -267,6 +300,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("SheetReadAndStage", BM_SheetReadAndStage)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("SheetOpenOnly", BM_SheetOpenOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("SheetOpenAndReadRows", BM_SheetOpenAndReadRows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("StageReadRows", BM_StageReadRows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("Posting", BM_Posting)

@@ -116,6 +116,38 @@ std::string OleContainer::getProperty(std::string_view name, RuntimeLockUse lock
     return answer;
 }
 
+AnswerBlock OleContainer::getValues(std::string_view name, RuntimeLockUse lock) {
+    if (server_ == nullptr) {
+        observe(Traffic::Kind::read, name, noInterfaceAnswer);
+        return {};
+    }
+    AnswerBlock block;
+    const std::optional<std::string> error = runCommand(lock, [&] {
+        const CommandPath path = parseCommandPath(name);
+        const Value value = evaluate(path, path.elements.size());
+        if (const ValueArray* array = value.array()) {
+            block.rows = array->rows;
+            block.columns = array->columns;
+            block.texts.reserve(array->values.size());
+            for (const Value& one : array->values) {
+                block.texts.push_back(one.answerText());
+            }
+        } else {
+            block.rows = 1;
+            block.columns = 1;
+            block.texts.push_back(value.isObject() ? referenceText(value.toObject())
+                                                   : value.answerText());
+        }
+    });
+    observe(Traffic::Kind::read, name,
+            std::to_string(block.rows) + " x " + std::to_string(block.columns));
+    if (error) {
+        fail(*error);
+        return {};
+    }
+    return block;
+}
+
 void OleContainer::setProperty(std::string_view name, std::string_view value, RuntimeLockUse lock) {
     observe(Traffic::Kind::write, name, value);
     if (server_ == nullptr) {

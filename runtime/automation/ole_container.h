@@ -18,11 +18,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt::automation {
 
 // Whether a call releases the runtime lock while the server works.
 enum class RuntimeLockUse { keep, release };
+
+// The answer texts of a read of a block of values, row by row.
+struct AnswerBlock {
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::string> texts; // rows * columns
+
+    const std::string& at(int row, int column) const {
+        return texts[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
+    }
+};
 
 class OleContainer {
 public:
@@ -54,6 +67,12 @@ public:
     // text ("Object#12") that can head a further name. Without a server the answer is
     // "No ole automation interface"; a rejected name answers "".
     std::string getProperty(std::string_view name, RuntimeLockUse lock = RuntimeLockUse::keep);
+
+    // Reads the value that the dotted name ends in as a block of answer texts: an array (the
+    // value of a range of several cells) answers each of its values, row by row; any other
+    // value is a block of one answer. Without a server, or when the name is rejected (which
+    // is reported as by getProperty), the block is empty.
+    AnswerBlock getValues(std::string_view name, RuntimeLockUse lock = RuntimeLockUse::keep);
 
     // Writes the text to the property that the dotted name ends in; the server converts it
     // to the type it needs.

@@ -126,6 +126,30 @@ Value cellValue(const Cell* cell) {
     return Value();
 }
 
+// The values of the cells of a rectangle, row by row; empty where a cell holds nothing.
+Value cellValues(const Worksheet& sheet, const CellRect& rect) {
+    if (static_cast<long long>(rect.rows()) * rect.columns() > maxCellsAtOnce) {
+        throw AutomationError("The range " + rectName(rect) +
+                              " holds too many cells to read at once");
+    }
+    auto array = std::make_shared<ValueArray>();
+    array->rows = rect.rows();
+    array->columns = rect.columns();
+    array->values.resize(static_cast<std::size_t>(array->rows) *
+                         static_cast<std::size_t>(array->columns));
+    for (int row = rect.top; row <= rect.bottom; ++row) {
+        const auto base =
+            static_cast<std::size_t>(row - rect.top) * static_cast<std::size_t>(array->columns);
+        for (auto it = sheet.cells.lower_bound({row, rect.left});
+             it != sheet.cells.end() && it->first.first == row && it->first.second <= rect.right;
+             ++it) {
+            array->values[base + static_cast<std::size_t>(it->first.second - rect.left)] =
+                cellValue(&it->second);
+        }
+    }
+    return Value(std::shared_ptr<const ValueArray>(std::move(array)));
+}
+
 // The text of a cell, its numbers written by `numberText`.
 template <typename NumberText>
 std::string cellText(const Cell* cell, NumberText numberText) {
@@ -274,6 +298,10 @@ public:
 
     Value get(const std::string& name, const Args& args) override {
         if (name == "value" || name == "value2") {
+            // A block of cells reads as the array of their values, one cell as its value.
+            if (rect_.rows() > 1 || rect_.columns() > 1) {
+                return cellValues(*sheet_, rect_);
+            }
             return cellValue(topLeft());
         }
         if (name == "text") {

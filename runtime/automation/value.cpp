@@ -82,7 +82,23 @@ bool Value::parseNumber(const std::string& text, double& number) {
     return true;
 }
 
+const ValueArray* Value::array() const {
+    const auto* array = std::get_if<std::shared_ptr<const ValueArray>>(&storage_);
+    return array != nullptr ? array->get() : nullptr;
+}
+
+const Value& Value::scalar() const {
+    static const Value none;
+    if (const ValueArray* values = array()) {
+        return values->values.empty() ? none : values->values.front();
+    }
+    return *this;
+}
+
 std::string Value::answerText() const {
+    if (isArray()) {
+        return scalar().answerText();
+    }
     if (const auto* truth = std::get_if<bool>(&storage_)) {
         return *truth ? "-1" : "0";
     }
@@ -96,6 +112,9 @@ std::string Value::answerText() const {
 }
 
 double Value::toNumber() const {
+    if (isArray()) {
+        return scalar().toNumber();
+    }
     if (const auto* truth = std::get_if<bool>(&storage_)) {
         return *truth ? -1.0 : 0.0;
     }
@@ -133,6 +152,9 @@ bool Value::toBool() const {
 }
 
 std::string Value::toText() const {
+    if (isArray()) {
+        return scalar().toText();
+    }
     if (isObject()) {
         throw AutomationError("Type mismatch: an object is not a text");
     }
@@ -140,6 +162,9 @@ std::string Value::toText() const {
 }
 
 DispatchPtr Value::toObject() const {
+    if (isArray()) {
+        return scalar().toObject();
+    }
     if (const auto* object = std::get_if<DispatchPtr>(&storage_)) {
         return *object;
     }

@@ -97,6 +97,12 @@ NativeDriver::NativeDriver(DriverContext context) : Driver(std::move(context)) {
     schema_ = makeSchema(table(), parts.table);
     quotedTable_ = sqlite::quoteIdentifier(schema_.table);
     selectList_ = "rowid, " + schema_.columnList();
+    std::string placeholders;
+    for (std::size_t c = 0; c < schema_.columns.size(); ++c) {
+        placeholders += c == 0 ? "?" : ", ?";
+    }
+    insertRow_ = "INSERT INTO " + quotedTable_ + " (" + schema_.columnList() + ") VALUES (" +
+                 placeholders + ")";
 
     std::set<std::size_t> keyFields;
     for (const KeyDeclaration& key : table().keys) {
@@ -564,18 +570,26 @@ bool NativeDriver::writeChecked(const std::function<void()>& write) {
     }
 }
 
+bool NativeDriver::writeOneStatement(const std::function<void()>& write) {
+    if (!connection_->database().inTransaction()) {
+        return writeChecked(write);
+    }
+    try {
+        write();
+        rt::clearError();
+        return true;
+    } catch (const sqlite::SqliteError& error) {
+        fail(error);
+        return false;
+    }
+}
+
 bool NativeDriver::add() {
     if (!requireOpen() || !mayWrite()) {
         return false;
     }
-    std::string placeholders;
-    for (std::size_t c = 0; c < schema_.columns.size(); ++c) {
-        placeholders += c == 0 ? "?" : ", ?";
-    }
-    return writeChecked([&] {
-        StatementUse insert(connection_->statement("INSERT INTO " + quotedTable_ + " (" +
-                                                   schema_.columnList() + ") VALUES (" +
-                                                   placeholders + ")"));
+    return writeOneStatement([&] {
+        StatementUse insert(connection_->statement(insertRow_));
         bindColumns(*insert, 1, table(), schema_, record(), blobs());
         insert->step();
         NativeRow row = emptyRow(table());

@@ -79,6 +79,9 @@ private:
     void dropIndexes(sqlite::Database& database);
     void createIndexes(sqlite::Database& database);
     bool writeChecked(const std::function<void()>& write);
+    // As writeChecked, for a change made by one statement: inside a transaction in progress it
+    // needs no savepoint of its own, as a statement that fails undoes what it did.
+    bool writeOneStatement(const std::function<void()>& write);
     // Writes the current row when it still holds in the file what this driver read or wrote
     // last (else fails with 89).
     bool writeCurrentRow(const std::function<void()>& write);
@@ -91,6 +94,7 @@ private:
     NativeSchema schema_;
     std::string quotedTable_;
     std::string selectList_;
+    std::string insertRow_; // the statement that adds a row
     std::shared_ptr<NativeConnection> connection_;
     std::unique_ptr<ShareTicket> ticket_;
     std::optional<NativeRow> current_; // the current row as last read or written

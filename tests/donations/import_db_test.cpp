@@ -8,6 +8,7 @@
 #include "donations/import_numbers.h"
 #include "donations/import_posting.h"
 #include "donations/import_reading.h"
+#include "runtime/automation/cell_address.h"
 #include "runtime/core/date.h"
 #include "shell/services/datamodel_files.h"
 #include "tests/shell/services/database_fixture.h"
@@ -18,6 +19,23 @@
 namespace {
 
 using namespace services_test;
+
+// A block reader over named cells ("D2"); the cells not named are empty.
+donations::SheetBlockReader blocksOf(const std::map<std::string, std::string>& cells) {
+    return [cells](std::int32_t first, std::int32_t last) {
+        rt::automation::AnswerBlock block;
+        block.rows = last - first + 1;
+        block.columns = donations::lastSheetColumn - donations::firstSheetColumn + 1;
+        for (std::int32_t row = first; row <= last; ++row) {
+            for (std::int32_t column = donations::firstSheetColumn;
+                 column <= donations::lastSheetColumn; ++column) {
+                const auto found = cells.find(rt::automation::cellName(row, column));
+                block.texts.push_back(found == cells.end() ? std::string() : found->second);
+            }
+        }
+        return block;
+    };
+}
 
 void setParameter(const std::string& name, const std::string& value) {
     QSETUP.clearBuffer();
@@ -201,6 +219,54 @@ TEST_F(ImportDatabaseTest, RowsOfOneBatchFollowEachOtherAsTheyWouldOneByOne) {
     EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "NE");
 }
 
+// A spreadsheet's rows read a block at a time, in either direction, and a cancel that stops
+// the reading after the row in hand; the reader is never asked for rows outside the range.
+TEST_F(ImportDatabaseTest, SheetRowsAreReadInBlocksInEitherDirection) {
+    struct Case {
+        std::int32_t from;
+        std::int32_t to;
+        int cancelAfter; // 0: not cancelled
+        int read;
+        std::int32_t firstRow;
+        std::int32_t lastRow;
+    };
+    for (const Case c :
+         {Case{2, 601, 0, 600, 2, 601}, Case{601, 2, 0, 600, 601, 2},
+          Case{2, 601, 260, 260, 2, 261}, Case{601, 2, 3, 3, 601, 599}, Case{7, 7, 0, 1, 7, 7}}) {
+        std::map<std::string, std::string> cells;
+        for (int row = 2; row <= 601; ++row) {
+            cells[rt::automation::cellName(row, 4)] = "Prezime" + std::to_string(row);
+            cells[rt::automation::cellName(row, 5)] = "Ime";
+        }
+        const auto all = blocksOf(cells);
+        std::int32_t lowest = c.from;
+        std::int32_t highest = c.from;
+        const donations::SheetBlockReader reader = [&](std::int32_t first, std::int32_t last) {
+            lowest = std::min(lowest, first);
+            highest = std::max(highest, last);
+            return all(first, last);
+        };
+        int steps = 0;
+        std::vector<PodcsvRecord> rows;
+        int read = 0;
+        bool cancelled = false;
+        runner.run([&] {
+            openForImport();
+            openAsAWindow(NASELJA);
+            rows = donations::readSheetRows(
+                reader, c.from, c.to, [&] { return ++steps != c.cancelAfter; }, read, cancelled);
+        });
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(cancelled, c.cancelAfter != 0);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.read));
+        EXPECT_EQ(rows.front().PREZIME.clipped(), "Prezime" + std::to_string(c.firstRow));
+        EXPECT_EQ(rows.back().PREZIME.clipped(), "Prezime" + std::to_string(c.lastRow));
+        EXPECT_GE(lowest, std::min(c.from, c.to));
+        EXPECT_LE(highest, std::max(c.from, c.to));
+    }
+}
+
 // The donors of spreadsheet rows are looked up many at a time, compared as a keyed read
 // compares: without regard to case, Croatian letters included.
 TEST_F(ImportDatabaseTest, SheetRowsFindTheirDonorsAsAKeyedReadWould) {
@@ -215,11 +281,7 @@ TEST_F(ImportDatabaseTest, SheetRowsFindTheirDonorsAsAKeyedReadWould) {
     runner.run([&] {
         openForImport();
         openAsAWindow(NASELJA);
-        const auto cell = [&](const std::string& name) {
-            const auto found = cells.find(name);
-            return found == cells.end() ? std::string() : found->second;
-        };
-        rows = donations::readSheetRows(cell, 2, 6, {}, read, cancelled);
+        rows = donations::readSheetRows(blocksOf(cells), 2, 6, {}, read, cancelled);
     });
     EXPECT_EQ(read, 5);
     EXPECT_FALSE(cancelled);

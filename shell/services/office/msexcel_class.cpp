@@ -1,7 +1,9 @@
 #include "shell/services/office/msexcel_class.h"
 
+#include "runtime/automation/cell_address.h"
 #include "runtime/core/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vomar::office {
@@ -384,6 +386,51 @@ rt::String<255> MSEXCELCLASS::READ(std::string_view cell) {
 rt::String<255> MSEXCELCLASS::READ(std::int32_t row, std::int32_t column) {
     SELECT(row, column);
     return READ();
+}
+
+rt::automation::AnswerBlock MSEXCELCLASS::READBLOCK(std::int32_t firstRow, std::int32_t firstColumn,
+                                                    std::int32_t lastRow, std::int32_t lastColumn) {
+    using rt::automation::CellRect;
+    const CellRect rect{std::min(firstRow, lastRow), std::min(firstColumn, lastColumn),
+                        std::max(firstRow, lastRow), std::max(firstColumn, lastColumn)};
+    rt::automation::AnswerBlock block{
+        rect.rows(), rect.columns(),
+        std::vector<std::string>(static_cast<std::size_t>(rect.rows()) *
+                                 static_cast<std::size_t>(rect.columns()))};
+    rt::automation::OleContainer* control = container();
+    if (control == nullptr) {
+        return block;
+    }
+    const auto read = [&](const CellRect& part) {
+        return control->getValues(std::string(SWITH.view()) +
+                                      rangeTarget(rt::automation::rectName(part)) + ".Value",
+                                  rt::automation::RuntimeLockUse::release);
+    };
+    // The cells inside the sheet are read; a part outside it is refused (and reported) as a
+    // cell there would be, and stays "".
+    const CellRect inside{std::max(rect.top, 1), std::max(rect.left, 1),
+                          std::min(rect.bottom, rt::automation::maxSheetRows),
+                          std::min(rect.right, rt::automation::maxSheetColumns)};
+    if (inside != rect) {
+        read(rect);
+    }
+    if (inside.top > inside.bottom || inside.left > inside.right) {
+        return block;
+    }
+    const rt::automation::AnswerBlock answers = read(inside);
+    if (answers.rows != inside.rows() || answers.columns != inside.columns()) {
+        return block;
+    }
+    for (int row = 0; row < answers.rows; ++row) {
+        for (int column = 0; column < answers.columns; ++column) {
+            std::string_view text = answers.at(row, column);
+            text = rt::clip(text.substr(0, 255));
+            block.texts[static_cast<std::size_t>(row + inside.top - rect.top) *
+                            static_cast<std::size_t>(block.columns) +
+                        static_cast<std::size_t>(column + inside.left - rect.left)] = text;
+        }
+    }
+    return block;
 }
 
 void MSEXCELCLASS::REPLACE(std::string_view search, std::string_view replace,

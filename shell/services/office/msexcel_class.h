@@ -123,6 +123,13 @@ public:
     virtual void SETZAXISTITLE(std::string_view title);
     virtual void SHOWLINES(std::uint8_t axistype, std::uint8_t upper, std::uint8_t lower);
 
+    // The texts of the cells from (firstRow, firstColumn) to (lastRow, lastColumn) of the
+    // active sheet in one read, row by row, each as READ answers it (at most 255 bytes, no
+    // blanks at its end). The block always has the rows and columns asked for: when the read
+    // fails (reported as any other), its texts are "".
+    rt::automation::AnswerBlock READBLOCK(std::int32_t firstRow, std::int32_t firstColumn,
+                                          std::int32_t lastRow, std::int32_t lastColumn);
+
     // The heads of property names for each kind of target.
     static std::string cellTarget(std::int32_t row, std::int32_t column);
     static std::string rangeTarget(std::string_view range);

@@ -346,6 +346,39 @@ TEST_F(NativeDriverTest, AStreamWritesARunOfRowsInOneTransaction) {
     EXPECT_EQ(other->records(), 2000);
 }
 
+// An add refused inside a stream or transaction undoes only itself: the rows added before and
+// after it are written, and the refused one is not.
+TEST_F(NativeDriverTest, ARefusedAddInsideATransactionLeavesTheOtherRows) {
+    for (const bool streamed : {true, false}) {
+        SCOPED_TRACE(streamed ? "stream" : "transaction");
+        Person person(declaration);
+        createAndOpen(person);
+        if (streamed) {
+            person->stream();
+        } else {
+            ASSERT_TRUE(person->begin(std::chrono::seconds(2)));
+        }
+        ASSERT_TRUE(person.add(1, "first"));
+        EXPECT_FALSE(person.add(1, "refused"));
+        EXPECT_EQ(rt::errorCode(), rt::error::CreatesDuplicateKey);
+        ASSERT_TRUE(person.add(2, "second"));
+        if (streamed) {
+            person->flush();
+            EXPECT_EQ(rt::errorCode(), 0);
+        } else {
+            ASSERT_TRUE(person->commit());
+        }
+        Person other(declaration);
+        ASSERT_TRUE(other->open(openReadWriteShared));
+        EXPECT_EQ(other->records(), 2);
+        other.record().ID = 1;
+        ASSERT_TRUE(other->get(other.key("KID")));
+        EXPECT_EQ(other.record().NAME, "first");
+        other->close();
+        person->close();
+    }
+}
+
 TEST_F(NativeDriverTest, PutOrEraseOfARowChangedSinceItWasReadFailsWith89) {
     Person first(declaration);
     createAndOpen(first);

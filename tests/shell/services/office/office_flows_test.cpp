@@ -4,6 +4,7 @@
 
 #include "biff8_writer.h"
 #include "python_reader.h"
+#include "runtime/automation/cell_address.h"
 #include "runtime/automation/cell_format.h"
 #include "runtime/core/cp1250.h"
 #include "shell/services/office/msexcel_class.h"
@@ -74,6 +75,62 @@ TEST(OfficeFlows, ImportReadsCellsOfASpreadsheetAsShown) {
     EXPECT_EQ(utf8(excel.READ(13, 8)), "");
     EXPECT_EQ(rt::clip(excel.OBJECT.view()), "-1");
     EXPECT_TRUE(office.reported.empty());
+}
+
+// A block of cells read at once answers each cell as a read of that cell alone does: texts,
+// numbers, dates and empty cells, a long text cut and the blanks at a text's end left off.
+TEST(OfficeFlows, ABlockReadAnswersEachCellAsAReadOfItAlone) {
+    TempFolder folder;
+    const auto list = folder / "Davanja.xls";
+    using automation_test::XlsCell;
+    automation_test::writeBiff8(
+        list, {{"List1",
+                {XlsCell{12, 2, std::string("15.10.2024")}, XlsCell{12, 4, std::string("Čop")},
+                 XlsCell{12, 6, rt::automation::serialFromDate(1990, 1, 1), true},
+                 XlsCell{12, 8, 37.0}, XlsCell{13, 3, 2.5}, XlsCell{13, 9, std::string("AB")}}}});
+    OfficeWindow office;
+    MSEXCELCLASS excel;
+    excel.INIT(&office.window, excelControl, 1, 1, 1);
+    excel.START();
+    excel.OPENFILE(cp(list.string()));
+    excel.SELECTSHEET(1);
+    excel.ASSIGN("E13", std::string(300, 'x'));
+    excel.ASSIGN("G13", "Ana   ");
+
+    // Rows 12 to 15 (the last two hold nothing), columns B to J, asked for from either corner.
+    for (const auto& block : {excel.READBLOCK(12, 2, 15, 10), excel.READBLOCK(15, 10, 12, 2)}) {
+        ASSERT_EQ(block.rows, 4);
+        ASSERT_EQ(block.columns, 9);
+        ASSERT_EQ(block.texts.size(), 36U);
+        for (int row = 12; row <= 15; ++row) {
+            for (int column = 2; column <= 10; ++column) {
+                SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+                EXPECT_EQ(block.at(row - 12, column - 2), rt::clip(excel.READ(row, column).view()));
+            }
+        }
+        EXPECT_EQ(rt::cp1250ToUtf8(block.at(0, 2)), "Čop");
+        EXPECT_EQ(block.at(0, 4), "01.01.1990");
+        EXPECT_EQ(block.at(0, 6), "37");
+        EXPECT_EQ(block.at(1, 1), "2,5");
+        EXPECT_EQ(block.at(1, 3), std::string(255, 'x'));
+        EXPECT_EQ(block.at(1, 5), "Ana");
+        EXPECT_EQ(block.at(3, 8), "");
+    }
+    // One cell is a block of one.
+    const auto one = excel.READBLOCK(12, 4, 12, 4);
+    EXPECT_EQ(one.rows * one.columns, 1);
+    EXPECT_EQ(rt::cp1250ToUtf8(one.texts.front()), "Čop");
+    EXPECT_TRUE(office.reported.empty());
+
+    // A block reaching past the sheet's last row: the rows inside it read, the rest are "",
+    // and the read of the rows outside is refused once.
+    excel.ASSIGN(rt::automation::maxSheetRows, 2, "zadnji");
+    const auto past =
+        excel.READBLOCK(rt::automation::maxSheetRows - 1, 2, rt::automation::maxSheetRows + 1, 3);
+    ASSERT_EQ(past.rows, 3);
+    ASSERT_EQ(past.columns, 2);
+    EXPECT_EQ(past.texts, (std::vector<std::string>{"", "", "zadnji", "", "", ""}));
+    EXPECT_EQ(office.reported.size(), 1U);
 }
 
 TEST(OfficeFlows, ExportToANewWorkbookWritesTheListCells) {
