@@ -89,10 +89,11 @@ void candidates(ReportCriteria& c) {
     if (!QXREPORT.isOpen()) {
         CHECKOPEN(QXREPORT);
     }
+    // The statement as shown, kept as every list keeps it.
+    GLO_UPIT = clipped(s.shown());
     const bool sent = QXREPORT.sql(s.text(), s.parameters());
     if (!sent) {
         rt::ui::message(cp("Greška: ") + rt::fileError() + rt::errorText());
-        GLO_UPIT = clipped(s.shown());
         UPIT();
     }
     fillHeader({"Kandidati za priznanja", categoryLine(), placesLine(c.NAZIVI[11]), {}});
@@ -148,10 +149,17 @@ void awardControl(ReportCriteria& c) {
         return;
     }
     const KatPriznanjaRecord& k = *KATPRIZNANJA;
+    // Each donor's award row of the category (one at most: the pair is a unique key) is joined
+    // in the statement rather than read donor by donor; a donor without one, or whose row is
+    // not marked "XX" (compared byte for byte), is not listed.
     BoundStatement s;
     s << "select d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.adresa,d.mjesto,"
          "d.nazivorganizacije,"
-      << total << " from davatelji d  where ";
+      << total
+      << ",p.primiopriznanje from davatelji d join evidencijapriznanja p on "
+         "p.id_davatelja=d.id and p.kategorija="
+      << Value(std::int64_t{c.ODKATEGORIJE})
+      << " and binary p.primiopriznanje=" << Value(std::string("XX")) << " where ";
     if (sexChosen(c)) {
         s << "d.spol=" << Value(c.SPOL) << " and ";
     } else {
@@ -168,20 +176,10 @@ void awardControl(ReportCriteria& c) {
                 placesLine(c.NAZIVI[11]), "Za broj davanja: " + rt::numberText(k.MIN)});
     std::int32_t counter = 0;
     while (sent && QXREPORT.next()) {
-        const auto donor = static_cast<std::int32_t>(rt::valInteger(reportColumn(1)));
-        // A donor without an award row of the category is not listed.
-        EVIDENCIJAPRIZNANJA.clear();
-        EVIDENCIJAPRIZNANJA->ID_DAVATELJA = donor;
-        EVIDENCIJAPRIZNANJA->KATEGORIJA = c.ODKATEGORIJE;
-        if (!EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA) ||
-            clipped(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) != "XX") {
-            continue;
-        }
         std::vector<std::string> cells{rt::numberText(++counter)};
-        for (std::size_t col = 1; col <= 8; ++col) {
+        for (std::size_t col = 1; col <= 9; ++col) {
             cells.push_back(clipped(reportColumn(col)));
         }
-        cells.push_back(clipped(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()));
         addReportRow(cells);
     }
     shell::callDataView("Solvara_kontrola_priznanja");

@@ -5,6 +5,7 @@
 // Needs the private MariaDB (source .local/db/env.sh). The rows come from the server's
 // sequence engine, so no table has to be loaded.
 
+#include "benchmarks/reports/bench_database.h"
 #include "reports/column_report.h"
 #include "reports/report_codes.h"
 #include "reports/report_rows.h"
@@ -17,16 +18,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <fcntl.h>
 #include <iostream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -39,15 +33,7 @@ const std::string statementText =
     "SELECT seq, CONCAT('Naselje ', seq), 10000 + seq % 90000, CONCAT('Opcina ', seq % 500), "
     "seq % 21 + 1, CONCAT('Zupanija ', seq % 21), seq * 3 % 1000 FROM seq_1_to_100000";
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v == nullptr ? std::string() : std::string(v);
-}
-
-std::string owner(const std::string& database) {
-    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
-           (database.empty() ? std::string() : ",database=" + database);
-}
+using benchdb::owner;
 
 bool prepareDatabase() {
     auto admin = rt::data::odbc::threadConnection(owner(""));
@@ -113,39 +99,8 @@ void statementFetchOnly(benchmark::State& state) {
 
 // The mariadb client runs the statement and writes its rows into /dev/null.
 void clientIntoDevNull(benchmark::State& state) {
-    const std::string socket = "--socket=" + env("VOMAR_DB_SOCKET");
-    const std::string user = "--user=" + env("VOMAR_DB_USER");
-    const std::string password = "MYSQL_PWD=" + env("VOMAR_DB_PASSWORD");
-    std::vector<std::string> arguments = {"mariadb",   socket,        user,        "--batch",
-                                          "--execute", statementText, databaseName};
-    std::vector<char*> argv;
-    for (auto& a : arguments) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        environment.emplace_back(*e);
-    }
-    environment.push_back(password);
-    std::vector<char*> envp;
-    for (auto& e : environment) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        if (posix_spawnp(&child, "mariadb", &actions, nullptr, argv.data(), envp.data()) != 0) {
-            state.SkipWithError("mariadb cannot be started");
-            return;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (benchdb::runClient(statementText, databaseName) < 0) {
             state.SkipWithError("mariadb failed");
             return;
         }

@@ -1,0 +1,100 @@
+#pragma once
+
+// What the report benchmarks share: the private server's connection from the environment
+// (source .local/db/env.sh), a database made from the base schema, and the mariadb client
+// running a statement into /dev/null.
+
+#include "runtime/core/error.h"
+#include "runtime/data/odbc.h"
+#include "shell/services/schema_script.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace benchdb {
+
+inline std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? std::string() : std::string(v);
+}
+
+// The owner string of a database on the private server (no database: the server alone).
+inline std::string owner(const std::string& database) {
+    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
+           (database.empty() ? std::string() : ",database=" + database);
+}
+
+// Drops and makes the database anew with the base schema's tables; false with a message.
+inline bool makeDatabase(rt::data::odbc::Connection& admin, const std::string& database) {
+    admin.execute("DROP DATABASE IF EXISTS " + database);
+    if (!admin.execute("CREATE DATABASE " + database +
+                       " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci") ||
+        !admin.execute("USE " + database)) {
+        std::cerr << rt::fileError() << "\n";
+        return false;
+    }
+    for (const auto& statement : osnovnaBazaStatements()) {
+        if (!admin.execute(statement)) {
+            std::cerr << rt::fileError() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The mariadb client runs the statement on the database with its rows into /dev/null; the
+// wall-clock time in milliseconds, or a negative number when it failed.
+inline double runClient(const std::string& statement, const std::string& database) {
+    std::vector<std::string> arguments = {"mariadb",
+                                          "--socket=" + env("VOMAR_DB_SOCKET"),
+                                          "--user=" + env("VOMAR_DB_USER"),
+                                          "--default-character-set=cp1250",
+                                          "--batch",
+                                          "--execute",
+                                          statement,
+                                          database};
+    std::vector<char*> argv;
+    for (auto& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        environment.emplace_back(*e);
+    }
+    environment.push_back("MYSQL_PWD=" + env("VOMAR_DB_PASSWORD"));
+    std::vector<char*> envp;
+    for (auto& e : environment) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const bool started =
+        posix_spawnp(&child, "mariadb", &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+} // namespace benchdb

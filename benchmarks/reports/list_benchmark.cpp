@@ -1,0 +1,311 @@
+// Every printed list of the report menu over 1,000,000 donors and 5,000,000 donations: the
+// code's fill (its statement, the rows into the report rows, the header texts; the data view
+// itself is left out) beside the same statement, as the code rendered it, run by the mariadb
+// client into /dev/null.
+//
+// Needs the private MariaDB (source .local/db/env.sh). The first run loads the database
+// vomar_benchmark_lists from the server's number sequences (several minutes); later runs reuse
+// it. Arguments: a code name (or several) runs only those; "--repetitions=N" (default 3).
+// Prints one line per code: the medians of both sides in milliseconds, their ratio and the
+// rows of the list.
+
+#include "benchmarks/reports/bench_database.h"
+#include "reports/report_codes.h"
+#include "reports/report_menu.h"
+#include "runtime/core/error.h"
+#include "runtime/core/thread.h"
+#include "runtime/ui/headless_backend.h"
+#include "shell/services/data_view_call.h"
+#include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
+#include "shell/services/table_use.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const char* const databaseName = "vomar_benchmark_lists";
+constexpr std::int64_t donationCount = 5'000'000;
+
+using benchdb::owner;
+
+// Day numbers: 59,000 is in 1962, 81,000 in 2022. Donors are born 1962 to 2005, donate on
+// drives 1 to 1,000 (one a day from 2022), five times each, on five different drives.
+const std::vector<std::string> loadStatements = {
+    "INSERT INTO zupanije (sifrazupanije, naziv) SELECT seq, CONCAT('Zupanija ', seq) FROM "
+    "seq_1_to_21",
+    "INSERT INTO opcine (sifraopcine, nazivopcine) SELECT seq, CONCAT('Opcina ', seq) FROM "
+    "seq_1_to_550",
+    "INSERT INTO naselja (sifranaselja, nazivnaselja, ptt, sifraopcine, nazivopcine, "
+    "sifrazupanije, nazivzupanije) SELECT seq, CONCAT('Naselje ', seq), 10000 + seq, seq % 550 + "
+    "1, CONCAT('Opcina ', seq % 550 + 1), seq % 21 + 1, CONCAT('Zupanija ', seq % 21 + 1) FROM "
+    "seq_1_to_2000",
+    "INSERT INTO organizacije (id, naziv, adresa, mjesto) SELECT seq, CONCAT('Organizacija ', "
+    "seq), CONCAT('Ulica ', seq), 'Zagreb' FROM seq_1_to_500",
+    "INSERT INTO davalista (id, naziv, adresa, mjesto) SELECT seq, CONCAT('Davaliste ', seq), "
+    "'Ulica 1', 'Zagreb' FROM seq_1_to_20",
+    "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
+    "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, seq % 20 + 1, CONCAT('Davaliste ', seq % "
+    "20 + 1) FROM seq_1_to_1000",
+    "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
+    "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
+    "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
+    "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
+    "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
+    "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
+    "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
+    "(23,'Z',200,200,299,'h')",
+    "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, adresa, mjesto, "
+    "mobitel, aktivan, id_organizacije, nazivorganizacije, mjestoorganizacije, brojdarivanjado, "
+    "brojdavanja, id_prebivalista, datzaddarivanja, zabranadarivanjado) SELECT seq, "
+    "10000000000 + seq, CONCAT('Prezime', seq % 997), CONCAT('Ime', seq % 101), 59000 + seq % "
+    "16000, IF(seq % 2 = 0, 'M', 'Z'), ELT(seq % 8 + 1, 'A+', 'B+', 'AB+', '0+', 'A-', 'B-', "
+    "'AB-', '0-'), CONCAT('Ulica ', seq % 300), CONCAT('Naselje ', seq % 2000 + 1), "
+    "CONCAT('09', 1000000 + seq), ELT(seq % 10 + 1, 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', "
+    "'P', 'O'), seq % 500 + 1, CONCAT('Organizacija ', seq % 500 + 1), 'Zagreb', seq % 40, 5, "
+    "seq % 2000 + 1, 80000 + seq % 2000, 80090 + seq % 2000 FROM seq_1_to_1000000",
+    "INSERT INTO evidencija (id, id_davatelja, prezime, ime, mjesto, adresa, datum, "
+    "id_davalista, nazivdavalista, id_akcije, pristupodbijen, datumr, krvnagrupa, spol, "
+    "brdavanja) SELECT seq, d, CONCAT('Prezime', d % 997), CONCAT('Ime', d % 101), "
+    "CONCAT('Naselje ', d % 2000 + 1), CONCAT('Ulica ', d % 300), 81000 + a, a % 20 + 1, "
+    "CONCAT('Davaliste ', a % 20 + 1), a, 'NE', 59000 + d % 16000, ELT(d % 8 + 1, 'A+', 'B+', "
+    "'AB+', '0+', 'A-', 'B-', 'AB-', '0-'), IF(d % 2 = 0, 'M', 'Z'), r + 1 FROM (SELECT seq, "
+    "(seq - 1) % 1000000 + 1 AS d, (seq - 1) DIV 1000000 AS r, ((seq - 1) DIV 1000000 * 211 + "
+    "(seq - 1) % 1000) % 1000 + 1 AS a FROM seq_1_to_5000000) s",
+    "INSERT INTO evidencijapriznanja (id, datum, id_davatelja, prezime, ime, datumprimitka, "
+    "kategorija, primiopriznanje) SELECT seq, 81000 + seq % 1000, seq, CONCAT('Prezime', seq % "
+    "997), CONCAT('Ime', seq % 101), 0, IF(seq % 2 = 0, seq % 11 + 1, seq % 12 + 12), "
+    "ELT(seq % 3 + 1, 'NE', 'DA', 'XX') FROM seq_1_to_1000000",
+};
+
+bool loadDatabase() {
+    auto admin = rt::data::odbc::threadConnection(owner(""));
+    if (!admin) {
+        std::cerr << "no database connection: " << rt::fileError() << "\n";
+        return false;
+    }
+    admin->execute(std::string("CREATE DATABASE IF NOT EXISTS ") + databaseName +
+                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
+    K_ODBC = owner(databaseName);
+    K_BAZA = databaseName;
+    OTVORITABELE();
+    if (EVIDENCIJAPRIZNANJA.isOpen() || EVIDENCIJAPRIZNANJA.open()) {
+        const std::int64_t rows = EVIDENCIJAPRIZNANJA.records();
+        EVIDENCIJAPRIZNANJA.close();
+        if (rows >= 1'000'000) {
+            return true;
+        }
+    }
+    std::cerr << "loading 1,000,000 donors and " << donationCount << " donations into "
+              << databaseName << " ...\n";
+    if (!benchdb::makeDatabase(*admin, databaseName)) {
+        return false;
+    }
+    for (const auto& statement : loadStatements) {
+        const auto start = Clock::now();
+        if (!admin->execute(statement)) {
+            std::cerr << rt::fileError() << "\n";
+            return false;
+        }
+        std::cerr << "  " << statement.substr(0, statement.find(" (")) << ": "
+                  << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()
+                  << " s\n";
+    }
+    return true;
+}
+
+// The parameters that the invitation list reads.
+void setParameters() {
+    QSETUP.free();
+    for (const auto& [name, value] : {std::pair{"KORNAZIV", "Drustvo"},
+                                      {"KORADRESA", "Ilica 1"},
+                                      {"KORMJESTO", "Zagreb"},
+                                      {"ZABRANAMJM", "3"},
+                                      {"ZABRANAMJZ", "4"},
+                                      {"DANIDOZABRANE", "0"},
+                                      {"MJESECINEDAVANJA", "12"},
+                                      {"ZABRANAMJ65GODINA", "4"},
+                                      {"ZABRANATRAJNAGODINE", "75"}}) {
+        QSETUP.clearBuffer();
+        QSETUP.buffer().NAREDBA = name;
+        QSETUP.buffer().OPISNAREDBE = value;
+        QSETUP.add();
+    }
+}
+
+struct ListCase {
+    const char* code;
+    std::function<void(reports::ReportCriteria&)> set;
+    std::int32_t from = 0; // GLO:ODDATUMA
+    std::int32_t to = 0;   // GLO:DODATUMA
+};
+
+const std::vector<ListCase>& cases() {
+    using reports::ReportCriteria;
+    const auto none = [](ReportCriteria&) {};
+    const auto category = [](int id, const char* sex) {
+        return [id, sex](ReportCriteria& c) {
+            c.ODKATEGORIJE = id;
+            c.SPOL = sex;
+            c.KATEGORIJA = "z";
+        };
+    };
+    static const std::vector<ListCase> all = {
+        // Donor lists.
+        {"DAV_DATUMR", none, 70000, 72000},
+        {"DAV_RODENDANI", none, 82400, 82430},
+        {"DAV_SPOL", [](ReportCriteria& c) { c.SPOL = "M"; }},
+        {"DAV_PREB", [](ReportCriteria& c) { c.ODSIFRE = 1, c.DOSIFRE = 200; }},
+        {"DAV_MJESTOR", [](ReportCriteria& c) { c.ODSIFREORG = 1, c.DOSIFREORG = 50; }},
+        {"DAV_OZN", [](ReportCriteria& c) { c.OZNAKA = "P"; }},
+        {"DAV_KRVNA_GRUPA",
+         [](ReportCriteria& c) {
+             for (auto& group : c.KRVNAGRUPA) {
+                 group.clear();
+             }
+             c.KRVNAGRUPA[7] = "0-";
+         }},
+        {"DAV_BROJ_DAV", [](ReportCriteria& c) { c.ODBROJADAV = 30, c.DOBROJADAV = 39; }},
+        // Donation lists.
+        {"DAV_KARTICA", [](ReportCriteria& c) { c.SIFRADAVATELJA = 123457; }},
+        {"DAV_DATUM", none, 81100, 81120},
+        {"DAV_PRVO_DAVANJE_PER", none, 81100, 81120},
+        {"DAV_AKCIJA", [](ReportCriteria& c) { c.IDAKCIJE = 500; }},
+        {"DAV_BROJ_DAV_ZA", [](ReportCriteria& c) { c.ODBROJADAV = 3, c.DOBROJADAV = 5; }, 81000,
+         82000},
+        // Register lists.
+        {"MJESTA_SVA", none},
+        {"MJESTA_ZUP", [](ReportCriteria& c) { c.ZUPANIJA = 5; }},
+        {"ORGANIZACIJE", none},
+        {"OPCINE", none},
+        {"ZUPANIJE", none},
+        {"DAVALISTA", none},
+        // Award, invitation and control lists.
+        {"PRIZNANJA_KAND", category(3, "M")},
+        {"PRIZNANJA_PRED", category(3, "M")},
+        {"PRIZNAJA_DOL", category(3, "M")},
+        {"PRIZNANJA_KONTROLA", category(3, "M")},
+        {"AKCIJA_POZIV",
+         [](ReportCriteria& c) {
+             c.AKCIJA = 900;
+             c.ODDATUMA = 81900;
+         }},
+        {"KRIVIDATUMI", none, 59000, 75000},
+        {"KRIVIDATUMIDAVANJA", none, 81000, 81990},
+        {"KRIVIDATUMIPRIZNANJA", none, 81000, 81990},
+        {"NALJEPNICA", [](ReportCriteria& c) { c.ODSIFRE = 1, c.DOSIFRE = 100; }},
+    };
+    return all;
+}
+
+std::shared_ptr<rt::ui::HeadlessBackend> ui;
+std::size_t listedRows = 0;
+
+// Runs the code on a thread of its own as the menu does, answering any message with its
+// default button; the time from the start until the thread has ended.
+double runFill(const ListCase& c, int& messages) {
+    const auto start = Clock::now();
+    rt::startThread(
+        [c] {
+            GLO_ODDATUMA = c.from;
+            GLO_DODATUMA = c.to;
+            shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), evidencija(EVIDENCIJA),
+                zupanije(ZUPANIJE), naselja(NASELJA), qxreport(QXREPORT), kategorije(KATPRIZNANJA),
+                priznanja(EVIDENCIJAPRIZNANJA);
+            reports::ReportCriteria criteria;
+            c.set(criteria);
+            reports::runReportCode(c.code, criteria);
+        },
+        0);
+    while (!rt::waitUntilAllEnded(0ms)) {
+        if (!ui->waitIdle(600s)) {
+            std::cerr << c.code << ": no end\n" << ui->describe();
+            std::exit(1);
+        }
+        if (!ui->requests().empty()) {
+            ui->answerMessageDefault();
+            ++messages;
+        } else if (!rt::waitUntilAllEnded(10s)) {
+            // Idle without a message: a window of the code waits for its user.
+            std::cerr << c.code << ": waits for its user\n" << ui->describe();
+            std::exit(1);
+        }
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    int repetitions = 3;
+    std::vector<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.starts_with("--repetitions=")) {
+            repetitions = std::max(1, std::atoi(a.c_str() + 14));
+        } else {
+            chosen.push_back(a);
+        }
+    }
+    ui = std::make_shared<rt::ui::HeadlessBackend>();
+    rt::ui::setBackend(ui);
+    if (!loadDatabase()) {
+        return 1;
+    }
+    QTemporaryDir folder; // the local files (the organisation, the layouts)
+    if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
+        return 1;
+    }
+    setParameters();
+    reports::registerReportWindows();
+    shell::registerDataView(
+        [](std::string_view, std::int32_t) { listedRows = QXPODACI.records(); });
+    std::printf("%-22s %12s %12s %7s %9s %s\n", "code", "fill ms", "client ms", "ratio", "rows",
+                "messages");
+    for (const ListCase& c : cases()) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), c.code) == chosen.end()) {
+            continue;
+        }
+        std::vector<double> fills;
+        std::vector<double> clients;
+        int messages = 0;
+        for (int r = 0; r < repetitions; ++r) {
+            listedRows = 0;
+            messages = 0;
+            GLO_UPIT = "";
+            fills.push_back(runFill(c, messages));
+            const std::string statement(rt::clip(GLO_UPIT.view()));
+            const double client =
+                statement.empty() ? 0.0 : benchdb::runClient(statement, databaseName);
+            if (client < 0) {
+                std::cerr << c.code << ": the client failed on " << statement << "\n";
+            }
+            clients.push_back(client);
+        }
+        const double fill = median(fills);
+        const double client = median(clients);
+        std::printf("%-22s %12.1f %12.1f %7.2f %9zu %d\n", c.code, fill, client,
+                    client > 0 ? fill / client : 0.0, listedRows, messages);
+        std::fflush(stdout);
+    }
+    return 0;
+}
