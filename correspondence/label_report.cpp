@@ -6,6 +6,7 @@
 #include "runtime/report/progress.h"
 #include "runtime/report/report.h"
 #include "runtime/ui/message_box.h"
+#include "shell/services/organisation_record.h"
 #include "shell/services/report_preview.h"
 #include "shell/services/report_progress.h"
 #include "shell/services/table_use.h"
@@ -131,9 +132,7 @@ void ETIKETE11(std::uint8_t sifra, std::uint8_t red, std::uint8_t stupac) {
     shell::TableUse labels(ETIKETE, 1, shell::TableUse::OpenOnly{});
     shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
     shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
-    if (KOR.records() <= 0) {
-        return;
-    }
+    services::ensureOrganisationRecord();
     ETIKOOR.clear();
     ETIKOOR->SIFRA = rt::Decimal(sifra);
     if (!ETIKOOR.get(ETK_KSIFRA)) {

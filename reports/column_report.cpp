@@ -7,6 +7,7 @@
 #include "runtime/report/progress.h"
 #include "runtime/report/report.h"
 #include "runtime/ui/message_box.h"
+#include "shell/services/organisation_record.h"
 #include "shell/services/report_preview.h"
 #include "shell/services/report_progress.h"
 #include "shell/services/table_use.h"
@@ -304,12 +305,7 @@ renderColumnReport(const ColumnReportInput& input, int dotsPerInch,
 void QXISPISSTANDARD(const std::vector<ReportRow>& rows) {
     shell::TableUse layouts(QXISPIS, 1, shell::TableUse::OpenOnly{});
     shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
-    if (KOR.records() <= 0) {
-        KOR.clear();
-        KOR->NAZIV = "REPORT";
-        KOR->LOZINKA = rt::Decimal(1);
-        KOR.add();
-    }
+    services::ensureOrganisationRecord();
     KOR.send("QUICKSCAN=on");
     rr::Progress progress(static_cast<long long>(rows.size()));
     services::ReportProgressWindow window(progress);

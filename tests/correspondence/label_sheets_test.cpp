@@ -5,6 +5,7 @@
 #include "correspondence/label_sheet.h"
 #include "correspondence/label_sheets.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/text.h"
 #include "shell/services/table_use.h"
 #include "tests/correspondence/local_files_test.h"
 
@@ -115,6 +116,22 @@ TEST_F(LabelSheetsTest, ThePrintRefusesASheetWithoutRows) {
     answer("OK");
     idle();
     EXPECT_FALSE(isOpen("Generating Report"));
+}
+
+// An office whose organisation file was never filled still prints its labels: the print adds
+// the stand-in record, as the column reports do, and goes on to the sheet.
+TEST_F(LabelSheetsTest, AnEmptyOrganisationFileGetsItsStandInRecordAndThePrintGoesOn) {
+    writeSheet(1, "Prazna", 0);
+    writeLabel("Čavlović Đurđa");
+    startProcedure([] { ETIKETE11(1, 0, 0); });
+    ASSERT_TRUE(message("nema ni jedan stupac ili red naljepnica"));
+    answer("OK");
+    idle();
+    shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
+    ASSERT_EQ(KOR.records(), 1);
+    KOR.set();
+    ASSERT_TRUE(KOR.next());
+    EXPECT_EQ(rt::trim(KOR->NAZIV.view()), "REPORT");
 }
 
 TEST_F(LabelSheetsTest, ThePrintDialogShowsTheSheetAndAnEmptyBufferPrintsNothing) {
