@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -35,6 +36,24 @@ int decimalScale(const FieldDeclaration& f) {
     return f.places == 0 ? 0 : 2;
 }
 
+// The length of `text` without its trailing blanks; a padded field is mostly blanks, so they
+// are skipped eight at a time.
+std::size_t lengthWithoutTrailingBlanks(const char* text, std::size_t length) {
+    constexpr std::uint64_t eightBlanks = 0x2020202020202020ULL;
+    while (length >= sizeof eightBlanks) {
+        std::uint64_t word;
+        std::memcpy(&word, text + length - sizeof word, sizeof word);
+        if (word != eightBlanks) {
+            break;
+        }
+        length -= sizeof word;
+    }
+    while (length > 0 && text[length - 1] == ' ') {
+        --length;
+    }
+    return length;
+}
+
 } // namespace
 
 std::byte* fieldAddress(const FieldDeclaration& f, std::byte* record, std::size_t index) {
@@ -46,23 +65,27 @@ const std::byte* fieldAddress(const FieldDeclaration& f, const std::byte* record
     return record + f.offset + index * f.capacity;
 }
 
+std::string_view storedText(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
+    const char* c = reinterpret_cast<const char*>(fieldAddress(f, record, index));
+    switch (f.kind) {
+    case FieldKind::String:
+        return {c, lengthWithoutTrailingBlanks(c, f.capacity)};
+    case FieldKind::CString: {
+        const void* zero = std::memchr(c, 0, f.capacity);
+        return {c, zero == nullptr ? f.capacity
+                                   : static_cast<std::size_t>(static_cast<const char*>(zero) - c)};
+    }
+    default:
+        return {};
+    }
+}
+
 std::string fieldText(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
     const std::byte* p = fieldAddress(f, record, index);
     switch (f.kind) {
-    case FieldKind::String: {
-        std::string_view text(reinterpret_cast<const char*>(p), f.capacity);
-        const auto end = text.find_last_not_of(' ');
-        return std::string(end == std::string_view::npos ? std::string_view{}
-                                                         : text.substr(0, end + 1));
-    }
-    case FieldKind::CString: {
-        const char* c = reinterpret_cast<const char*>(p);
-        const void* zero = std::memchr(c, 0, f.capacity);
-        const std::size_t length =
-            zero == nullptr ? f.capacity
-                            : static_cast<std::size_t>(static_cast<const char*>(zero) - c);
-        return std::string(c, length);
-    }
+    case FieldKind::String:
+    case FieldKind::CString:
+        return std::string(storedText(f, record, index));
     case FieldKind::Decimal:
         return decimalAt(p).rescaled(decimalScale(f)).toString();
     default:

@@ -20,6 +20,10 @@ const std::byte* fieldAddress(const FieldDeclaration& f, const std::byte* record
 // its zero, integers in decimal, DECIMAL in plain decimal form ("-12.50" with its places,
 // "12345678901" without).
 std::string fieldText(const FieldDeclaration& f, const std::byte* record, std::size_t index = 0);
+// A STRING or CSTRING field's text as fieldText() gives it, without a copy: a view into the
+// record (valid while the record is). Other kinds give an empty view.
+std::string_view storedText(const FieldDeclaration& f, const std::byte* record,
+                            std::size_t index = 0);
 // Sets the field from text: STRING padded with blanks or cut, CSTRING cut to capacity - 1 and
 // zero-filled, numbers parsed (an empty or non-numeric text gives 0; fractions cut for
 // integers, rounded to the places for DECIMAL).

@@ -590,7 +590,8 @@ bool NativeDriver::add() {
     }
     return writeOneStatement([&] {
         StatementUse insert(connection_->statement(insertRow_));
-        bindColumns(*insert, 1, table(), schema_, record(), blobs());
+        const BorrowedBindings borrowed(*insert);
+        bindColumns(*insert, 1, table(), schema_, record(), blobs(), TextBinding::borrowed);
         insert->step();
         NativeRow row = emptyRow(table());
         row.rowid = connection_->database().lastInsertRowid();

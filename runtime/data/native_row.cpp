@@ -58,11 +58,15 @@ NativeRow emptyRow(const TableDeclaration& table) {
 }
 
 void bindField(sqlite::Statement& statement, int parameter, const FieldDeclaration& field,
-               const std::byte* record, std::size_t element) {
+               const std::byte* record, std::size_t element, TextBinding texts) {
     switch (field.kind) {
     case FieldKind::String:
     case FieldKind::CString:
-        statement.bindText(parameter, fieldText(field, record, element));
+        if (texts == TextBinding::borrowed) {
+            statement.bindBorrowedText(parameter, storedText(field, record, element));
+        } else {
+            statement.bindText(parameter, storedText(field, record, element));
+        }
         return;
     case FieldKind::Decimal:
         statement.bindInteger(
@@ -77,11 +81,12 @@ void bindField(sqlite::Statement& statement, int parameter, const FieldDeclarati
 
 void bindColumns(sqlite::Statement& statement, int first, const TableDeclaration& table,
                  const NativeSchema& schema, const std::byte* record,
-                 const std::vector<std::string>* blobs) {
+                 const std::vector<std::string>* blobs, TextBinding texts) {
     int parameter = first;
     for (const NativeColumn& column : schema.columns) {
         if (column.field) {
-            bindField(statement, parameter, table.fields[*column.field], record, column.element);
+            bindField(statement, parameter, table.fields[*column.field], record, column.element,
+                      texts);
         } else if (blobs != nullptr && *column.blob < blobs->size()) {
             statement.bindBlob(parameter, bytesOf((*blobs)[*column.blob]));
         } else {

@@ -53,6 +53,11 @@ void Statement::bindText(int index, std::string_view text) {
                             SQLITE_TRANSIENT));
 }
 
+void Statement::bindBorrowedText(int index, std::string_view text) {
+    check(sqlite3_bind_text(statement_.get(), index, text.data(), checkedLength(text.size()),
+                            SQLITE_STATIC));
+}
+
 void Statement::bindBlob(int index, std::span<const std::byte> bytes) {
     // A zero-length blob still has to be a blob, not NULL.
     static constexpr std::byte nothing{};

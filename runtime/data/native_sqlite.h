@@ -45,6 +45,9 @@ public:
     void bindReal(int index, double value);
     // Texts and blobs are copied by SQLite; the argument need not outlive the call.
     void bindText(int index, std::string_view text);
+    // A text that SQLite reads where it lies: it must stay unchanged until the next step
+    // has ended, and the bindings must be cleared (or bound anew) before it changes.
+    void bindBorrowedText(int index, std::string_view text);
     void bindBlob(int index, std::span<const std::byte> bytes);
     void clearBindings();
     // The number of parameters of the statement (the highest ?N).

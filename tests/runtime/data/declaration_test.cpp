@@ -60,6 +60,28 @@ TEST(FieldAccessTest, TextsArePaddedOrCutAndNumbersConverted) {
     EXPECT_EQ(PERSON->ID, 0);
 }
 
+// A STRING field's text is what it holds without the blanks at its end, however many there
+// are; blanks inside it stay. Its view and its copy agree.
+TEST(FieldAccessTest, AStringsTextEndsAtItsLastNonBlank) {
+    struct Layout {
+        rt::String<20> TEXT;
+    };
+    const auto text = rt::data::field("L:TEXT", &Layout::TEXT);
+    for (const std::string held :
+         {"", " ", "a", "a b", "abcdefg", "abcdefgh", "abcdefghi", "  leading", "x       y",
+          "12345678901234567890", "1234567890123456789 ", "a\t"}) {
+        Layout record{};
+        record.TEXT = held;
+        const auto* bytes = reinterpret_cast<const std::byte*>(&record);
+        std::string expected = held;
+        while (!expected.empty() && expected.back() == ' ') {
+            expected.pop_back();
+        }
+        EXPECT_EQ(rt::data::storedText(text, bytes), expected) << '"' << held << '"';
+        EXPECT_EQ(rt::data::fieldText(text, bytes), expected) << '"' << held << '"';
+    }
+}
+
 TEST(SchemaTest, CreateTableFollowsTheDeclaration) {
     const std::string sql = rt::data::sqlCreateTable(personDeclaration(), "db.person");
     for (const char* part :

@@ -346,6 +346,35 @@ TEST_F(NativeDriverTest, AStreamWritesARunOfRowsInOneTransaction) {
     EXPECT_EQ(other->records(), 2000);
 }
 
+// Each add of a stream writes the texts the buffer held at that add, though the same buffer
+// is filled anew for the next one; a read after the stream finds every row as it was added.
+TEST_F(NativeDriverTest, EachAddOfAStreamKeepsTheTextsOfItsOwnBuffer) {
+    Person person(declaration);
+    createAndOpen(person);
+    const std::vector<std::pair<std::string, std::string>> rows = {{cp("Šimić Ana"), "A1"},
+                                                                   {"", ""},
+                                                                   {cp("Žužić"), "kod 12345"},
+                                                                   {"x", "dugi kod 11"},
+                                                                   {cp("Ćurić"), ""}};
+    person->stream();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(person.add(static_cast<std::int32_t>(i + 1), rows[i].first, rows[i].second));
+    }
+    person.set(99, "changed after the adds", "changed");
+    person->flush();
+    ASSERT_EQ(rt::errorCode(), 0);
+
+    Person other(declaration);
+    ASSERT_TRUE(other->open(openReadWriteShared));
+    auto cursor = keyCursor(other, "PER:KID");
+    for (const auto& [name, code] : rows) {
+        ASSERT_TRUE(cursor->next());
+        EXPECT_EQ(other.record().NAME.clipped(), name);
+        EXPECT_EQ(other.record().CODE.view(), code);
+    }
+    EXPECT_FALSE(cursor->next());
+}
+
 // An add refused inside a stream or transaction undoes only itself: the rows added before and
 // after it are written, and the refused one is not.
 TEST_F(NativeDriverTest, ARefusedAddInsideATransactionLeavesTheOtherRows) {
