@@ -196,6 +196,8 @@ FormConfig labelSheetForm() {
         .numberField = "ETK:SIFRA",
         .numberKey = ETK_KSIFRA.index,
         .uniqueKeys = {{ETK_KSIFRA.index, "ETK:KSifra"}},
+        .keepsPlace = true,
+        .keypadDecimalPoint = true,
         .windowRect = {0, 0, 360, 220},
         .saveText = "Potvrda",
         .addControls =

@@ -6,6 +6,7 @@
 #include "pattern/config_defaults.h"
 #include "pattern/field_binding.h"
 #include "pattern/requests.h"
+#include "pattern/window_places.h"
 #include "pattern/window_tables.h"
 #include "runtime/core/thread.h"
 #include "runtime/data/field_access.h"
@@ -90,6 +91,9 @@ void Form::run() {
     openWindow(config_.enterByTab);
     for (const auto& [control, field] : fieldOfControl_) {
         window_->control(control).alert(ditto);
+        if (config_.keypadDecimalPoint) {
+            window_->control(control).alert(key::decimal);
+        }
     }
     // ACTIONMESSAGE
     window_->setCaption(localRequest_ == viewRecord     ? "Pregled"
@@ -124,7 +128,12 @@ void Form::deleteRow() {
 }
 
 void Form::buildWindow() {
-    window_ = std::make_unique<rt::ui::Window>(config_.caption, config_.windowRect);
+    rt::ui::Rect rect = config_.windowRect;
+    if (const auto place = config_.keepsPlace ? lastPlace(config_.name) : std::nullopt) {
+        rect.x = place->x;
+        rect.y = place->y;
+    }
+    window_ = std::make_unique<rt::ui::Window>(config_.caption, rect);
     rt::ui::Window& w = *window_;
     if (config_.addLeadingControls) {
         config_.addLeadingControls(*this, w);
@@ -235,8 +244,12 @@ void Form::handle(const rt::ui::Event& e) {
         window_->display();
         selectFirstField();
         return;
-    case EventKind::GainFocus:
     case EventKind::Sized:
+        if (config_.keepsPlace) {
+            rememberPlace(config_.name, e.rect);
+        }
+        [[fallthrough]];
+    case EventKind::GainFocus:
         if (config_.lookupRelated) {
             config_.lookupRelated(*this);
         }
@@ -255,6 +268,8 @@ void Form::handle(const rt::ui::Event& e) {
     case EventKind::AlertKey:
         if (e.key == ditto && localRequest_ != viewRecord && fieldOfControl_.contains(e.control)) {
             historyField(e.control);
+        } else if (e.key == key::decimal && fieldOfControl_.contains(e.control)) {
+            window_->pressKey(0, '.');
         }
         return;
     case EventKind::Accepted:

@@ -80,6 +80,11 @@ struct FormConfig {
     // None given: RISNAP, RIUPDATE and RIDELETE of the table.
     IntegrityProcedures integrity{};
     bool enterByTab = true; // the window runs the Enter-as-Tab keyboard class
+    // The window opens where it was last placed during the program's run (by its name).
+    bool keepsPlace = false;
+    // The decimal key of the numeric keypad types a full stop in the fields, whatever the
+    // keyboard layout gives (a comma on the Croatian one).
+    bool keypadDecimalPoint = false;
 
     rt::ui::Rect windowRect{0, 0, 300, 180};
     std::string saveText = "&Spremi"; // the confirm button

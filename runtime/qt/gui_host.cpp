@@ -119,9 +119,9 @@ void GuiHost::closeWindow(rt::ui::WindowId id) {
     releaseHeld();
 }
 
-void GuiHost::pressKey(rt::ui::WindowId id, int key) {
+void GuiHost::pressKey(rt::ui::WindowId id, int key, char character) {
     if (WindowView* view = window(id)) {
-        view->pressKey(key);
+        view->pressKey(key, character);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     void changeControls(rt::ui::WindowId window, std::vector<rt::ui::ControlState> controls);
     void removeControls(rt::ui::WindowId window, std::vector<int> ids);
     void closeWindow(rt::ui::WindowId window);
-    void pressKey(rt::ui::WindowId window, int key);
+    void pressKey(rt::ui::WindowId window, int key, char character);
     // The window's thread has handled the events sent to it up to `input` and waits for its
     // next one: input held for the thread goes on (held_input.cpp).
     void inputTaken(rt::ui::WindowId window, std::uint64_t input);

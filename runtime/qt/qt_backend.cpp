@@ -99,8 +99,8 @@ void QtBackend::windowClosed(rt::ui::WindowId window) {
     toGui([window](GuiHost& host) { host.closeWindow(window); });
 }
 
-void QtBackend::keyPressed(rt::ui::WindowId window, int key) {
-    toGui([window, key](GuiHost& host) { host.pressKey(window, key); });
+void QtBackend::keyPressed(rt::ui::WindowId window, int key, char character) {
+    toGui([window, key, character](GuiHost& host) { host.pressKey(window, key, character); });
 }
 
 void QtBackend::requestOpened(rt::ui::Request request) {

@@ -39,7 +39,7 @@ public:
                          std::vector<rt::ui::ControlState> controls) override;
     void controlsRemoved(rt::ui::WindowId window, std::vector<int> ids) override;
     void windowClosed(rt::ui::WindowId window) override;
-    void keyPressed(rt::ui::WindowId window, int key) override;
+    void keyPressed(rt::ui::WindowId window, int key, char character) override;
     void requestOpened(rt::ui::Request request) override;
     void inputTaken(rt::ui::WindowId window, std::uint64_t input) override;
     void beep(int sound) override;

@@ -74,6 +74,10 @@ TypedKey typedKey(const QKeyEvent& event) {
     TypedKey typed;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     int plain = plainCode(event.key());
+    if (modifiers.testFlag(Qt::KeypadModifier) &&
+        (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma)) {
+        plain = key::decimal; // a comma or a full stop by the keyboard layout
+    }
     if (plain != 0 && plain != key::shiftKey && plain != key::ctrlKey) {
         typed.code = plain;
         if (modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab) {
@@ -112,6 +116,14 @@ std::unique_ptr<QKeyEvent> keyPressEvent(int code, char character) {
     int qtKey = qtKeyOf(plain);
     if (qtKey == Qt::Key_Tab && key::hasShift(code)) {
         qtKey = Qt::Key_Backtab;
+    }
+    if (plain == key::decimal) {
+        modifiers |= Qt::KeypadModifier;
+        character = character != 0 ? character : key::decimalCharacter;
+        qtKey = character == '.' ? Qt::Key_Period : Qt::Key_Comma;
+    } else if (qtKey == Qt::Key_unknown && character > ' ' && character < 127) {
+        // A printable ASCII character: Qt numbers its key as the character.
+        qtKey = QChar(character).toUpper().unicode();
     }
     QString text;
     if (character != 0) {

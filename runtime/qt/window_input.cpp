@@ -181,9 +181,11 @@ bool WindowView::handleKey(int code, char character) {
     return !(key::hasAlt(code) || plain == key::f1 + 3 || plain == key::esc);
 }
 
-void WindowView::pressKey(int code) {
+void WindowView::pressKey(int code, char character) {
     // As the headless backend does: a letter key types its capital.
-    const char character = isCharacterKey(code) ? static_cast<char>(key::base(code)) : 0;
+    if (character == 0 && isCharacterKey(code)) {
+        character = static_cast<char>(key::base(code));
+    }
     if (handleKey(code, character)) {
         return;
     }

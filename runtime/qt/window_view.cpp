@@ -360,15 +360,9 @@ void WindowView::applyGeometry() {
         return;
     }
     // A window of its own: at its position over the frame, or centred over its owner.
-    QWidget* owner =
-        container_->parentWidget() != nullptr ? container_->parentWidget()->window() : nullptr;
-    const QRect ownerArea = owner != nullptr ? owner->geometry()
-                            : QGuiApplication::primaryScreen() != nullptr
-                                ? QGuiApplication::primaryScreen()->availableGeometry()
-                                : QRect(0, 0, 1024, 768);
+    const QRect ownerArea = this->ownerArea();
     if (rect.x != 0 || rect.y != 0) {
-        container_->move(ownerArea.topLeft() +
-                         QPoint(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y)));
+        container_->move(placeOf(rect));
     } else {
         const QSize whole = container_->frameGeometry().size().expandedTo(container_->size());
         container_->move(ownerArea.center() - QPoint(whole.width() / 2, whole.height() / 2));
@@ -376,6 +370,38 @@ void WindowView::applyGeometry() {
     if (props_.maximized) {
         container_->setWindowState(container_->windowState() | Qt::WindowMaximized);
     }
+}
+
+QRect WindowView::ownerArea() const {
+    QWidget* owner = container_ && container_->parentWidget() != nullptr
+                         ? container_->parentWidget()->window()
+                         : nullptr;
+    return owner != nullptr ? owner->geometry()
+           : QGuiApplication::primaryScreen() != nullptr
+               ? QGuiApplication::primaryScreen()->availableGeometry()
+               : QRect(0, 0, 1024, 768);
+}
+
+QPoint WindowView::placeOf(rt::ui::Rect rect) const {
+    // A window of its own stands relative to its owner, an MDI child in the frame's area.
+    const QPoint origin = !subWindow_ && container_ ? ownerArea().topLeft() : QPoint();
+    return origin + QPoint(units_.toPixelsX(rect.x), units_.toPixelsY(rect.y));
+}
+
+void WindowView::moved() {
+    // A move of the shown window (by the user or the window system) is reported with its
+    // new position; the program's own placing does not come back.
+    QWidget* top = root();
+    if (closing_ || top == nullptr || !top->isVisible() || top->pos() == placeOf(props_.rect)) {
+        return;
+    }
+    const QPoint origin = placeOf({0, 0, 0, 0});
+    const QPoint place = top->pos() - origin;
+    props_.rect.x = units_.toUnitsX(place.x());
+    props_.rect.y = units_.toUnitsY(place.y());
+    rt::ui::Event sized = eventFor(EventKind::Sized, 0);
+    sized.rect = props_.rect;
+    post(std::move(sized));
 }
 
 void WindowView::holdClientSize(QSize size) {
@@ -604,6 +630,9 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    if (event->type() == QEvent::Move && watched == root()) {
+        moved();
+    }
     if (event->type() == QEvent::Resize) {
         if (holding_ && watched == root() && root()->size() == root()->sizeHint()) {
             releaseClientSize();
@@ -646,11 +675,16 @@ void WindowView::clientResized() {
 }
 
 void WindowView::resizeByUser(rt::ui::Rect rect) {
-    // The size is reported as given; the widgets follow without reporting it again.
-    props_.rect = rect;
+    // The size is reported as given; the widgets follow without reporting it again. A new
+    // position moves the window, and the move is reported as a move of the user's is.
+    props_.rect.width = rect.width;
+    props_.rect.height = rect.height;
     rt::ui::Event sized = eventFor(EventKind::Sized, 0);
-    sized.rect = rect;
+    sized.rect = props_.rect;
     post(std::move(sized));
+    if (QWidget* top = root(); top != nullptr && top->pos() != placeOf(rect)) {
+        top->move(placeOf(rect));
+    }
     const QSize size(units_.toPixelsX(rect.width), units_.toPixelsY(rect.height));
     if (frame_) {
         frame_->resize(size);

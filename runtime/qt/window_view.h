@@ -85,11 +85,12 @@ public:
     // when the key is left to the focused widget (typing).
     bool handleKey(int code, char character);
     // A key that the program pressed in the window.
-    void pressKey(int code);
+    void pressKey(int code, char character);
     void pressDefaultButton();
     // The close box; false when the window has none.
     bool userClose();
-    // The user's resize to a size in units (the driver's), reported as given.
+    // The user's resize to a size in units (the driver's), reported as given; a new
+    // position in the rectangle moves the window there.
     void resizeByUser(rt::ui::Rect rect);
     // Puts Qt's keyboard focus on the control's widget (the model's focus, no event).
     void giveWidgetFocus(int control);
@@ -111,6 +112,12 @@ private:
     void applyGeometry();
     void fitToClient();
     void holdClientSize(QSize size);
+    // The area a window of its own is placed in (its owner's, else the screen's).
+    QRect ownerArea() const;
+    // Where the window's top left corner stands for a position in units.
+    QPoint placeOf(rt::ui::Rect rect) const;
+    void moved(); // reports a move of the shown window
+
     void applyStatus();
     void applyTimer();
     void applyWallpaper();

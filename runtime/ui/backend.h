@@ -41,7 +41,7 @@ public:
 
     // The program presses a key in its window, as if the user had (the key goes to the
     // control that has the focus).
-    virtual void keyPressed(WindowId window, int key) = 0;
+    virtual void keyPressed(WindowId window, int key, char character) = 0;
 
     // Shows a message box, pop-up menu or dialog; the answer comes back through
     // request.events->answer(request.id, ...).

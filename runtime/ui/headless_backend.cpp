@@ -99,12 +99,12 @@ void HeadlessBackend::windowClosed(WindowId window) {
     changed();
 }
 
-void HeadlessBackend::keyPressed(WindowId window, int key) {
+void HeadlessBackend::keyPressed(WindowId window, int key, char character) {
     {
         const Lock lock(mutex_);
         const auto found = windows_.find(window);
         if (found != windows_.end()) {
-            processKey(found->second, key, 0);
+            processKey(found->second, key, character);
         }
     }
     changed();

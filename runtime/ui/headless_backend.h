@@ -60,7 +60,7 @@ public:
     void controlsChanged(WindowId window, std::vector<ControlState> controls) override;
     void controlsRemoved(WindowId window, std::vector<int> ids) override;
     void windowClosed(WindowId window) override;
-    void keyPressed(WindowId window, int key) override;
+    void keyPressed(WindowId window, int key, char character) override;
     void requestOpened(Request request) override;
     void beep(int sound) override;
     void waitCursor(std::uint64_t thread, bool on) override;

@@ -24,6 +24,8 @@ bool isCharacterKey(int key) noexcept {
 void HeadlessBackend::processKey(MirrorWindow& window, int code, char character) {
     if (character == 0 && isCharacterKey(code)) {
         character = static_cast<char>(key::base(code));
+    } else if (character == 0 && code == key::decimal) {
+        character = key::decimalCharacter;
     }
     const auto found = window.controls.find(window.props.focus);
     MirrorControl* focused = found == window.controls.end() ? nullptr : &found->second;
@@ -171,8 +173,8 @@ void HeadlessBackend::listKey(MirrorWindow& window, MirrorControl& list, int cod
     }
 }
 
-void HeadlessBackend::chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row,
-                                      int code, int column) {
+void HeadlessBackend::chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row, int code,
+                                      int column) {
     auto& state = list.state;
     state.list.selected = row;
     Event selection = eventFor(window, EventKind::NewSelection, state.id);

@@ -31,6 +31,7 @@ constexpr std::array namedKeys{
     NamedKey{"Insert", insert},
     NamedKey{"Delete", del},
     NamedKey{"Apps", apps},
+    NamedKey{"Decimal", decimal},
     NamedKey{"Shift", shiftKey},
     NamedKey{"Ctrl", ctrlKey},
     NamedKey{"MouseLeft", mouseLeft},

@@ -37,7 +37,12 @@ inline constexpr int down = 40;
 inline constexpr int insert = 45;
 inline constexpr int del = 46;
 inline constexpr int apps = 93;
+inline constexpr int decimal = 110; // the decimal key of the numeric keypad
 inline constexpr int f1 = 112;
+
+// What the keypad's decimal key types where nothing maps it: the decimal comma of the
+// office's Croatian keyboard layout.
+inline constexpr char decimalCharacter = ',';
 
 inline constexpr int shiftTab = shift + tab;        // 265
 inline constexpr int shiftEnter = shift + enter;    // 269
@@ -66,7 +71,8 @@ constexpr bool isMouse(int code) noexcept {
 int keyOfCharacter(char c) noexcept;
 
 // The key code of a name as the scenario files write keys: "Enter", "Tab", "Shift+Tab",
-// "Ctrl+Enter", "Up", "PgDn", "Home", "Insert", "Delete", "Esc", "F1".., "MouseLeft2", or one
+// "Ctrl+Enter", "Up", "PgDn", "Home", "Insert", "Delete", "Esc", "F1".., "Decimal" (the keypad's
+// decimal key), "MouseLeft2", or one
 // character (its key; a character without one, such as "-", has no code here).
 std::optional<int> keyFromName(std::string_view name);
 

@@ -151,8 +151,9 @@ public:
     // the first control whose value does not fit gets the focus and is answered (0: all fit).
     int validateAll();
 
-    // Presses a key in the window as if the user had (it goes to the focused control).
-    void pressKey(int key);
+    // Presses a key in the window as if the user had (it goes to the focused control); with
+    // a character, the key types that character (key 0: a character without a key).
+    void pressKey(int key, char character = 0);
 
     // Displays the bound variables (keeping rejected texts) and passes the changes to the
     // backend; done before every wait, and before a message box or dialog opens.

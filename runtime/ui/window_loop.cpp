@@ -300,13 +300,13 @@ void Window::select(int control) {
     }
 }
 
-void Window::pressKey(int key) {
+void Window::pressKey(int key, char character) {
     if (!isOpen()) {
         return;
     }
     refresh();
     flush();
-    backend_->keyPressed(id_, key);
+    backend_->keyPressed(id_, key, character);
 }
 
 // --- Display and update ---------------------------------------------------------------

@@ -132,6 +132,13 @@ int ScenarioRunner::controlOf(const std::string& reference) {
     return ui_.findControl(currentWindow(), cp(reference));
 }
 
+int ScenarioRunner::position(const std::string& text) {
+    if (!isNumber(text)) {
+        throw Failure{"a position in window units", text};
+    }
+    return std::stoi(text);
+}
+
 int ScenarioRunner::rowOf(int list, const std::string& row) {
     if (isNumber(row)) {
         return std::stoi(row);
@@ -358,6 +365,20 @@ void ScenarioRunner::execute(const Command& command) {
     } else if (name == "timer") {
         idle();
         ui_.fireTimer(currentWindow());
+    } else if (name == "move") {
+        idle();
+        rt::ui::Rect rect = ui_.windowProps(currentWindow()).rect;
+        rect.x = position(argument(0));
+        rect.y = position(argument(1));
+        ui_.resize(currentWindow(), rect);
+    } else if (name == "placed") {
+        idle();
+        const rt::ui::Rect rect = ui_.windowProps(currentWindow()).rect;
+        const std::string wanted = argument(0) + " " + argument(1);
+        const std::string shown = std::to_string(rect.x) + " " + std::to_string(rect.y);
+        if (shown != wanted) {
+            throw Failure{"the window at " + wanted, shown};
+        }
     } else if (name == "today") {
         const auto day = rt::deformatDate(argument(0), "@d06.");
         if (!day || *day == rt::NoDate) {

@@ -40,6 +40,7 @@ private:
     rt::ui::WindowId currentWindow() const;
     int controlOf(const std::string& reference);
     int rowOf(int list, const std::string& row);
+    static int position(const std::string& text); // a window position in units
     const ScenarioDatabase& database() const;
     void startProgram();
     void checkRows(const Command& command);

@@ -83,6 +83,10 @@ TEST(QtKeys, KeyEventsBecomeModelCodes) {
         {Qt::Key_Insert, Qt::NoModifier, QString(), key::insert, 0},
         {Qt::Key_Menu, Qt::NoModifier, QString(), key::apps, 0},
         {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x010D)), 0, '\xE8'}, // č
+        // The keypad's decimal key: a comma on the Croatian layout, a full stop on others.
+        {Qt::Key_Comma, Qt::KeypadModifier, QStringLiteral(","), key::decimal, ','},
+        {Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."), key::decimal, '.'},
+        {Qt::Key_Period, Qt::NoModifier, QStringLiteral("."), 0, '.'},
     };
     for (const auto& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.text);
@@ -93,15 +97,17 @@ TEST(QtKeys, KeyEventsBecomeModelCodes) {
 }
 
 TEST(QtKeys, ModelCodesBecomeTheSameKeyEvents) {
-    for (const int code :
-         std::vector<int>{key::enter, key::tab, key::shiftTab, key::down, key::ctrl + key::pgDn,
-                          key::insert, key::del, key::f1 + 4, 'A', key::shift + 'Z', '7'}) {
+    for (const int code : std::vector<int>{key::enter, key::tab, key::shiftTab, key::down,
+                                           key::ctrl + key::pgDn, key::insert, key::del,
+                                           key::f1 + 4, 'A', key::shift + 'Z', '7', key::decimal}) {
         const auto event = keyPressEvent(code);
         EXPECT_EQ(typedKey(*event).code, code) << code;
     }
     EXPECT_EQ(keyPressEvent('A')->text(), QStringLiteral("a"));
     EXPECT_EQ(keyPressEvent(key::shift + 'A')->text(), QStringLiteral("A"));
     EXPECT_EQ(keyPressEvent(0, '\x8A')->text(), QString(QChar(0x0160))); // Š
+    EXPECT_EQ(keyPressEvent(key::decimal)->text(), QStringLiteral(","));
+    EXPECT_EQ(keyPressEvent(0, '.')->key(), Qt::Key_Period);
 }
 
 TEST(QtText, Cp1250AtTheBoundary) {

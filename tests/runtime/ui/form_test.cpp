@@ -139,6 +139,12 @@ TEST_F(FormTest, TypedTextGoesIntoTheVariableThroughThePicture) {
     EXPECT_EQ(data.name, cp("Đuro"));
 }
 
+TEST_F(FormTest, TheKeypadDecimalKeyTypesTheLayoutsDecimalComma) {
+    ui->key(form, control(form, "Ime"), key::decimal);
+    idle();
+    EXPECT_EQ(shown(form, "Ime"), "Ana,");
+}
+
 TEST_F(FormTest, TextThatDoesNotFitThePictureIsRejected) {
     ui->type(form, control(form, "Iznos"), "12x");
     EXPECT_EQ(events(), (std::vector<std::string>{"Selected 9", "Rejected 9"}));

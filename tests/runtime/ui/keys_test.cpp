@@ -18,7 +18,8 @@ TEST(KeysTest, NamesGiveTheCodesOfTheRuntime) {
           Case{"Down", 40}, Case{"Shift+Tab", 265}, Case{"Shift+Enter", 269},
           Case{"Ctrl+Enter", 512 + 13}, Case{"insert", key::insert}, Case{"Delete", key::del},
           Case{"PgUp", key::pgUp}, Case{"F2", key::f1 + 1}, Case{"a", 'A'}, Case{"7", '7'},
-          Case{"Ctrl+Shift+Home", 512 + 256 + key::home}, Case{"MouseLeft2", key::mouseLeft2}}) {
+          Case{"Ctrl+Shift+Home", 512 + 256 + key::home}, Case{"MouseLeft2", key::mouseLeft2},
+          Case{"Decimal", 110}}) {
         EXPECT_EQ(key::keyFromName(c.name), c.code) << c.name;
     }
     for (const char* wrong : {"", "Hyper+A", "F13", "Enter+", "Nothing", "-"}) {
