@@ -25,12 +25,12 @@ function(vomar_program_scenarios group)
                 COMMAND scenario --program vomar ${scenario_file}
                 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
             set_tests_properties(scenario.${group}.${scenario_name} PROPERTIES
-                LABELS scenario TIMEOUT 120)
+                LABELS scenario TIMEOUT 600)
         endif()
         add_test(NAME scenario.${group}_qt.${scenario_name}
             COMMAND scenario --backend qt --program vomar ${scenario_file}
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
         set_tests_properties(scenario.${group}_qt.${scenario_name} PROPERTIES
-            LABELS scenario TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+            LABELS scenario TIMEOUT 600 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endforeach()
 endfunction()

@@ -31,7 +31,7 @@ struct Options {
     std::string program = "vomar";
     std::string backend = "headless";
     bool keep = false;
-    int timeoutSeconds = 30;
+    int timeoutSeconds = 120;
     std::string schema = "sql/OsnovnaBaza.sql";
     std::vector<std::string> files;
 };

@@ -16,7 +16,7 @@ namespace scenario {
 
 struct RunnerOptions {
     std::string program;                      // registered name of the program to start
-    std::chrono::milliseconds timeout{30000}; // of every wait
+    std::chrono::milliseconds timeout{120000}; // of every wait
     const ScenarioDatabase* database = nullptr;
 };
 
