@@ -4,6 +4,7 @@
 // Needs the private MariaDB (source .local/db/env.sh). The donors are loaded once into the
 // database vomar_benchmark, which later runs reuse.
 
+#include "benchmarks/support/bench_database.h"
 #include "runtime/core/error.h"
 #include "runtime/data/odbc.h"
 #include "runtime/data/odbc_owner.h"
@@ -33,15 +34,8 @@ const std::vector<std::string> surnames = {
 const std::vector<std::string> names = {"Ivan",   "Ana",  "Marko", "Iva",      "Josip",
                                         "Marija", "Luka", "Petra", "Tomislav", "Lucija"};
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v == nullptr ? std::string() : std::string(v);
-}
-
-std::string owner(const std::string& database) {
-    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
-           (database.empty() ? std::string() : ",database=" + database);
-}
+using benchdb::env;
+using benchdb::owner;
 
 std::string surnameOf(int i) {
     return surnames[static_cast<std::size_t>(i) % surnames.size()] + std::to_string(i % 997);

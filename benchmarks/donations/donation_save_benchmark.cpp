@@ -7,6 +7,7 @@
 // database vomar_bench_donations (a few minutes), which later runs reuse; every run first
 // removes the donations that an earlier run entered.
 
+#include "benchmarks/support/bench_database.h"
 #include "donations/donation_save.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -38,15 +39,8 @@ const char* const databaseName = "vomar_bench_donations";
 
 using rt::data::odbc::Parameter;
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v == nullptr ? std::string() : std::string(v);
-}
-
-std::string owner(const std::string& database) {
-    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
-           (database.empty() ? std::string() : ",database=" + database);
-}
+using benchdb::env;
+using benchdb::owner;
 
 // The data of the benchmark, set-based from the server's number sequences. Donors of even
 // number are men; every donor has five donations, on drives 2 to 6; donors 1 to 2,000 have

@@ -7,6 +7,7 @@
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
 // the database vomar_benchmark_import (about a minute); later runs reuse it.
 
+#include "benchmarks/support/bench_database.h"
 #include "donations/import_posting.h"
 #include "donations/import_reading.h"
 #include "runtime/automation/ole_container.h"
@@ -34,10 +35,8 @@ constexpr int donorStep = 50;             // the staged rows name donors 50, 100
 constexpr std::int32_t driveDate = 81517; // 05.03.2024
 const char* const databaseName = "vomar_benchmark_import";
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v == nullptr ? std::string() : std::string(v);
-}
+using benchdb::env;
+using benchdb::owner;
 
 std::shared_ptr<rt::data::odbc::Connection> admin;
 
@@ -58,8 +57,7 @@ bool loadDatabase() {
         std::cerr << "no database server: " << rt::fileError() << "\n";
         return false;
     }
-    K_ODBC = env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
-             ",database=" + databaseName;
+    K_ODBC = owner(databaseName);
     K_BAZA = databaseName;
     OTVORITABELE();
     if (admin->execute(std::string("USE ") + databaseName) && DAVATELJI.open()) {

@@ -6,6 +6,7 @@
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
 // the database vomar_benchmark_register (about a minute); later runs reuse it.
 
+#include "benchmarks/support/bench_database.h"
 #include "pattern/browse.h"
 #include "registers/donor_register.h"
 #include "runtime/core/error.h"
@@ -50,15 +51,8 @@ const std::vector<std::string> surnames = {
     "Blazevic", "Grgic",     "Pavic",    "Radic",   "Peric", "Filipovic", "Saric",   "Lovric",
     "Vidovic",  "Perkovic",  "Popovic",  "Bosnjak", "Jukic", "Barisic"};
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v == nullptr ? std::string() : std::string(v);
-}
-
-std::string owner(const std::string& database) {
-    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
-           ",database=" + database;
-}
+using benchdb::env;
+using benchdb::owner;
 
 std::string surnameOf(int i) {
     return surnames[static_cast<std::size_t>(i) % surnames.size()] + std::to_string(i % 997);

@@ -9,7 +9,7 @@
 // Prints one line per code: the medians of both sides in milliseconds, their ratio and the
 // rows of the list.
 
-#include "benchmarks/reports/bench_database.h"
+#include "benchmarks/support/bench_database.h"
 #include "reports/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/error.h"

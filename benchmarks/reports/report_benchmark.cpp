@@ -5,7 +5,7 @@
 // Needs the private MariaDB (source .local/db/env.sh). The rows come from the server's
 // sequence engine, so no table has to be loaded.
 
-#include "benchmarks/reports/bench_database.h"
+#include "benchmarks/support/bench_database.h"
 #include "reports/column_report.h"
 #include "reports/report_codes.h"
 #include "reports/report_rows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the report benchmarks share: the private server's connection from the environment
+// What the benchmarks share: the private server's connection from the environment
 // (source .local/db/env.sh), a database made from the base schema, and the mariadb client
 // running a statement into /dev/null.
 
