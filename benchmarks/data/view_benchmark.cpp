@@ -11,7 +11,6 @@
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/view.h"
 #include "shell/services/datamodel_tables.h"
-#include "shell/services/schema_script.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -43,16 +42,10 @@ std::string surnameOf(int i) {
 
 // Creates and fills the benchmark database unless it already holds the donors.
 bool prepareDatabase() {
-    auto admin = rt::data::odbc::threadConnection(owner(""));
+    auto admin = benchdb::useDatabase(databaseName);
     if (!admin) {
-        std::cerr << "no database connection: " << rt::fileError() << "\n";
         return false;
     }
-    admin->execute(std::string("CREATE DATABASE IF NOT EXISTS ") + databaseName +
-                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    K_ODBC = owner(databaseName);
-    K_BAZA = databaseName;
-    OTVORITABELE();
     if (DAVATELJI.open()) {
         if (DAVATELJI.records() == donorCount) {
             return true;
@@ -60,15 +53,8 @@ bool prepareDatabase() {
         DAVATELJI.close();
     }
     std::cerr << "loading " << donorCount << " donors into " << databaseName << " ...\n";
-    admin->execute(std::string("DROP DATABASE ") + databaseName);
-    admin->execute(std::string("CREATE DATABASE ") + databaseName +
-                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    admin->execute(std::string("USE ") + databaseName);
-    for (const auto& statement : osnovnaBazaStatements()) {
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
+    if (!benchdb::makeDatabase(*admin, databaseName)) {
+        return false;
     }
     constexpr int batch = 5000;
     for (int first = 1; first <= donorCount; first += batch) {

@@ -16,7 +16,6 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/donor_counters.h"
-#include "shell/services/schema_script.h"
 #include "shell/services/vrati.h"
 
 #include <benchmark/benchmark.h>
@@ -75,16 +74,10 @@ const std::vector<std::string> loadStatements = {
 };
 
 bool loadDatabase() {
-    auto admin = rt::data::odbc::threadConnection(owner(""));
+    auto admin = benchdb::useDatabase(databaseName);
     if (!admin) {
-        std::cerr << "no database connection: " << rt::fileError() << "\n";
         return false;
     }
-    admin->execute(std::string("CREATE DATABASE IF NOT EXISTS ") + databaseName +
-                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    K_ODBC = owner(databaseName);
-    K_BAZA = databaseName;
-    OTVORITABELE();
     if (EVIDENCIJA.isOpen() || EVIDENCIJA.open()) {
         const std::int64_t rows = EVIDENCIJA.records();
         EVIDENCIJA.close();
@@ -94,15 +87,8 @@ bool loadDatabase() {
     }
     std::cerr << "loading " << donorCount << " donors and " << donationCount << " donations into "
               << databaseName << " ...\n";
-    admin->execute(std::string("DROP DATABASE ") + databaseName);
-    admin->execute(std::string("CREATE DATABASE ") + databaseName +
-                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    admin->execute(std::string("USE ") + databaseName);
-    for (const auto& statement : osnovnaBazaStatements()) {
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
+    if (!benchdb::makeDatabase(*admin, databaseName)) {
+        return false;
     }
     for (const auto& statement : loadStatements) {
         if (!admin->execute(statement)) {

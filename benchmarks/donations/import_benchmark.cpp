@@ -19,7 +19,6 @@
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 #include "shell/services/office/msexcel_class.h"
-#include "shell/services/schema_script.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -67,14 +66,8 @@ bool loadDatabase() {
         DAVATELJI.close();
     }
     std::cerr << "loading " << donorCount << " donors into " << databaseName << " ...\n";
-    run(std::string("DROP DATABASE IF EXISTS ") + databaseName);
-    run(std::string("CREATE DATABASE ") + databaseName +
-        " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    run(std::string("USE ") + databaseName);
-    for (const auto& statement : osnovnaBazaStatements()) {
-        if (!run(statement)) {
-            return false;
-        }
+    if (!benchdb::makeDatabase(*admin, databaseName)) {
+        return false;
     }
     return run("INSERT INTO davatelji (id, prezime, ime, datumr, spol, krvnagrupa, aktivan, "
                "brojdarivanjado, brojdavanja, datzaddarivanja) SELECT seq, CONCAT('Prezime', "

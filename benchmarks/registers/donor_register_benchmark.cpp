@@ -16,7 +16,6 @@
 #include "runtime/ui/headless_backend.h"
 #include "runtime/ui/list_model.h"
 #include "shell/services/datamodel_tables.h"
-#include "shell/services/schema_script.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -79,15 +78,8 @@ bool loadDonors() {
         DAVATELJI.close();
     }
     std::cerr << "loading " << donorCount << " donors into " << databaseName << " ...\n";
-    admin->execute(std::string("DROP DATABASE IF EXISTS ") + databaseName);
-    admin->execute(std::string("CREATE DATABASE ") + databaseName +
-                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    admin->execute(std::string("USE ") + databaseName);
-    for (const auto& statement : osnovnaBazaStatements()) {
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
+    if (!benchdb::makeDatabase(*admin, databaseName)) {
+        return false;
     }
     std::string surnameList;
     for (const auto& s : surnames) {

@@ -92,16 +92,10 @@ const std::vector<std::string> loadStatements = {
 };
 
 bool loadDatabase() {
-    auto admin = rt::data::odbc::threadConnection(owner(""));
+    auto admin = benchdb::useDatabase(databaseName);
     if (!admin) {
-        std::cerr << "no database connection: " << rt::fileError() << "\n";
         return false;
     }
-    admin->execute(std::string("CREATE DATABASE IF NOT EXISTS ") + databaseName +
-                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
-    K_ODBC = owner(databaseName);
-    K_BAZA = databaseName;
-    OTVORITABELE();
     if (EVIDENCIJAPRIZNANJA.isOpen() || EVIDENCIJAPRIZNANJA.open()) {
         const std::int64_t rows = EVIDENCIJAPRIZNANJA.records();
         EVIDENCIJAPRIZNANJA.close();

@@ -6,12 +6,14 @@
 
 #include "runtime/core/error.h"
 #include "runtime/data/odbc.h"
+#include "shell/services/datamodel_tables.h"
 #include "shell/services/schema_script.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,6 +33,22 @@ inline std::string env(const char* name) {
 inline std::string owner(const std::string& database) {
     return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
            (database.empty() ? std::string() : ",database=" + database);
+}
+
+// Points the program's tables at the named database of the private server, made empty when
+// missing, and opens them; the server's connection (no database), or null with a message.
+inline std::shared_ptr<rt::data::odbc::Connection> useDatabase(const std::string& database) {
+    auto admin = rt::data::odbc::threadConnection(owner(""));
+    if (!admin) {
+        std::cerr << "no database connection: " << rt::fileError() << "\n";
+        return nullptr;
+    }
+    admin->execute("CREATE DATABASE IF NOT EXISTS " + database +
+                   " CHARACTER SET cp1250 COLLATE cp1250_croatian_ci");
+    K_ODBC = owner(database);
+    K_BAZA = database;
+    OTVORITABELE();
+    return admin;
 }
 
 // Drops and makes the database anew with the base schema's tables; false with a message.
