@@ -1,16 +1,17 @@
 #include "donations/import_reading.h"
 
 #include "donations/import_columns.h"
+#include "donations/sheet_donor_lookups.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
-#include "runtime/data/record_sql.h"
 #include "shell/services/check_open.h"
 #include "shell/services/datamodel_tables.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,55 +157,9 @@ constexpr std::int32_t sheetBlockRows = 250;
 // Rows whose donors are looked up together, in one statement.
 constexpr std::size_t donorLookupRows = 500;
 
+// The key of the donor of the row in the PODCSV buffer, in the DAVATELJI buffer.
 void setDonorKeyFromRow() {
-    DAVATELJI.clear();
-    DAVATELJI->PREZIME = rt::clip(PODCSV->PREZIME.view());
-    DAVATELJI->IME = rt::clip(PODCSV->IME.view());
-    DAVATELJI->DATUMR = PODCSV->DATUMR;
-    DAVATELJI->KRVNAGRUPA = rt::trim(PODCSV->KGRUPA.view());
-}
-
-// The donors of rows[first...] by surname, first name, birth date and blood group, looked up
-// together as each row's would be alone (lookUpSheetDonor).
-void lookUpSheetDonors(std::vector<PodcsvRecord>& rows, std::size_t first,
-                       const std::map<std::string, std::string>& collations) {
-    if (first >= rows.size()) {
-        return;
-    }
-    std::vector<DavateljiRecord> keys;
-    keys.reserve(rows.size() - first);
-    for (std::size_t i = first; i < rows.size(); ++i) {
-        *PODCSV = rows[i];
-        setDonorKeyFromRow();
-        keys.push_back(*DAVATELJI);
-    }
-    std::vector<const std::byte*> records;
-    for (const auto& key : keys) {
-        records.push_back(reinterpret_cast<const std::byte*>(&key));
-    }
-    const auto lookup =
-        rt::data::firstByKey(DAVATELJI, DA_KONTROLA2.index,
-                             DAVATELJI.declaration().fieldIndex("DA:ID"), records, collations);
-    std::vector<std::int32_t> found(keys.size(), 0);
-    bool read = QXSELECT.sql(lookup.text(), lookup.parameters());
-    std::vector<bool> answered(keys.size(), false); // the first row of an index answers
-    while (read && QXSELECT.next()) {
-        const auto index = static_cast<std::size_t>(rt::valInteger(rt::trim(QXSELECT->P1.view())));
-        if (index < found.size() && !answered[index]) {
-            found[index] = static_cast<std::int32_t>(rt::valInteger(rt::trim(QXSELECT->P2.view())));
-            answered[index] = true;
-        }
-    }
-    for (std::size_t i = first; i < rows.size(); ++i) {
-        if (read) {
-            rows[i].IDDAVATELJA = found[i - first];
-            continue;
-        }
-        // The statement failed: each row alone.
-        *PODCSV = rows[i];
-        lookUpSheetDonor();
-        rows[i] = *PODCSV;
-    }
+    sheetDonorKey(*PODCSV);
 }
 
 } // namespace
@@ -322,6 +277,15 @@ void lookUpListDonor() {
     }
 }
 
+DavateljiRecord sheetDonorKey(const PodcsvRecord& row) {
+    DAVATELJI.clear();
+    DAVATELJI->PREZIME = rt::clip(row.PREZIME.view());
+    DAVATELJI->IME = rt::clip(row.IME.view());
+    DAVATELJI->DATUMR = row.DATUMR;
+    DAVATELJI->KRVNAGRUPA = rt::trim(row.KGRUPA.view());
+    return *DAVATELJI;
+}
+
 void lookUpSheetDonor() {
     setDonorKeyFromRow();
     PODCSV->IDDAVATELJA = DAVATELJI.get(DA_KONTROLA2) ? DAVATELJI->ID : 0;
@@ -361,16 +325,21 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
     return outcome;
 }
 
-std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,
-                                        std::int32_t to, const ReadStep& step, int& read,
-                                        bool& cancelled) {
-    std::vector<PodcsvRecord> rows;
-    read = 0;
-    cancelled = false;
+SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
+                    const ReadStep& step) {
+    SheetRows sheet;
+    auto& rows = sheet.rows;
+    // Room for every row of the range at once (up to a bound): a row is about a kilobyte, and
+    // growing the list by steps would copy the rows read each time. Room not used is never
+    // touched.
+    constexpr std::size_t reservedRowsAtMost = 65'536;
+    rows.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::abs(to - from)) + 1,
+                                       reservedRowsAtMost));
+    auto& donors = sheet.donors;
+    int& read = sheet.read;
     const int direction = from <= to ? 1 : -1;
     ReadLookups lookups;
-    std::size_t withoutDonor = 0; // the rows from here on wait for their donor's lookup
-    const auto collations = rt::data::textCollations(DAVATELJI);
+    std::size_t withoutDonor = 0; // the rows from here on are not sent to the donor lookups
     rt::automation::AnswerBlock block;
     std::int32_t blockTop = 0; // the sheet row of the block's first row
     for (std::int32_t row = from;; row += direction) {
@@ -382,10 +351,11 @@ std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int3
             blockTop = std::min(row, last);
             block = cells(blockTop, std::max(row, last));
         }
-        const auto at = [&](char column) {
+        const auto at = [&](char column) -> std::string_view {
             const int r = row - blockTop;
             const int c = column - 'A' + 1 - firstSheetColumn;
-            return r < block.rows && c < block.columns ? trimmed(block.at(r, c)) : std::string();
+            return r < block.rows && c < block.columns ? rt::trim(block.at(r, c))
+                                                       : std::string_view();
         };
         PODCSV.clear();
         PODCSV->DATUM = sheetDate(at('B'));
@@ -393,16 +363,20 @@ std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int3
         setText(PODCSV->PREZIME, at('D'));
         setText(PODCSV->IME, at('E'));
         // Column F holds the date of birth; a cell there that is no date is a phone number.
-        const std::string f = at('F');
+        const std::string_view f = at('F');
         PODCSV->DATUMR = sheetDate(f);
         if (PODCSV->DATUMR == 0) {
             setText(PODCSV->TELEFON, f);
         }
         PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(at('H')));
         setText(PODCSV->KGRUPA, sheetBloodGroup(at('I'), at('J')));
-        const std::string street = at('K');
-        const std::string number = at('L');
-        setText(PODCSV->ADRESA, number.empty() ? street : street + " " + number);
+        const std::string_view street = at('K');
+        const std::string_view number = at('L');
+        if (number.empty()) {
+            setText(PODCSV->ADRESA, street);
+        } else {
+            setText(PODCSV->ADRESA, std::string(street) + " " + std::string(number));
+        }
         setText(PODCSV->MJESTO, at('N'));
         setText(PODCSV->DAOKRV, at('O'));
         setText(PODCSV->NAZIVDAVALISTA, at('Q'));
@@ -411,19 +385,29 @@ std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int3
             rows.push_back(*PODCSV);
         }
         if (rows.size() - withoutDonor == donorLookupRows) {
-            lookUpSheetDonors(rows, withoutDonor, collations);
+            donors.send(rows, withoutDonor, rows.size());
             withoutDonor = rows.size();
         }
         if (step && !step()) {
-            cancelled = true;
+            sheet.cancelled = true;
             break;
         }
         if (row == to) {
             break;
         }
     }
-    lookUpSheetDonors(rows, withoutDonor, collations);
-    return rows;
+    donors.send(rows, withoutDonor, rows.size());
+    return sheet;
+}
+
+std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,
+                                        std::int32_t to, const ReadStep& step, int& read,
+                                        bool& cancelled) {
+    SheetRows sheet = readSheet(cells, from, to, step);
+    sheet.donors.fill(sheet.rows);
+    read = sheet.read;
+    cancelled = sheet.cancelled;
+    return std::move(sheet.rows);
 }
 
 bool emptyStaging() {
@@ -435,22 +419,55 @@ bool emptyStaging() {
     return PODCSV.open(rt::data::openReadWriteShared);
 }
 
-bool replaceStagedRows(const std::vector<PodcsvRecord>& rows, std::string& failure) {
-    if (!emptyStaging()) {
-        failure = std::to_string(rt::errorCode()) + " " + rt::errorText();
-        return false;
-    }
-    PODCSV.stream();
-    for (const auto& row : rows) {
-        *PODCSV = row;
+namespace {
+
+std::string lastError() {
+    return std::to_string(rt::errorCode()) + " " + rt::errorText();
+}
+
+// Adds rows[from, to) to the staging file; false with the error of the add that failed.
+bool addRows(const std::vector<PodcsvRecord>& rows, std::size_t from, std::size_t to,
+             std::string& failure) {
+    for (std::size_t i = from; i < to; ++i) {
+        *PODCSV = rows[i];
         if (!PODCSV.add()) {
-            failure = std::to_string(rt::errorCode()) + " " + rt::errorText();
-            PODCSV.flush();
+            failure = lastError();
             return false;
         }
     }
-    PODCSV.flush();
     return true;
+}
+
+} // namespace
+
+bool replaceStagedRows(const std::vector<PodcsvRecord>& rows, std::string& failure) {
+    if (!emptyStaging()) {
+        failure = lastError();
+        return false;
+    }
+    PODCSV.stream();
+    const bool added = addRows(rows, 0, rows.size(), failure);
+    PODCSV.flush();
+    return added;
+}
+
+bool stageSheetRows(SheetRows& sheet, std::string& failure) {
+    if (!emptyStaging()) {
+        failure = lastError();
+        return false;
+    }
+    // The rows whose donors are known are added while the donors of the later ones are
+    // still being looked up.
+    PODCSV.stream();
+    std::size_t added = 0;
+    bool ok = true;
+    while (ok && sheet.donors.fillNext(sheet.rows)) {
+        ok = addRows(sheet.rows, added, sheet.donors.filled(), failure);
+        added = sheet.donors.filled();
+    }
+    ok = ok && addRows(sheet.rows, added, sheet.rows.size(), failure);
+    PODCSV.flush();
+    return ok;
 }
 
 } // namespace donations

@@ -11,8 +11,10 @@
 // The tables DAVALISTA, NASELJA, DAVATELJI, AKCIJE, QXSELECT and the staging file must be open on
 // the calling thread.
 
+#include "donations/sheet_donor_lookups.h"
 #include "runtime/automation/ole_container.h"
 #include "shell/services/datamodel_files.h"
+#include "shell/services/datamodel_tables.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,13 +58,29 @@ constexpr std::int32_t lastSheetColumn = 17;
 using SheetBlockReader =
     std::function<rt::automation::AnswerBlock(std::int32_t first, std::int32_t last)>;
 
-// The rows `from` to `to` of a spreadsheet (both included, upwards when `from` is the larger),
-// composed as staging rows with their numbers looked up; `read` counts the rows read.
-// Rows with an empty surname are left out.
-// The rows are read a block at a time; `step` follows each row.
+// The rows of a spreadsheet as read: composed as staging rows with their site, settlement and
+// drive; their donors may still be being looked up (`donors`).
+struct SheetRows {
+    std::vector<PodcsvRecord> rows;
+    SheetDonorLookups donors;
+    int read = 0; // rows read (the count of the final message)
+    bool cancelled = false;
+};
+
+// Reads the rows `from` to `to` of a spreadsheet (both included, upwards when `from` is the
+// larger) a block at a time; `step` follows each row. Rows with an empty surname are left
+// out. The donors' lookups go on after the reading has returned.
+SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
+                    const ReadStep& step);
+
+// The same, the rows' donors filled in.
 std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,
                                         std::int32_t to, const ReadStep& step, int& read,
                                         bool& cancelled);
+
+// Empties the staging file and adds the rows of a reading, each once its donor is known;
+// false with the error of the first add that failed (the rows before it stay).
+bool stageSheetRows(SheetRows& sheet, std::string& failure);
 
 // Empties the staging file and adds the rows; false with the error of the first add that
 // failed (the rows before it stay).
@@ -83,5 +101,7 @@ void lookUpDrive(std::string_view siteName); // POD:DATUM and the site -> POD:ID
 void lookUpListDonor();
 // The donor of a spreadsheet row: by surname, first name, birth date and blood group only.
 void lookUpSheetDonor();
+// The key of that lookup for a row (left in the DAVATELJI buffer too).
+DavateljiRecord sheetDonorKey(const PodcsvRecord& row);
 
 } // namespace donations

@@ -223,30 +223,28 @@ void readSheet(Browse& browse, ImportState& state) {
     const auto cells = [&excel](std::int32_t first, std::int32_t last) {
         return excel.READBLOCK(first, firstSheetColumn, last, lastSheetColumn);
     };
-    int read = 0;
-    bool cancelled = false;
-    std::vector<PodcsvRecord> rows;
+    SheetRows sheet;
     {
         const long long total = std::abs(state.toRow - state.fromRow) + 1;
         StepProgress progress(browse, state, total, "Prijepis iz excel");
-        rows = readSheetRows(cells, state.fromRow, state.toRow, progress.step(), read, cancelled);
+        sheet = donations::readSheet(cells, state.fromRow, state.toRow, progress.step());
     }
-    if (cancelled) {
+    if (sheet.cancelled) {
         tell(cp("Prijepis je prekinut; podaci za uvoz nisu promijenjeni."), "Prijepis iz excel");
         return;
     }
-    if (rows.empty()) {
+    if (sheet.rows.empty()) {
         tell(listFileMessage(ListFile::Empty, path, true) + cp("|(redovi ") +
                  std::to_string(state.fromRow) + " - " + std::to_string(state.toRow) + ")",
              "Prijepis iz excel");
         return;
     }
     std::string failure;
-    if (!replaceStagedRows(rows, failure)) {
+    if (!stageSheetRows(sheet, failure)) {
         tell(failure);
     }
     rowsChanged(browse, state);
-    tell(cp("Prijepis je završen. | Upisano: ") + std::to_string(read), "Prijepis iz excel");
+    tell(cp("Prijepis je završen. | Upisano: ") + std::to_string(sheet.read), "Prijepis iz excel");
 }
 
 void controlPass(Browse& browse, ImportState& state) {

@@ -200,13 +200,27 @@ void sheetStaging(benchmark::State& state, int part) {
                 return excel.READBLOCK(first, donations::firstSheetColumn, last,
                                        donations::lastSheetColumn);
             };
-            int read = 0;
-            bool cancelled = false;
-            stagedRows = donations::readSheetRows(cells, 2, rowCount + 1, {}, read, cancelled);
             std::string failure;
-            if (stagedRows.size() != rowCount ||
-                (part == 0 && !donations::replaceStagedRows(stagedRows, failure))) {
-                state.SkipWithError("the rows were not staged");
+            if (part == 0) {
+                // As the import window does: the rows are added as their donors come in.
+                auto sheet = donations::readSheet(cells, 2, rowCount + 1, {});
+                if (sheet.rows.size() != rowCount || !donations::stageSheetRows(sheet, failure)) {
+                    state.SkipWithError("the rows were not staged");
+                }
+                stagedRows = std::move(sheet.rows);
+                for (std::size_t i = 0; i < stagedRows.size(); ++i) {
+                    if (stagedRows[i].IDDAVATELJA != donorOf(static_cast<int>(i))) {
+                        state.SkipWithError("a row did not find its donor");
+                        break;
+                    }
+                }
+            } else {
+                int read = 0;
+                bool cancelled = false;
+                stagedRows = donations::readSheetRows(cells, 2, rowCount + 1, {}, read, cancelled);
+                if (stagedRows.size() != rowCount) {
+                    state.SkipWithError("the rows were not read");
+                }
             }
         }
         excel.SENDCOMMAND("ActiveWorkbook.Close(0)");
@@ -287,21 +301,23 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     sheetFile = writeSheet();
+    // Five rounds each: a single round of a few hundred milliseconds is at the mercy of
+    // whatever else the machine does.
     benchmark::RegisterBenchmark("SheetReaderAlone", BM_SheetReaderAlone)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(5);
     benchmark::RegisterBenchmark("SheetReadAndStage", BM_SheetReadAndStage)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(5);
     benchmark::RegisterBenchmark("SheetOpenOnly", BM_SheetOpenOnly)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(5);
     benchmark::RegisterBenchmark("SheetOpenAndReadRows", BM_SheetOpenAndReadRows)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(5);
     benchmark::RegisterBenchmark("StageReadRows", BM_StageReadRows)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(5);
     benchmark::RegisterBenchmark("Posting", BM_Posting)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -69,12 +69,16 @@ constexpr std::array<std::uint16_t, 256> weights = [] {
     return w;
 }();
 
-std::uint16_t weightOf(char c) {
-    return weights[static_cast<unsigned char>(upperChar(c))];
-}
-
-std::uint16_t byteOf(char c) {
-    return static_cast<unsigned char>(c);
+// The primary weights of every byte as it stands: small letters weigh as their capitals.
+const std::array<std::uint16_t, 256>& caseFoldedWeights() {
+    static const std::array<std::uint16_t, 256> folded = [] {
+        std::array<std::uint16_t, 256> w{};
+        for (int b = 0; b < 256; ++b) {
+            w[b] = weights[static_cast<unsigned char>(upperChar(static_cast<char>(b)))];
+        }
+        return w;
+    }();
+    return folded;
 }
 
 int sign(int value) {
@@ -85,20 +89,24 @@ int sign(int value) {
 template <class Key>
 int comparePadded(std::string_view a, std::string_view b, Key key) {
     const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i]) {
+        ++i; // the same byte weighs the same
+    }
+    for (; i < common; ++i) {
         if (key(a[i]) != key(b[i])) {
-            return sign(int{key(a[i])} - int{key(b[i])});
+            return sign(key(a[i]) - key(b[i]));
         }
     }
     const int blank = key(' ');
-    for (std::size_t i = common; i < a.size(); ++i) {
-        if (key(a[i]) != blank) {
-            return sign(int{key(a[i])} - blank);
+    for (std::size_t j = common; j < a.size(); ++j) {
+        if (key(a[j]) != blank) {
+            return sign(key(a[j]) - blank);
         }
     }
-    for (std::size_t i = common; i < b.size(); ++i) {
-        if (key(b[i]) != blank) {
-            return sign(blank - int{key(b[i])});
+    for (std::size_t j = common; j < b.size(); ++j) {
+        if (key(b[j]) != blank) {
+            return sign(blank - key(b[j]));
         }
     }
     return 0;
@@ -107,11 +115,13 @@ int comparePadded(std::string_view a, std::string_view b, Key key) {
 } // namespace
 
 int compareCroatian(std::string_view a, std::string_view b, bool ignoreCase) noexcept {
-    const int primary = comparePadded(a, b, weightOf);
+    const auto& weight = caseFoldedWeights();
+    const int primary = comparePadded(
+        a, b, [&weight](char c) -> int { return weight[static_cast<unsigned char>(c)]; });
     if (primary != 0 || ignoreCase) {
         return primary;
     }
-    return comparePadded(a, b, byteOf);
+    return comparePadded(a, b, [](char c) -> int { return static_cast<unsigned char>(c); });
 }
 
 } // namespace rt

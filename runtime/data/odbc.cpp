@@ -88,6 +88,12 @@ public:
         return env;
     }
 
+    // Held while a connection is made or given up.
+    static std::mutex& handleMutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+
 private:
     SQLHENV env_ = SQL_NULL_HENV;
 };
@@ -104,6 +110,8 @@ Connection::~Connection() {
     if (inTransaction_) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
+    const rt::RuntimeUnlock unlock;
+    const std::lock_guard disconnecting(Environment::handleMutex());
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     for (const SQLHDBC old : retired_) {
@@ -153,25 +161,29 @@ bool Connection::recoverAfter(const Diagnostic& d) {
 std::shared_ptr<Connection> Connection::connect(const std::string& connectionString) {
     auto env = Environment::shared();
     SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env->handle(), &dbc))) {
-        rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
-        return nullptr;
-    }
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
     SQLRETURN r;
     {
-        rt::RuntimeUnlock unlock;
+        // The driver keeps state of its own in the shared environment while a connection is
+        // made or given up, so one thread at a time does it; a thread waiting here or for the
+        // server does not hold the runtime lock.
+        const rt::RuntimeUnlock unlock;
+        const std::lock_guard connecting(Environment::handleMutex());
+        if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env->handle(), &dbc))) {
+            rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
+            return nullptr;
+        }
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
         SQLCHAR out[1024];
         SQLSMALLINT outLength = 0;
         r = SQLDriverConnect(
             dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
             static_cast<SQLSMALLINT>(connectionString.size()), out, sizeof out, &outLength,
             SQL_DRIVER_NOPROMPT);
-    }
-    if (!ok(r)) {
-        setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        return nullptr;
+        if (!ok(r)) {
+            setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            return nullptr;
+        }
     }
     return std::shared_ptr<Connection>(new Connection(std::move(env), dbc, connectionString));
 }

@@ -6,6 +6,7 @@
 #include "runtime/data/driver.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/odbc.h"
+#include "runtime/data/odbc_parameters.h"
 #include "runtime/data/odbc_position.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/sql_schema.h"
@@ -23,16 +24,10 @@ namespace {
 using odbc::Cell;
 using odbc::CellView;
 using odbc::Parameter;
+using odbc::parameterOfValue;
+using odbc::parametersOf;
 using odbc::Row;
 using odbc::Statement;
-
-Parameter parameterOfValue(const Value& v) {
-    if (v.isText()) {
-        return Parameter::of(v.text());
-    }
-    const Number n = v.number();
-    return n.scale == 0 ? Parameter::of(n.units) : Parameter::decimal(v.text());
-}
 
 std::int64_t integerOf(std::string_view text) {
     std::int64_t v = 0;
@@ -468,11 +463,7 @@ public:
             rt::setError(rt::error::FileNotOpen);
             return nullptr;
         }
-        std::vector<Parameter> bound;
-        bound.reserve(parameters.size());
-        for (const Value& v : parameters) {
-            bound.push_back(parameterOfValue(v));
-        }
+        const std::vector<Parameter> bound = parametersOf(parameters);
         auto s = std::make_unique<Statement>(connection_);
         if (!s->prepare(statement) || !s->execute(bound)) {
             return nullptr;
@@ -485,12 +476,7 @@ public:
         std::vector<std::vector<Parameter>> bound;
         bound.reserve(sets.size());
         for (const auto& set : sets) {
-            std::vector<Parameter> parameters;
-            parameters.reserve(set.size());
-            for (const Value& v : set) {
-                parameters.push_back(parameterOfValue(v));
-            }
-            bound.push_back(std::move(parameters));
+            bound.push_back(parametersOf(set));
         }
         // Prepared once per text and thread, like the driver's own statements.
         Statement* s = prepared(std::string(statement));

@@ -293,6 +293,53 @@ TEST_F(ImportDatabaseTest, SheetRowsFindTheirDonorsAsAKeyedReadWould) {
     EXPECT_EQ(donors, (std::vector<std::int32_t>{1, 3, 0, 2}));
 }
 
+// A long list's donors are looked up many statements at a time while the sheet is read: each
+// row still finds its own donor, and the staging file takes the rows in the sheet's order.
+TEST_F(ImportDatabaseTest, ALongListsDonorsAreLookedUpTogetherAndStagedInTheSheetsOrder) {
+    constexpr int lastRow = 2301; // rows 2 to 2301: a few lookups' worth
+    // Donor 10000 + n is Prezime<n> Ime; every third n has none.
+    sql("insert into davatelji (id, prezime, ime, spol) select 10000 + seq, concat('Prezime', "
+        "seq), 'Ime', 'M' from seq_1_to_2300 where seq % 3 <> 0");
+    std::map<std::string, std::string> cells;
+    std::vector<std::string> surnames;  // of the rows staged, in the sheet's order
+    std::vector<std::int32_t> expected; // their donors
+    for (int row = 2; row <= lastRow; ++row) {
+        // Row 700 has no surname and is left out; the last row names the first row's donor.
+        const int n = row == lastRow ? 1 : row - 1;
+        if (row == 700) {
+            continue;
+        }
+        const std::string surname = "Prezime" + std::to_string(n);
+        cells[rt::automation::cellName(row, 4)] = surname;
+        cells[rt::automation::cellName(row, 5)] = "Ime";
+        surnames.push_back(surname);
+        expected.push_back(n % 3 == 0 ? 0 : 10000 + n);
+    }
+    std::vector<PodcsvRecord> rows;
+    std::vector<std::pair<std::string, std::int32_t>> staged;
+    bool stagedOk = false;
+    std::string failure;
+    runner.run([&] {
+        openForImport();
+        openAsAWindow(NASELJA);
+        auto sheet = donations::readSheet(blocksOf(cells), 2, lastRow, {});
+        stagedOk = donations::stageSheetRows(sheet, failure);
+        rows = sheet.rows;
+        PODCSV.set();
+        while (PODCSV.next()) {
+            staged.emplace_back(PODCSV->PREZIME.clipped(), PODCSV->IDDAVATELJA);
+        }
+    });
+    ASSERT_TRUE(stagedOk) << failure;
+    ASSERT_EQ(rows.size(), expected.size());
+    ASSERT_EQ(staged.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("staged row " + std::to_string(i));
+        EXPECT_EQ(rows[i].IDDAVATELJA, expected[i]);
+        EXPECT_EQ(staged[i], std::make_pair(surnames[i], expected[i]));
+    }
+}
+
 TEST_F(ImportDatabaseTest, AControlPassOverNoRowsOffersNoPosting) {
     donations::ControlOutcome outcome;
     runner.run([&] {
