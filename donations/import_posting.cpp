@@ -4,6 +4,7 @@
 #include "donations/import_posting_batch.h"
 #include "donations/import_posting_row.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/croatian_collation.h"
 #include "runtime/core/text.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
@@ -33,19 +34,35 @@ DonorCounts countsAfterDonation(DonorCounts before, std::int32_t total) {
     return after;
 }
 
+namespace {
+
+// The staged rows in the order of the surname key (POD:KPREZIME): read in record order, which
+// takes one read of the file per row where the key's order takes two, and sorted as the key
+// sorts them, by the Croatian collation without regard to case, rows of equal surnames in
+// record order.
+std::vector<PodcsvRecord> stagedRowsBySurname() {
+    std::vector<PodcsvRecord> rows;
+    PODCSV.stream();
+    PODCSV.set();
+    while (PODCSV.next()) {
+        rows.push_back(*PODCSV);
+    }
+    PODCSV.flush();
+    std::stable_sort(rows.begin(), rows.end(), [](const PodcsvRecord& a, const PodcsvRecord& b) {
+        return rt::compareCroatian(a.PREZIME.view(), b.PREZIME.view(), true) < 0;
+    });
+    return rows;
+}
+
+} // namespace
+
 PostingOutcome postStagedRows(const ReadStep& step) {
     PostingOutcome outcome;
     NextNumber numbers("evidencija", "id");
     PostingLookups lookups;
     // The rows are read first (in one run of the staging file), as the posting writes
     // between the reads.
-    std::vector<PodcsvRecord> rows;
-    PODCSV.stream();
-    PODCSV.set(POD_KPREZIME);
-    while (PODCSV.next()) {
-        rows.push_back(*PODCSV);
-    }
-    PODCSV.flush();
+    const std::vector<PodcsvRecord> rows = stagedRowsBySurname();
     for (std::size_t first = 0; first < rows.size() && !outcome.cancelled;
          first += postingBatchRows) {
         postBatch(rows, first, std::min(rows.size(), first + postingBatchRows), numbers, lookups,

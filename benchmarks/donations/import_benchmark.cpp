@@ -83,11 +83,59 @@ bool loadDatabase() {
            DAVATELJI.open() && DAVATELJI.records() == donorCount;
 }
 
+// A single value of a query on the administrator's connection; empty when it fails.
+std::string valueOf(const std::string& query) {
+    rt::data::odbc::Statement statement(admin);
+    rt::data::odbc::Row row;
+    bool failed = false;
+    if (!statement.executeDirect(query) || !statement.fetch(row, failed) || row.empty() ||
+        !row.front()) {
+        return {};
+    }
+    return *row.front();
+}
+
+// The donors table with its indexes (about 1.5 GB) is larger than the private server's
+// buffer pool (512 MB). With the pool as it is, the posting and the direct batches would each
+// wait for the disk on whichever donors' pages the other had not left in the cache, and the
+// figures would tell the cache's luck rather than the work; an office's database of a few
+// thousand donors lies in the cache anyway. So the benchmark gives the server a pool that
+// holds the donors while it runs, and gives the old size back at the end.
+class PoolForDonors {
+public:
+    PoolForDonors() : previous_(valueOf("SELECT @@GLOBAL.innodb_buffer_pool_size")) {
+        if (!previous_.empty()) {
+            run("SET GLOBAL innodb_buffer_pool_size = 3221225472");
+        }
+    }
+    ~PoolForDonors() {
+        if (!previous_.empty()) {
+            run("SET GLOBAL innodb_buffer_pool_size = " + previous_);
+        }
+    }
+    PoolForDonors(const PoolForDonors&) = delete;
+    PoolForDonors& operator=(const PoolForDonors&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// Waits until the server has purged the old versions of the rows that the reset changed
+// (otherwise that purge runs beside the measured work), then reads the rows of the 20,000
+// donors that a posting names, so that both the posting and the direct batches find them in
+// the server's cache.
+bool purgedAndCached() {
+    return run("SET GLOBAL innodb_max_purge_lag_wait = 0") &&
+           run("SELECT SUM(d.brojdavanja) FROM seq_1_to_" + std::to_string(rowCount) +
+               " s JOIN davatelji d ON d.id = s.seq * " + std::to_string(donorStep));
+}
+
 // The state before a posting: no donations of the drive, the donors' counters and dates back.
 bool resetPosting() {
     return run("DELETE FROM evidencija WHERE id_akcije = 1") &&
            run("UPDATE davatelji SET brojdarivanjado = 5, brojdavanja = 10, datzaddarivanja = "
-               "80000, zabranadarivanjado = 0 WHERE id % 50 = 0");
+               "80000, zabranadarivanjado = 0 WHERE id % 50 = 0") &&
+           purgedAndCached();
 }
 
 int donorOf(int row) {
@@ -290,6 +338,7 @@ int main(int argc, char** argv) {
     if (!loadDatabase()) {
         return 1;
     }
+    const PoolForDonors pool;
     QSETUP.free();
     for (const auto& [name, value] : {std::pair{"ZABRANAMJM", "3"}, {"ZABRANAMJZ", "4"}}) {
         QSETUP.clearBuffer();

@@ -53,14 +53,14 @@ void openForImport() {
 }
 
 void stage(std::int32_t donor, std::int32_t date, std::int32_t total, std::string_view phone = {},
-           std::int32_t drive = 1) {
+           std::int32_t drive = 1, std::string_view surname = "Horvat") {
     PODCSV.clear();
     PODCSV->IDDAVATELJA = donor;
     PODCSV->IDAKCIJE = drive;
     PODCSV->SIFDAVALISTA = 3;
     PODCSV->DATUM = date;
     PODCSV->BROJ = total;
-    PODCSV->PREZIME = "Horvat";
+    PODCSV->PREZIME = surname;
     PODCSV->IME = "Ana";
     PODCSV->SPOL = "Z";
     PODCSV->DAOKRV = "DA";
@@ -217,6 +217,37 @@ TEST_F(ImportDatabaseTest, RowsOfOneBatchFollowEachOtherAsTheyWouldOneByOne) {
                     "from evidencija"),
               "1:2:2,2:1:1");
     EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "NE");
+}
+
+// The rows are posted in the order of the staging file's surname key whatever order they were
+// staged in: the Croatian letters in their places, case ignored, equal surnames as staged.
+TEST_F(ImportDatabaseTest, RowsArePostedInTheOrderOfTheSurnameKey) {
+    const std::vector<std::string> surnames{cp("Žagar"), "horvat",    cp("Čop"), "Horvat",
+                                            cp("Anić"),  cp("ćosić"), "Zec",     "cop",
+                                            "HORVAT",    cp("Đurić")};
+    sql("insert into davatelji (id, prezime, ime, spol) select 100 + seq, concat('D', seq), "
+        "'Ime', 'M' from seq_1_to_10");
+    std::string keyOrder;
+    std::string stagedOrder;
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        for (std::size_t i = 0; i < surnames.size(); ++i) {
+            const auto donor = static_cast<std::int32_t>(101 + i);
+            stage(donor, 81517, 0, {}, 1, surnames[i]);
+            stagedOrder += (i == 0 ? "" : ",") + std::to_string(donor);
+        }
+        PODCSV.set(POD_KPREZIME);
+        while (PODCSV.next()) {
+            keyOrder += (keyOrder.empty() ? "" : ",") + std::to_string(PODCSV->IDDAVATELJA);
+        }
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, 10);
+    ASSERT_NE(keyOrder, stagedOrder);
+    EXPECT_EQ(value("select group_concat(id_davatelja order by id) from evidencija"), keyOrder);
+    // Anić, cop, Čop, ćosić, Đurić, horvat, Horvat, HORVAT, Zec, Žagar.
+    EXPECT_EQ(keyOrder, "105,108,103,106,110,102,104,109,107,101");
 }
 
 // A spreadsheet's rows read a block at a time, in either direction, and a cancel that stops
