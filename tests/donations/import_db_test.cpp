@@ -10,9 +10,11 @@
 #include "donations/import_reading.h"
 #include "runtime/automation/cell_address.h"
 #include "runtime/core/date.h"
+#include "runtime/data/odbc_owner.h"
 #include "shell/services/datamodel_files.h"
 #include "tests/shell/services/database_fixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -369,6 +371,42 @@ TEST_F(ImportDatabaseTest, ALongListsDonorsAreLookedUpTogetherAndStagedInTheShee
         EXPECT_EQ(rows[i].IDDAVATELJA, expected[i]);
         EXPECT_EQ(staged[i], std::make_pair(surnames[i], expected[i]));
     }
+}
+
+// When the lookups' own connections cannot be made (here: the owner names a wrong password
+// once the program's tables are open on their connection), each row's donor is looked up on
+// the program's connection, with the same result.
+TEST_F(ImportDatabaseTest, SheetDonorsAreFoundEvenWhenNoLookupConnectionCanBeMade) {
+    sql("insert into davatelji (id, prezime, ime, spol) select 10000 + seq, concat('Prezime', "
+        "seq), 'Ime', 'M' from seq_1_to_700 where seq % 2 = 0");
+    std::map<std::string, std::string> cells;
+    std::vector<std::int32_t> expected;
+    for (int row = 2; row <= 701; ++row) {
+        const int n = row - 1;
+        cells[rt::automation::cellName(row, 4)] = "Prezime" + std::to_string(n);
+        cells[rt::automation::cellName(row, 5)] = "Ime";
+        expected.push_back(n % 2 == 0 ? 10000 + n : 0);
+    }
+    const std::string owner = K_DAVATELJI.clipped();
+    auto wrong = rt::data::parseOdbcOwner(owner);
+    ASSERT_TRUE(wrong);
+    const std::string wrongOwner = wrong->dataSource + "," + wrong->user + ",not the password" +
+                                   ",database=" + wrong->database;
+    std::vector<PodcsvRecord> rows;
+    runner.run([&] {
+        openForImport();
+        openAsAWindow(NASELJA);
+        K_DAVATELJI = wrongOwner;
+        int read = 0;
+        bool cancelled = false;
+        rows = donations::readSheetRows(blocksOf(cells), 2, 701, {}, read, cancelled);
+        K_DAVATELJI = owner;
+    });
+    std::vector<std::int32_t> donors;
+    for (const auto& row : rows) {
+        donors.push_back(row.IDDAVATELJA);
+    }
+    EXPECT_EQ(donors, expected);
 }
 
 TEST_F(ImportDatabaseTest, AControlPassOverNoRowsOffersNoPosting) {
