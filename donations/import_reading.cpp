@@ -440,17 +440,6 @@ bool addRows(const std::vector<PodcsvRecord>& rows, std::size_t from, std::size_
 
 } // namespace
 
-bool replaceStagedRows(const std::vector<PodcsvRecord>& rows, std::string& failure) {
-    if (!emptyStaging()) {
-        failure = lastError();
-        return false;
-    }
-    PODCSV.stream();
-    const bool added = addRows(rows, 0, rows.size(), failure);
-    PODCSV.flush();
-    return added;
-}
-
 bool stageSheetRows(SheetRows& sheet, std::string& failure) {
     if (!emptyStaging()) {
         failure = lastError();

@@ -82,10 +82,6 @@ std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int3
 // false with the error of the first add that failed (the rows before it stay).
 bool stageSheetRows(SheetRows& sheet, std::string& failure);
 
-// Empties the staging file and adds the rows; false with the error of the first add that
-// failed (the rows before it stay).
-bool replaceStagedRows(const std::vector<PodcsvRecord>& rows, std::string& failure);
-
 // Empties the staging file ("&Isprazni podatke").
 bool emptyStaging();
 

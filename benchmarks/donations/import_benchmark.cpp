@@ -235,8 +235,13 @@ void sheetStaging(benchmark::State& state, int part) {
     excel.INIT(&host, 1, 1, 1, 0);
     for (auto _ : state) {
         if (part == 3) {
+            // Rows whose donors are known already: nothing waits for a lookup.
+            state.PauseTiming();
+            donations::SheetRows sheet;
+            sheet.rows = stagedRows;
+            state.ResumeTiming();
             std::string failure;
-            if (!donations::replaceStagedRows(stagedRows, failure)) {
+            if (!donations::stageSheetRows(sheet, failure)) {
                 state.SkipWithError("the rows were not staged");
             }
             continue;
