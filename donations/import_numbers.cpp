@@ -22,30 +22,36 @@ std::optional<std::int32_t> highestNumber(const std::string& table, const std::s
     return static_cast<std::int32_t>(rt::valInteger(answer));
 }
 
-std::optional<std::int32_t> NextNumber::firstFree() {
+std::optional<std::int32_t> NextNumber::reserve(std::int32_t count) {
     if (!highest_) {
         highest_ = highestNumber(table_, column_);
     }
     if (!highest_) {
         return std::nullopt;
     }
-    return *highest_ + 1;
+    const std::int32_t first = *highest_ + 1;
+    highest_ = *highest_ + count;
+    return first;
+}
+
+void NextNumber::release(std::int32_t first, std::int32_t last) {
+    if (highest_ && *highest_ == last) {
+        highest_ = first - 1;
+    }
 }
 
 bool NextNumber::add(rt::data::TableBase& file, std::int32_t& number) {
-    if (!highest_) {
-        highest_ = highestNumber(table_, column_);
-        if (!highest_) {
+    for (int attempt = 1;; ++attempt) {
+        const std::optional<std::int32_t> free = reserve(1);
+        if (!free) {
             rt::setError(rt::error::FileSystemError);
             return false;
         }
-    }
-    for (int attempt = 1;; ++attempt) {
-        number = *highest_ + 1;
+        number = *free;
         if (file.add()) {
-            highest_ = number;
             return true;
         }
+        release(number, number);
         if (rt::errorCode() != rt::error::CreatesDuplicateKey || attempt == attempts) {
             return false;
         }
@@ -55,7 +61,7 @@ bool NextNumber::add(rt::data::TableBase& file, std::int32_t& number) {
             rt::setError(rt::error::CreatesDuplicateKey);
             return false;
         }
-        highest_ = std::max(*highest_, *fresh);
+        highest_ = std::max(highest_.value_or(0), *fresh);
     }
 }
 

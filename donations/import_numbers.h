@@ -26,13 +26,16 @@ public:
     // another reason than a taken number, or three times in a row.
     bool add(rt::data::TableBase& file, std::int32_t& number);
 
-    // For rows that one statement adds: the first free number (the rows take it and the ones
-    // after it); no value when the highest number cannot be read. Then `taken` with the last
-    // number used when the add succeeded, or `forget` when it failed, so that the next number
-    // is read again.
-    std::optional<std::int32_t> firstFree();
-    void taken(std::int32_t last) { highest_ = last; }
-    void forget() { highest_.reset(); }
+    // For rows that one statement adds: the first of `count` free numbers, kept for the
+    // caller from then on (the server is asked for the highest number only when none is known
+    // yet); no value when the highest number cannot be read. When the add fails, `release`
+    // gives them back, unless numbers after them were handed out meanwhile.
+    //
+    // Numbers are kept before the statement that takes them runs: the statement lets other
+    // threads of the program run while it waits for the server, and a posting on two
+    // connections hands numbers out to both from one NextNumber.
+    std::optional<std::int32_t> reserve(std::int32_t count);
+    void release(std::int32_t first, std::int32_t last);
 
 private:
     std::string table_;

@@ -1,7 +1,7 @@
 #include "donations/import_posting.h"
 
 #include "donations/import_numbers.h"
-#include "donations/import_posting_batch.h"
+#include "donations/import_posting_lanes.h"
 #include "donations/import_posting_row.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_collation.h"
@@ -57,18 +57,11 @@ std::vector<PodcsvRecord> stagedRowsBySurname() {
 } // namespace
 
 PostingOutcome postStagedRows(const ReadStep& step) {
-    PostingOutcome outcome;
     NextNumber numbers("evidencija", "id");
-    PostingLookups lookups;
     // The rows are read first (in one run of the staging file), as the posting writes
     // between the reads.
     const std::vector<PodcsvRecord> rows = stagedRowsBySurname();
-    for (std::size_t first = 0; first < rows.size() && !outcome.cancelled;
-         first += postingBatchRows) {
-        postBatch(rows, first, std::min(rows.size(), first + postingBatchRows), numbers, lookups,
-                  step, outcome);
-    }
-    return outcome;
+    return postInBatches(rows, numbers, step);
 }
 
 std::string postingMessage(const PostingOutcome& outcome) {

@@ -7,7 +7,8 @@
 // a batch fails, its rows are posted one by one, each in a transaction of its own, so that a
 // row that fails leaves nothing behind and its donor as it was. A row whose donation is already
 // recorded (same donor, drive and date) is passed over, so posting the same rows twice changes
-// nothing.
+// nothing. A list of more than one batch goes over two connections at once, with the outcome
+// of the batches posted one after the other (see import_posting_lanes.h).
 //
 // DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA, DAVALISTA, QXSELECT and the
 // staging file must be open on the calling thread.

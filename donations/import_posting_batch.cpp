@@ -86,13 +86,14 @@ public:
                 return false;
             }
         }
-        if (!transaction.commit()) {
-            return false;
+        return transaction.commit();
+    }
+
+    // Gives back the numbers that the donations of a batch that failed would have taken.
+    void releaseNumbers(NextNumber& numbers) const {
+        if (numbered_) {
+            numbers.release(donations_.front().ID, donations_.back().ID);
         }
-        if (!donations_.empty()) {
-            numbers.taken(donations_.back().ID);
-        }
-        return true;
     }
 
     // Rows handled so far, from the first (all of them unless the posting was cancelled).
@@ -121,7 +122,7 @@ public:
     }
 
 private:
-    // The donors of the rows, locked until the batch ends.
+    // The donors of the rows, locked until the batch ends: the fields that the posting reads.
     bool readDonors() {
         std::set<std::int32_t> ids;
         for (std::size_t i = first_; i < last_; ++i) {
@@ -132,7 +133,8 @@ private:
         if (ids.empty()) {
             return true;
         }
-        BoundStatement s("SELECT " + rt::data::recordSelectList(DAVATELJI.declaration()) +
+        BoundStatement s("SELECT " +
+                         rt::data::recordSelectList(DAVATELJI.declaration(), postingDonorFields()) +
                          " FROM " + rt::data::sqlTableOf(DAVATELJI) + " WHERE id IN (");
         appendList(s, ids);
         s << ") FOR UPDATE";
@@ -161,7 +163,10 @@ private:
         if (donors.empty()) {
             return true;
         }
-        BoundStatement s("SELECT " + rt::data::recordSelectList(EVIDENCIJA.declaration()) +
+        // The key's columns only: the server answers from the key alone.
+        BoundStatement s("SELECT " +
+                         rt::data::recordSelectList(EVIDENCIJA.declaration(),
+                                                    {"ID_DAVATELJA", "ID_AKCIJE", "DATUM"}) +
                          " FROM " + rt::data::sqlTableOf(EVIDENCIJA) + " WHERE id_davatelja IN (");
         appendList(s, donors);
         s << ") AND id_akcije IN (";
@@ -272,10 +277,11 @@ private:
 
     bool write(NextNumber& numbers) {
         if (!donations_.empty()) {
-            const auto number = numbers.firstFree();
+            const auto number = numbers.reserve(static_cast<std::int32_t>(donations_.size()));
             if (!number) {
                 return false;
             }
+            numbered_ = true;
             std::vector<const std::byte*> records;
             for (std::size_t k = 0; k < donations_.size(); ++k) {
                 donations_[k].ID = *number + static_cast<std::int32_t>(k);
@@ -328,6 +334,7 @@ private:
     const ReadStep& step_;
     std::size_t handled_ = 0;
     bool cancelled_ = false;
+    bool numbered_ = false; // the donations hold numbers kept for them
     std::vector<RowResult> results_;
     std::map<std::int32_t, DavateljiRecord> read_;   // the donors as read
     std::map<std::int32_t, DavateljiRecord> donors_; // as the rows leave them
@@ -350,7 +357,7 @@ void postBatch(const std::vector<PodcsvRecord>& rows, std::size_t first, std::si
         return;
     }
     // Row by row: the rows already stepped through without steps, the rest with them.
-    numbers.forget();
+    batch.releaseNumbers(numbers);
     const std::size_t stepped = first + batch.handled();
     for (std::size_t i = first; i < stepped; ++i) {
         *PODCSV = rows[i];

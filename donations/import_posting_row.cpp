@@ -158,6 +158,25 @@ void updateDonor() {
     }
 }
 
+const std::vector<std::string_view>& postingDonorFields() {
+    static const std::vector<std::string_view> fields{"ID",
+                                                      "PREZIME",
+                                                      "IME",
+                                                      "SPOL",
+                                                      "ADRESA",
+                                                      "MJESTO",
+                                                      "MOBITEL",
+                                                      "TELEFON",
+                                                      "ID_ORGANIZACIJE",
+                                                      "NAZIVORGANIZACIJE",
+                                                      "BROJDARIVANJADO",
+                                                      "BROJDAVANJA",
+                                                      "ID_PREBIVALISTA",
+                                                      "DATZADDARIVANJA",
+                                                      "ZABRANADARIVANJADO"};
+    return fields;
+}
+
 std::int32_t reachedCategory(PostingLookups& lookups) {
     const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
     return lookups.category(PODCSV->SPOL.clipped(), total);

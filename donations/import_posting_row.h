@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace donations {
 
@@ -45,6 +47,11 @@ void composeDonation(PostingLookups& lookups);
 // The row's data onto the donor in the DAVATELJI buffer: dates, counters, and the contact
 // data that the row holds.
 void updateDonor();
+
+// The DAVATELJI fields that composeDonation, updateDonor, reachedCategory and
+// missingAwardNotice read: a posting that reads its donors many at a time reads only these
+// (the others stay as they are, as they are never written).
+const std::vector<std::string_view>& postingDonorFields();
 
 // The award category that the total of the donor in the DAVATELJI buffer reaches for the
 // row's sex; 0 for none.

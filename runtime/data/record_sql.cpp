@@ -60,6 +60,21 @@ std::string recordSelectList(const TableDeclaration& table) {
     return list;
 }
 
+std::string recordSelectList(const TableDeclaration& table,
+                             const std::vector<std::string_view>& fieldNames) {
+    std::vector<bool> wanted(table.fields.size(), false);
+    for (std::string_view name : fieldNames) {
+        wanted[table.fieldIndex(name)] = true;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        const FieldDeclaration& f = table.fields[i];
+        list += i == 0 ? "" : ",";
+        list += wanted[i] && f.count == 1 ? sqlIdentifier(f.column) : std::string("NULL");
+    }
+    return list;
+}
+
 RecordStatement insertRecords(const TableBase& table,
                               const std::vector<const std::byte*>& records) {
     const TableDeclaration& t = table.declaration();

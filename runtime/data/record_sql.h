@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,11 @@ std::string sqlTableOf(const TableBase& table);
 // The columns of every field in declaration order (NULL for an array field), so that a
 // statement's rows read with next() fill whole records.
 std::string recordSelectList(const TableDeclaration& table);
+// The same with the columns of the named fields only ("DA:ID" or "ID"), NULL in the places of
+// the others: their fields read as cleared, and the server neither reads them out nor sends
+// them. Throws when a name is not a field of the table.
+std::string recordSelectList(const TableDeclaration& table,
+                             const std::vector<std::string_view>& fieldNames);
 
 // A statement for one record and the values of each record (Table::sqlEach).
 struct RecordStatement {

@@ -7,6 +7,7 @@
 #include "donations/import_control.h"
 #include "donations/import_numbers.h"
 #include "donations/import_posting.h"
+#include "donations/import_posting_batch.h"
 #include "donations/import_reading.h"
 #include "runtime/automation/cell_address.h"
 #include "runtime/core/date.h"
@@ -149,6 +150,35 @@ TEST_F(ImportDatabaseTest, PostingKeepsTheLaterDateAndTheDonorsDataThatTheRowLac
     EXPECT_EQ(donor(2), "0|1|81517|81639|01222||");
 }
 
+// The posting reads of its donors only what it uses: the columns it does not read stay as
+// they were, NULLs included.
+TEST_F(ImportDatabaseTest, PostingLeavesTheDonorsOtherColumnsAsTheyWere) {
+    sql("update davatelji set mb = 1234567890123, oib = 12345678903, datumr = 60000, "
+        "krvnagrupa = 'A+', rh = '+', napomena = 'Napomena', email = 'ana@example.org', "
+        "aktivan = 'D', nazivorganizacije = 'Tvornica', mjestoorganizacije = 'Zagreb', "
+        "datumupisa = 70000, nesaljidopisnicu = 1, idp = 7, xsta = 8 where id = 1");
+    const std::string others =
+        "select concat_ws('|', mb, ifnull(oib, 'NULL'), prezime, ime, datumr, krvnagrupa, rh, "
+        "napomena, email, aktivan, nazivorganizacije, mjestoorganizacije, datumupisa, "
+        "nesaljidopisnicu, idp, xsta) from davatelji where id = ";
+    const std::string before1 = value(others + "1");
+    const std::string before2 = value(others + "2");
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 30, "01444");
+        stage(2, 81517, 0);
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, 2);
+    EXPECT_EQ(value(others + "1"), before1);
+    EXPECT_EQ(value(others + "2"), before2);
+    EXPECT_NE(before2.find("NULL"), std::string::npos);
+    EXPECT_EQ(donor(1), "9|21|81600|81700|01444|091000|Stara 5");
+    // The donation carries the donor's organisation.
+    EXPECT_EQ(value("select organizacija from evidencija where id_davatelja = 1"), "Tvornica");
+}
+
 TEST_F(ImportDatabaseTest, ACancelledPostingStopsAfterTheRowInHand) {
     donations::PostingOutcome outcome;
     runner.run([&] {
@@ -250,6 +280,126 @@ TEST_F(ImportDatabaseTest, RowsArePostedInTheOrderOfTheSurnameKey) {
     EXPECT_EQ(value("select group_concat(id_davatelja order by id) from evidencija"), keyOrder);
     // Anić, cop, Čop, ćosić, Đurić, horvat, Horvat, HORVAT, Zec, Žagar.
     EXPECT_EQ(keyOrder, "105,108,103,106,110,102,104,109,107,101");
+}
+
+// A list longer than a batch: donors 1001 to 1000 + count, each with 5 recorded donations,
+// staged one row each with the surname "S<number>" (the list's order is the numbers' order).
+class LongListPostingTest : public ImportDatabaseTest {
+protected:
+    static constexpr int donors = 1300;
+
+    void SetUp() override {
+        ImportDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        sql("insert into davatelji (id, prezime, ime, spol, brojdavanja) select 1000 + seq, "
+            "concat('S', 1000 + seq), 'Ana', 'Z', 5 from seq_1_to_" +
+            std::to_string(donors));
+    }
+
+    static void stageEveryDonor() {
+        for (int d = 1001; d <= 1000 + donors; ++d) {
+            stage(d, 81517, 0, {}, 1, "S" + std::to_string(d));
+        }
+    }
+
+    // Donors whose recorded count is 5 plus their donation records: none posted by halves.
+    std::string donorsMatchingTheirRecords() {
+        return value("select count(*) from davatelji d where id > 1000 and brojdavanja = 5 + "
+                     "(select count(*) from evidencija e where e.id_davatelja = d.id)");
+    }
+};
+
+// The batches go over two connections at once, and the outcome is the one of posting them one
+// after the other: a donor named in three batches gets its rows in the list's order, the
+// donation numbers follow the list, and every row is stepped through once.
+TEST_F(LongListPostingTest, IsPostedOnTwoConnectionsAsIfBatchFollowedBatch) {
+    sql("insert into akcije (id, opis, datum) values (2, 'Ranija', 81400), (3, 'Kasnija', 81600)");
+    sql("create table lanes_seen (connection bigint unsigned not null)");
+    sql("create trigger see_lane after insert on evidencija for each row "
+        "insert into lanes_seen values (connection_id())");
+    donations::PostingOutcome outcome;
+    int steps = 0;
+    runner.run([&] {
+        openForImport();
+        stageEveryDonor();
+        // Donor 1650 also first ("Aa", the first batch) and last ("Zz", the last batch); its
+        // own row is in the second batch.
+        stage(1650, 81400, 0, "01111", 2, "Aa");
+        stage(1650, 81600, 0, "02222", 3, "Zz");
+        outcome = donations::postStagedRows([&steps] {
+            ++steps;
+            return true;
+        });
+    });
+    EXPECT_EQ(outcome.posted, donors + 2);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(steps, donors + 2);
+    EXPECT_EQ(value("select count(distinct connection) from lanes_seen"), "2");
+    // The last row's phone and drive date, three donations more.
+    EXPECT_EQ(donor(1650), "0|8|81600|81723|02222||");
+    EXPECT_EQ(donorsMatchingTheirRecords(), std::to_string(donors));
+    EXPECT_EQ(value("select count(*) from davatelji where id > 1000 and id <> 1650 and "
+                    "datzaddarivanja = 81517 and zabranadarivanjado = 81639"),
+              std::to_string(donors - 1));
+    // The numbers follow the list: no record numbered after one that comes later in the list.
+    const auto place = [](const std::string& t) {
+        return "case " + t + ".id_akcije when 2 then 0 when 3 then 9999 else " + t +
+               ".id_davatelja end";
+    };
+    EXPECT_EQ(value("select count(*) from evidencija a join evidencija b on a.id < b.id where " +
+                    place("a") + " > " + place("b")),
+              "0");
+    EXPECT_EQ(value("select max(id) from evidencija"), std::to_string(donors + 2));
+}
+
+// A row that the database refuses sends its batch to the row-by-row posting while the other
+// connection goes on: that row is reported and its donor left as it was, every other row is
+// posted once.
+TEST_F(LongListPostingTest, ARefusedRowIsReportedWhileTheOtherConnectionGoesOn) {
+    sql("create trigger odbij_davanje before insert on evidencija for each row "
+        "set new.id = if(new.id_davatelja = 1700, null, new.id)");
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stageEveryDonor();
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, donors - 1);
+    ASSERT_EQ(outcome.failures.size(), 1U);
+    EXPECT_EQ(outcome.failures.front().rfind("S1700 Ana (1700): ", 0), 0U)
+        << outcome.failures.front();
+    EXPECT_EQ(donor(1700), "0|5|0|0|||");
+    EXPECT_EQ(value("select count(*) from evidencija where id_davatelja = 1700"), "0");
+    EXPECT_EQ(value("select count(distinct id_davatelja) from evidencija"),
+              std::to_string(donors - 1));
+    EXPECT_EQ(donorsMatchingTheirRecords(), std::to_string(donors));
+}
+
+// A cancel stops both connections after the rows in hand: what was posted is whole, the
+// outcome counts it, and posting again posts the rest and passes over the rest.
+TEST_F(LongListPostingTest, ACancelLeavesWholeRowsAndASecondPostingFinishes) {
+    donations::PostingOutcome first;
+    donations::PostingOutcome second;
+    int steps = 0;
+    runner.run([&] {
+        openForImport();
+        stageEveryDonor();
+        // The 100th step falls in the calling thread's first batch, whatever the other
+        // connection has done by then.
+        first = donations::postStagedRows([&steps] { return ++steps < 100; });
+        second = donations::postStagedRows({});
+    });
+    EXPECT_TRUE(first.cancelled);
+    EXPECT_GE(first.posted, 1);
+    EXPECT_LE(first.posted, 100 + static_cast<int>(donations::postingBatchRows));
+    EXPECT_FALSE(second.cancelled);
+    EXPECT_EQ(second.skipped, first.posted);
+    EXPECT_EQ(second.posted, donors - first.posted);
+    EXPECT_EQ(value("select count(*) from evidencija"), std::to_string(donors));
+    EXPECT_EQ(donorsMatchingTheirRecords(), std::to_string(donors));
 }
 
 // A spreadsheet's rows read a block at a time, in either direction, and a cancel that stops

@@ -7,6 +7,7 @@
 #include "tests/support/cp.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -81,6 +82,36 @@ TEST_F(RecordSqlTest, ManyRecordsAreAddedByOneStatementAndReadBackWhole) {
     }
     // A zero that the table keeps as NULL is stored as NULL.
     EXPECT_EQ(count("oib IS NULL"), "1");
+}
+
+// A read of some fields fills those and clears the others, whatever the rows hold there; a
+// name that is no field of the table is refused before anything is sent.
+TEST_F(RecordSqlTest, AReadOfSomeFieldsClearsTheOthers) {
+    const std::vector<PersonRecord> records{person(1, "Ana", "A1", 12345678903),
+                                            person(2, cp("Šime Đurić"), "B2", 98765432106)};
+    const auto insert = rt::data::insertRecords(PERSON, bytes(records));
+    ASSERT_TRUE(PERSON.sqlEach(insert.text, insert.sets)) << rt::fileError();
+
+    ASSERT_TRUE(PERSON.sql("SELECT " +
+                           rt::data::recordSelectList(PERSON.declaration(), {"NAME", "PE:ID"}) +
+                           " FROM " + rt::data::sqlTableOf(PERSON) + " ORDER BY id"))
+        << rt::fileError();
+    std::vector<PersonRecord> rows;
+    while (PERSON.next()) {
+        rows.push_back(*PERSON);
+    }
+    ASSERT_EQ(rows.size(), 2U);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PERSON.clear();
+        PERSON->ID = records[i].ID;
+        PERSON->NAME = records[i].NAME;
+        EXPECT_TRUE(rt::data::sameRecord(PERSON.declaration(),
+                                         reinterpret_cast<const std::byte*>(&rows[i]),
+                                         reinterpret_cast<const std::byte*>(&*PERSON)))
+            << i;
+    }
+    EXPECT_THROW(static_cast<void>(rt::data::recordSelectList(PERSON.declaration(), {"NOSUCH"})),
+                 std::out_of_range);
 }
 
 TEST_F(RecordSqlTest, OnlyTheChangedColumnsAreWrittenBack) {
