@@ -325,9 +325,27 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
     return outcome;
 }
 
-SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
-                    const ReadStep& step) {
+namespace {
+
+// The rows whose donors have come since the last hand-over, to the staging's adds.
+void handOverToStaging(SheetRows& sheet, bool wait) {
+    if (wait) {
+        sheet.donors.fill(sheet.rows);
+    } else {
+        sheet.donors.fillAnswered(sheet.rows);
+    }
+    const std::size_t ready = wait ? sheet.rows.size() : sheet.donors.filled();
+    for (; sheet.staged < ready; ++sheet.staged) {
+        sheet.staging->add(reinterpret_cast<const std::byte*>(&sheet.rows[sheet.staged]));
+    }
+}
+
+SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
+                          const ReadStep& step, bool intoStaging) {
     SheetRows sheet;
+    if (intoStaging) {
+        sheet.staging = rt::data::BackgroundAdds::start(PODCSV, true);
+    }
     auto& rows = sheet.rows;
     // Room for every row of the range at once (up to a bound): a row is about a kilobyte, and
     // growing the list by steps would copy the rows read each time. Room not used is never
@@ -387,6 +405,9 @@ SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32
         if (rows.size() - withoutDonor == donorLookupRows) {
             donors.send(rows, withoutDonor, rows.size());
             withoutDonor = rows.size();
+            if (sheet.staging) {
+                handOverToStaging(sheet, false);
+            }
         }
         if (step && !step()) {
             sheet.cancelled = true;
@@ -398,6 +419,18 @@ SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32
     }
     donors.send(rows, withoutDonor, rows.size());
     return sheet;
+}
+
+} // namespace
+
+SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
+                    const ReadStep& step) {
+    return readSheetRowsOf(cells, from, to, step, false);
+}
+
+SheetRows readSheetIntoStaging(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
+                               const ReadStep& step) {
+    return readSheetRowsOf(cells, from, to, step, true);
 }
 
 std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,
@@ -441,6 +474,11 @@ bool addRows(const std::vector<PodcsvRecord>& rows, std::size_t from, std::size_
 } // namespace
 
 bool stageSheetRows(SheetRows& sheet, std::string& failure) {
+    if (sheet.staging) {
+        handOverToStaging(sheet, true);
+        const auto staging = std::move(sheet.staging);
+        return staging->finish(true, failure);
+    }
     if (!emptyStaging()) {
         failure = lastError();
         return false;

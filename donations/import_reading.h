@@ -13,11 +13,13 @@
 
 #include "donations/sheet_donor_lookups.h"
 #include "runtime/automation/ole_container.h"
+#include "runtime/data/native_background_adds.h"
 #include "shell/services/datamodel_files.h"
 #include "shell/services/datamodel_tables.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,10 @@ struct SheetRows {
     SheetDonorLookups donors;
     int read = 0; // rows read (the count of the final message)
     bool cancelled = false;
+    // readSheetIntoStaging: the staging file's adds on a connection of their own, and the rows
+    // handed to them so far. Undone when the rows go without stageSheetRows.
+    std::unique_ptr<rt::data::BackgroundAdds> staging;
+    std::size_t staged = 0;
 };
 
 // Reads the rows `from` to `to` of a spreadsheet (both included, upwards when `from` is the
@@ -72,6 +78,13 @@ struct SheetRows {
 // out. The donors' lookups go on after the reading has returned.
 SheetRows readSheet(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
                     const ReadStep& step);
+
+// As readSheet, while the rows whose donors are known already go to the staging file on a
+// connection of its own: emptied first, inside a transaction that stageSheetRows keeps, so that
+// a reading that is cancelled or finds no rows leaves the staged rows as they were. When the
+// staging file cannot be written that way, stageSheetRows stages the rows after the reading.
+SheetRows readSheetIntoStaging(const SheetBlockReader& cells, std::int32_t from, std::int32_t to,
+                               const ReadStep& step);
 
 // The same, the rows' donors filled in.
 std::vector<PodcsvRecord> readSheetRows(const SheetBlockReader& cells, std::int32_t from,

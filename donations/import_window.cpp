@@ -227,7 +227,7 @@ void readSheet(Browse& browse, ImportState& state) {
     {
         const long long total = std::abs(state.toRow - state.fromRow) + 1;
         StepProgress progress(browse, state, total, "Prijepis iz excel");
-        sheet = donations::readSheet(cells, state.fromRow, state.toRow, progress.step());
+        sheet = donations::readSheetIntoStaging(cells, state.fromRow, state.toRow, progress.step());
     }
     if (sheet.cancelled) {
         tell(cp("Prijepis je prekinut; podaci za uvoz nisu promijenjeni."), "Prijepis iz excel");

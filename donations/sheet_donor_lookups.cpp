@@ -11,9 +11,10 @@ namespace donations {
 
 namespace {
 
-// Lookups running at the same time: the server answers each in a few milliseconds, so a
-// handful of connections keeps a long list's lookups behind its reading.
-constexpr std::size_t lookupConnections = 4;
+// Lookups running at the same time: the server answers each in a few milliseconds; with eight
+// connections a long list's lookups keep up with its reading (with four the last ones ended
+// some 50 ms after the reading, and the staging waited for them).
+constexpr std::size_t lookupConnections = 8;
 
 std::optional<std::string> donorsConnectionString() {
     const auto& owner = DAVATELJI.declaration().owner;
@@ -107,6 +108,12 @@ bool SheetDonorLookups::fillNext(std::vector<PodcsvRecord>& rows) {
         rows[sent.first + i].IDDAVATELJA = found[i];
     }
     return true;
+}
+
+void SheetDonorLookups::fillAnswered(std::vector<PodcsvRecord>& rows) {
+    while (!sent_.empty() && (!sent_.front().ticket || queries_->answered(*sent_.front().ticket))) {
+        fillNext(rows);
+    }
 }
 
 void SheetDonorLookups::fill(std::vector<PodcsvRecord>& rows) {

@@ -34,6 +34,8 @@ public:
     // (IDDAVATELJA); false when every lookup has been taken. The rows of a lookup that failed
     // are looked up one by one on the calling thread.
     bool fillNext(std::vector<PodcsvRecord>& rows);
+    // Fills in the donors of the lookups first sent whose answers have come, without waiting.
+    void fillAnswered(std::vector<PodcsvRecord>& rows);
     // The rows before this one have their donors filled in.
     std::size_t filled() const { return filled_; }
     // Fills in the donors of every lookup sent.

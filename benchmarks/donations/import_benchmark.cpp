@@ -256,7 +256,7 @@ void sheetStaging(benchmark::State& state, int part) {
             std::string failure;
             if (part == 0) {
                 // As the import window does: the rows are added as their donors come in.
-                auto sheet = donations::readSheet(cells, 2, rowCount + 1, {});
+                auto sheet = donations::readSheetIntoStaging(cells, 2, rowCount + 1, {});
                 if (sheet.rows.size() != rowCount || !donations::stageSheetRows(sheet, failure)) {
                     state.SkipWithError("the rows were not staged");
                 }

@@ -66,6 +66,11 @@ BackgroundQueries::Answer BackgroundQueries::await(std::size_t ticket) {
     return answer;
 }
 
+bool BackgroundQueries::answered(std::size_t ticket) {
+    const std::lock_guard lock(mutex_);
+    return answers_.contains(ticket);
+}
+
 void BackgroundQueries::work() {
     // The connection is made on the worker, so that the caller goes on meanwhile; when it
     // cannot be made, every statement this worker takes fails with the reason.

@@ -40,6 +40,8 @@ public:
     std::size_t submit(std::string text, std::vector<odbc::Parameter> parameters);
     // Waits for the answer of a statement handed over and not answered before.
     Answer await(std::size_t ticket);
+    // Whether that answer has come (await then returns at once).
+    bool answered(std::size_t ticket);
 
 private:
     struct Job {

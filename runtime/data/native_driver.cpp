@@ -126,6 +126,10 @@ NativeDriver::~NativeDriver() {
 // ---- errors -----------------------------------------------------------------------------
 
 void NativeDriver::fail(const sqlite::SqliteError& error) const {
+    setErrorOf(error, path_);
+}
+
+void setErrorOf(const sqlite::SqliteError& error, const std::filesystem::path& path) {
     switch (error.primaryCode()) {
     case SQLITE_CONSTRAINT:
         if (isUniqueViolation(error)) {
@@ -142,7 +146,7 @@ void NativeDriver::fail(const sqlite::SqliteError& error) const {
         rt::setError(rt::error::InvalidDataFile, std::to_string(error.code()), error.what());
         return;
     case SQLITE_CANTOPEN:
-        if (!fileExists(path_)) {
+        if (!fileExists(path)) {
             rt::setError(rt::error::FileNotFound);
             return;
         }

@@ -62,6 +62,11 @@ public:
     void fail(const sqlite::SqliteError& error) const;
     // False with 37 when the file is not open.
     bool requireOpen() const;
+    // Whether this open may write (else the error is set).
+    bool mayWrite() const;
+    const std::filesystem::path& path() const noexcept { return path_; }
+    // The statement that adds a row: every column of the schema, bound in order.
+    const std::string& insertRow() const noexcept { return insertRow_; }
 
     // Positions: the row id, followed by the bytes of the fields that keys use (so that a
     // sequence can find the place of a row that has been deleted meanwhile).
@@ -88,7 +93,6 @@ private:
     enum class TransactionEnd { commit, rollback };
     bool endTransaction(TransactionEnd end);
     bool currentRowUnchanged();
-    bool mayWrite() const;
 
     std::filesystem::path path_;
     NativeSchema schema_;
@@ -103,5 +107,8 @@ private:
     int recoverSeconds_ = -1;     // "Recover=N" for the next open; -1 without
     std::vector<std::size_t> positionFields_;
 };
+
+// Leaves the runtime error for a failure of SQLite on the file at `path` (on the calling thread).
+void setErrorOf(const sqlite::SqliteError& error, const std::filesystem::path& path);
 
 } // namespace rt::data::native

@@ -477,7 +477,9 @@ TEST_F(ImportDatabaseTest, SheetRowsFindTheirDonorsAsAKeyedReadWould) {
 }
 
 // A long list's donors are looked up many statements at a time while the sheet is read: each
-// row still finds its own donor, and the staging file takes the rows in the sheet's order.
+// row still finds its own donor, and the staging file takes the rows in the sheet's order in
+// place of those staged before, whether the rows go to it while the sheet is read (as the
+// import window reads) or after.
 TEST_F(ImportDatabaseTest, ALongListsDonorsAreLookedUpTogetherAndStagedInTheSheetsOrder) {
     constexpr int lastRow = 2301; // rows 2 to 2301: a few lookups' worth
     // Donor 10000 + n is Prezime<n> Ime; every third n has none.
@@ -498,29 +500,75 @@ TEST_F(ImportDatabaseTest, ALongListsDonorsAreLookedUpTogetherAndStagedInTheShee
         surnames.push_back(surname);
         expected.push_back(n % 3 == 0 ? 0 : 10000 + n);
     }
-    std::vector<PodcsvRecord> rows;
-    std::vector<std::pair<std::string, std::int32_t>> staged;
-    bool stagedOk = false;
-    std::string failure;
+    for (const bool whileReading : {true, false}) {
+        SCOPED_TRACE(whileReading ? "staged while reading" : "staged after reading");
+        std::vector<PodcsvRecord> rows;
+        std::vector<std::pair<std::string, std::int32_t>> staged;
+        bool stagedOk = false;
+        std::string failure;
+        runner.run([&] {
+            openForImport();
+            openAsAWindow(NASELJA);
+            stage(1, 81517, 0, {}, 1, "Ranije");
+            auto sheet = whileReading
+                             ? donations::readSheetIntoStaging(blocksOf(cells), 2, lastRow, {})
+                             : donations::readSheet(blocksOf(cells), 2, lastRow, {});
+            stagedOk = donations::stageSheetRows(sheet, failure);
+            rows = sheet.rows;
+            PODCSV.set();
+            while (PODCSV.next()) {
+                staged.emplace_back(PODCSV->PREZIME.clipped(), PODCSV->IDDAVATELJA);
+            }
+        });
+        ASSERT_TRUE(stagedOk) << failure;
+        ASSERT_EQ(rows.size(), expected.size());
+        ASSERT_EQ(staged.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE("staged row " + std::to_string(i));
+            EXPECT_EQ(rows[i].IDDAVATELJA, expected[i]);
+            EXPECT_EQ(staged[i], std::make_pair(surnames[i], expected[i]));
+        }
+    }
+}
+
+// A reading that is cancelled, or that finds no row, leaves the rows staged before as they
+// were, though the rows read went to the staging file while the sheet was read; meanwhile the
+// window's own reads of the staging file see the rows staged before.
+TEST_F(ImportDatabaseTest, ACancelledOrEmptyReadingLeavesTheStagedRowsAsTheyWere) {
+    std::map<std::string, std::string> cells;
+    for (int row = 2; row <= 1601; ++row) {
+        cells[rt::automation::cellName(row, 4)] = "Prezime" + std::to_string(row);
+        cells[rt::automation::cellName(row, 5)] = "Ime";
+    }
+    std::vector<std::int64_t> seenWhileReading;
+    std::vector<std::int64_t> stagedAfter;
+    bool cancelled = false;
     runner.run([&] {
         openForImport();
         openAsAWindow(NASELJA);
-        auto sheet = donations::readSheet(blocksOf(cells), 2, lastRow, {});
-        stagedOk = donations::stageSheetRows(sheet, failure);
-        rows = sheet.rows;
-        PODCSV.set();
-        while (PODCSV.next()) {
-            staged.emplace_back(PODCSV->PREZIME.clipped(), PODCSV->IDDAVATELJA);
+        stage(1, 81517, 0, {}, 1, "Ranije");
+        stage(2, 81517, 0, {}, 1, "Ranije");
+        int steps = 0;
+        {
+            auto sheet = donations::readSheetIntoStaging(blocksOf(cells), 2, 1601, [&] {
+                if (++steps % 500 == 0) {
+                    seenWhileReading.push_back(PODCSV.records());
+                }
+                return steps < 1500;
+            });
+            cancelled = sheet.cancelled;
         }
+        stagedAfter.push_back(PODCSV.records());
+        // Rows 2000 to 2100 are empty: nothing to stage.
+        {
+            auto sheet = donations::readSheetIntoStaging(blocksOf(cells), 2000, 2100, {});
+            stagedAfter.push_back(static_cast<std::int64_t>(sheet.rows.size()));
+        }
+        stagedAfter.push_back(PODCSV.records());
     });
-    ASSERT_TRUE(stagedOk) << failure;
-    ASSERT_EQ(rows.size(), expected.size());
-    ASSERT_EQ(staged.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("staged row " + std::to_string(i));
-        EXPECT_EQ(rows[i].IDDAVATELJA, expected[i]);
-        EXPECT_EQ(staged[i], std::make_pair(surnames[i], expected[i]));
-    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(seenWhileReading, (std::vector<std::int64_t>{2, 2, 2}));
+    EXPECT_EQ(stagedAfter, (std::vector<std::int64_t>{2, 0, 2}));
 }
 
 // When the lookups' own connections cannot be made (here: the owner names a wrong password
