@@ -1,6 +1,7 @@
 """Writes the spreadsheets of the import scenario into the folder given: a list of donations
-(lista.xlsx), a workbook whose only sheet is empty (prazna.xlsx) and a file that only bears
-the name of a workbook (pokvarena.xlsx)."""
+(lista.xlsx), a long one of 1,200 donors Dugi0001 to Dugi1200 (duga.xlsx), a workbook whose
+only sheet is empty (prazna.xlsx) and a file that only bears the name of a workbook
+(pokvarena.xlsx)."""
 import datetime
 import sys
 
@@ -21,6 +22,17 @@ sheet.append([2, drive, None, "Kovač", "Ivan", datetime.date(1990, 2, 3), None,
 sheet.append([3, drive, None, "Babić", "Marko", "098111222", None, 3, "B", "+", "Vinogradska",
               None, None, "Čakovec", "NE", None, "Mobilna jedinica"])
 book.save(folder + "/lista.xlsx")
+
+long_book = Workbook()
+long_sheet = long_book.active
+long_sheet.title = "Davanja"
+long_sheet.append(["Rb", "Datum", "JMBG", "Prezime", "Ime", "Datum rođenja", "", "Broj",
+                   "Grupa", "Rh", "Ulica", "Broj", "", "Mjesto", "Dao", "", "Davalište"])
+for n in range(1, 1201):
+    long_sheet.append([n, drive, None, "Dugi%04d" % n, "Ana", datetime.date(1980, 5, 1), None, 7,
+                       "A", "+", "Ilica", str(n), None, "Čakovec", "DA", None,
+                       "Dom zdravlja Čakovec"])
+long_book.save(folder + "/duga.xlsx")
 
 empty = Workbook()
 empty.save(folder + "/prazna.xlsx")
