@@ -35,6 +35,10 @@ public:
     // threads of the program run while it waits for the server, and a posting on two
     // connections hands numbers out to both from one NextNumber.
     std::optional<std::int32_t> reserve(std::int32_t count);
+    // Reads the highest number now (when none is known yet), so that the reserves after it
+    // never wait for the server: a reserve that asks lets other threads run meanwhile, and two
+    // asking at once would both start after the same number.
+    bool readHighest() { return reserve(0).has_value(); }
     void release(std::int32_t first, std::int32_t last);
 
 private:

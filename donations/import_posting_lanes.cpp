@@ -85,7 +85,9 @@ public:
     Lanes& operator=(const Lanes&) = delete;
 
     PostingOutcome run() {
-        if (slots_.size() > 1) {
+        // Both lanes take numbers from numbers_ without asking the server (see readHighest);
+        // when the highest number cannot be read, each batch fails as it would alone.
+        if (slots_.size() > 1 && numbers_.readHighest()) {
             startOtherLane();
         }
         lane(true);
@@ -114,14 +116,18 @@ private:
     }
 
     void otherLane() {
-        bool open = true;
+        std::vector<rt::data::TableBase*> opened;
+        bool open = !everyBatchHandedOut();
         for (rt::data::TableBase* table : postingTables()) {
             open = open && table->open();
+            if (open) {
+                opened.push_back(table);
+            }
         }
         if (open) {
             lane(false);
         }
-        for (rt::data::TableBase* table : postingTables()) {
+        for (rt::data::TableBase* table : opened) {
             table->close();
         }
         // Told under the mutex: once it is released the calling thread may end the posting,
@@ -189,6 +195,11 @@ private:
         const rt::RuntimeUnlock unlock;
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&blocked] { return !blocked(); });
+    }
+
+    bool everyBatchHandedOut() {
+        const std::lock_guard lock(mutex_);
+        return stopped_ || next_ == slots_.size();
     }
 
     bool stopped() {
