@@ -2,7 +2,6 @@
 
 #include "donations/import_numbers.h"
 #include "donations/import_posting_lanes.h"
-#include "donations/import_posting_row.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_collation.h"
 #include "runtime/core/text.h"

@@ -51,7 +51,8 @@ std::unique_ptr<BackgroundAdds> BackgroundAdds::start(Driver& anyDriver, bool em
     if (!adds->began_) {
         std::string failure;
         adds->finish(false, failure);
-        rt::setError(rt::error::FileIsAlreadyLocked, {}, failure);
+        // The worker's error, on this thread.
+        rt::setError(adds->beginError_, {}, failure);
         return nullptr;
     }
     return adds;
@@ -115,6 +116,7 @@ void BackgroundAdds::work(bool emptyFirst) {
     } catch (const sqlite::SqliteError& error) {
         native::setErrorOf(error, plan_.path);
         const std::lock_guard lock(mutex_);
+        beginError_ = rt::errorCode();
         failure_ = currentFailure();
         stage_ = Stage::Ended;
     }

@@ -69,6 +69,7 @@ private:
     enum class Stage : std::uint8_t { Starting, Running, Ending, Ended } stage_ = Stage::Starting;
     bool began_ = false;
     bool keep_ = false;
+    int beginError_ = 0;  // the error code when the transaction could not begin
     std::string failure_; // of the first add, the begin or the end that failed
     std::thread thread_;
 };
