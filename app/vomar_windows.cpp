@@ -1,5 +1,5 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
-// name (shell/services/window_catalog.h). A subsystem that builds one adds its line here and
+// name (services/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "correspondence/label_buffer.h"
 #include "correspondence/label_sheets.h"
@@ -7,19 +7,19 @@
 #include "correspondence/postcard_queue.h"
 #include "donations/award_row_form.h"
 #include "donations/awards_register.h"
-#include "donations/batch_corrections.h"
 #include "donations/blood_drives.h"
 #include "donations/data_pick_list.h"
 #include "donations/donation_form.h"
 #include "donations/donation_records.h"
 #include "donations/donor_cards.h"
 #include "donations/donor_search.h"
-#include "donations/import_row_form.h"
-#include "donations/import_window.h"
+#include "donations/import/row_form.h"
+#include "donations/import/window.h"
 #include "donations/older_donation_form.h"
-#include "donations/sms_invitation_form.h"
-#include "donations/sms_invitations.h"
-#include "donations/tidy_up.h"
+#include "donations/sms/invitation_form.h"
+#include "donations/sms/invitations.h"
+#include "donations/upkeep/batch_corrections.h"
+#include "donations/upkeep/tidy_up.h"
 #include "registers/award_categories.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
@@ -31,10 +31,10 @@
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/donor_search.h"
-#include "shell/services/postcard_queue.h"
-#include "shell/services/window_catalog.h"
+#include "services/datamodel_files.h"
+#include "services/donor_search.h"
+#include "services/postcard_queue.h"
+#include "services/window_catalog.h"
 #include "shell/users_list.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/window.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/standard_warning.h"
-#include "shell/services/table_use.h"
-#include "shell/services/window_catalog.h"
+#include "services/datamodel_tables.h"
+#include "services/standard_warning.h"
+#include "services/table_use.h"
+#include "services/window_catalog.h"
 
 #include <memory>
 

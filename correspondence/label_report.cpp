@@ -6,10 +6,10 @@
 #include "runtime/report/progress.h"
 #include "runtime/report/report.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/organisation_record.h"
-#include "shell/services/report_preview.h"
-#include "shell/services/report_progress.h"
-#include "shell/services/table_use.h"
+#include "services/organisation_record.h"
+#include "services/report_preview.h"
+#include "services/report_progress.h"
+#include "services/table_use.h"
 
 #include <array>
 #include <stdexcept>

@@ -12,8 +12,8 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/table_use.h"
+#include "services/datamodel_files.h"
+#include "services/table_use.h"
 
 #include <cstdio>
 #include <memory>

@@ -11,8 +11,8 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/table_use.h"
+#include "services/datamodel_files.h"
+#include "services/table_use.h"
 
 #include <memory>
 #include <vector>

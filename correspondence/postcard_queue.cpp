@@ -12,10 +12,10 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/table_use.h"
-#include "shell/services/window_catalog.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/table_use.h"
+#include "services/window_catalog.h"
 
 #include <array>
 #include <memory>

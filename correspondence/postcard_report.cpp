@@ -6,9 +6,9 @@
 #include "runtime/core/thread.h"
 #include "runtime/report/progress.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/report_preview.h"
-#include "shell/services/report_progress.h"
-#include "shell/services/table_use.h"
+#include "services/report_preview.h"
+#include "services/report_progress.h"
+#include "services/table_use.h"
 
 #include <array>
 #include <span>

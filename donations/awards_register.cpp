@@ -9,9 +9,9 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/window.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/window_catalog.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/window_catalog.h"
 
 #include <memory>
 

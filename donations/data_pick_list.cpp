@@ -5,10 +5,10 @@
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/window.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/enter_by_tab.h"
-#include "shell/services/table_use.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/enter_by_tab.h"
+#include "services/table_use.h"
 
 void ODABIRPODATKA() {
     rt::GLOBALREQUEST = 0;

@@ -4,7 +4,7 @@
 #include "pattern/pick_list.h"
 #include "pattern/requests.h"
 #include "runtime/core/thread.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 namespace donations {
 

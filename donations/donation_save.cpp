@@ -7,7 +7,7 @@
 #include "runtime/data/field_access.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/donor_counters.h"
+#include "services/donor_counters.h"
 
 #include <algorithm>
 

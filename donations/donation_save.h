@@ -10,7 +10,7 @@
 // opened it (change, delete). A change may move the donation to another donor: the first
 // donor then loses it and the second gains it.
 
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 #include <cstdint>
 #include <string>

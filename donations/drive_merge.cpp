@@ -4,7 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 #include <string_view>
 

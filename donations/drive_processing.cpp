@@ -9,11 +9,11 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/data_view_call.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/donor_counters.h"
-#include "shell/services/vrati.h"
+#include "services/data_view_call.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/donor_counters.h"
+#include "services/vrati.h"
 
 #include <memory>
 

@@ -13,9 +13,9 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/standard_warning.h"
-#include "shell/services/vrati.h"
+#include "services/datamodel_tables.h"
+#include "services/standard_warning.h"
+#include "services/vrati.h"
 
 #include <map>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "shell/services/layout_upgrade.h"
-#include "shell/services/office/window_ole_host.h"
-#include "shell/services/word_pad.h"
+#include "services/layout_upgrade.h"
+#include "services/office/window_ole_host.h"
+#include "services/word_pad.h"
 
 #include <functional>
 #include <map>

@@ -7,10 +7,10 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "shell/services/check_open.h"
-#include "shell/services/ini_file.h"
-#include "shell/services/initializing_window.h"
-#include "shell/services/parameter_lookup.h"
+#include "services/check_open.h"
+#include "services/ini_file.h"
+#include "services/initializing_window.h"
+#include "services/parameter_lookup.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -6,9 +6,9 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/check_open.h"
-#include "shell/services/office/msexcel_class.h"
-#include "shell/services/office/window_ole_host.h"
+#include "services/check_open.h"
+#include "services/office/msexcel_class.h"
+#include "services/office/window_ole_host.h"
 
 #include <algorithm>
 

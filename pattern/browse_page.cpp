@@ -8,8 +8,8 @@
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
-#include "shell/services/scroll_stops.h"
-#include "shell/services/standard_warning.h"
+#include "services/scroll_stops.h"
+#include "services/standard_warning.h"
 
 #include <algorithm>
 #include <utility>

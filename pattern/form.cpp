@@ -13,8 +13,8 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/enter_by_tab.h"
-#include "shell/services/standard_warning.h"
+#include "services/enter_by_tab.h"
+#include "services/standard_warning.h"
 
 #include <algorithm>
 #include <utility>

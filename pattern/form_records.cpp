@@ -6,7 +6,7 @@
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/standard_warning.h"
+#include "services/standard_warning.h"
 
 namespace pattern {
 

@@ -2,7 +2,7 @@
 
 #include "pattern/requests.h"
 #include "runtime/core/thread.h"
-#include "shell/services/window_catalog.h"
+#include "services/window_catalog.h"
 
 namespace pattern {
 

@@ -1,6 +1,6 @@
 #include "pattern/report_menu.h"
 
-#include "shell/services/window_catalog.h"
+#include "services/window_catalog.h"
 
 namespace pattern {
 

@@ -3,8 +3,8 @@
 
 #include "registers/counties.h"
 #include "runtime/core/cp1250.h"
-#include "shell/services/check_open.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/check_open.h"
+#include "services/datamodel_tables.h"
 
 #include <cstdint>
 

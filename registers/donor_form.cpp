@@ -8,9 +8,9 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/donor_counters.h"
-#include "shell/services/koib.h"
+#include "services/datamodel_tables.h"
+#include "services/donor_counters.h"
+#include "services/koib.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/standard_warning.h"
+#include "services/datamodel_tables.h"
+#include "services/standard_warning.h"
 
 #include <optional>
 #include <string>

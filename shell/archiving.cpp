@@ -5,9 +5,9 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
 #include "shell/program_settings.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
 
 #include <filesystem>
 

@@ -13,7 +13,7 @@
 // (the script folder) and VOMAR_CLIENT (the MySQL client). Their exit codes are not looked
 // at; a missing script fails without a message.
 
-#include "shell/services/outside_programs.h"
+#include "services/outside_programs.h"
 
 #include <string>
 

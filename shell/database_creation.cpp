@@ -4,8 +4,8 @@
 #include "runtime/core/halt.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
+#include "services/datamodel_files.h"
 #include "shell/mysql_client.h"
-#include "shell/services/datamodel_files.h"
 
 #include <filesystem>
 

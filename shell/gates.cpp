@@ -5,10 +5,10 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
+#include "services/enter_by_tab.h"
+#include "services/window_catalog.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
-#include "shell/services/enter_by_tab.h"
-#include "shell/services/window_catalog.h"
 
 namespace shell {
 

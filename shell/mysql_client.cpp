@@ -2,9 +2,9 @@
 
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
 #include "shell/program_settings.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "shell/program_entry.h"
 
+#include "services/datamodel_files.h"
 #include "shell/main_frame.h"
-#include "shell/services/datamodel_files.h"
 
 namespace shell {
 

@@ -1,9 +1,9 @@
 #include "shell/program_settings.h"
 
 #include "runtime/core/cp1250.h"
+#include "services/datamodel_files.h"
+#include "services/ini_file.h"
 #include "shell/passwords.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/ini_file.h"
 
 #include <filesystem>
 

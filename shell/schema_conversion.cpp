@@ -2,7 +2,7 @@
 
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 namespace shell {
 

@@ -5,12 +5,12 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/enter_by_tab.h"
+#include "services/ini_file.h"
 #include "shell/database_creation.h"
 #include "shell/mysql_client.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/enter_by_tab.h"
-#include "shell/services/ini_file.h"
 
 #include <filesystem>
 

@@ -3,9 +3,9 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
+#include "services/datamodel_tables.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
-#include "shell/services/datamodel_tables.h"
 
 #include <algorithm>
 #include <vector>

@@ -9,10 +9,10 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
+#include "services/datamodel_tables.h"
+#include "services/standard_warning.h"
+#include "services/table_use.h"
 #include "shell/passwords.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/standard_warning.h"
-#include "shell/services/table_use.h"
 #include "shell/users.h"
 
 #include <memory>

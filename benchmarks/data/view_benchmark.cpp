@@ -10,7 +10,7 @@
 #include "runtime/data/odbc_owner.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/view.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

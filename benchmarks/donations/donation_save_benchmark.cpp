@@ -12,11 +12,11 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/odbc.h"
-#include "shell/services/check_open.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/donor_counters.h"
-#include "shell/services/vrati.h"
+#include "services/check_open.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/donor_counters.h"
+#include "services/vrati.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -8,17 +8,17 @@
 // the database vomar_benchmark_import (about a minute); later runs reuse it.
 
 #include "benchmarks/support/bench_database.h"
-#include "donations/import_posting.h"
-#include "donations/import_reading.h"
+#include "donations/import/posting.h"
+#include "donations/import/reading.h"
 #include "runtime/automation/ole_container.h"
 #include "runtime/automation/workbook_files.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/data/odbc.h"
 #include "runtime/data/odbc_owner.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/office/msexcel_class.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/office/msexcel_class.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

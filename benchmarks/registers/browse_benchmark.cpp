@@ -9,7 +9,7 @@
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/odbc.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/headless_backend.h"
 #include "runtime/ui/list_model.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

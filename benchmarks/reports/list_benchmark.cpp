@@ -10,15 +10,15 @@
 // rows of the list.
 
 #include "benchmarks/support/bench_database.h"
-#include "reports/report_codes.h"
+#include "reports/lists/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/error.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless_backend.h"
-#include "shell/services/data_view_call.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/table_use.h"
+#include "services/data_view_call.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/table_use.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -6,14 +6,14 @@
 // sequence engine, so no table has to be loaded.
 
 #include "benchmarks/support/bench_database.h"
-#include "reports/column_report.h"
-#include "reports/report_codes.h"
-#include "reports/report_rows.h"
+#include "reports/lists/report_codes.h"
+#include "reports/view/column_report.h"
+#include "reports/view/report_rows.h"
 #include "runtime/core/error.h"
 #include "runtime/data/odbc.h"
 #include "runtime/report/printer.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/schema_script.h"
+#include "services/datamodel_tables.h"
+#include "services/schema_script.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

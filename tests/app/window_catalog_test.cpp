@@ -5,7 +5,7 @@
 // the program's sources: those written in a start (both sides of a choice), and those kept as
 // data (a lookup's pick list, a linked list's form), written as shell::WindowName{"..."}.
 
-#include "shell/services/window_catalog.h"
+#include "services/window_catalog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,8 +24,9 @@ namespace {
 const std::set<std::string> notBuiltYet = {};
 
 // The folders of the program's own code.
-const char* const sourceFolders[] = {"app",       "shell",   "pattern",        "registers",
-                                     "donations", "reports", "correspondence", "generator"};
+const char* const sourceFolders[] = {"app",       "services",  "shell",          "pattern",
+                                     "registers", "donations", "correspondence", "reports",
+                                     "generator"};
 
 // The places that start a window by a name given elsewhere (a parameter, or a name kept as
 // data and written out as shell::WindowName{"..."} where it is given): file and argument.
@@ -34,7 +35,7 @@ const std::set<std::pair<std::string, std::string>> forwardingStarts = {
     {"pattern/pick_list.cpp", "listName"}, // a register as a pick list
     {"donations/donor_rows.cpp", "config_.formName"},
     {"donations/donation_records.cpp", "list"},
-    {"donations/import_row_form.cpp", "lookup.list"},
+    {"donations/import/row_form.cpp", "lookup.list"},
     {"reports/report_menu.cpp", "lookup.window"},
 };
 

@@ -1,6 +1,6 @@
 // The date and number rules of the batch corrections.
 
-#include "donations/batch_corrections_jobs.h"
+#include "donations/upkeep/batch_corrections_jobs.h"
 #include "runtime/core/date.h"
 
 #include <gtest/gtest.h>

@@ -3,17 +3,17 @@
 // staged rows (contact data, dates, a list without totals, a cancelled posting) and the control
 // pass over an empty staging file.
 
-#include "donations/import_completion.h"
-#include "donations/import_control.h"
-#include "donations/import_numbers.h"
-#include "donations/import_posting.h"
-#include "donations/import_posting_batch.h"
-#include "donations/import_reading.h"
+#include "donations/import/completion.h"
+#include "donations/import/control.h"
+#include "donations/import/numbers.h"
+#include "donations/import/posting.h"
+#include "donations/import/posting_batch.h"
+#include "donations/import/reading.h"
 #include "runtime/automation/cell_address.h"
 #include "runtime/core/date.h"
 #include "runtime/data/odbc_owner.h"
-#include "shell/services/datamodel_files.h"
-#include "tests/shell/services/database_fixture.h"
+#include "services/datamodel_files.h"
+#include "tests/services/database_fixture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

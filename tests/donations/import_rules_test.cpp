@@ -1,10 +1,10 @@
 // The column rules of an imported donation list (dates, "surname, first name", blood groups,
 // OIB) and the counter rule of the posting, table by table.
 
-#include "donations/import_columns.h"
-#include "donations/import_posting.h"
+#include "donations/import/columns.h"
+#include "donations/import/posting.h"
 #include "runtime/core/date.h"
-#include "shell/services/donor_counters.h"
+#include "services/donor_counters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // answers, the key in the Authorization header and on no command line, a gateway that is
 // down, and a server whose certificate comes from an unknown CA.
 
-#include "donations/sms_gateway.h"
+#include "donations/sms/gateway.h"
 #include "tests/donations/sms_test_gateway.h"
 
 #include <gtest/gtest.h>

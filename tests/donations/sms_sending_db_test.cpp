@@ -3,10 +3,10 @@
 // accepted row; a gateway that is down leaves every row unsent; the send list and its range;
 // the settings file readable by its owner only.
 
-#include "donations/sms_sending.h"
+#include "donations/sms/sending.h"
 #include "runtime/core/date.h"
 #include "tests/donations/sms_test_gateway.h"
-#include "tests/shell/services/database_fixture.h"
+#include "tests/services/database_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

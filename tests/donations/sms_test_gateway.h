@@ -4,7 +4,7 @@
 // HTTPS server on 127.0.0.1 with a certificate from a CA made for the test, answering from a
 // list and recording each request.
 
-#include "donations/sms_gateway.h"
+#include "donations/sms/gateway.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // The blood group joined with the Rh factor by the tidy-up job: the sign is added once.
 
-#include "donations/tidy_up_jobs.h"
+#include "donations/upkeep/tidy_up_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "registers/award_categories.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/keys.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/table_use.h"
-#include "shell/services/window_catalog.h"
+#include "services/datamodel_files.h"
+#include "services/table_use.h"
+#include "services/window_catalog.h"
 #include "tests/support/register_window_test.h"
 
 namespace registerstest {

@@ -1,7 +1,7 @@
 // The column report: where its columns go for a layout's widths, ratio and shift, what its
 // totals and group lines add up to, where its pages break, and its text in a PDF.
 
-#include "reports/column_report.h"
+#include "reports/view/column_report.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/report/printer.h"

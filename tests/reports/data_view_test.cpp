@@ -3,8 +3,8 @@
 // its button (read back with openpyxl), and the method that prints nothing.
 
 #include "python_reader.h"
-#include "reports/data_view.h"
-#include "reports/report_rows.h"
+#include "reports/view/data_view.h"
+#include "reports/view/report_rows.h"
 #include "tests/runtime/ui/ui_test_support.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // python3-docx.
 
 #include "python_reader.h"
-#include "reports/list_exports.h"
+#include "reports/view/list_exports.h"
 #include "runtime/core/cp1250.h"
 #include "test_servers.h"
 

@@ -1,7 +1,7 @@
 // The day texts of the postcards: Croatian month and weekday names, and the four places of a
 // drive's working days with holidays skipped.
 
-#include "reports/postcard_preparation.h"
+#include "reports/lists/postcard_preparation.h"
 #include "runtime/core/cp1250.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // donations: for every code the rows that reach the data view (one column of each row), their
 // count, the layout key and the header texts.
 
-#include "reports/report_codes.h"
+#include "reports/lists/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
-#include "shell/services/data_view_call.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/table_use.h"
-#include "shell/services/window_catalog.h"
+#include "services/data_view_call.h"
+#include "services/datamodel_files.h"
+#include "services/table_use.h"
+#include "services/window_catalog.h"
 #include "tests/support/patience.h"
 #include "tests/support/register_window_test.h"
 

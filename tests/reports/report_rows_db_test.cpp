@@ -2,11 +2,11 @@
 // same rows, byte for byte, as the result holder's record gives them cell by cell, for a long
 // result, cells of the full 255 bytes and longer, blanks, NULLs, zero bytes and wide columns.
 
-#include "reports/report_codes.h"
-#include "reports/report_rows.h"
+#include "reports/lists/report_codes.h"
+#include "reports/view/report_rows.h"
 #include "runtime/core/text.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
 #include "tests/support/cp.h"
 #include "tests/support/register_window_test.h"
 

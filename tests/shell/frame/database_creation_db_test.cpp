@@ -1,5 +1,5 @@
+#include "services/datamodel_files.h"
 #include "shell/database_creation.h"
-#include "shell/services/datamodel_files.h"
 #include "shell_database.h"
 #include "temporary_folder.h"
 

@@ -1,4 +1,4 @@
-#include "shell/services/ini_file.h"
+#include "services/ini_file.h"
 #include "temporary_folder.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
 #include "shell/mysql_client.h"
 #include "shell/schema_conversion.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
 #include "temporary_folder.h"
 
 #include <algorithm>

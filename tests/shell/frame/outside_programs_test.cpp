@@ -1,4 +1,4 @@
-#include "shell/services/outside_programs.h"
+#include "services/outside_programs.h"
 #include "temporary_folder.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
+#include "services/datamodel_files.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
-#include "shell/services/datamodel_files.h"
 #include "temporary_folder.h"
 #include "tests/support/cp.h"
 

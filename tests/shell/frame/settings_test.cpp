@@ -1,10 +1,10 @@
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/ini_file.h"
 #include "shell/gates.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "shell/server_settings.h"
-#include "shell/services/datamodel_files.h"
-#include "shell/services/datamodel_tables.h"
-#include "shell/services/ini_file.h"
 #include "temporary_folder.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
+#include "services/datamodel_files.h"
 #include "shell/passwords.h"
-#include "shell/services/datamodel_files.h"
 #include "shell/users.h"
 #include "shell_database.h"
 #include "temporary_folder.h"

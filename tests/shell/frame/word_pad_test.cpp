@@ -1,4 +1,4 @@
-#include "shell/services/word_pad.h"
+#include "services/word_pad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,85 @@
+#include "donations/import/columns.h"
+
+#include "runtime/core/date.h"
+#include "runtime/core/text.h"
+#include "services/koib.h"
+
+#include <vector>
+
+namespace donations {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos) {
+            return parts;
+        }
+        from = at + 1;
+    }
+}
+
+bool isNumber(std::string_view part) {
+    const std::string_view t = rt::trim(part);
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::int32_t dateOf(std::string_view text, char separator) {
+    const auto parts = split(rt::trim(text), separator);
+    if (parts.size() < 3 || !isNumber(parts[0]) || !isNumber(parts[1]) || !isNumber(parts[2])) {
+        return 0;
+    }
+    return rt::date(static_cast<int>(rt::valInteger(parts[1])),
+                    static_cast<int>(rt::valInteger(parts[0])),
+                    static_cast<int>(rt::valInteger(parts[2])));
+}
+
+} // namespace
+
+std::int32_t listDate(std::string_view text) {
+    return dateOf(text, text.find('/') != std::string_view::npos ? '/' : '.');
+}
+
+std::int32_t sheetDate(std::string_view text) {
+    return dateOf(text, '.');
+}
+
+PersonName listName(std::string_view text) {
+    const auto parts = split(rt::clip(text), ',');
+    PersonName name;
+    name.surname = std::string(rt::left(parts[0]));
+    if (parts.size() > 1) {
+        name.firstName = std::string(rt::left(parts[1]));
+    }
+    return name;
+}
+
+std::string listBloodGroup(std::string_view text) {
+    if (!text.empty() && (text[0] == 'O' || text[0] == '0')) {
+        return "0" + std::string(text.substr(1, 1));
+    }
+    return std::string(text.substr(0, 3));
+}
+
+std::string sheetBloodGroup(std::string_view group, std::string_view rh) {
+    const std::string_view g = rt::trim(group);
+    const std::string_view sign = rt::trim(rh);
+    if (g == "O" || g == "0") {
+        return "0" + std::string(sign);
+    }
+    return std::string(g) + std::string(sign);
+}
+
+std::string validOib(std::string_view text) {
+    const std::string_view oib = rt::trim(text);
+    if (oib.size() != 11 || !isNumber(oib) || KOIB(oib) != 0) {
+        return {};
+    }
+    return std::string(oib);
+}
+
+} // namespace donations

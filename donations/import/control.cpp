@@ -1,0 +1,120 @@
+#include "donations/import/control.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/geometry.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+
+#include <vector>
+
+namespace donations {
+
+namespace {
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
+void fail(std::uint8_t code, const std::string& text) {
+    PODCSV->GRESKA = code;
+    PODCSV->OPISGRESKE = text.substr(0, 100);
+}
+
+// The checks of the row in the PODCSV buffer.
+void checkRow() {
+    PODCSV->GRESKA = 0;
+    PODCSV->OPISGRESKE = "";
+    DAVATELJI.clear();
+    DAVATELJI->ID = PODCSV->IDDAVATELJA;
+    if (PODCSV->IDDAVATELJA == 0 || !DAVATELJI.get(DA_PRIMARY)) {
+        fail(1, "Ne postoji davatelj s tim podacima");
+    }
+    if (rt::trim(PODCSV->SPOL.view()).empty()) {
+        UCENJESPOLA.clear();
+        UCENJESPOLA->IME = rt::trim(PODCSV->IME.view());
+        if (!rt::trim(PODCSV->IME.view()).empty() && UCENJESPOLA.get(UCS_KIME)) {
+            PODCSV->SPOL = UCENJESPOLA->SPOL.view();
+        } else {
+            fail(2, "Spol nije upisan");
+        }
+    }
+    if (PODCSV->SIFRAMJESTA == 0) {
+        fail(3, "Ne postoji mjesto/naselje pod nazivom " +
+                    std::string(rt::clip(PODCSV->MJESTO.view())));
+    }
+    if (PODCSV->SIFDAVALISTA == 0) {
+        fail(4, cp("Ne postoji davalište pod nazivom ") +
+                    std::string(rt::clip(PODCSV->NAZIVDAVALISTA.view())));
+    }
+    if (PODCSV->IDAKCIJE == 0) {
+        fail(5, "Akcija pod datumom " + std::string(rt::trim(rt::format(PODCSV->DATUM, "@d06."))) +
+                    cp(" i davalištem: ") + std::string(rt::clip(PODCSV->NAZIVDAVALISTA.view())) +
+                    " ne postoji");
+    }
+}
+
+} // namespace
+
+ControlOutcome controlStagedRows(const ReadStep& step) {
+    ControlOutcome outcome;
+    // The rows are read first and written back by position: the pass changes no key field
+    // but the sex, and a write must not move the walk.
+    std::vector<rt::data::Position> positions;
+    PODCSV.set(POD_KPREZIME);
+    while (PODCSV.next()) {
+        positions.push_back(PODCSV.position());
+    }
+    PODCSV.stream();
+    for (const auto& position : positions) {
+        if (!PODCSV.reget(position)) {
+            continue;
+        }
+        ++outcome.rows;
+        checkRow();
+        if (PODCSV->GRESKA != 0) {
+            ++outcome.faulty;
+        }
+        PODCSV.put();
+        if (step && !step()) {
+            outcome.cancelled = true;
+            break;
+        }
+    }
+    PODCSV.flush();
+    return outcome;
+}
+
+std::int32_t errorColour(std::uint8_t code) {
+    switch (code) {
+    case 1:
+        return rt::ui::Color::rgb(255, 0, 0).value;
+    case 2:
+        return rt::ui::Color::rgb(0, 0, 255).value;
+    case 3:
+        return rt::ui::Color::rgb(255, 128, 0).value;
+    case 4:
+        return rt::ui::Color::rgb(128, 128, 128).value;
+    case 5:
+        return rt::ui::Color::rgb(64, 0, 128).value;
+    default:
+        return rt::ui::Color::none().value;
+    }
+}
+
+StagingTotals stagingTotals() {
+    StagingTotals totals;
+    PODCSV.set();
+    while (PODCSV.next()) {
+        ++totals.rows;
+        if (PODCSV->GRESKA == 0) {
+            ++totals.correct;
+        } else {
+            ++totals.faulty;
+        }
+    }
+    return totals;
+}
+
+} // namespace donations

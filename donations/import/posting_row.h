@@ -1,0 +1,66 @@
+#pragma once
+
+// One staged row as the posting writes it: the donation record composed from the row, the
+// row's data onto its donor, the award category that the donor's new total reaches, and the
+// posting of a single row in a transaction of its own. Works on the PODCSV, DAVATELJI,
+// EVIDENCIJA and EVIDENCIJAPRIZNANJA buffers of the calling thread.
+
+#include "donations/import/numbers.h"
+#include "donations/import/posting.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace donations {
+
+// What the posting reads again and again: the address of a site and the award category of a
+// sex and a total, each read once in a posting.
+class PostingLookups {
+public:
+    std::string siteAddress(std::int32_t site);
+    // The category whose minimum the total equals for the sex; 0 when there is none.
+    std::int32_t category(const std::string& sex, std::int32_t total);
+
+private:
+    std::map<std::int32_t, std::string> sites_;
+    std::map<std::pair<std::string, std::int32_t>, std::int32_t> categories_;
+};
+
+// "Surname First name (donor number)" of the row in the PODCSV buffer.
+std::string postingRowName();
+// The error of the last failed operation as a message text.
+std::string postingError();
+// The text of a row that lacks its donor or drive number.
+std::string rowWithoutNumbers();
+
+// Whether the row in the PODCSV buffer names its donor and drive.
+bool rowHasNumbers();
+
+// The donation record of the row in PODCSV into the EVIDENCIJA buffer (its number left 0),
+// with the organisation of the donor in the DAVATELJI buffer.
+void composeDonation(PostingLookups& lookups);
+
+// The row's data onto the donor in the DAVATELJI buffer: dates, counters, and the contact
+// data that the row holds.
+void updateDonor();
+
+// The DAVATELJI fields that composeDonation, updateDonor, reachedCategory and
+// missingAwardNotice read: a posting that reads its donors many at a time reads only these
+// (the others stay as they are, as they are never written).
+const std::vector<std::string_view>& postingDonorFields();
+
+// The award category that the total of the donor in the DAVATELJI buffer reaches for the
+// row's sex; 0 for none.
+std::int32_t reachedCategory(PostingLookups& lookups);
+
+// The notice for a donor (in the DAVATELJI buffer) that lacks the award row of a category.
+std::string missingAwardNotice();
+
+// Posts the row in the PODCSV buffer in a transaction of its own and counts it in `outcome`.
+void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outcome);
+
+} // namespace donations

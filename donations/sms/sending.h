@@ -1,0 +1,56 @@
+#pragma once
+
+// The SMS invitations of one drive: the gateway settings kept in sms_postavke.ini (section
+// "sms"; the file is readable by its owner only, as it holds the access key), the send list
+// of the drive's rows with a valid number that were not sent yet, and the send itself, one
+// message per row, each outcome written into its row of POZIV_AKCIJA.
+//
+// The functions work on the thread's POZIV_AKCIJA, which the caller opens.
+
+#include "donations/sms/gateway.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace donations {
+
+// The settings file in the current folder.
+std::string smsSettingsPath();
+
+// GSMS from the file: a missing file or key reads as an empty text; "GSMS:CaFile" may name
+// an extra CA file for the gateway's certificate.
+SmsGatewaySettings readSmsSettings(const std::string& path);
+bool saveSmsSettings(const std::string& path, const SmsGatewaySettings& settings);
+
+// One entry of the send list (LOC:QSLANJE).
+struct SmsRecipient {
+    std::uint32_t donor = 0;
+    std::string name;   // surname and name
+    std::string mobile; // at most 20 characters
+};
+
+// The rows of the drive with ISPRAVNO "DA" and POSLANO "NE", by surname and name; with a
+// range only those whose serial number lies in it. A refused statement is shown and gives an
+// empty list.
+std::vector<SmsRecipient> smsSendList(std::int32_t drive,
+                                      std::optional<std::pair<std::int64_t, std::int64_t>> range);
+
+struct SmsSendTotals {
+    std::int32_t sent = 0;   // POSLANIH
+    std::int32_t unsent = 0; // NEPOSLANIH
+};
+
+// Sends to every entry in its order. A row that is gone or already marked sent is skipped and
+// never sent again; an accepted message marks its row sent with today's date and the
+// message identifier, any other outcome marks it not sent; the text goes into the row
+// either way.
+SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient>& list,
+                              const SmsGatewaySettings& settings);
+
+// "SMS-ovi poslani!|Poslanih: N.|Neposlanih: M."
+std::string smsSendReport(const SmsSendTotals& totals);
+
+} // namespace donations

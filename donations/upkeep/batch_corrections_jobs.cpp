@@ -1,0 +1,373 @@
+#include "donations/upkeep/batch_corrections_jobs.h"
+
+#include "donations/register_walks.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/donor_counters.h"
+#include "services/vrati.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace donations {
+
+namespace {
+
+using namespace jobtexts;
+
+std::int64_t scalar(const std::string& statement) {
+    return rt::valInteger(VRATI(statement));
+}
+
+// The bracket of the file driver around a walk that writes row by row.
+class Streamed {
+public:
+    explicit Streamed(std::initializer_list<rt::data::TableBase*> tables) : tables_(tables) {
+        for (auto* t : tables_) {
+            t->stream();
+        }
+    }
+    ~Streamed() {
+        for (auto* t : tables_) {
+            t->flush();
+        }
+    }
+    Streamed(const Streamed&) = delete;
+    Streamed& operator=(const Streamed&) = delete;
+
+private:
+    std::vector<rt::data::TableBase*> tables_;
+};
+
+void expectDonors(BatchProgress& p) {
+    p.expected = static_cast<std::int32_t>(scalar("select count(*) from davatelji"));
+}
+
+std::int32_t donorTotal() {
+    return DAVATELJI->BROJDARIVANJADO + DAVATELJI->BROJDAVANJA;
+}
+
+// A donor without a sex gets the message and is skipped by the award jobs.
+bool hasSex() {
+    if (!rt::clip(DAVATELJI->SPOL.view()).empty()) {
+        return true;
+    }
+    tell("Davatelj " + trimmed(DAVATELJI->PREZIME.view()) + " " + trimmed(DAVATELJI->IME.view()) +
+         cp(" nema upisan spol|Ažuriranje za njega nije izvršeno!"));
+    return false;
+}
+
+struct Category {
+    std::int32_t id;
+    std::string sex;
+    std::int32_t minimum;
+};
+
+std::vector<Category> categories() {
+    std::vector<Category> all;
+    KATPRIZNANJA.clear();
+    if (KATPRIZNANJA.set(KAT_KID)) {
+        while (KATPRIZNANJA.next()) {
+            all.push_back(
+                {KATPRIZNANJA->ID, trimmed(KATPRIZNANJA->SPOL.view()), KATPRIZNANJA->MIN});
+        }
+    }
+    return all;
+}
+
+bool readAwardRow(std::int32_t donor, std::int32_t category) {
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = donor;
+    EVIDENCIJAPRIZNANJA->KATEGORIJA = category;
+    return EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA);
+}
+
+std::string job1(BatchProgress& p) {
+    std::int32_t counted = 0; // RBR
+    bool sent = false;
+    const auto donors = donorNumbers("SELECT * FROM davatelji ", sent);
+    if (!sent && rt::errorCode() == rt::error::FileSystemError) {
+        tell(cp("Greška..|") + rt::fileError());
+    }
+    p.expected = static_cast<std::int32_t>(donors.size());
+    for (const std::int32_t donor : donors) {
+        if (!readDonorRow(donor)) {
+            continue;
+        }
+        DAVATELJI->BROJDARIVANJADO = 0;
+        if (DAVATELJI.put()) {
+            ++counted;
+            p.step();
+        }
+    }
+    return cp("Poništeno ") + number(counted) + " davatelja";
+}
+
+// The months of the ban of either sex, read once; nothing when one is not set (its message
+// has been shown).
+std::optional<std::pair<int, int>> banMonths() {
+    const std::string men = trimmed(QSET("ZABRANAMJM").view());
+    const std::string women = trimmed(QSET("ZABRANAMJZ").view());
+    if (men.empty() || women.empty()) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(rt::valInteger(men)),
+                     static_cast<int>(rt::valInteger(women))};
+}
+
+std::string job2(BatchProgress& p) {
+    const auto months = banMonths();
+    if (!months) {
+        return cp("Ažuriranje nije izvršeno: zabrana davanja nije podešena (ZABRANAMJM, "
+                  "ZABRANAMJZ).");
+    }
+    Streamed streamed({&DAVATELJI});
+    everyDonor([&] {
+        const std::int64_t last = scalar("select max(datum) from evidencija where id_davatelja = " +
+                                         number(DAVATELJI->ID));
+        if (last > 0) {
+            DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(last);
+        }
+        if (DAVATELJI->DATZADDARIVANJA == 0) {
+            return;
+        }
+        const std::string sex = trimmed(DAVATELJI->SPOL.view());
+        const int n = sex == "M" ? months->first : months->second;
+        DAVATELJI->ZABRANADARIVANJADO =
+            sex.empty() ? 0 : services::banUntil(DAVATELJI->DATZADDARIVANJA, n);
+        if (DAVATELJI.put()) {
+            p.step();
+        }
+    });
+    return "Upisano " + number(p.done) + " promjena.";
+}
+
+// Every donor with a sex, then `each(donor, category, total)` for every category of that sex.
+template <class Each>
+void everyCategoryOfTheDonorsSex(Each each) {
+    const auto all = categories();
+    Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
+    everyDonor([&] {
+        if (!hasSex()) {
+            return;
+        }
+        const std::int32_t donor = DAVATELJI->ID;
+        const std::string sex = trimmed(DAVATELJI->SPOL.view());
+        const std::int32_t total = donorTotal();
+        for (const auto& c : all) {
+            if (c.sex == sex) {
+                each(donor, c, total);
+            }
+        }
+    });
+}
+
+std::string job3(BatchProgress& p) {
+    everyCategoryOfTheDonorsSex([&](std::int32_t donor, const Category& c, std::int32_t total) {
+        // A due category without its row is left to the job that adds missing rows.
+        if (total < c.minimum || !readAwardRow(donor, c.id)) {
+            return;
+        }
+        if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
+            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
+            if (!EVIDENCIJAPRIZNANJA.put()) {
+                return;
+            }
+        }
+        p.step();
+    });
+    return cp("Ažurirano ") + number(p.done) + " priznanja.";
+}
+
+std::string job4(BatchProgress& p) {
+    Streamed streamed({&DAVATELJI});
+    everyDonor([&] {
+        NASELJA.clear();
+        NASELJA->SIFRANASELJA = DAVATELJI->ID_PREBIVALISTA;
+        DAVATELJI->MJESTO = NASELJA.get(NAS_PRIMARY) ? trimmed(NASELJA->NAZIVNASELJA.view()) : "";
+        if (DAVATELJI.put()) {
+            p.step();
+        }
+    });
+    return "Upisano " + number(p.done) + " naselja.";
+}
+
+std::string job5(BatchProgress& p) {
+    Streamed streamed({&DAVATELJI});
+    everyDonor([&] {
+        DAVATELJI->EMAIL = "";
+        if (DAVATELJI.put()) {
+            p.step();
+        }
+    });
+    return cp("Poništeno ") + number(p.done) + " email-ova.";
+}
+
+std::string job6(BatchProgress& p) {
+    everyCategoryOfTheDonorsSex([&](std::int32_t donor, const Category& c, std::int32_t total) {
+        if (total >= c.minimum) {
+            return;
+        }
+        if (!readAwardRow(donor, c.id)) {
+            tell(rt::errorText() + " nema evidencije priznanja");
+            return;
+        }
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+        if (!EVIDENCIJAPRIZNANJA.put()) {
+            tell(cp("Nije moguće ažurirati evidenciju..."));
+            return;
+        }
+        p.step();
+    });
+    return cp("Ažurirano ") + number(p.done) + " priznanja.";
+}
+
+// Counts the award rows added (what the result message speaks of); the bar follows the
+// donors read.
+std::string job7(BatchProgress& p) {
+    std::int32_t highest =
+        static_cast<std::int32_t>(scalar("select max(id) from evidencijapriznanja")); // MAKSID
+    std::int32_t added = 0;
+    const auto all = categories();
+    Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
+    everyDonor([&] {
+        p.step();
+        if (!hasSex()) {
+            return;
+        }
+        const DavateljiRecord donor = DAVATELJI.record();
+        const std::string sex = trimmed(donor.SPOL.view());
+        for (const auto& c : all) {
+            if (c.sex != sex || readAwardRow(donor.ID, c.id)) {
+                continue;
+            }
+            EVIDENCIJAPRIZNANJA.clear();
+            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = donor.ID;
+            EVIDENCIJAPRIZNANJA->KATEGORIJA = c.id;
+            EVIDENCIJAPRIZNANJA->PREZIME = trimmed(donor.PREZIME.view());
+            EVIDENCIJAPRIZNANJA->IME = trimmed(donor.IME.view());
+            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+            if (services::addAwardRow(highest)) {
+                ++added;
+            } else {
+                tell(number(rt::errorCode()) + " " + rt::errorText() +
+                     cp("|Nije moguće upisati evidenciju..."));
+            }
+        }
+    });
+    return "Upisano " + number(added) + " priznanja.";
+}
+
+std::string job8() {
+    // Only dates still to come can be a century off: a donation of today or before stays.
+    const std::int32_t after = std::max<std::int32_t>(79992, rt::today());
+    const std::string statement = "select * from evidencija where datum>" + number(after);
+    std::vector<std::int32_t> donations;
+    if (!EVIDENCIJA.sql(statement)) {
+        tell(statement);
+    } else {
+        while (EVIDENCIJA.next()) {
+            donations.push_back(EVIDENCIJA->ID);
+        }
+    }
+    Streamed streamed({&EVIDENCIJA});
+    for (const std::int32_t id : donations) {
+        EVIDENCIJA.clear();
+        EVIDENCIJA->ID = id;
+        if (EVIDENCIJA.get(EVI_PRIMARY)) {
+            EVIDENCIJA->DATUM = centuryEarlier(EVIDENCIJA->DATUM);
+            EVIDENCIJA.put();
+        }
+    }
+    return "Gotovo";
+}
+
+std::string job9(BatchProgress& p) {
+    std::int32_t counted = 0; // RBR
+    const std::string statement = "SELECT * FROM davatelji order by prezime,ime";
+    bool sent = false;
+    const auto donors = donorNumbers(statement, sent);
+    if (!sent) {
+        tell(statement);
+    }
+    p.expected = static_cast<std::int32_t>(donors.size());
+    for (const std::int32_t donor : donors) {
+        if (!readDonorRow(donor)) {
+            continue;
+        }
+        ++counted;
+        p.step();
+        const std::int32_t total = donorTotal();
+        const std::string donations =
+            "select * from evidencija where id_davatelja=" + number(donor) +
+            " order by datum desc;";
+        std::vector<std::int32_t> ids;
+        if (!EVIDENCIJA.sql(donations)) {
+            tell(donations);
+            continue;
+        }
+        while (EVIDENCIJA.next()) {
+            ids.push_back(EVIDENCIJA->ID);
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EVIDENCIJA.clear();
+            EVIDENCIJA->ID = ids[i];
+            if (EVIDENCIJA.get(EVI_PRIMARY)) {
+                EVIDENCIJA->BRDAVANJA = runningNumber(total, i);
+                EVIDENCIJA.put();
+            }
+        }
+    }
+    return cp("Ažurirano ") + number(counted) + " davatelja";
+}
+
+} // namespace
+
+std::int32_t centuryEarlier(std::int32_t day) {
+    return rt::date(rt::month(day), rt::day(day), rt::year(day) - 100);
+}
+
+std::uint16_t runningNumber(std::int32_t total, std::size_t index) {
+    const std::int64_t n = std::int64_t{total} - static_cast<std::int64_t>(index);
+    return static_cast<std::uint16_t>(
+        std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::uint16_t>::max()));
+}
+
+std::string runBatchCorrection(int job, BatchProgress& progress) {
+    progress.done = 0;
+    progress.percent = 0;
+    if (job != 1 && job != 8 && job != 9) {
+        expectDonors(progress);
+    }
+    switch (job) {
+    case 1:
+        return job1(progress);
+    case 2:
+        return job2(progress);
+    case 3:
+        return job3(progress);
+    case 4:
+        return job4(progress);
+    case 5:
+        return job5(progress);
+    case 6:
+        return job6(progress);
+    case 7:
+        return job7(progress);
+    case 8:
+        return job8();
+    case 9:
+        return job9(progress);
+    default:
+        return {};
+    }
+}
+
+} // namespace donations

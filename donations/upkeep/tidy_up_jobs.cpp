@@ -1,0 +1,294 @@
+#include "donations/upkeep/tidy_up_jobs.h"
+
+#include "donations/register_walks.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/data/transaction.h"
+#include "runtime/ui/message_box.h"
+#include "services/datamodel_tables.h"
+
+#include <vector>
+
+namespace donations {
+
+namespace {
+
+using namespace jobtexts;
+
+// Sends the walk's statement to the table; a refused one is shown (the file error of a
+// code 90) and the job reads no row.
+bool sendWalk(rt::data::TableBase& table, std::string_view statement) {
+    if (table.sql(statement)) {
+        return true;
+    }
+    if (rt::errorCode() == rt::error::FileSystemError) {
+        tell(cp("Greška..|") + rt::fileError());
+    }
+    return false;
+}
+
+constexpr std::string_view allDonors = "SELECT *  FROM  davatelji ";
+constexpr std::string_view allDonations = "SELECT *  FROM  evidencija ";
+
+bool hasDonation(std::int32_t donor) {
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID_DAVATELJA = donor;
+    return EVIDENCIJA.get(EVI_KIDDAV);
+}
+
+bool readOrganisation(std::int32_t id) {
+    ORGANIZACIJE.clear();
+    ORGANIZACIJE->ID = id;
+    return ORGANIZACIJE.get(ORG_PRIMARY);
+}
+
+bool readSettlement(std::int32_t code) {
+    NASELJA.clear();
+    NASELJA->SIFRANASELJA = code;
+    return NASELJA.get(NAS_PRIMARY);
+}
+
+// The donors that the statement walk returns; a refused statement is shown.
+std::vector<std::int32_t> donorsByStatement(bool& sent) {
+    std::vector<std::int32_t> donors = donorNumbers(allDonors, sent);
+    if (!sent && rt::errorCode() == rt::error::FileSystemError) {
+        tell(cp("Greška..|") + rt::fileError());
+    }
+    return donors;
+}
+
+// Deletes the donor in the buffer with its award rows, both or neither.
+bool deleteDonor(std::int32_t donor) {
+    rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
+    if (!transaction.started()) {
+        return false;
+    }
+    if (!EVIDENCIJAPRIZNANJA.sql("delete from evidencijapriznanja where id_davatelja=" +
+                                 number(donor))) {
+        return false;
+    }
+    return readDonorRow(donor) && DAVATELJI.erase() && transaction.commit();
+}
+
+std::string job1(TidyUpProgress& p) {
+    bool sent = false;
+    for (const std::int32_t donor : donorsByStatement(sent)) {
+        if (hasDonation(donor) || !readDonorRow(donor)) {
+            continue;
+        }
+        if (deleteDonor(donor)) {
+            p.counted();
+        }
+    }
+    return "Obrisano " + number(p.count) + " davatelja";
+}
+
+std::string job1_1(TidyUpProgress& p) {
+    if (sendWalk(EVIDENCIJA, allDonations)) {
+        struct Donation {
+            std::int32_t donor;
+            std::string named;
+        };
+        std::vector<Donation> donations;
+        while (EVIDENCIJA.next()) {
+            donations.push_back(
+                {EVIDENCIJA->ID_DAVATELJA,
+                 trimmed(EVIDENCIJA->PREZIME.view()) + " " + trimmed(EVIDENCIJA->IME.view())});
+        }
+        for (const auto& donation : donations) {
+            if (readDonorRow(donation.donor)) {
+                continue;
+            }
+            p.counted();
+            tell("Ne postoji davatelj: " + donation.named);
+        }
+    }
+    return "Ne postoji " + number(p.count) + " davatelja";
+}
+
+std::string job2(TidyUpProgress& p) {
+    everyDonor([&] {
+        if (!hasDonation(DAVATELJI->ID)) {
+            tell("Nema davatelja u evidenciji: " + trimmed(DAVATELJI->PREZIME.view()) + " " +
+                 trimmed(DAVATELJI->IME.view()));
+            p.redisplay();
+            return;
+        }
+        // An organisation number without its row leaves the donor's name and place of the
+        // organisation empty.
+        const bool found = readOrganisation(EVIDENCIJA->IDORG);
+        DAVATELJI->ID_ORGANIZACIJE = EVIDENCIJA->IDORG;
+        DAVATELJI->NAZIVORGANIZACIJE = found ? trimmed(ORGANIZACIJE->NAZIV.view()) : "";
+        DAVATELJI->MJESTOORGANIZACIJE = found ? trimmed(ORGANIZACIJE->MJESTO.view()) : "";
+        if (DAVATELJI.put()) {
+            p.counted();
+        }
+    });
+    return "Upisano " + number(p.count) + " organizacija";
+}
+
+std::string job3(TidyUpProgress& p) {
+    everyDonor([&] {
+        NASELJA.clear();
+        NASELJA->NAZIVNASELJA = trimmed(DAVATELJI->MJESTO.view());
+        if (!NASELJA.get(NAS_KNAZIV)) {
+            tell("Nema naselja s nazivom: " + trimmed(DAVATELJI->MJESTO.view()));
+            p.redisplay();
+            return;
+        }
+        DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
+        if (DAVATELJI.put()) {
+            p.counted();
+        }
+    });
+    return "Upisano " + number(p.count) + cp(" prebivališta");
+}
+
+std::string job4(TidyUpProgress& p) {
+    everyDonor([&] {
+        DAVATELJI->KRVNAGRUPA =
+            joinedBloodGroup(DAVATELJI->KRVNAGRUPA.view(), DAVATELJI->RH.view());
+        DAVATELJI->RH = "";
+        DAVATELJI.put();
+        p.redisplay();
+    });
+    p.count = 0;
+    std::vector<std::int32_t> donations;
+    EVIDENCIJA.clear();
+    if (EVIDENCIJA.set(EVI_PRIMARY)) {
+        while (EVIDENCIJA.next()) {
+            donations.push_back(EVIDENCIJA->ID);
+        }
+    }
+    for (const std::int32_t id : donations) {
+        EVIDENCIJA.clear();
+        EVIDENCIJA->ID = id;
+        if (!EVIDENCIJA.get(EVI_PRIMARY)) {
+            continue;
+        }
+        EVIDENCIJA->KRVNAGRUPA =
+            joinedBloodGroup(EVIDENCIJA->KRVNAGRUPA.view(), EVIDENCIJA->RH.view());
+        EVIDENCIJA->RH = "";
+        if (EVIDENCIJA.put()) {
+            p.counted();
+        }
+    }
+    return "Upisano " + number(p.count) + " krvnih grupa";
+}
+
+std::string job5(TidyUpProgress& p) {
+    std::vector<std::int32_t> organisations;
+    ORGANIZACIJE.clear();
+    if (ORGANIZACIJE.set(ORG_PRIMARY)) {
+        while (ORGANIZACIJE.next()) {
+            organisations.push_back(ORGANIZACIJE->ID);
+        }
+    }
+    for (const std::int32_t id : organisations) {
+        DAVATELJI.clear();
+        DAVATELJI->ID_ORGANIZACIJE = id;
+        if (DAVATELJI.get(DA_KORGANIZACIJA) || !readOrganisation(id)) {
+            continue;
+        }
+        const std::string named =
+            trimmed(ORGANIZACIJE->NAZIV.view()) + " " + trimmed(ORGANIZACIJE->MJESTO.view());
+        if (ORGANIZACIJE.erase()) {
+            p.counted();
+            tell("Obrisana: " + named);
+        }
+    }
+    return "Obrisano " + number(p.count) + " organizacija";
+}
+
+std::string job5_1(TidyUpProgress& p) {
+    bool sent = false;
+    for (const std::int32_t donor : donorsByStatement(sent)) {
+        if (!readDonorRow(donor) || readOrganisation(DAVATELJI->ID_ORGANIZACIJE)) {
+            continue;
+        }
+        p.counted();
+        tell("Ne postoji organizacija: " + number(DAVATELJI->ID_ORGANIZACIJE) + " " +
+             trimmed(DAVATELJI->NAZIVORGANIZACIJE.view()) + " " +
+             trimmed(DAVATELJI->MJESTOORGANIZACIJE.view()));
+    }
+    return "Nedostaje " + number(p.count) + " organizacija";
+}
+
+std::string job6(TidyUpProgress& p) {
+    std::vector<std::int32_t> settlements;
+    NASELJA.clear();
+    if (NASELJA.set(NAS_PRIMARY)) {
+        while (NASELJA.next()) {
+            settlements.push_back(NASELJA->SIFRANASELJA);
+        }
+    }
+    for (const std::int32_t code : settlements) {
+        DAVATELJI.clear();
+        DAVATELJI->ID_PREBIVALISTA = code;
+        if (DAVATELJI.get(DA_KMJESTO) || !readSettlement(code)) {
+            continue;
+        }
+        const std::string named = trimmed(NASELJA->NAZIVNASELJA.view());
+        if (NASELJA.erase()) {
+            p.counted();
+            tell("Obrisana: " + named);
+        }
+    }
+    return "Obrisano " + number(p.count) + " naselja";
+}
+
+std::string job7_1(TidyUpProgress& p) {
+    bool sent = false;
+    for (const std::int32_t donor : donorsByStatement(sent)) {
+        if (!readDonorRow(donor) || readSettlement(DAVATELJI->ID_PREBIVALISTA)) {
+            continue;
+        }
+        p.counted();
+        tell(cp("Ne postoji prebivalište: ") + number(DAVATELJI->ID_PREBIVALISTA) + " " +
+             trimmed(DAVATELJI->MJESTO.view()));
+    }
+    return "Nedostaje " + number(p.count) + cp(" prebivališta/naselja");
+}
+
+} // namespace
+
+bool tidyUpDeletes(TidyUpJob job) {
+    return job == TidyUpJob::Job1 || job == TidyUpJob::Job5 || job == TidyUpJob::Job6;
+}
+
+std::string joinedBloodGroup(std::string_view group, std::string_view rh) {
+    std::string joined = trimmed(group);
+    const bool signed_ = !joined.empty() && (joined.back() == '+' || joined.back() == '-');
+    if (!signed_) {
+        joined += trimmed(rh);
+    }
+    return joined.substr(0, 3);
+}
+
+std::string runTidyUpJob(TidyUpJob job, TidyUpProgress& progress) {
+    progress.count = 0;
+    switch (job) {
+    case TidyUpJob::Job1:
+        return job1(progress);
+    case TidyUpJob::Job1_1:
+        return job1_1(progress);
+    case TidyUpJob::Job2:
+        return job2(progress);
+    case TidyUpJob::Job3:
+        return job3(progress);
+    case TidyUpJob::Job4:
+        return job4(progress);
+    case TidyUpJob::Job5:
+        return job5(progress);
+    case TidyUpJob::Job5_1:
+        return job5_1(progress);
+    case TidyUpJob::Job6:
+        return job6(progress);
+    case TidyUpJob::Job7_1:
+        return job7_1(progress);
+    }
+    return {};
+}
+
+} // namespace donations

@@ -1,0 +1,245 @@
+// The award lists (candidates for an award, awards received, awards due and not received,
+// donors entitled to an award whose award row is not yet due) and the list of donors who may
+// be invited to a drive. Every criterion is bound as a parameter of the statement.
+
+#include "reports/lists/report_codes.h"
+#include "reports/lists/report_text.h"
+#include "reports/report_menu.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
+#include "services/check_open.h"
+#include "services/data_view_call.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/invitation_rules.h"
+
+namespace reports {
+
+namespace {
+
+using rt::data::BoundStatement;
+using rt::data::Value;
+
+constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
+
+// The award category of the lists, read afresh: a number that names no category is told and
+// no list is made (a category read before is never taken for it).
+bool readCategory(const ReportCriteria& c) {
+    KATPRIZNANJA.clear();
+    KATPRIZNANJA->ID = c.ODKATEGORIJE;
+    if (KATPRIZNANJA.get(KAT_KID)) {
+        return true;
+    }
+    KATPRIZNANJA.clear();
+    rt::ui::message("Molim odaberite kategoriju.", cp("Greška"), rt::ui::Icon::Exclamation);
+    return false;
+}
+
+// "Od mjesta A, do B. Od organizacije C, do D" from the names beside the range fields.
+std::string placesLine(const RangeNames& names) {
+    return "Od mjesta " + clipped(names.ODSIFRE) + ", do " + clipped(names.DOSIFRE) +
+           ". Od organizacije " + clipped(names.ODSIFREORG) + ", do " + clipped(names.DOSIFREORG);
+}
+
+std::string categoryLine() {
+    return "Za " + rt::numberText(KATPRIZNANJA->MIN) + ". " + clipped(KATPRIZNANJA->OPIS.view());
+}
+
+bool sexChosen(const ReportCriteria& c) {
+    return c.SPOL == "M" || c.SPOL == "Z";
+}
+
+void settlementRange(BoundStatement& s, const ReportCriteria& c) {
+    s << " d.id_prebivalista >=" << Value(c.ODSIFRE)
+      << " and d.id_prebivalista<=" << Value(c.DOSIFRE);
+}
+
+void organisationRange(BoundStatement& s, const ReportCriteria& c) {
+    s << " d.id_organizacije>=" << Value(c.ODSIFREORG)
+      << " and d.id_organizacije<=" << Value(c.DOSIFREORG);
+}
+
+void candidates(ReportCriteria& c) {
+    if (!sexChosen(c)) {
+        rt::ui::message(cp("Molim odaberite spol \"M\" ili \"Z\".|\"SVI\" nije moguće odabrati "
+                           "zbog ograničenja kategorija."),
+                        cp("Greška"), rt::ui::Icon::Exclamation);
+        return;
+    }
+    if (!readCategory(c)) {
+        return;
+    }
+    const KatPriznanjaRecord& k = *KATPRIZNANJA;
+    BoundStatement s;
+    s << "select e.id_davatelja,Concat(e.prezime,\" \",e.ime),d.oib,d.datumr,d.adresa,d.mjesto,"
+         "d.nazivorganizacije,d.mjestoorganizacije,"
+      << total
+      << ",  e.Primiopriznanje,e.kategorija,k.min,d.spol  from evidencijapriznanja e, "
+         "katpriznanja k, davatelji d  where e.Primiopriznanje="
+      << Value(std::string("NE")) << " and e.id_davatelja=d.id and d.spol=" << Value(c.SPOL)
+      << " and " << total << " between " << Value(std::int64_t{k.KATOD}) << " and "
+      << Value(std::int64_t{k.KATDO}) << "  and";
+    settlementRange(s, c);
+    s << " and ";
+    organisationRange(s, c);
+    s << " and  k.id=e.kategorija and d.aktivan=" << Value(std::string("A"))
+      << " order by e.prezime,e.ime,d.mjesto,e.kategorija;";
+    QXPODACI.free();
+    if (!QXREPORT.isOpen()) {
+        CHECKOPEN(QXREPORT);
+    }
+    // The statement as shown, kept as every list keeps it.
+    GLO_UPIT = clipped(s.shown());
+    const bool sent = QXREPORT.sql(s.text(), s.parameters());
+    if (!sent) {
+        rt::ui::message(cp("Greška: ") + rt::fileError() + rt::errorText());
+        UPIT();
+    }
+    fillHeader({"Kandidati za priznanja", categoryLine(), placesLine(c.NAZIVI[11]), {}});
+    std::int32_t counter = 0;
+    while (sent && QXREPORT.next()) {
+        std::vector<std::string> cells{rt::numberText(++counter)};
+        for (std::size_t k = 1; k <= 9; ++k) {
+            cells.push_back(clipped(reportColumn(k)));
+        }
+        cells.push_back(clipped(reportColumn(12)));
+        cells.push_back(clipped(reportColumn(10)));
+        cells.push_back(clipped(reportColumn(9)));
+        addReportRow(cells);
+    }
+    shell::callDataView(layoutKeyOf("PRIZNANJA_KAND"));
+}
+
+// The received and the due lists differ in the mark, the last column and the title.
+void awardList(ReportCriteria& c, const char* code, const char* mark, const char* lastColumn,
+               const char* title, const char* orderSpace) {
+    if (!readCategory(c)) {
+        return;
+    }
+    BoundStatement s;
+    s << "select distinct e.id_davatelja,concat(e.prezime,\" \",e.ime),d.oib,d.datumr,d.adresa,"
+         "d.mjesto,d.nazivorganizacije,d.mjestoorganizacije,"
+      << lastColumn
+      << " from evidencijapriznanja e, katpriznanja k, davatelji d  where e.Primiopriznanje="
+      << Value(std::string(mark)) << " and e.id_davatelja=d.id and ";
+    if (sexChosen(c)) {
+        s << "d.spol=" << Value(c.SPOL) << " and ";
+    }
+    settlementRange(s, c);
+    s << " and " << total << ">=" << Value(KATPRIZNANJA->MIN) << " and ";
+    organisationRange(s, c);
+    // The category table is joined on the chosen category alone (it adds no rows).
+    s << "  and e.kategorija=" << Value(KATPRIZNANJA->ID) << " and k.id=e.kategorija" << orderSpace
+      << "order by e.prezime,e.ime,d.mjesto;";
+    runListing(s, {title, categoryLine(), placesLine(c.NAZIVI[11]), {}}, layoutKeyOf(code));
+}
+
+void received(ReportCriteria& c) {
+    awardList(c, "PRIZNANJA_PRED", "DA", "e.datumprimitka", "Primljena priznanja", "   ");
+}
+
+void due(ReportCriteria& c) {
+    awardList(c, "PRIZNAJA_DOL", "NE", total, "Ne predana priznanja", "  ");
+}
+
+void awardControl(ReportCriteria& c) {
+    QXPODACI.free();
+    if (!readCategory(c)) {
+        return;
+    }
+    const KatPriznanjaRecord& k = *KATPRIZNANJA;
+    // Each donor's award row of the category (one at most: the pair is a unique key) is joined
+    // in the statement rather than read donor by donor; a donor without one, or whose row is
+    // not marked "XX" (compared byte for byte), is not listed.
+    BoundStatement s;
+    s << "select d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.adresa,d.mjesto,"
+         "d.nazivorganizacije,"
+      << total
+      << ",p.primiopriznanje from davatelji d join evidencijapriznanja p on "
+         "p.id_davatelja=d.id and p.kategorija="
+      << Value(std::int64_t{c.ODKATEGORIJE})
+      << " and binary p.primiopriznanje=" << Value(std::string("XX")) << " where ";
+    if (sexChosen(c)) {
+        s << "d.spol=" << Value(c.SPOL) << " and ";
+    } else {
+        s << " ";
+    }
+    s << total << ">=" << Value(std::int64_t{k.KATOD}) << " and " << total
+      << "<=" << Value(std::int64_t{k.KATDO}) << " and";
+    settlementRange(s, c);
+    s << " and ";
+    organisationRange(s, c);
+    s << "  order by d.prezime,d.ime,d.mjesto;";
+    const bool sent = sendReportStatement(s);
+    fillHeader({"Kontrola priznanja", "Darivatelja s pravom priznanja, a krivom oznakom",
+                placesLine(c.NAZIVI[11]), "Za broj davanja: " + rt::numberText(k.MIN)});
+    std::int32_t counter = 0;
+    while (sent && QXREPORT.next()) {
+        std::vector<std::string> cells{rt::numberText(++counter)};
+        for (std::size_t col = 1; col <= 9; ++col) {
+            cells.push_back(clipped(reportColumn(col)));
+        }
+        addReportRow(cells);
+    }
+    shell::callDataView("Solvara_kontrola_priznanja");
+}
+
+void invitation(ReportCriteria& c) {
+    AKCIJE.clear();
+    AKCIJE->ID = c.AKCIJA;
+    AKCIJE.get(AKC_PRIMARY);
+    const AkcijeRecord& a = *AKCIJE;
+    if (a.DATUM == 0 || a.DODATUMA == 0) {
+        // Also a drive that does not exist: it has no dates.
+        rt::ui::message(cp("Upišite datume za akciju!!!"));
+        return;
+    }
+    const shell::InvitationParameters p = shell::readInvitationParameters(true);
+    const std::int64_t earliest = std::int64_t{a.DATUM} - 30LL * p.MJESECINEDAVANJA;
+    const std::int64_t banLimit = std::int64_t{c.ODDATUMA} + p.DANIDOZABRANE;
+    BoundStatement s;
+    s << "select distinct d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.adresa,d.mjesto,"
+         "d.nazivorganizacije,d.mjestoorganizacije, d.datumr, d.datzaddarivanja from davatelji "
+         "d, akcije a  where";
+    settlementRange(s, c);
+    s << " and";
+    organisationRange(s, c);
+    s << " and d.aktivan=" << Value(std::string("A"))
+      << " and d.ZabranaDarivanjaDo <= " << Value(banLimit) << " and DatZadDarivanja >= "
+      << Value(earliest)
+      // The drives are joined on the chosen one alone (it adds no rows).
+      << " and a.id=" << Value(c.AKCIJA) << " order by d.prezime,d.ime,d.mjesto;";
+    QXPODACI.free();
+    const bool sent = sendReportStatement(s);
+    fillHeader({"Poziv na akciju", "Ispis poziva na akciju",
+                cp("Ispis davatelja koji mogu pristupiti darivanju krvi ") + headerDate(c.ODDATUMA),
+                placesLine(c.NAZIVI[12])});
+    std::int32_t counter = 0;
+    while (sent && QXREPORT.next()) {
+        const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(8)));
+        const auto last = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(9)));
+        const std::string donor = trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2));
+        if (!shell::passesAgeChecks(a.DATUM, born, last, p, donor)) {
+            continue;
+        }
+        std::vector<std::string> cells{rt::numberText(++counter)};
+        for (std::size_t col = 1; col <= 7; ++col) {
+            cells.push_back("  " + trimmed(reportColumn(col)));
+        }
+        addReportRow(cells);
+    }
+    shell::callDataView(layoutKeyOf("AKCIJA_POZIV"), 7);
+}
+
+} // namespace
+
+void registerAwardLists() {
+    registerReportCode("PRIZNANJA_KAND", candidates);
+    registerReportCode("PRIZNANJA_PRED", received);
+    registerReportCode("PRIZNAJA_DOL", due);
+    registerReportCode("PRIZNANJA_KONTROLA", awardControl);
+    registerReportCode("AKCIJA_POZIV", invitation);
+}
+
+} // namespace reports

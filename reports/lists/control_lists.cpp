@@ -1,0 +1,109 @@
+// The control lists that point out data to repair: donors whose ban date does not fit their
+// last donation, and donation and award rows dated outside a range.
+
+#include "reports/lists/report_codes.h"
+#include "reports/lists/report_text.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/text.h"
+#include "services/data_view_call.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+
+namespace reports {
+
+namespace {
+
+using rt::data::BoundStatement;
+using rt::data::Value;
+
+std::int32_t wholeParameter(std::string_view name) {
+    return static_cast<std::int32_t>(rt::valInteger(rt::trim(QSET(name).view())));
+}
+
+// The month (1 to 12) of the date whose day number is `days`, on the calendar that this
+// system applies to every day number: day 0 is 28 December 1800, day 4 1 January 1801.
+int monthOfDayCount(std::int64_t days) {
+    return rt::calendarDateOf(static_cast<rt::DayNumber>(days)).month;
+}
+
+void wrongBanDates(ReportCriteria&) {
+    const std::int32_t men = wholeParameter("ZABRANAMJM");
+    const std::int32_t women = wholeParameter("ZABRANAMJZ");
+    const BoundStatement s(
+        "select d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.krvnagrupa,d.spol,d.adresa,"
+        "d.mjesto,d.DatZadDarivanja,d.ZabranaDarivanjaDo FROM davatelji d order by "
+        "d.prezime,d.ime");
+    QXPODACI.free();
+    const bool sent = sendReportStatement(s);
+    fillHeader({"Neispravni datumi ", cp("Ispis neispravnih datuma nemogućnosti davanja"), {}, {}});
+    std::int32_t counter = 0;
+    while (sent && QXREPORT.next()) {
+        const std::string sex = clipped(reportColumn(6));
+        if (sex != "M" && sex != "Z") {
+            continue;
+        }
+        const std::int32_t expected = sex == "M" ? men : women;
+        const std::int64_t days =
+            rt::valInteger(reportColumn(10)) - rt::valInteger(reportColumn(9));
+        const int month = monthOfDayCount(days);
+        if (month == expected) {
+            continue;
+        }
+        std::vector<std::string> cells{rt::numberText(++counter)};
+        for (std::size_t col = 1; col <= 21; ++col) {
+            cells.push_back(clipped(reportColumn(col)));
+        }
+        cells[11] = rt::numberText(month);
+        addReportRow(cells);
+    }
+    shell::callDataView(layoutKeyOf("KRIVIDATUMI"));
+}
+
+// Rows of `table` dated before GLO:ODDATUMA or after GLO:DODATUMA.
+void wrongDates(const char* columns, const char* table, const char* title, bool drive,
+                const char* key) {
+    QXPODACI.free();
+    BoundStatement s;
+    // The rows carry no OIB of their own: it is the donor's, from the donors' table.
+    s << "select d.id,d.id_davatelja,Concat(d.prezime,\" \",d.ime),v.oib,d.datum" << columns
+      << " from " << table << " d left join davatelji v on v.id=d.id_davatelja where d.datum<"
+      << Value(GLO_ODDATUMA) << " or d.datum>" << Value(GLO_DODATUMA)
+      << " order by d.prezime,d.ime; ";
+    const bool sent = sendReportStatement(s);
+    fillHeader(
+        {title, "Davatelji s krivim datumima",
+         "Manji od " + headerDate2(GLO_ODDATUMA) + cp(" i veći od ") + headerDate2(GLO_DODATUMA),
+         " "});
+    while (sent && QXREPORT.next()) {
+        std::vector<std::string> cells{clipped(reportColumn(1)), clipped(reportColumn(2)),
+                                       "  " + clipped(reportColumn(3)) + " " +
+                                           clipped(reportColumn(4)),
+                                       clipped(reportColumn(5))};
+        if (drive) {
+            cells.push_back(clipped(reportColumn(6)));
+        }
+        addReportRow(cells);
+    }
+    shell::callDataView(key);
+}
+
+void wrongDonationDates(ReportCriteria&) {
+    wrongDates(",d.id_akcije", "evidencija", "Kontrola davanja", true,
+               "Solvara_kontrola_datuma_davanja");
+}
+
+void wrongAwardDates(ReportCriteria&) {
+    wrongDates("", "evidencijapriznanja", "Kontrola priznanja", false,
+               "Solvara_kontrola_datuma_priznanja");
+}
+
+} // namespace
+
+void registerControlLists() {
+    registerReportCode("KRIVIDATUMI", wrongBanDates);
+    registerReportCode("KRIVIDATUMIDAVANJA", wrongDonationDates);
+    registerReportCode("KRIVIDATUMIPRIZNANJA", wrongAwardDates);
+}
+
+} // namespace reports

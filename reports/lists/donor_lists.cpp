@@ -1,0 +1,244 @@
+// The lists of donors: by date of birth, birthday, sex, settlement of residence, organisation,
+// status, blood group and status, and number of donations. Every criterion is bound as a
+// parameter of the statement.
+
+#include "reports/lists/report_codes.h"
+#include "reports/lists/report_text.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
+#include "services/check_open.h"
+#include "services/data_view_call.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+
+namespace reports {
+
+namespace {
+
+using rt::data::BoundStatement;
+using rt::data::Value;
+
+constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
+
+// The columns of the lists with telephone and mobile (cells 2 to 11 of the list by date).
+constexpr const char* personColumns =
+    "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.krvnagrupa,d.adresa,"
+    "d.mjesto,d.telefon,d.mobitel,";
+
+// " and total>=from  and total<=to" with the given blanks before the second "and".
+void countRange(BoundStatement& s, const ReportCriteria& c, const char* firstAnd,
+                const char* secondAnd) {
+    s << firstAnd << total << ">=" << Value(c.ODBROJADAV) << secondAnd << total
+      << "<=" << Value(c.DOBROJADAV);
+}
+
+void byDateOfBirth(ReportCriteria& c) {
+    BoundStatement s;
+    s << personColumns << total << " FROM davatelji d where d.datumr>=" << Value(GLO_ODDATUMA)
+      << " and d.datumr<=" << Value(GLO_DODATUMA);
+    countRange(s, c, " and ", "  and ");
+    s << " order by d.datumr,d.prezime,d.ime";
+    runListing(s,
+               {"Davatelji",
+                cp("Ispis davatelja prema datumu rođenja"),
+                "Od " + headerDate(GLO_ODDATUMA) + ", do " + headerDate(GLO_DODATUMA),
+                {}},
+               layoutKeyOf("DAV_DATUMR"));
+}
+
+// The birthday this year of a date of birth: its month and day in this year (29 February
+// in a year without it is 1 March). A date of birth 0 is 28 December 1800.
+rt::DayNumber birthdayThisYear(rt::DayNumber born, int year) {
+    const rt::CalendarDate b = rt::calendarDateOf(born);
+    return rt::dayNumberOf(year, b.month, 1) + b.day - 1;
+}
+
+void birthdays(ReportCriteria& c) {
+    BoundStatement s;
+    s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.adresa,d.mjesto,"
+         "d.telefon,d.mobitel,"
+      << total << " FROM davatelji d where ";
+    s << total << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV)
+      << " order by d.datumr,d.prezime,d.ime";
+    QXPODACI.free();
+    if (!sendReportStatement(s)) {
+        return;
+    }
+    fillHeader({"Davatelji",
+                cp("Ispis davatelja s rođendanom"),
+                "Od " + headerDate(GLO_ODDATUMA) + " do " + headerDate(GLO_DODATUMA),
+                {}});
+    const int year = rt::calendarDateOf(rt::today()).year;
+    std::int32_t counter = 0;
+    while (QXREPORT.next()) {
+        const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(3)));
+        const rt::DayNumber birthday = birthdayThisYear(born, year);
+        if (birthday < GLO_ODDATUMA || birthday > GLO_DODATUMA) {
+            continue;
+        }
+        const auto two = [](std::string_view v) { return "  " + clipped(v); };
+        addReportRow({rt::numberText(++counter), two(reportColumn(1)), two(reportColumn(2)),
+                      "  " + rt::format(born, "@d06."),
+                      "  " + rt::numberText(year - rt::calendarDateOf(born).year),
+                      two(reportColumn(4)), two(reportColumn(5)), two(reportColumn(6)),
+                      two(reportColumn(7)), two(reportColumn(8)), two(reportColumn(9))});
+    }
+    shell::callDataView(layoutKeyOf("DAV_RODENDANI"));
+}
+
+void bySex(ReportCriteria& c) {
+    BoundStatement s;
+    s << personColumns << total << " FROM davatelji d ";
+    std::string line;
+    if (c.SPOL == "M" || c.SPOL == "Z") {
+        s << "where d.spol=" << Value(c.SPOL) << "  and ";
+        line = c.SPOL == "M" ? cp("Muški") : cp("Ženski");
+    } else {
+        s << " where ";
+        line = cp("Muški i ženski");
+    }
+    s << total << ">=" << Value(c.ODBROJADAV) << " and " << total << "<=" << Value(c.DOBROJADAV)
+      << "  order by d.spol,d.prezime,d.ime";
+    runListing(s, {"Davatelji", "Ispis davatelja prema spolu", line, {}}, layoutKeyOf("DAV_SPOL"));
+}
+
+// "Od " from " " name ", do " to " " name.
+std::string rangeLine(std::int32_t from, const std::string& fromName, std::int32_t to,
+                      const std::string& toName) {
+    return "Od " + rt::numberText(from) + " " + clipped(fromName) + ", do " + rt::numberText(to) +
+           " " + clipped(toName);
+}
+
+void byResidence(ReportCriteria& c) {
+    BoundStatement s;
+    s << personColumns << "d.id_prebivalista," << total
+      << " FROM davatelji d where d.id_prebivalista>=" << Value(c.ODSIFRE)
+      << " and d.id_prebivalista<=" << Value(c.DOSIFRE);
+    countRange(s, c, "  and ", "  and ");
+    s << "  order by d.mjesto,d.prezime,d.ime";
+    const RangeNames& names = c.NAZIVI[4];
+    runListing(s,
+               {"Davatelji",
+                cp("Ispis davatelja prema mjestu prebivališta"),
+                rangeLine(c.ODSIFRE, names.ODSIFRE, c.DOSIFRE, names.DOSIFRE),
+                {}},
+               layoutKeyOf("DAV_PREB"));
+}
+
+void byOrganisation(ReportCriteria& c) {
+    BoundStatement s;
+    s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.krvnagrupa,d.adresa,"
+         "d.mjesto,d.nazivorganizacije,"
+      << total << " FROM davatelji d where d.id_organizacije>=" << Value(c.ODSIFREORG)
+      << " and d.id_organizacije<=" << Value(c.DOSIFREORG);
+    countRange(s, c, "  and ", "  and ");
+    s << " order by d.nazivorganizacije,d.prezime,d.ime";
+    const RangeNames& names = c.NAZIVI[5];
+    runListing(s,
+               {"Davatelji",
+                "Ispis davatelja prema organizaciji rada",
+                rangeLine(c.ODSIFREORG, names.ODSIFREORG, c.DOSIFREORG, names.DOSIFREORG),
+                {}},
+               layoutKeyOf("DAV_MJESTOR"));
+}
+
+// The criteria line of a status letter.
+std::string statusLine(const std::string& status) {
+    if (status == "A") {
+        return "Aktivni";
+    }
+    if (status == "P") {
+        return "Pasivni";
+    }
+    if (status == "O") {
+        return "Ostalo";
+    }
+    if (status == "U") {
+        return "Umrli";
+    }
+    return "Aktivni, Pasivni, Ostalo, Umrli";
+}
+
+void byStatus(ReportCriteria& c) {
+    BoundStatement s;
+    s << personColumns << "d.aktivan," << total << " FROM davatelji d where ";
+    if (c.OZNAKA == "S") {
+        s << total << ">=" << Value(c.ODBROJADAV) << "  and ";
+    } else {
+        s << "d.aktivan=" << Value(c.OZNAKA) << " and " << total << ">=" << Value(c.ODBROJADAV)
+          << " and ";
+    }
+    s << total << "<=" << Value(c.DOBROJADAV) << " order by d.aktivan,d.prezime,d.ime";
+    runListing(s, {"Davatelji", "Ispis davatelja prema oznaci", statusLine(c.OZNAKA), {}},
+               layoutKeyOf("DAV_OZN"));
+}
+
+void byBloodGroup(ReportCriteria& c) {
+    std::string line = statusLine(c.OZNAKA);
+    std::vector<std::string> groups;
+    for (const std::string& group : c.KRVNAGRUPA) {
+        if (!clipped(group).empty()) {
+            line += " " + clipped(group);
+            groups.push_back(clipped(group));
+        }
+    }
+    QXPODACI.free();
+    if (groups.empty()) {
+        // Without a group the condition would be unbalanced: no list, and the user is told why.
+        rt::ui::message(cp("Nije odabrana nijedna krvna grupa.|Označite barem jednu krvnu grupu."));
+        return;
+    }
+    BoundStatement s;
+    s << personColumns << "d.aktivan," << total << " FROM davatelji d where " << total
+      << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV) << " and ";
+    if (c.OZNAKA != "S") {
+        s << "d.aktivan=" << Value(c.OZNAKA) << " and ";
+    }
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        s << (i == 0 ? "(d.krvnagrupa=" : " or d.krvnagrupa=") << Value(groups[i]);
+    }
+    s << ") order by d.aktivan,d.prezime,d.ime";
+    if (!QXREPORT.isOpen()) {
+        CHECKOPEN(QXREPORT);
+    }
+    GLO_UPIT = s.shown();
+    if (!QXREPORT.sql(s.text(), s.parameters())) {
+        rt::ui::message(s.shown(), "", rt::ui::Icon::None);
+        return;
+    }
+    fillHeader({"Davatelji", "Davatelji prema krvnoj grupi", line, {}});
+    PRIPREMI_ISPIS(layoutKeyOf("DAV_KRVNA_GRUPA"));
+}
+
+void byNumberOfDonations(ReportCriteria& c) {
+    BoundStatement s;
+    s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.krvnagrupa,d.adresa,"
+         "d.mjesto,"
+      << total << " FROM davatelji d where " << total << ">=" << Value(c.ODBROJADAV) << " and "
+      << total << "<=" << Value(c.DOBROJADAV) << " order by " << total << ",d.prezime,d.ime";
+    runListing(s,
+               {"Davatelji",
+                "Ispis davatelja prema broju davanja",
+                "Od " + rt::numberText(c.ODBROJADAV) + ", do " + rt::numberText(c.DOBROJADAV) +
+                    " davanja ",
+                {}},
+               layoutKeyOf("DAV_BROJ_DAV"));
+}
+
+} // namespace
+
+void registerDonorLists() {
+    registerReportCode("DAV_DATUMR", byDateOfBirth);
+    registerReportCode("DAV_RODENDANI", birthdays);
+    registerReportCode("DAV_SPOL", bySex);
+    registerReportCode("DAV_PREB", byResidence);
+    registerReportCode("DAV_MJESTOR", byOrganisation);
+    registerReportCode("DAV_OZN", byStatus);
+    registerReportCode("DAV_KRVNA_GRUPA", byBloodGroup);
+    registerReportCode("DAV_BROJ_DAV", byNumberOfDonations);
+}
+
+} // namespace reports

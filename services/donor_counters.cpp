@@ -1,0 +1,209 @@
+#include "services/donor_counters.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
+#include "services/check_open.h"
+#include "services/datamodel_files.h"
+#include "services/datamodel_tables.h"
+#include "services/vrati.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int addAttempts = 3;
+
+// The answer of a scalar query that always gives a number (NULL turned into 0 by the query
+// itself), so that an empty answer means that the server refused the statement.
+std::optional<long long> numberAnswer(const std::string& statement) {
+    const std::string answer = VRATI(statement);
+    if (answer.empty()) {
+        return std::nullopt;
+    }
+    return rt::valInteger(answer);
+}
+
+int banMonths(std::string_view sex) {
+    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
+    return static_cast<int>(rt::valInteger(value.view()));
+}
+
+void tellFailedWrite(const char* operation) {
+    rt::ui::message(rt::numberText(rt::errorCode()) + operation + rt::errorText());
+}
+
+} // namespace
+
+namespace services {
+
+std::int32_t banUntil(std::int32_t lastDonation, int months) {
+    int month = rt::month(lastDonation) + months;
+    int year = rt::year(lastDonation);
+    if (month > 12) {
+        year += 1;
+        month -= 12;
+    }
+    return rt::date(month, rt::day(lastDonation), year);
+}
+
+std::string_view awardState(std::int32_t minimum, std::int32_t donations,
+                            std::string_view current) {
+    if (minimum > donations) {
+        return "XX";
+    }
+    return rt::clip(current) == "DA" ? "DA" : "NE";
+}
+
+std::int32_t highestAwardRowNumber() {
+    const auto highest = numberAnswer("select ifnull(max(id),0) from " +
+                                      std::string(rt::trim(N_EVIDENCIJAPRIZNANJA.view())));
+    return highest ? static_cast<std::int32_t>(*highest) : -1;
+}
+
+bool addAwardRow(std::int32_t& highest) {
+    for (int attempt = 1;; ++attempt) {
+        EVIDENCIJAPRIZNANJA->ID = highest + 1;
+        if (EVIDENCIJAPRIZNANJA.add()) {
+            highest = EVIDENCIJAPRIZNANJA->ID;
+            return true;
+        }
+        if (rt::errorCode() != rt::error::CreatesDuplicateKey || attempt == addAttempts) {
+            return false;
+        }
+        // A duplicate of the donor's category stays a duplicate; a number taken by another
+        // workstation is replaced by a fresh one.
+        const EvidencijaPriznanjaRecord row = *EVIDENCIJAPRIZNANJA;
+        const bool categoryTaken = EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA);
+        *EVIDENCIJAPRIZNANJA = row;
+        if (categoryTaken) {
+            rt::setError(rt::error::CreatesDuplicateKey);
+            return false;
+        }
+        const std::int32_t fresh = highestAwardRowNumber();
+        if (fresh < 0) {
+            rt::setError(rt::error::CreatesDuplicateKey);
+            return false;
+        }
+        highest = std::max(highest + 1, fresh);
+    }
+}
+
+bool addNotDueAwardRow(std::int32_t& highest) {
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
+    EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
+    EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
+    EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+    EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+    return addAwardRow(highest);
+}
+
+} // namespace services
+
+void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
+    CHECKOPEN(DAVATELJI);
+    CHECKOPEN(EVIDENCIJA);
+    DAVATELJI->ID = XIDDAVATELJA;
+    if (!DAVATELJI.get(DA_PRIMARY)) {
+        return;
+    }
+    const auto last =
+        numberAnswer("select ifnull(max(datum),0) from evidencija where id_davatelja=" +
+                     rt::numberText(XIDDAVATELJA));
+    if (!last) {
+        return;
+    }
+    DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(*last);
+    const int months = banMonths(DAVATELJI->SPOL.view());
+    DAVATELJI->ZABRANADARIVANJADO = rt::trim(DAVATELJI->SPOL.view()).empty()
+                                        ? 0
+                                        : services::banUntil(DAVATELJI->DATZADDARIVANJA, months);
+    if (!DAVATELJI.put()) {
+        rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja"));
+    }
+}
+
+bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA) {
+    CHECKOPEN(KATPRIZNANJA, 1);
+    CHECKOPEN(DAVATELJI, 1);
+    CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
+    // The highest row number is read when the first row is to be added.
+    std::optional<std::int32_t> highest;
+    DAVATELJI->ID = XDAVATELJ;
+    if (!DAVATELJI.get(DA_PRIMARY)) {
+        rt::ui::message("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
+                            " ne postoji u evidenciji!!!",
+                        rt::utf8ToCp1250("Greška"), rt::ui::Icon::Exclamation);
+        return false;
+    }
+    const std::string sex = XSPOL.empty() ? std::string(" ") : std::string(XSPOL.substr(0, 1));
+    // The donor's award rows, read at once: their state and where each stands.
+    struct Held {
+        std::string state;
+        rt::data::Position position;
+    };
+    std::map<std::int32_t, Held> held;
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
+    EVIDENCIJAPRIZNANJA.setFetchSize(64);
+    if (EVIDENCIJAPRIZNANJA.setFromBuffer(EV_KDAVATELJKATEGORIJA)) {
+        while (EVIDENCIJAPRIZNANJA.next() && EVIDENCIJAPRIZNANJA->ID_DAVATELJA == XDAVATELJ) {
+            held[EVIDENCIJAPRIZNANJA->KATEGORIJA] = {
+                std::string(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()),
+                EVIDENCIJAPRIZNANJA.position()};
+        }
+    }
+    KATPRIZNANJA.clear();
+    KATPRIZNANJA->SPOL = sex;
+    KATPRIZNANJA->MIN = 1;
+    KATPRIZNANJA.setFetchSize(64);
+    if (!KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ)) {
+        return false;
+    }
+    bool complete = true;
+    while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
+        const auto row = held.find(KATPRIZNANJA->ID);
+        if (row == held.end()) {
+            EVIDENCIJAPRIZNANJA.clear();
+            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
+            EVIDENCIJAPRIZNANJA->PREZIME = std::string(rt::trim(DAVATELJI->PREZIME.view()));
+            EVIDENCIJAPRIZNANJA->IME = std::string(rt::trim(DAVATELJI->IME.view()));
+            EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE =
+                services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, "");
+            if (!highest) {
+                highest = services::highestAwardRowNumber();
+                if (*highest < 0) {
+                    return false;
+                }
+            }
+            if (!services::addAwardRow(*highest)) {
+                tellFailedWrite(" add ");
+                complete = false;
+            }
+            continue;
+        }
+        const std::string_view state =
+            services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, row->second.state);
+        if (rt::clip(state) == rt::clip(row->second.state)) {
+            continue; // the row holds its state already: writing it back would change nothing
+        }
+        if (!EVIDENCIJAPRIZNANJA.reget(row->second.position)) {
+            tellFailedWrite(" put ");
+            complete = false;
+            continue;
+        }
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = state;
+        if (!EVIDENCIJAPRIZNANJA.put()) {
+            tellFailedWrite(" put ");
+            complete = false;
+        }
+    }
+    return complete;
+}

@@ -1,0 +1,30 @@
+#include "services/vrati.h"
+
+#include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/ui/message_box.h"
+#include "services/check_open.h"
+#include "services/datamodel_tables.h"
+#include "services/exclusive_open.h"
+
+#include <iostream>
+
+std::string VRATI(std::string_view statement) {
+    if (!QXSELECT.isOpen()) {
+        CHECKOPEN(QXSELECT);
+    }
+    if (!QXSELECT.sql(statement)) {
+        if (rt::data::connectionFailed()) {
+            // Not the statement's fault: the person is told so in plain words, the statement
+            // goes to the program's error output for whoever looks into it.
+            std::cerr << "VRATI: no connection to the database server for: " << statement << '\n';
+            services::showConnectionFailure();
+            return {};
+        }
+        rt::ui::message(QXSELECT.sqlText());
+        return {};
+    }
+    QXSELECT.clear();
+    QXSELECT.next();
+    return std::string(rt::trim(QXSELECT->P1.view()));
+}

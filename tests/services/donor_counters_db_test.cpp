@@ -1,0 +1,198 @@
+// The last-donation and ban dates and the award rows of a donor, against a database.
+
+#include "database_fixture.h"
+#include "runtime/core/date.h"
+#include "services/datamodel_files.h"
+#include "services/donor_counters.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace services_test;
+
+std::string day(int year, int month, int dayOfMonth) {
+    return std::to_string(rt::dayNumberOf(year, month, dayOfMonth));
+}
+
+void setParameter(const std::string& name, const std::string& value) {
+    QSETUP.clearBuffer();
+    QSETUP.buffer().NAREDBA = name;
+    QSETUP.buffer().OPISNAREDBE = value;
+    QSETUP.add();
+}
+
+class DonorCountersTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        rt::setTodayForTests(rt::dayNumberOf(2024, 6, 15));
+        QSETUP.free();
+        setParameter("ZABRANAMJM", "4");
+        setParameter("ZABRANAMJZ", "3");
+    }
+    void TearDown() override {
+        QSETUP.free();
+        rt::resetClock();
+        DatabaseTest::TearDown();
+    }
+
+    void donor(int id, const std::string& sex, const std::string& surname = "Horvat",
+               const std::string& name = "Ana") {
+        sql("insert into davatelji (id, prezime, ime, spol, datumr, datzaddarivanja, "
+            "zabranadarivanjado) values (" +
+            std::to_string(id) + ", '" + surname + "', '" + name + "', '" + sex + "', " +
+            std::to_string(id) + ", 77, 88)");
+    }
+    void donation(int id, int donorId, const std::string& date) {
+        sql("insert into evidencija (id, id_davatelja, id_akcije, datum) values (" +
+            std::to_string(id) + ", " + std::to_string(donorId) + ", " + std::to_string(id) + ", " +
+            date + ")");
+    }
+    std::string dates(int id) {
+        return value("select concat(datzaddarivanja, '/', zabranadarivanjado) from davatelji "
+                     "where id = " +
+                     std::to_string(id));
+    }
+    void categories() {
+        sql("insert into katpriznanja (id, opis, spol, min) values (1, 'bez', 'M', 0), "
+            "(2, 'deset', 'M', 10), (3, 'dvadeset', 'M', 20), (4, 'trideset', 'M', 30), "
+            "(5, 'deset', 'Z', 10), (6, 'dvadeset', 'Z', 20)");
+    }
+    std::string awards(int donorId) {
+        std::string out;
+        for (const auto& row : rows("select id, kategorija, primiopriznanje, prezime, ime from "
+                                    "evidencijapriznanja where id_davatelja = " +
+                                        std::to_string(donorId) + " order by kategorija",
+                                    5)) {
+            out += row[0] + ":" + row[1] + "=" + row[2] + " " + row[3] + "/" + row[4] + ";";
+        }
+        return out;
+    }
+};
+
+TEST_F(DonorCountersTest, TheLastDonationOfEveryRowGivesTheBanBySex) {
+    donor(1, "M");
+    donation(1, 1, day(2011, 3, 1));
+    donation(2, 1, day(2011, 10, 15));
+    donor(2, "Z", "Kovač");
+    donation(3, 2, day(2012, 11, 30));
+    donor(3, "X", "Babić"); // neither M nor Z: the women's months
+    donation(4, 3, day(2011, 1, 31));
+    donor(4, "M", "Bez");    // no donations
+    donor(5, " ", "Prazan"); // no sex: no ban
+    donation(5, 5, day(2020, 5, 5));
+
+    const auto boxes = runner.run([] {
+        for (int id = 1; id <= 5; ++id) {
+            AZURIRAJDATUMEDAVANJAZABRANE(id);
+        }
+    });
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(dates(1), day(2011, 10, 15) + "/" + day(2012, 2, 15));
+    EXPECT_EQ(dates(2), day(2012, 11, 30) + "/" + day(2013, 3, 2));
+    EXPECT_EQ(dates(3), day(2011, 1, 31) + "/" + day(2011, 5, 1));
+    EXPECT_EQ(dates(4), "0/" + day(2000, 3, 31));
+    EXPECT_EQ(dates(5), day(2020, 5, 5) + "/0");
+
+    // Twice in a row changes nothing.
+    runner.run([] { AZURIRAJDATUMEDAVANJAZABRANE(1); });
+    EXPECT_EQ(dates(1), day(2011, 10, 15) + "/" + day(2012, 2, 15));
+}
+
+TEST_F(DonorCountersTest, AnUnknownDonorChangesNothingAndSaysNothing) {
+    donor(1, "M");
+    const auto boxes = runner.run([] { AZURIRAJDATUMEDAVANJAZABRANE(9); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dates(1), "77/88");
+}
+
+TEST_F(DonorCountersTest, ARefusedStatementWritesNothing) {
+    donor(1, "M");
+    donation(1, 1, day(2011, 10, 15));
+    TestDatabase* database = db.get();
+    const auto boxes = runner.run([database] {
+        CHECKOPEN(DAVATELJI);
+        CHECKOPEN(EVIDENCIJA);
+        ASSERT_TRUE(database->execute("alter table evidencija change datum datum_x int"));
+        AZURIRAJDATUMEDAVANJAZABRANE(1);
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_NE(boxes[0].text.find("select ifnull(max(datum),0) from evidencija"), std::string::npos);
+    EXPECT_EQ(dates(1), "77/88");
+}
+
+TEST_F(DonorCountersTest, AwardRowsFollowTheCountOfDonationsInTheDonorsSexOnly) {
+    categories();
+    donor(1, "M", "  Horvat ", " Ana ");
+    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 20); });
+    EXPECT_EQ(awards(1), "1:2=NE Horvat/Ana;2:3=NE Horvat/Ana;3:4=XX Horvat/Ana;");
+
+    // Received, then fewer donations, then more again.
+    sql("update evidencijapriznanja set primiopriznanje = 'DA' where kategorija in (2, 3)");
+    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 15); });
+    EXPECT_EQ(awards(1), "1:2=DA Horvat/Ana;2:3=XX Horvat/Ana;3:4=XX Horvat/Ana;");
+    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 9); });
+    EXPECT_EQ(awards(1), "1:2=XX Horvat/Ana;2:3=XX Horvat/Ana;3:4=XX Horvat/Ana;");
+    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 30); });
+    EXPECT_EQ(awards(1), "1:2=NE Horvat/Ana;2:3=NE Horvat/Ana;3:4=NE Horvat/Ana;");
+    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 30); });
+    EXPECT_EQ(awards(1), "1:2=NE Horvat/Ana;2:3=NE Horvat/Ana;3:4=NE Horvat/Ana;");
+
+    // A woman's rows continue the numbers; a blank sex finds no category.
+    donor(2, "Z", cp("Kovač"), "Iva");
+    donor(3, " ", "Bez", "Spola");
+    const auto boxes = runner.run([] {
+        AZURIRAJPRIZNANJA(2, "Zensko", 10);
+        AZURIRAJPRIZNANJA(3, "", 50);
+    });
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(awards(2), cp("4:5=NE Kovač/Iva;5:6=XX Kovač/Iva;"));
+    EXPECT_EQ(awards(3), "");
+}
+
+TEST_F(DonorCountersTest, AnUnknownDonorIsReportedAndGetsNoRows) {
+    categories();
+    const auto boxes = runner.run([] { AZURIRAJPRIZNANJA(42, "M", 10); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text, "Davatelj s ID-om: 42 ne postoji u evidenciji!!!");
+    EXPECT_EQ(boxes[0].caption, cp("Greška"));
+    EXPECT_EQ(boxes[0].icon, rt::ui::Icon::Exclamation);
+    EXPECT_EQ(value("select count(*) from evidencijapriznanja"), "0");
+}
+
+TEST_F(DonorCountersTest, ANumberTakenMeanwhileIsReadAgainAndTheRowAdded) {
+    categories();
+    donor(1, "M");
+    // Another workstation added row 1 after this one read the highest number (0).
+    sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+        "values (1, 7, 2, 'XX')");
+    std::int32_t highest = 0;
+    bool added = false;
+    std::int32_t duplicateError = 0;
+    runner.run([&] {
+        CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
+        EVIDENCIJAPRIZNANJA.clear();
+        EVIDENCIJAPRIZNANJA->ID_DAVATELJA = 1;
+        EVIDENCIJAPRIZNANJA->KATEGORIJA = 3;
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+        added = services::addAwardRow(highest);
+        // The donor's category once more: a true duplicate, not retried.
+        std::int32_t again = highest;
+        EVIDENCIJAPRIZNANJA->ID_DAVATELJA = 1;
+        EVIDENCIJAPRIZNANJA->KATEGORIJA = 3;
+        if (!services::addAwardRow(again)) {
+            duplicateError = rt::errorCode();
+        }
+    });
+    EXPECT_TRUE(added);
+    EXPECT_EQ(highest, 2);
+    EXPECT_EQ(duplicateError, rt::error::CreatesDuplicateKey);
+    EXPECT_EQ(value("select group_concat(id order by id) from evidencijapriznanja"), "1,2");
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// STANDARDWARNING as the user sees it, the error it reports, RISAVEERROR and the end of the
+// program after the fatal messages.
+
+#include "procedure_runner.h"
+#include "runtime/core/error.h"
+#include "runtime/ui/message_box.h"
+#include "services/standard_warning.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace services_test;
+namespace button = rt::ui::button;
+
+// ERRORTEXT: the description padded to 150 characters.
+std::string padded(std::string text) {
+    text.resize(150, ' ');
+    return text;
+}
+
+class StandardWarningTest : public ::testing::Test {
+protected:
+    ProcedureRunner runner;
+};
+
+TEST_F(StandardWarningTest, ShowsTheMessageWithTheCurrentErrorAndReturnsTheButton) {
+    int answer = 0;
+    const auto boxes = runner.run([&] {
+        rt::setError(rt::error::RecordNotFound);
+        answer = STANDARDWARNING(17, "naselja");
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].caption, "Delete Operation Error");
+    EXPECT_EQ(boxes[0].text, "An error (" + padded("Record Not Found (35)") +
+                                 ") was experienced when attempting to delete a record from the "
+                                 "file naselja.");
+    EXPECT_EQ(boxes[0].icon, rt::ui::Icon::Exclamation);
+    EXPECT_EQ(boxes[0].buttons, std::vector<int>{button::ok});
+    EXPECT_EQ(answer, button::ok);
+}
+
+struct AnswerCase {
+    int id;
+    const char* press;
+    int result;
+};
+
+class StandardWarningAnswerTest : public StandardWarningTest,
+                                  public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(StandardWarningAnswerTest, ReturnsTheValueOfTheButtonPressed) {
+    int answer = 0;
+    const auto boxes =
+        runner.run([&] { answer = STANDARDWARNING(GetParam().id); }, always(GetParam().press));
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(answer, GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StandardWarningAnswerTest,
+    ::testing::Values(AnswerCase{16, "Yes", button::yes}, AnswerCase{16, "No", button::no},
+                      AnswerCase{18, "Cancel", button::cancel}, AnswerCase{23, "No", button::no},
+                      AnswerCase{25, "Retry", button::retry}, AnswerCase{32, "OK", button::ok},
+                      AnswerCase{33, "Cancel", button::cancel}, AnswerCase{2, "Yes", button::yes}));
+
+TEST_F(StandardWarningTest, DefaultButtonsAreThoseOfTheList) {
+    std::vector<int> answers;
+    runner.run([&] {
+        for (const int id : {16, 23, 29, 33, 37}) {
+            answers.push_back(STANDARDWARNING(id, "Down"));
+        }
+    });
+    EXPECT_EQ(answers,
+              (std::vector<int>{button::cancel, button::no, button::yes, button::no, button::yes}));
+}
+
+TEST_F(StandardWarningTest, TheShorterFormsPassEmptyTexts) {
+    const auto boxes = runner.run([] {
+        rt::clearError();
+        STANDARDWARNING(8, "Iznos");
+        STANDARDWARNING(8);
+    });
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].text, "Vrijednost od Iznos mora biti manja od  .");
+    EXPECT_EQ(boxes[1].text, "Vrijednost od  mora biti manja od  .");
+}
+
+TEST_F(StandardWarningTest, ASavedErrorIsReportedOnceDespiteTheRollbackAfterIt) {
+    const auto boxes = runner.run([] {
+        rt::setError(rt::error::CreatesDuplicateKey);
+        RISAVEERROR();
+        rt::setError(rt::error::FileNotOpen); // what a rollback may leave
+        STANDARDWARNING(14);
+        STANDARDWARNING(14);
+    });
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].text, "An error was experienced during the update of record.  Error: " +
+                                 padded("Creates Duplicate Key (40)") + ".");
+    EXPECT_EQ(boxes[1].text, "An error was experienced during the update of record.  Error: " +
+                                 padded("File Not Open (37)") + ".");
+}
+
+TEST_F(StandardWarningTest, AFileSystemErrorIsDescribedInTheDriversOwnWords) {
+    const auto boxes = runner.run([] {
+        rt::setFileSystemError("1146", "Table 'vomar.akcije' doesn't exist");
+        STANDARDWARNING(30, "vomar.akcije");
+        rt::setFileSystemError("2006", "MySQL server has gone away");
+        RISAVEERROR();
+        rt::clearError();
+        STANDARDWARNING(14);
+    });
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].text, "Datoteku: (vomar.akcije) ne mogu otvoriti   Greska: " +
+                                 padded("Table 'vomar.akcije' doesn't exist (1146)") + ".");
+    EXPECT_NE(boxes[1].text.find("MySQL server has gone away (2006)"), std::string::npos);
+}
+
+TEST_F(StandardWarningTest, Message15ShowsTheChangeByAnotherStationWhateverTheText) {
+    const auto boxes = runner.run([] {
+        rt::setError(rt::error::RecordChangedByAnotherStation);
+        RISAVEERROR();
+        STANDARDWARNING(15, "naselja");
+        rt::clearError();
+        STANDARDWARNING(15, "UcenjeSpola");
+    });
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].text, "This record was changed by another station.");
+    EXPECT_EQ(boxes[1].text, "This record was changed by another station.");
+}
+
+TEST_F(StandardWarningTest, AnIdOutsideTheListShowsNothing) {
+    int answer = -1;
+    const auto boxes = runner.run([&] { answer = STANDARDWARNING(39, "x"); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(answer, 0);
+}
+
+TEST(SavedErrorTest, EachThreadKeepsItsOwn) {
+    rt::setError(rt::error::CreatesDuplicateKey);
+    RISAVEERROR();
+    services::SavedError seenElsewhere;
+    services::DescribedError describedElsewhere;
+    std::thread other([&] {
+        seenElsewhere = services::savedError();
+        rt::setError(rt::error::RecordNotFound);
+        describedElsewhere = services::describeLastError();
+    });
+    other.join();
+    EXPECT_EQ(seenElsewhere.code, 0);
+    EXPECT_EQ(describedElsewhere.text, "Record Not Found (35)");
+    EXPECT_EQ(services::savedError().code, rt::error::CreatesDuplicateKey);
+    EXPECT_EQ(services::describeLastError().text, "Creates Duplicate Key (40)");
+}
+
+TEST(SavedErrorTest, KeepsTheDriversCodeAsANumberAndCutsTextsAt255) {
+    rt::setError(rt::error::FileSystemError, "1205", std::string(300, 'x'));
+    RISAVEERROR();
+    const auto saved = services::savedError();
+    EXPECT_EQ(saved.code, 90);
+    EXPECT_EQ(saved.fileCode, 1205);
+    EXPECT_EQ(saved.fileText.size(), 255U);
+}
+
+// The fatal messages end the program with exit code 0 after one last message.
+using StandardWarningDeathTest = StandardWarningTest;
+
+TEST_F(StandardWarningDeathTest, MessageTwoAnsweredNoEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ProcedureRunner child;
+            child.run([] { STANDARDWARNING(2, "KOR"); }, always("No"));
+        },
+        ::testing::ExitedWithCode(0), "Neispravan klju");
+}
+
+TEST_F(StandardWarningDeathTest, MessageFourEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ProcedureRunner child;
+            child.run([] { STANDARDWARNING(4, "ETIKETE"); });
+        },
+        ::testing::ExitedWithCode(0), "kod kreiranja!");
+}
+
+} // namespace
