@@ -60,6 +60,28 @@ bool hasChildren(const std::vector<TreeRow>& rows, std::size_t row) {
            std::abs(rows[row + 1].TRIGELEVEL) > std::abs(rows[row].TRIGELEVEL);
 }
 
+bool isUnfolded(const std::vector<TreeRow>& rows, std::size_t row) {
+    return hasChildren(rows, row) && rows[row].TRIGELEVEL > 0;
+}
+
+bool foldNode(std::vector<TreeRow>& rows, std::size_t row, bool open) {
+    if (!hasChildren(rows, row) || isUnfolded(rows, row) == open) {
+        return false;
+    }
+    rows[row].TRIGELEVEL = -rows[row].TRIGELEVEL;
+    return true;
+}
+
+std::optional<std::size_t> parentRow(const std::vector<TreeRow>& rows, std::size_t row) {
+    const int level = std::abs(rows[row].TRIGELEVEL);
+    for (std::size_t above = row; above-- > 0;) {
+        if (std::abs(rows[above].TRIGELEVEL) < level) {
+            return above;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::size_t> visibleTreeRows(const std::vector<TreeRow>& rows) {
     std::vector<std::size_t> shown;
     int hiddenBelow = 0; // the level of a collapsed node whose rows are hidden; 0 none

@@ -5,7 +5,8 @@
 // text is empty or begins with a blank or ";" are passed over. With a section name only the
 // level-1 row of that text and the rows after it up to the next level-1 row are kept, shown
 // expanded; without one every row is kept and the levels are negated, so the tree starts
-// collapsed.
+// collapsed. Choosing a row only selects it; a node folds and unfolds by the keys and the
+// double click of the menu's tree list.
 
 #include "runtime/core/fixed_text.h"
 
@@ -37,6 +38,15 @@ std::vector<std::size_t> visibleTreeRows(const std::vector<TreeRow>& rows);
 
 // Whether the row has rows below it.
 bool hasChildren(const std::vector<TreeRow>& rows, std::size_t row);
+
+// Whether the row is a node shown unfolded (its rows below it visible).
+bool isUnfolded(const std::vector<TreeRow>& rows, std::size_t row);
+
+// Unfolds (`open`) or folds a node; false when the row is no node or already so.
+bool foldNode(std::vector<TreeRow>& rows, std::size_t row, bool open);
+
+// The node the row lies under; no value for a row of the top level.
+std::optional<std::size_t> parentRow(const std::vector<TreeRow>& rows, std::size_t row);
 
 // The text a tree row shows: indented by its level, "+" before a collapsed node and "-"
 // before an expanded one.

@@ -12,6 +12,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/report/printer.h"
 #include "runtime/ui/feedback.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
@@ -23,11 +24,13 @@
 #include "services/table_use.h"
 #include "services/window_catalog.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace reports {
 
@@ -119,6 +122,11 @@ private:
     void buildTree();
     void showTree();
     void choose(std::size_t row);
+    std::optional<std::size_t> selectedTreeRow();
+    void selectTreeRow(std::size_t row);
+    void fold(std::size_t row, bool open);
+    // Keys and the double click of the tree: they fold and unfold its nodes.
+    bool takeTreeEvent(const rt::ui::Event& event);
     void start();
     bool takeLookup(int control, bool fromButton);
 
@@ -419,6 +427,9 @@ void ReportMenu::declare() {
                                         r.cell(treeText(tree_, shownRows_.at(row - 1)));
                                         return r;
                                     }});
+    // Right and "+" unfold a node, Left and "-" fold it (Left on a row of a node goes up to
+    // it); Up and Down only move.
+    tree.alert(rt::ui::key::right).alert(rt::ui::key::left).alertCharacters();
     tree_id_ = tree.id();
     w.string({}).use(rt::ui::bind(note_, "QTR1:NAPOMENA")).at(4, 250, 230, 20);
     help_ = w.button("F12", "?Help").at(4, 276, 30, 14).id();
@@ -475,15 +486,62 @@ void ReportMenu::choose(std::size_t row) {
         window_.control(start_).setText("Pripremi nove dopisnice");
     }
     window_.control(bloodGroups_).enable(code == "DAV_KRVNA_GRUPA");
-    // A node opens or closes when it is chosen.
-    if (hasChildren(tree_, row)) {
-        tree_[row].TRIGELEVEL = -tree_[row].TRIGELEVEL;
-        const std::size_t at = static_cast<std::size_t>(
-            std::find(shownRows_.begin(), shownRows_.end(), row) - shownRows_.begin());
-        showTree();
-        window_.control(tree_id_).setSelected(static_cast<int>(at + 1));
-    }
     window_.display();
+}
+
+std::optional<std::size_t> ReportMenu::selectedTreeRow() {
+    const int row = window_.control(tree_id_).selected();
+    if (row < 1 || static_cast<std::size_t>(row) > shownRows_.size()) {
+        return std::nullopt;
+    }
+    return shownRows_[static_cast<std::size_t>(row - 1)];
+}
+
+void ReportMenu::selectTreeRow(std::size_t row) {
+    const auto at = std::find(shownRows_.begin(), shownRows_.end(), row);
+    if (at != shownRows_.end()) {
+        window_.control(tree_id_).setSelected(static_cast<int>(at - shownRows_.begin()) + 1);
+    }
+}
+
+void ReportMenu::fold(std::size_t row, bool open) {
+    if (foldNode(tree_, row, open)) {
+        showTree();
+        selectTreeRow(row); // the rows above it stay as they were: it keeps its place
+        window_.display();
+    }
+}
+
+bool ReportMenu::takeTreeEvent(const rt::ui::Event& event) {
+    if (event.control != tree_id_ ||
+        (event.kind != EventKind::AlertKey && event.kind != EventKind::Accepted)) {
+        return false;
+    }
+    const bool folding = event.kind == EventKind::Accepted || event.key == rt::ui::key::right ||
+                         event.key == rt::ui::key::left || event.character != 0;
+    if (!folding) {
+        return false; // Enter and the other keys of the window's keyboard class
+    }
+    const auto row = selectedTreeRow();
+    if (!row) {
+        return true;
+    }
+    if (event.kind == EventKind::Accepted) { // a double click
+        fold(*row, !isUnfolded(tree_, *row));
+    } else if (event.key == rt::ui::key::right || event.character == '+') {
+        fold(*row, true);
+    } else if (event.character == '-') {
+        fold(*row, false);
+    } else if (event.key == rt::ui::key::left) {
+        // On an unfolded node it folds it; elsewhere it goes to the node above.
+        if (isUnfolded(tree_, *row)) {
+            fold(*row, false);
+        } else if (const auto parent = parentRow(tree_, *row)) {
+            selectTreeRow(*parent);
+            choose(*parent);
+        }
+    }
+    return true; // other typed characters mean nothing in the tree
 }
 
 bool ReportMenu::takeLookup(int control, bool fromButton) {
@@ -554,6 +612,9 @@ void ReportMenu::run() {
     ENTERBYTABCLASS keys;
     keys.INIT(1);
     while (auto event = window_.nextEvent()) {
+        if (takeTreeEvent(*event)) {
+            continue;
+        }
         if (keys.TAKEEVENT()) {
             continue;
         }

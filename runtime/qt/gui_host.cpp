@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -123,6 +125,16 @@ void GuiHost::pressKey(rt::ui::WindowId id, int key, char character) {
     if (WindowView* view = window(id)) {
         view->pressKey(key, character);
     }
+}
+
+bool GuiHost::closeAsked(rt::ui::WindowId id) {
+    WindowView* view = window(id);
+    if (view == nullptr) {
+        return false;
+    }
+    view->leave(false);
+    view->post(EventKind::CloseWindow, 0);
+    return true;
 }
 
 void GuiHost::openRequest(rt::ui::Request request) {
@@ -242,7 +254,47 @@ void GuiHost::requestAnswered(rt::ui::RequestId id) {
     requests_.erase(found);
     QTimer::singleShot(0, this, [this] { finished_.clear(); });
     refreshUsable(thread);
+    // The window that asked takes the keyboard back (and stays in front).
+    if (WindowView* asker = newestOf(thread); asker != nullptr && usable(*asker)) {
+        activateByUser(*asker);
+        asker->activate();
+    }
     releaseHeld();
+}
+
+void GuiHost::bringForward(rt::ThreadId thread) {
+    RequestView* request = nullptr;
+    for (const auto& [id, view] : requests_) {
+        if (view->request().thread == thread) {
+            request = view.get(); // ids grow with time: the newest stays
+        }
+    }
+    if (request != nullptr) {
+        if (QWidget* widget = request->widget()) {
+            widget->window()->raise();
+            widget->window()->activateWindow();
+        }
+        return;
+    }
+    if (WindowView* newest = newestOf(thread)) {
+        activateByUser(*newest);
+        newest->activate();
+    }
+}
+
+bool GuiHost::frameBackgroundOverBlocked(WindowView& frame, QObject* watched) {
+    QMdiArea* area = frame.mdiArea();
+    if (area == nullptr || (watched != area && watched != area->viewport())) {
+        return false;
+    }
+    const QMdiSubWindow* active = area->activeSubWindow();
+    for (const auto& [id, view] : windows_) {
+        if (active != nullptr && view->root() == active && !usable(*view)) {
+            bringForward(view->thread());
+            return true;
+        }
+    }
+    return false;
 }
 
 void GuiHost::refreshUsable(rt::ThreadId thread) {
@@ -315,6 +367,7 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
         }
         if (!usable(*view)) {
             beep();
+            bringForward(view->thread());
             return true;
         }
         // A key that its widget left alone goes on to the widget's parents: it was seen.
@@ -344,7 +397,12 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
         if (!usable(*view)) {
             if (type == QEvent::MouseButtonPress) {
                 beep();
+                bringForward(view->thread());
             }
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress && view->isFrame() &&
+            frameBackgroundOverBlocked(*view, watched)) {
             return true;
         }
         if (holds(*view, watched, event)) {

@@ -36,6 +36,9 @@ public:
     void removeControls(rt::ui::WindowId window, std::vector<int> ids);
     void closeWindow(rt::ui::WindowId window);
     void pressKey(rt::ui::WindowId window, int key, char character);
+    // The program asks the window to close (closing down): what the user typed into its
+    // focused control is handed on first. False when the window is not shown.
+    bool closeAsked(rt::ui::WindowId window);
     // The window's thread has handled the events sent to it up to `input` and waits for its
     // next one: input held for the thread goes on (held_input.cpp).
     void inputTaken(rt::ui::WindowId window, std::uint64_t input);
@@ -92,6 +95,11 @@ private:
     void deliverHeld(HeldInput& held);
 
     void refreshUsable(rt::ThreadId thread);
+    // What the thread's windows wait for (its open request, else its newest window) comes to
+    // the front and takes the keyboard: a click or key on a window that waits brings it.
+    void bringForward(rt::ThreadId thread);
+    // A click on the frame's empty area while its active child window waits for another.
+    bool frameBackgroundOverBlocked(WindowView& frame, QObject* watched);
     bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
     WindowView* viewOf(QObject* object, int* control) const;
 

@@ -103,6 +103,22 @@ void QtBackend::keyPressed(rt::ui::WindowId window, int key, char character) {
     toGui([window, key, character](GuiHost& host) { host.pressKey(window, key, character); });
 }
 
+void QtBackend::closeAsked(rt::ui::WindowId window,
+                           const std::shared_ptr<rt::ui::ThreadEvents>& events) {
+    {
+        const std::lock_guard lock(hostMutex_);
+        if (!host_) {
+            Backend::closeAsked(window, events);
+            return;
+        }
+    }
+    toGui([this, window, events](GuiHost& host) {
+        if (!host.closeAsked(window)) {
+            Backend::closeAsked(window, events);
+        }
+    });
+}
+
 void QtBackend::requestOpened(rt::ui::Request request) {
     toGui([request = std::move(request)](GuiHost& host) mutable {
         host.openRequest(std::move(request));

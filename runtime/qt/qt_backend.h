@@ -40,6 +40,8 @@ public:
     void controlsRemoved(rt::ui::WindowId window, std::vector<int> ids) override;
     void windowClosed(rt::ui::WindowId window) override;
     void keyPressed(rt::ui::WindowId window, int key, char character) override;
+    void closeAsked(rt::ui::WindowId window,
+                    const std::shared_ptr<rt::ui::ThreadEvents>& events) override;
     void requestOpened(rt::ui::Request request) override;
     void inputTaken(rt::ui::WindowId window, std::uint64_t input) override;
     void beep(int sound) override;

@@ -3,6 +3,7 @@
 #include "runtime/core/halt.h"
 #include "runtime/core/thread.h"
 #include "runtime/qt/qt_backend.h"
+#include "runtime/qt/toolkit_translations.h"
 #include "runtime/ui/backend.h"
 #include "runtime/ui/message_box.h"
 
@@ -28,6 +29,7 @@ void useOffscreenWithoutDisplay() {
 int runApplication(int& argc, char** argv, std::function<void()> mainProcedure) {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    loadToolkitTranslations(application);
     auto backend = std::make_shared<QtBackend>();
     rt::ui::setBackend(backend);
     rt::setHaltMessageHandler([](const std::string& message) {
@@ -47,6 +49,7 @@ int runWithUserDriver(int& argc, char** argv, std::function<int(rt::ui::UserDriv
     useOffscreenWithoutDisplay();
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    loadToolkitTranslations(application);
     auto backend = std::make_shared<QtBackend>();
     rt::ui::setBackend(backend);
     int result = 1;

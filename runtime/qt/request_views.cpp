@@ -8,6 +8,7 @@
 #include "runtime/qt/qt_font.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/text_match.h"
 
 #include <QApplication>
@@ -35,6 +36,35 @@ using rt::ui::Answer;
 namespace {
 
 constexpr const char* valueProperty = "rtValue";
+constexpr const char* labelProperty = "rtLabel"; // the button's text as the program gave it
+
+// The toolkit's button for a standard button of the program: it shows the toolkit's own text,
+// in the language of the toolkit's translations.
+QMessageBox::StandardButton toolkitButton(const rt::ui::MessageButton& button) {
+    if (!rt::ui::isStandardButton(button)) {
+        return QMessageBox::NoButton;
+    }
+    switch (button.value) {
+    case rt::ui::button::ok:
+        return QMessageBox::Ok;
+    case rt::ui::button::yes:
+        return QMessageBox::Yes;
+    case rt::ui::button::no:
+        return QMessageBox::No;
+    case rt::ui::button::abort:
+        return QMessageBox::Abort;
+    case rt::ui::button::retry:
+        return QMessageBox::Retry;
+    case rt::ui::button::ignore:
+        return QMessageBox::Ignore;
+    case rt::ui::button::cancel:
+        return QMessageBox::Cancel;
+    case rt::ui::button::help:
+        return QMessageBox::Help;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
 
 QMessageBox::Icon boxIcon(rt::ui::Icon icon) {
     switch (icon) {
@@ -141,8 +171,12 @@ void MessageBoxView::open(QWidget* parent) {
     QPushButton* escape = nullptr;
     for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
         const auto& button = spec.buttons[i];
-        QPushButton* shown = box_->addButton(toQt(button.label), QMessageBox::ActionRole);
+        const QMessageBox::StandardButton standard = toolkitButton(button);
+        QPushButton* shown = standard != QMessageBox::NoButton
+                                 ? box_->addButton(standard)
+                                 : box_->addButton(toQt(button.label), QMessageBox::ActionRole);
         shown->setProperty(valueProperty, button.value);
+        shown->setProperty(labelProperty, toQt(button.label));
         if (static_cast<int>(i) == spec.defaultIndex) {
             box_->setDefaultButton(shown);
         }
@@ -171,7 +205,9 @@ bool MessageBoxView::press(std::string_view buttonText) {
     }
     const std::string wanted = buttonKey(buttonText);
     for (QAbstractButton* button : box_->buttons()) {
-        if (buttonKey(fromQt(button->text())) == wanted) {
+        // By the text shown, or by the program's own text of a standard button.
+        if (buttonKey(fromQt(button->text())) == wanted ||
+            buttonKey(fromQt(button->property(labelProperty).toString())) == wanted) {
             return person::clickMiddle(button);
         }
     }

@@ -112,6 +112,12 @@ bool WindowView::handleKey(int code, char character) {
         post(std::move(alert));
         return true;
     }
+    if (code == key::esc) {
+        if (!isFrame()) {
+            askClose();
+        }
+        return true;
+    }
     if (code == key::tab || code == key::shiftTab) {
         leave(true);
         const int next = tree().nextTabStop(focus_, code == key::tab);
@@ -199,6 +205,15 @@ void WindowView::pressKey(int code, char character) {
     forwardingKey_ = true;
     QCoreApplication::sendEvent(target, event.get());
     forwardingKey_ = false;
+}
+
+bool WindowView::askClose() {
+    if (!props_.systemMenu || !host_.usable(*this)) {
+        return false;
+    }
+    leave(false); // text typed and not yet left counts as a change
+    post(EventKind::CloseWindow, 0);
+    return true;
 }
 
 bool WindowView::userClose() {

@@ -38,8 +38,11 @@ public:
     QSize design{200, 100};
 };
 
-Qt::WindowFlags topLevelFlags(const rt::ui::WindowProps& props) {
-    Qt::WindowFlags flags = props.kind == WindowKind::Dialog ? Qt::Dialog : Qt::Window;
+// A window of its own that has an owner (the window below it on its thread, which waits for
+// it, else the frame) is a dialog of that owner: the window manager keeps it above the owner
+// (a transient window on X11), so it never falls behind the window it blocks.
+Qt::WindowFlags topLevelFlags(const rt::ui::WindowProps& props, bool owned) {
+    Qt::WindowFlags flags = props.kind == WindowKind::Dialog || owned ? Qt::Dialog : Qt::Window;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (props.systemMenu) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -123,14 +126,17 @@ void WindowView::buildWindow() {
     const bool child = props_.kind == WindowKind::MdiChild && frame != nullptr && frame->mdiArea();
     QWidget* owner = nullptr;
     if (!child) {
+        // The window below it on its thread waits for it: the owner is the top-level window
+        // that holds that one (the frame, for a child window of the frame).
         if (WindowView* below = host_.newestOf(thread_)) {
             owner = below->root() != nullptr ? below->root()->window() : nullptr;
         }
         if (owner == nullptr && frame != nullptr) {
             owner = frame->root();
         }
+        owned_ = owner != nullptr;
     }
-    container_ = new QWidget(owner, child ? Qt::Widget : topLevelFlags(props_));
+    container_ = new QWidget(owner, child ? Qt::Widget : topLevelFlags(props_, owned_));
     layout_ = new QVBoxLayout(container_);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
@@ -282,7 +288,7 @@ void WindowView::applyProps(const rt::ui::WindowProps& old, bool first) {
         if (subWindow_) {
             subWindow_->setWindowFlags(subWindowFlags(props_));
         } else if (container_) {
-            container_->setWindowFlags(topLevelFlags(props_));
+            container_->setWindowFlags(topLevelFlags(props_, owned_));
             container_->show();
         }
     }
@@ -625,9 +631,7 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         event->ignore();
-        if (props_.systemMenu && host_.usable(*this)) {
-            post(EventKind::CloseWindow, 0);
-        }
+        askClose();
         return true;
     }
     if (event->type() == QEvent::Move && watched == root()) {

@@ -87,6 +87,9 @@ public:
     // A key that the program pressed in the window.
     void pressKey(int code, char character);
     void pressDefaultButton();
+    // A close request of the user or the program, as the close box gives it: the edited
+    // control is left first; false when the window has no close box or is not usable.
+    bool askClose();
     // The close box; false when the window has none.
     bool userClose();
     // The user's resize to a size in units (the driver's), reported as given; a new
@@ -157,6 +160,7 @@ private:
     bool holding_ = false; // the controls' area keeps its size until the frame has followed
     bool refit_ = false;   // a bar was added: the window grows to keep the controls' area
     bool usable_ = true;
+    bool owned_ = false; // a window of its own with an owner, kept above it
     std::uint64_t sentInput_ = 0;
     std::uint64_t takenInput_ = 0;
     QSize appliedClientSize_;

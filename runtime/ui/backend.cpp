@@ -1,6 +1,7 @@
 #include "runtime/ui/backend.h"
 
 #include "runtime/ui/headless_backend.h"
+#include "runtime/ui/thread_events.h"
 
 #include <mutex>
 
@@ -17,6 +18,13 @@ std::shared_ptr<Backend>& installed() {
 }
 
 } // namespace
+
+void Backend::closeAsked(WindowId window, const std::shared_ptr<ThreadEvents>& events) {
+    Event event;
+    event.kind = EventKind::CloseWindow;
+    event.window = window;
+    events->post(std::move(event));
+}
 
 void setBackend(std::shared_ptr<Backend> backend) {
     const std::lock_guard lock(backendMutex);

@@ -20,6 +20,11 @@
 //   what the key would do.
 // - A list in immediate mode does not move its own selection on keys: it posts the scroll
 //   events; a click on a row selects it and posts NewSelection.
+// - A request to close a window (its close box, Esc, or the program closing down) first
+//   leaves the edited control as the mouse does (Accepted when its text changed), then posts
+//   CloseWindow: text typed and not yet accepted counts as a change.
+// - Esc, unless alerted, is the close box of every window but the frame; it does nothing in
+//   a window without a close box.
 
 #include "runtime/ui/requests.h"
 #include "runtime/ui/window_state.h"
@@ -42,6 +47,10 @@ public:
     // The program presses a key in its window, as if the user had (the key goes to the
     // control that has the focus).
     virtual void keyPressed(WindowId window, int key, char character) = 0;
+
+    // The program asks the window to close as its close box would (the program closing
+    // down). `events` is the window's thread's queue, for a window the backend has no longer.
+    virtual void closeAsked(WindowId window, const std::shared_ptr<ThreadEvents>& events);
 
     // Shows a message box, pop-up menu or dialog; the answer comes back through
     // request.events->answer(request.id, ...).

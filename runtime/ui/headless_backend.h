@@ -61,6 +61,7 @@ public:
     void controlsRemoved(WindowId window, std::vector<int> ids) override;
     void windowClosed(WindowId window) override;
     void keyPressed(WindowId window, int key, char character) override;
+    void closeAsked(WindowId window, const std::shared_ptr<ThreadEvents>& events) override;
     void requestOpened(Request request) override;
     void beep(int sound) override;
     void waitCursor(std::uint64_t thread, bool on) override;
@@ -183,6 +184,8 @@ private:
     void listKey(MirrorWindow& window, MirrorControl& list, int key);
     void moveRadio(MirrorWindow& window, MirrorControl& radio, bool forward);
     void pressDefaultButton(MirrorWindow& window);
+    // The close box: what was typed into the focused control is handed on first.
+    void closeLocked(MirrorWindow& window);
     void pressLocked(MirrorWindow& window, MirrorControl& control);
     void chooseRowLocked(MirrorWindow& window, MirrorControl& list, int row, int key,
                          int column = 1);

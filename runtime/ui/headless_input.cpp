@@ -372,7 +372,25 @@ void HeadlessBackend::close(WindowId id) {
         if (!window.props.systemMenu) {
             throw DriverError("the window \"" + window.props.caption + "\" has no close box");
         }
-        post(window, eventFor(window, EventKind::CloseWindow, 0));
+        closeLocked(window);
+    }
+    changed();
+}
+
+void HeadlessBackend::closeLocked(MirrorWindow& window) {
+    leave(window, false);
+    post(window, eventFor(window, EventKind::CloseWindow, 0));
+}
+
+void HeadlessBackend::closeAsked(WindowId id, const std::shared_ptr<ThreadEvents>& events) {
+    {
+        const Lock lock(mutex_);
+        const auto found = windows_.find(id);
+        if (found == windows_.end() || found->second.events != events) {
+            Backend::closeAsked(id, events);
+            return;
+        }
+        closeLocked(found->second);
     }
     changed();
 }

@@ -46,6 +46,12 @@ void HeadlessBackend::processKey(MirrorWindow& window, int code, char character)
 
 void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, int code,
                                  char character) {
+    if (code == key::esc) {
+        if (window.props.systemMenu && window.props.kind != WindowKind::Frame) {
+            closeLocked(window);
+        }
+        return;
+    }
     if (code == key::tab || code == key::shiftTab) {
         leave(window, true);
         const int next = treeOf(window).nextTabStop(window.props.focus, code == key::tab);

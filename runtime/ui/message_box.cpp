@@ -22,6 +22,15 @@ constexpr std::array standardButtons{
 
 } // namespace
 
+bool isStandardButton(const MessageButton& button) {
+    for (const auto& standard : standardButtons) {
+        if (standard.value == button.value && button.label == standard.label) {
+            return true;
+        }
+    }
+    return false;
+}
+
 MessageBoxSpec messageBoxSpec(std::string_view text, std::string_view caption, Icon icon,
                               int buttons, int defaultButton) {
     MessageBoxSpec box{std::string(text), std::string(caption), icon, {}, 0};

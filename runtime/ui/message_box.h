@@ -30,6 +30,10 @@ int message(std::string_view text, std::string_view caption = {}, Icon icon = Ic
 int message(std::string_view text, std::string_view caption, Icon icon,
             std::string_view buttonTexts, int defaultButton = 1);
 
+// Whether the button is one of the standard set with its standard label ("&Yes" for yes): a
+// backend may show such a button with its toolkit's own (translated) text.
+bool isStandardButton(const MessageButton& button);
+
 // The box as the backend receives it (exposed for tests of the layout).
 MessageBoxSpec messageBoxSpec(std::string_view text, std::string_view caption, Icon icon,
                               int buttons, int defaultButton);

@@ -1,10 +1,12 @@
 #include "runtime/ui/program_close.h"
 
+#include "runtime/ui/backend.h"
 #include "runtime/ui/thread_events.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,42 +34,50 @@ OpenWindows& openWindows() {
     return instance;
 }
 
-// Asks `window` to close as its close box would.
+// Asks `window` to close as its close box would: through the backend, which first hands on
+// what the user typed into the window and has not yet left. Called with no lock held.
 void askToClose(const OpenWindow& window) {
-    Event event;
-    event.kind = EventKind::CloseWindow;
-    event.window = window.id;
-    window.events->post(std::move(event));
+    currentBackend()->closeAsked(window.id, window.events);
 }
 
 } // namespace
 
 void noteWindowOpened(WindowId window, const std::shared_ptr<ThreadEvents>& events) {
     auto& windows = openWindows();
-    const std::lock_guard lock(windows.mutex);
     const OpenWindow opened{window, events};
-    windows.byThread[events->thread()].push_back(opened);
-    if (windows.closing && events->thread() != windows.closer) {
+    bool ask = false;
+    {
+        const std::lock_guard lock(windows.mutex);
+        windows.byThread[events->thread()].push_back(opened);
+        ask = windows.closing && events->thread() != windows.closer;
+    }
+    if (ask) {
         askToClose(opened);
     }
 }
 
 void noteWindowClosed(WindowId window, rt::ThreadId thread) {
     auto& windows = openWindows();
-    const std::lock_guard lock(windows.mutex);
-    const auto found = windows.byThread.find(thread);
-    if (found == windows.byThread.end()) {
-        return;
+    std::optional<OpenWindow> next;
+    {
+        const std::lock_guard lock(windows.mutex);
+        const auto found = windows.byThread.find(thread);
+        if (found == windows.byThread.end()) {
+            return;
+        }
+        auto& list = found->second;
+        const bool wasNewest = !list.empty() && list.back().id == window;
+        std::erase_if(list, [window](const OpenWindow& open) { return open.id == window; });
+        if (list.empty()) {
+            windows.byThread.erase(found);
+            return;
+        }
+        if (wasNewest && windows.closing && thread != windows.closer) {
+            next = list.back();
+        }
     }
-    auto& list = found->second;
-    const bool wasNewest = !list.empty() && list.back().id == window;
-    std::erase_if(list, [window](const OpenWindow& open) { return open.id == window; });
-    if (list.empty()) {
-        windows.byThread.erase(found);
-        return;
-    }
-    if (wasNewest && windows.closing && thread != windows.closer) {
-        askToClose(list.back());
+    if (next) {
+        askToClose(*next);
     }
 }
 
@@ -89,6 +99,7 @@ void noteCloseRefused(rt::ThreadId thread) {
 bool closeOtherThreadsWindows() {
     auto& windows = openWindows();
     const rt::ThreadId self = rt::currentThreadId();
+    std::vector<OpenWindow> newest;
     {
         const std::lock_guard lock(windows.mutex);
         windows.closing = true;
@@ -96,9 +107,12 @@ bool closeOtherThreadsWindows() {
         windows.refused = false;
         for (const auto& [thread, list] : windows.byThread) {
             if (thread != self && !list.empty()) {
-                askToClose(list.back());
+                newest.push_back(list.back());
             }
         }
+    }
+    for (const OpenWindow& window : newest) {
+        askToClose(window);
     }
     const std::size_t own = rt::isProcedureThread() ? 1 : 0;
     bool refused = false;

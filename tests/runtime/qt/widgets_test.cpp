@@ -1,9 +1,11 @@
 // What only the widgets show: a list's page that fits exactly, its header groups and cell
-// colours; message boxes with the program's icons and button texts; dialogs that leave the
+// colours; message boxes with the program's icons and button texts, the standard buttons in
+// Croatian; dialogs that leave the
 // event loop running; the frame with its bars, wallpaper and child windows.
 
 #include "runtime/core/thread.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_driver.h"
 #include "runtime/qt/request_view.h"
 #include "runtime/qt/window_view.h"
@@ -13,6 +15,7 @@
 #include "runtime/ui/window.h"
 #include "test_windows.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -217,10 +220,31 @@ TEST_F(Widgets, MessageBoxShowsTheProgramsIconTextsAndButtons) {
                                             : QString()};
     });
     EXPECT_EQ(standard.first, QMessageBox::Warning);
-    EXPECT_EQ(standard.second, QStringLiteral("Cancel"));
+    // The toolkit's standard buttons speak Croatian; the program still names them as it does.
+    EXPECT_EQ(standard.second, QStringLiteral("Odustani"));
     p.ui.answerMessage("Cancel");
     p.endAll();
     EXPECT_EQ(answer, button::cancel);
+
+    p.start([&] {
+        answer = message("Odustati?", "Odustajanje", Icon::Question, button::yes + button::no,
+                         button::no);
+    });
+    p.idle();
+    const auto question = onGui([](GuiHost& host) {
+        const auto* shown = qobject_cast<QMessageBox*>(host.requestsInOrder().at(0)->widget());
+        QStringList buttons;
+        for (const auto* button : shown->buttons()) {
+            buttons << button->text();
+        }
+        buttons.sort();
+        return std::pair{buttons, shown->defaultButton()->text()};
+    });
+    EXPECT_EQ(question.first, (QStringList{QStringLiteral("&Da"), QStringLiteral("&Ne")}));
+    EXPECT_EQ(question.second, QStringLiteral("&Ne"));
+    p.ui.answerMessage("Da");
+    p.endAll();
+    EXPECT_EQ(answer, button::yes);
 }
 
 // A window whose button counts its presses: it stays usable while another thread waits.
@@ -341,6 +365,83 @@ TEST_F(Widgets, ModalWindowOfAThreadBlocksOnlyThatThreadsWindows) {
     p.ui.press(owner, p.ui.findPressable(owner, "Kraj"));
     p.ui.press(counter, p.ui.findPressable(counter, "Kraj"));
     p.endAll();
+}
+
+// A child window of the frame that calls a window of its own and waits for it.
+void callingChild(std::atomic<int>& calls) {
+    Window w("Vlasnik", {0, 0, 120, 40}, WindowKind::MdiChild);
+    auto& open = w.button("&Obrazac").at(4, 4, 50, 14);
+    auto& done = w.button("&Kraj").at(60, 4, 50, 14);
+    while (auto event = w.nextEvent()) {
+        if (event->kind == EventKind::Accepted && event->control == open.id()) {
+            ++calls;
+            Window form("Obrazac", {0, 0, 80, 40});
+            auto& ok = form.button("&U redu").at(4, 4, 40, 14);
+            while (auto inner = form.nextEvent()) {
+                if (inner->kind == EventKind::Accepted && inner->control == ok.id()) {
+                    break;
+                }
+            }
+        } else if (event->kind == EventKind::Accepted && event->control == done.id()) {
+            break;
+        }
+    }
+}
+
+TEST_F(Widgets, AWindowThatAnotherWaitsForStaysAboveItAndAClickOnTheWaitingOneBringsIt) {
+    std::atomic<int> calls{0};
+    std::atomic<int> presses{0};
+    p.start([&] {
+        Window frame("Okvir", {0, 0, 400, 260}, WindowKind::Frame);
+        auto& quit = frame.item("&Kraj");
+        frame.open();
+        rt::startThread([&] { callingChild(calls); }, 0);
+        while (auto event = frame.nextEvent()) {
+            if (event->kind == EventKind::Accepted && event->control == quit.id()) {
+                break;
+            }
+        }
+    });
+    const auto frame = p.window("Okvir");
+    const auto child = p.window("Vlasnik");
+    p.start([&] { counterWindow(presses); });
+    const auto alone = p.window("Brojilo");
+    p.ui.press(child, p.ui.findPressable(child, "Obrazac"));
+    const auto form = p.window("Obrazac");
+    // The window that the frame's child waits for is a dialog of the frame (the window
+    // manager keeps it above); so is a window of its own that waits for nothing.
+    const auto kinds = onGui([&](GuiHost& host) {
+        QWidget* main = host.window(frame)->root()->window();
+        QWidget* shown = host.window(form)->root();
+        QWidget* other = host.window(alone)->root();
+        return std::tuple{shown->windowType(), shown->parentWidget() == main, other->windowType(),
+                          other->parentWidget() == main};
+    });
+    EXPECT_EQ(std::get<0>(kinds), Qt::Dialog);
+    EXPECT_TRUE(std::get<1>(kinds));
+    EXPECT_EQ(std::get<2>(kinds), Qt::Dialog);
+    EXPECT_TRUE(std::get<3>(kinds));
+
+    // A click on the waiting window brings the form to the front with the keyboard.
+    const int blockedButton = p.ui.findPressable(child, "Kraj");
+    onGui([&](GuiHost& host) {
+        host.window(alone)->activate();
+        rt::qt::person::clickMiddle(host.window(child)->control(blockedButton)->widget());
+    });
+    const bool formActive = p.ui.waitUntil(
+        [&] {
+            return onGui([&](GuiHost& host) {
+                return QApplication::activeWindow() == host.window(form)->root()->window();
+            });
+        },
+        testsupport::patience);
+    EXPECT_TRUE(formActive);
+    p.ui.press(form, p.ui.findPressable(form, "U redu"));
+    p.ui.press(child, p.ui.findPressable(child, "Kraj"));
+    p.ui.press(alone, p.ui.findPressable(alone, "Kraj"));
+    p.ui.press(frame, p.ui.findPressable(frame, "Kraj"));
+    p.endAll();
+    EXPECT_EQ(calls, 1); // the click on the waiting window pressed nothing there
 }
 
 TEST_F(Widgets, FrameWithMenuBarToolbarStatusBarAndChildWindows) {

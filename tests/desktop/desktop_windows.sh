@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# desktop_windows.sh SCREEN_PROBE SHOT_FOLDER
+#
+# The donor register under a window manager (openbox on an X server of its own), driven with
+# the mouse and keys as a person drives it: a form opened from a list stays above the frame
+# when the frame is clicked and takes the next keys; Esc cancels a form and closes a list;
+# text typed into a form and not yet left makes its close box and the frame's close box ask
+# first, in Croatian ("Da"/"Ne"), and "Ne" keeps the form, in front and with the keyboard.
+# Needs the private server's environment (.local/db/env.sh).
+set -euo pipefail
+probe=${1:?screen_probe}
+shots=${2:?folder for screenshots}
+name=desktop-windows
+# shellcheck source=tests/desktop/desktop_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+
+start_display
+start_window_manager
+start_program
+
+frame=VUZ\ Solvara
+form=Promjena
+question=Odustajanje
+highlight=308cc6    # the chosen row of a list
+active_title=2f89c2 # the title bar of the active window inside the frame
+
+# What the frame shows at a rectangle measured from its top left corner.
+frame_shows() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$frame")"
+    screen_shows $((X + $1)) $((Y + $2)) "$3" "$4" "$5" "$6"
+}
+click_in_frame() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$frame")"
+    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" --delay 80 1
+}
+# The window manager's stacking order, bottom first, as decimal window numbers.
+stacking() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*#//; s/,/ /g'); do
+        printf '%d\n' "$id"
+    done
+}
+# The window manager keeps the first window above the second.
+above() {
+    local upper=$1 lower=$2 seen_lower=0 id
+    for id in $(stacking); do
+        [ "$id" = "$lower" ] && seen_lower=1
+        [ "$id" = "$upper" ] && [ "$seen_lower" = 1 ] && return 0
+    done
+    return 1
+}
+form_in_front() {
+    above "$(window_like "$form")" "$(window_like "$frame")" && focused_like "$form"
+}
+close_box() { python3 "$here/close_window.py" "$1"; }
+open_form() {
+    click_in_frame 198 "$row3" 2
+    wait_until "the form of the row" shown_like "$form"
+    wait_until "the form in front with the keyboard" form_in_front
+}
+
+login=Ulaz\ u\ program
+wait_until "the login window" shown "$login"
+give_keyboard "$login"
+click_in "$login" 272 118 # into the user name
+typed a
+keys Tab
+typed a
+xdotool key --delay 0 Return Return
+wait_until "the login to close" gone "$login"
+wait_until "the frame" shown_like "$frame"
+
+# The donor cards open after every login, a window inside the frame that has the keyboard:
+# Esc closes it as its close box would.
+frame_shows 300 60 20 18 has "$active_title"
+keys Escape
+frame_shows 300 60 20 18 lacks "$active_title"
+
+# The award categories (toolbar "Kateg."), then the form of the third row.
+click_in_frame 775 37
+frame_shows 13 137 760 10 has "$highlight"
+row3=177
+open_form
+grab form
+
+# A click on the frame's empty area: the form stays above it and takes the next key, Esc,
+# which cancels it (nothing was changed: nothing is asked).
+click_in_frame 1000 500
+wait_until "the form still in front with the keyboard" form_in_front
+grab frame-clicked
+keys Escape
+wait_until "the form to close on Esc" gone_like "$form"
+
+# Text typed and not yet left, then the form's close box: the question comes, in Croatian;
+# "Ne" (Alt+N) keeps the form in front with the keyboard, and the text is still a change:
+# the close box asks again, and "Da" (Alt+D: the Croatian button only) closes the form.
+open_form
+typed 7
+close_box "$(window_like "$form")"
+wait_until "the question of the close box" shown "$question"
+grab question
+keys alt+n
+wait_until "the question to go" gone "$question"
+wait_until "the form in front with the keyboard after Ne" form_in_front
+close_box "$(window_like "$form")"
+wait_until "the question again" shown "$question"
+keys alt+d
+wait_until "the form to close on Da" gone_like "$form"
+
+# The frame's close box while a form holds typed text: the question, not the end of the
+# program; after "Ne" the form is in front with the keyboard, Esc asks once more.
+open_form
+typed 7
+close_box "$(window_like "$frame")"
+wait_until "the question of the frame's close box" shown "$question"
+keys alt+n
+wait_until "the question to go" gone "$question"
+wait_until "the form in front with the keyboard after the frame's close" form_in_front
+grab frame-close-refused
+keys Escape
+wait_until "the question of Esc" shown "$question"
+keys alt+d
+wait_until "the form to close" gone_like "$form"
+
+# The list has the keyboard again: Esc closes it.
+frame_shows 13 120 770 180 has "$highlight"
+keys Escape
+frame_shows 13 120 770 180 lacks "$highlight"
+grab list-closed
+echo "$name: passed"
