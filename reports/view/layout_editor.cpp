@@ -85,7 +85,7 @@ void PODESIPRIKAZ() {
     w.string("Naziv kolone").at(50, 18, 100, 10);
     w.string("Picture").at(152, 18, 60, 10);
     w.string("Pozicija(L/R/C)").at(214, 18, 40, 10);
-    w.string("Suma").at(256, 18, 20, 10);
+    w.string("Suma").at(264, 18, 20, 10);
     for (int k = 0; k < shownColumns; ++k) {
         const std::string n = std::to_string(k + 1);
         const int y = 30 + k * 12;
@@ -105,7 +105,7 @@ void PODESIPRIKAZ() {
         w.check({}, "?QXI:COLSUM_" + n)
             .use(bind(QXISPIS->COLSUM[k], "QXI:COLSUM_" + n))
             .setValues("1", " ")
-            .at(258, y, 12, 10);
+            .at(266, y, 12, 10);
     }
     const auto row = [&](const char* prompt, const char* picture, const char* equate, int y,
                          auto& variable) -> rt::ui::Control& {
