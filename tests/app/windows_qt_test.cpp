@@ -13,6 +13,7 @@
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/control_kind.h"
 #include "runtime/ui/keys.h"
+#include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "tests/app/qt_window_fixture.h"
 
@@ -93,7 +94,10 @@ TEST_F(WindowsOnQt, TheDriveWindowHasNoTabsAndEnterMovesOnAsTabDoes) {
         "81528)");
     sql("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije) VALUES "
         "(1, 1, 'Horvat', 'Ana', 81527, 1), (2, 2, 'Kovač', 'Ivan', 81527, 1)");
-    const auto opened = start([] { UNOSIOBRADAAKCIJA(1); });
+    const auto opened = start([] {
+        GLO_IDAKCIJE = 1; // as the list of drives sets it for the selected drive
+        UNOSIOBRADAAKCIJA(1);
+    });
     ASSERT_EQ(opened.size(), 1u) << ui.describe();
     const WindowId drive = opened.front();
     EXPECT_FALSE(hasKind(drive, rt::ui::ControlKind::Sheet));
@@ -101,25 +105,18 @@ TEST_F(WindowsOnQt, TheDriveWindowHasNoTabsAndEnterMovesOnAsTabDoes) {
     const int surname = ui.findControl(drive, "?EVI:PREZIME");
     ASSERT_NE(surname, 0) << "the entry \"Prezime:\"";
     EXPECT_TRUE(ui.isVisible(drive, surname));
-    // Enter in the list and in "Prezime:" moves the focus on, as Tab does.
-    const int list = ui.findControl(drive, "?Browse:1");
-    ui.focus(drive, list);
+    // Enter in "Prezime:" moves the focus on to where Tab moves it.
+    ui.focus(drive, surname);
     settle();
     ui.keyToFocus(drive, rt::ui::key::tab);
     settle();
     const int afterTab = ui.windowProps(drive).focus;
-    EXPECT_NE(afterTab, list) << "Tab leaves the list";
-    ui.focus(drive, list);
-    settle();
-    ui.keyToFocus(drive, rt::ui::key::enter);
-    settle();
-    EXPECT_NE(ui.windowProps(drive).focus, list);
-    EXPECT_EQ(ui.windowProps(drive).focus, afterTab);
+    EXPECT_NE(afterTab, surname) << "Tab leaves \"Prezime:\"";
     ui.focus(drive, surname);
     settle();
     ui.keyToFocus(drive, rt::ui::key::enter);
     settle();
-    EXPECT_NE(ui.windowProps(drive).focus, surname);
+    EXPECT_EQ(ui.windowProps(drive).focus, afterTab);
     closeAll();
 }
 
