@@ -131,6 +131,7 @@ FormConfig labelForm() {
         .fields = {{.prompt = "Polje 1:", .field = "ETI:S1", .picture = "@s50", .width = 200},
                    {.prompt = "Polje 2:", .field = "ETI:S2", .picture = "@s50", .width = 200},
                    {.prompt = "polje 3:", .field = "ETI:S3", .picture = "@s50", .width = 200}},
+        .places = {{.field = "ETI:S1", .x = 6, .y = 24}}, // under the donor's line
         .reservation = Reservation::OnSave,
         .windowRect = {0, 0, 290, 110},
         .saveText = "Potvrda",

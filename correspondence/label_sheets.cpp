@@ -207,8 +207,9 @@ FormConfig labelSheetForm() {
                 const int y = 138;
                 w.string("Visina").at(46, y, 40, 10);
                 w.string(cp("Širina")).at(92, y, 40, 10);
-                w.string("X - koordinata").at(138, y, 46, 10);
-                w.string("Y - koordinata").at(184, y, 46, 10);
+                // Two lines each: on one line they would run into each other.
+                w.string("X - koordinata").at(138, y - 5, 44, 16);
+                w.string("Y - koordinata").at(184, y - 5, 44, 16);
                 w.string(cp("Veličina")).at(230, y, 30, 10);
                 w.string("Font").at(262, y, 40, 10);
             },

@@ -62,6 +62,14 @@ rt::ui::ListColumn column(std::string header, int width, rt::ui::Align align = {
     return c;
 }
 
+// The lines about the donor whose rows are listed (blank when the queue holds none).
+void showChosenDonor(rt::ui::Window& w, const RegisterControls& controls) {
+    const bool any = !controls.queue.empty();
+    w.control(controls.summary).setText(any ? donorSummary(controls.queue.buffer()) : "");
+    w.control(controls.organisationLine)
+        .setText(any ? donorOrganisation(controls.queue.buffer()) : "");
+}
+
 // Shows the donors of the queue and takes its first as the donor whose rows are listed.
 void showDonors(Browse& browse, RegisterControls& controls) {
     auto& list = browse.window().control(controls.donors);
@@ -70,6 +78,7 @@ void showDonors(Browse& browse, RegisterControls& controls) {
         list.setSelected(1);
     }
     list.refreshRows();
+    showChosenDonor(browse.window(), controls);
     browse.forceRefresh();
 }
 
@@ -206,7 +215,10 @@ pattern::BrowseConfig awardsRegister() {
     c.orders = {byCategory};
     c.headerSort = true;
     c.printSection = "Priznanja";
-    c.windowRect = {0, 0, 600, 320}; // fits the frame at 1280x800, the tab strip below
+    // One order without a tab; the controls keep their size and place when it is resized.
+    c.tabs = false;
+    c.fixedLayout = true;
+    c.windowRect = {0, 0, 600, 300}; // fits the frame at 1280x800
     c.listRect = {4, 166, 592, 110};
     c.bindView = [controls](Browse&, rt::data::View& view) {
         view.bind("QDA:Id", controls->queue.buffer().ID);
@@ -286,6 +298,7 @@ pattern::BrowseConfig awardsRegister() {
             controls->queue.get(1);
             donors.setSelected(1);
         }
+        showChosenDonor(w, *controls);
     };
     c.takeEvent = [controls](Browse& browse, const Event& e) {
         if (e.control == controls->donors) {
@@ -294,10 +307,7 @@ pattern::BrowseConfig awardsRegister() {
                     static_cast<std::size_t>(browse.window().control(e.control).selected());
                 if (row >= 1 && row <= controls->queue.records()) {
                     controls->queue.get(row);
-                    auto& w = browse.window();
-                    w.control(controls->summary).setText(donorSummary(controls->queue.buffer()));
-                    w.control(controls->organisationLine)
-                        .setText(donorOrganisation(controls->queue.buffer()));
+                    showChosenDonor(browse.window(), *controls);
                 }
                 browse.forceRefresh();
             }

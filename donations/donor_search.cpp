@@ -144,7 +144,7 @@ std::int32_t ODABIRDAVATELJA(std::string_view XTRAZI) {
     for (const Column& c :
          {Column{"ID", 27, Align::Right}, Column{"Prezime", 100, Align::Left},
           Column{"Ime", 50, Align::Left}, Column{"OIB", 57, Align::Center},
-          Column{"Spol", 14, Align::Center}, Column{"Rođenje", 40, Align::Right},
+          Column{"Spol", 14, Align::Center}, Column{"Rođenje", 46, Align::Right},
           Column{"Mjesto", 95, Align::Left}, Column{"Adresa", 111, Align::Left},
           Column{"Krvna grupa", 43, Align::Center}, Column{"ID organizacije", 40, Align::Right},
           Column{"Naziv organizacije", 400, Align::Left}}) {

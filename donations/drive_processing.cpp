@@ -203,7 +203,10 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
     c.headerSort = true;
     c.ownWindow = true;
     c.viewButton = false;
-    c.windowRect = {0, 0, 560, 250};
+    // One order without a tab: "Prezime:" stands under the list. Enter moves on as Tab does.
+    c.tabs = false;
+    c.enterByTab = true;
+    c.windowRect = {0, 0, 560, 204};
     c.listRect = {4, 34, 552, 130};
     c.bindView = [state](Browse&, rt::data::View& view) {
         view.bind("Glo:IdAkcije", state->drive);

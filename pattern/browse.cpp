@@ -170,28 +170,33 @@ void Browse::buildWindow() {
     }
 
     const int sheetTop = buttonsTop + buttonHeight + 4;
-    const int sheetHeight = std::max(20, config_.windowRect.height - sheetTop - 2);
-    auto& sheet = w.sheet("?CurrentTab").at(listRect.x, sheetTop, listRect.width, sheetHeight);
-    sheetId_ = sheet.id();
-    for (std::size_t i = 0; i < config_.orders.size(); ++i) {
-        const BrowseOrder& o = config_.orders[i];
-        const int tab = w.tab(o.tab, sheetId_).id();
+    // Without tabs the one order's locator entry stands under the list by itself.
+    const int entryTop = config_.tabs ? sheetTop + 14 : sheetTop;
+    if (config_.tabs) {
+        const int sheetHeight = std::max(20, config_.windowRect.height - sheetTop - 2);
+        sheetId_ =
+            w.sheet("?CurrentTab").at(listRect.x, sheetTop, listRect.width, sheetHeight).id();
+    }
+    for (const BrowseOrder& o : config_.orders) {
+        const int tab = config_.tabs ? w.tab(o.tab, sheetId_).id() : 0;
         tabs_[o.number] = tab;
         if (o.locatorEntry) {
             const LocatorEntry& e = *o.locatorEntry;
-            w.prompt(e.prompt, tab).at(listRect.x + 4, sheetTop + 16, e.promptWidth, 10);
+            w.prompt(e.prompt, tab).at(listRect.x + 4, entryTop + 2, e.promptWidth, 10);
             // What is typed there is located when it is accepted; the key field of the record
             // buffer takes it only then.
             auto& entry = w.entry(o.locatorEntry->picture, "?" + o.locatorField, tab)
-                              .at(listRect.x + 8 + e.promptWidth, sheetTop + 14, e.width, 12);
+                              .at(listRect.x + 8 + e.promptWidth, entryTop, e.width, 12);
             locatorEntries_[entry.id()] = o.number;
         }
     }
-    sheet.setChoice(1);
+    if (sheetId_ != 0) {
+        w.control(sheetId_).setChoice(1);
+    }
     if (config_.addControls) {
         config_.addControls(*this, w);
     }
-    w.setProportional(true);
+    w.setProportional(!config_.fixedLayout);
 }
 
 void Browse::alertListKeys() {
@@ -267,7 +272,7 @@ void Browse::handle(const rt::ui::Event& e) {
         }
         return;
     }
-    if (e.control == sheetId_ &&
+    if (sheetId_ != 0 && e.control == sheetId_ &&
         (e.kind == EventKind::NewSelection || e.kind == EventKind::Accepted)) {
         refreshWindow();
         return;

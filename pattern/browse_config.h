@@ -144,6 +144,13 @@ struct BrowseConfig {
     // list that another window opens on its thread and waits for).
     bool ownWindow = false;
 
+    // A tab per order under the list. Without tabs the window has one order, and its
+    // locator entry, if any, stands under the list by itself.
+    bool tabs = true;
+    // The controls keep their size and place when the window is resized; otherwise they
+    // keep their proportions to the window.
+    bool fixedLayout = false;
+
     rt::ui::Rect windowRect{0, 0, 460, 196};
     rt::ui::Rect listRect{4, 20, 452, 110}; // 10 rows
 

@@ -28,7 +28,7 @@ const BrowseOrder& Browse::order() const {
 }
 
 int Browse::orderNumberOfTab() const {
-    if (config_.orders.size() == 1) {
+    if (config_.orders.size() == 1 || sheetId_ == 0) {
         return config_.orders.front().number;
     }
     const int choice = window_->control(sheetId_).choice();

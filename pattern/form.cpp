@@ -30,6 +30,8 @@ constexpr int ditto = key::ctrl + 'H';
 
 constexpr int promptWidth = 86;
 constexpr int rowHeight = 16;
+// The top line of an option's frame, where its caption stands above the radios.
+constexpr int optionCaptionHeight = 8;
 
 } // namespace
 
@@ -155,22 +157,26 @@ void Form::buildWindow() {
             labelWidth = place->promptWidth > 0 ? place->promptWidth : promptWidth;
         }
         if (f.kind == FormFieldKind::Option) {
-            // Placed by the form: the radios side by side; else one under the other.
+            // A frame with the caption on its top line and the radios under the caption:
+            // side by side in one row when the form places the field, else one under the
+            // other. The frame holds every radio.
             const bool across = placed;
-            const int lines =
-                across ? 1 : static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            const int height = across ? rowHeight + 10 : rowHeight * lines;
-            auto& option = w.option(f.prompt).at(x, y, labelWidth + f.width, height + 4);
+            const int count = static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
+            const int radioWidth = across ? 40 : std::max(40, f.width);
+            const int radiosWidth = across ? count * 44 - 4 : radioWidth;
+            const int boxWidth = std::max(labelWidth + f.width, labelWidth + radiosWidth + 2);
+            const int boxHeight = optionCaptionHeight + (across ? 12 : rowHeight * count);
+            auto& option = w.option(f.prompt).at(x, y, boxWidth, boxHeight);
             option.use(fieldBinding(decl.fields[index], record));
             fieldOfControl_[option.id()] = index;
             int radioX = x + labelWidth - 2;
-            int radioY = across ? y + 11 : y + 2;
+            int radioY = y + optionCaptionHeight;
             bool first = true;
             for (std::size_t c = 0; c < f.choices.size(); ++c) {
                 const std::string& choice = f.choices[c];
                 const std::string& text = c < f.choiceTexts.size() ? f.choiceTexts[c] : choice;
                 auto& radio = w.radio(text, option.id(), choice)
-                                  .at(radioX, radioY, across ? 40 : std::max(40, f.width), 12);
+                                  .at(radioX, radioY, radioWidth, across ? 10 : 12);
                 fieldOfControl_[radio.id()] = index;
                 if (first) {
                     fieldControls_.push_back(radio.id());
@@ -182,7 +188,7 @@ void Form::buildWindow() {
                     radioY += rowHeight;
                 }
             }
-            y += height + 6;
+            y += boxHeight + 2;
             lowest = std::max(lowest, y);
             continue;
         }
@@ -219,6 +225,10 @@ void Form::buildWindow() {
         lowest = std::max(lowest, y);
     }
     const int buttonsY = std::max(lowest + 6, config_.windowRect.height - 20);
+    // The window grows to hold the buttons under its longest column of fields.
+    if (buttonsY + 20 > rect.height) {
+        w.setRect({rect.x, rect.y, rect.width, buttonsY + 20});
+    }
     saveId_ = w.button(config_.saveText, "?OK")
                   .at(config_.windowRect.width - 116, buttonsY, 54, 14)
                   .setStatusText("Potvrda podataka")

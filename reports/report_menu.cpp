@@ -113,8 +113,9 @@ private:
                        int x, int y);
     Control& numberField(int parent, const char* prompt, std::int32_t& value, const char* picture,
                          int x, int y);
-    void lookupField(int parent, const char* prompt, Lookup lookup, const char* picture, int x,
-                     int y, const char* equate = "");
+    // The number's entry, its "..." and the name it finds; the name's control.
+    Control& lookupField(int parent, const char* prompt, Lookup lookup, const char* picture, int x,
+                         int y, const char* equate = "");
     void counts(int parent, int y);
     void settlementRange(int tab, int parent, int y, const char* from, const char* to);
     void organisationRange(int tab, int parent, int y, const char* from, const char* to);
@@ -173,8 +174,8 @@ Control& ReportMenu::numberField(int parent, const char* prompt, std::int32_t& v
         .at(x + 82, y, 40, 10);
 }
 
-void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, const char* picture,
-                             int x, int y, const char* equate) {
+Control& ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, const char* picture,
+                                 int x, int y, const char* equate) {
     lookup.entry = numberField(parent, prompt, *lookup.value, picture, x, y).id();
     if (*equate != '\0') {
         window_.control(lookup.entry).setEquate(equate);
@@ -182,7 +183,7 @@ void ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, cons
     lookup.button = window_.button("...", {}, parent).at(x + 124, y, 12, 10).id();
     lookups_.push_back(std::move(lookup));
     Lookup& kept = lookups_.back();
-    window_.string({}, parent)
+    return window_.string({}, parent)
         .use(rt::ui::bind(kept.shown, std::string(kept.window.name) + ":NAZIV"))
         .at(x + 138, y, 90, 10);
 }
@@ -387,7 +388,9 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .at(4, 152, 220, 10);
         break;
     case 14:
-        lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20, "?LOC:AKCIJA:14");
+        // The drive's name on a line of its own, as wide as the tab: names are long.
+        lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20, "?LOC:AKCIJA:14")
+            .at(4, 32, 228, 10);
         lookupField(t, "Vrsta koordinata:",
                     {&c_.KORDINATEDOPISNICE, shell::WindowName{"KORDINATEISPISADOPISNICE"},
                      [](std::int32_t v) {
@@ -397,11 +400,11 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
                      },
                      [] { return KORDINATEDOPISNICA->ID; },
                      [] { return KORDINATEDOPISNICA->OPIS.clipped(); }},
-                    "@n3", 4, 34);
+                    "@n3", 4, 46);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
-            .at(4, 52, 220, 10);
-        window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 66, 110, 14);
+            .at(4, 64, 220, 10);
+        window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 78, 110, 14);
         break;
     case 15:
         dateField(t, "Od datuma:", GLO_ODDATUMA, "@d06.", 4, 20);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace shell {
 
@@ -34,6 +35,17 @@ WindowProcedure findWindow(std::string_view name) {
     const std::lock_guard lock(c.mutex);
     const auto found = c.procedures.find(name);
     return found == c.procedures.end() ? WindowProcedure() : found->second;
+}
+
+std::vector<std::string> registeredWindows() {
+    Catalog& c = catalog();
+    const std::lock_guard lock(c.mutex);
+    std::vector<std::string> names;
+    names.reserve(c.procedures.size());
+    for (const auto& [name, procedure] : c.procedures) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 std::string windowNotAvailableText(std::string_view name) {

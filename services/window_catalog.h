@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -22,6 +23,9 @@ void registerWindow(std::string name, WindowProcedure procedure);
 
 // The procedure registered under `name`; an empty function when none is.
 WindowProcedure findWindow(std::string_view name);
+
+// The names of every registered window and procedure, in alphabetical order.
+std::vector<std::string> registeredWindows();
 
 // Starts the window `name` on a new thread with the stack size given (the caller does not
 // wait). A window that is not built yet shows a message saying so, on the caller's thread.

@@ -22,6 +22,7 @@
 #include "services/office/window_ole_host.h"
 #include "services/table_use.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace reports {
@@ -36,6 +37,8 @@ constexpr int sortButtons = 12;
 constexpr int foldedHeight = 42;
 constexpr int fullWidth = 292;
 constexpr int fullHeight = 330;
+constexpr int listTop = 32;     // under the toolbar and the row of sort buttons
+constexpr int countHeight = 14; // the line "Broj slogova:" under the list
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
@@ -76,6 +79,7 @@ private:
     void saveLayoutAndEdit();
     void choosePrinter();
     void fold();
+    void fitToWindow();
     std::vector<QxlistRow> listRows() const;
     rt::ui::ListRow shownRow(const QxlistRow& row) const;
     Control& list() { return window_.control(list_); }
@@ -99,6 +103,7 @@ private:
     int print_ = 0, direct_ = 0, spreadsheet_ = 0, document_ = 0, printer_ = 0, help_ = 0;
     int settings_ = 0, close_ = 0, fold_ = 0, list_ = 0, excelOle_ = 0, wordOle_ = 0;
     int sortFirst_ = 0;
+    int countPrompt_ = 0, countValue_ = 0;
 };
 
 void DataView::declare() {
@@ -134,12 +139,13 @@ void DataView::declare() {
         .use(rt::ui::bind(plus_, "L:PLUS"))
         .setValues("1", "0")
         .at(210, 19, 26, 10);
-    w.prompt("Broj slogova:").at(2, 316, 50, 10);
-    w.string({})
-        .setPicture("@n6")
-        .setEquate("?L:BROJSLOGOVA")
-        .use(rt::ui::bind(count_, "L:BROJSLOGOVA"))
-        .at(54, 316, 40, 10);
+    countPrompt_ = w.prompt("Broj slogova:").at(2, 316, 50, 10).id();
+    countValue_ = w.string({})
+                      .setPicture("@n6")
+                      .setEquate("?L:BROJSLOGOVA")
+                      .use(rt::ui::bind(count_, "L:BROJSLOGOVA"))
+                      .at(54, 316, 40, 10)
+                      .id();
     excelOle_ = w.ole("?SMEXCEL").at(240, 316, 1, 1).hide().id();
     wordOle_ = w.ole("?SMWORD").at(244, 316, 1, 1).hide().id();
 }
@@ -220,7 +226,7 @@ std::vector<rt::ui::ListColumn> columnsOfLayout() {
 }
 
 void DataView::createList() {
-    auto& rows = window_.list("?LIST1").at(2, 32, 288, 282);
+    auto& rows = window_.list("?LIST1").at(2, listTop, fullWidth - 4, fullHeight - listTop - 16);
     rows.setImmediate().setVScroll(true);
     for (auto& column : columnsOfLayout()) {
         rows.addColumn(std::move(column));
@@ -247,6 +253,7 @@ void DataView::open() {
         fill();
     }
     window_.setRect({0, 0, fullWidth, ekran_ == 1 ? fullHeight : foldedHeight});
+    fitToWindow();
     excel_.INIT(&host_, excelOle_, 0, 0, 0);
     word_.INIT(&host_, wordOle_, 0, 0, 0);
     window_.display();
@@ -301,6 +308,17 @@ void DataView::fold() {
     } else {
         window_.setRect({r.x, r.y, r.width, foldedHeight});
     }
+    fitToWindow();
+}
+
+// The list takes the window's width and height under the sort buttons, with "Broj slogova:"
+// under it; the buttons above keep their places. Folded, only the buttons show.
+void DataView::fitToWindow() {
+    const rt::ui::Rect r = window_.rect();
+    const int countTop = std::max(listTop + countHeight, r.height - countHeight);
+    list().setRect({2, listTop, std::max(20, r.width - 4), countTop - listTop - 2});
+    window_.control(countPrompt_).setRect({2, countTop, 50, 10});
+    window_.control(countValue_).setRect({54, countTop, 40, 10});
 }
 
 void DataView::run() {
@@ -318,6 +336,7 @@ void DataView::run() {
             }
         }
         if (event->kind == EventKind::Sized) {
+            fitToWindow();
             if (filled_ && list().items() > 0) {
                 pager_.setPage(static_cast<std::size_t>(list().items()));
                 showPage();

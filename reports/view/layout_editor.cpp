@@ -85,7 +85,7 @@ void PODESIPRIKAZ() {
     w.string("Naziv kolone").at(50, 18, 100, 10);
     w.string("Picture").at(152, 18, 60, 10);
     w.string("Pozicija(L/R/C)").at(214, 18, 40, 10);
-    w.string("Suma").at(256, 18, 20, 10);
+    w.string("Suma").at(265, 18, 19, 10);
     for (int k = 0; k < shownColumns; ++k) {
         const std::string n = std::to_string(k + 1);
         const int y = 30 + k * 12;
@@ -105,12 +105,12 @@ void PODESIPRIKAZ() {
         w.check({}, "?QXI:COLSUM_" + n)
             .use(bind(QXISPIS->COLSUM[k], "QXI:COLSUM_" + n))
             .setValues("1", " ")
-            .at(258, y, 12, 10);
+            .at(266, y, 12, 10);
     }
     const auto row = [&](const char* prompt, const char* picture, const char* equate, int y,
                          auto& variable) -> rt::ui::Control& {
-        w.prompt(cp(prompt)).at(284, y, 84, 10);
-        return w.entry(picture, equate).use(bind(variable, equate + 1)).at(370, y, 94, 10);
+        w.prompt(cp(prompt)).at(284, y, 98, 10);
+        return w.entry(picture, equate).use(bind(variable, equate + 1)).at(384, y, 80, 10);
     };
     const int paper = row("A4/A3", "@s2", "?QXI:PAPIR", 4, QXISPIS->PAPIR).id();
     row("Polje grupe", "@s35", "?QXI:GRUPA", 18, QXISPIS->GRUPA);

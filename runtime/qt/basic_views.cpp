@@ -29,6 +29,9 @@ namespace key = rt::ui::key;
 
 namespace {
 
+// The height of one line of text in vertical dialog units (the font's height is eight).
+constexpr int lineUnits = 8;
+
 bool numericPicture(const std::string& picture) {
     return picture.size() >= 2 && picture[0] == '@' &&
            (picture[1] == 'n' || picture[1] == 'N' || picture[1] == 'e' || picture[1] == 'E');
@@ -84,6 +87,8 @@ protected:
         }
         label.setAlignment(numericPicture(state_.picture) ? Qt::AlignRight | Qt::AlignVCenter
                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+        // A box of two lines or more breaks its text into lines.
+        label.setWordWrap(state_.rect.height >= 2 * lineUnits);
     }
 };
 

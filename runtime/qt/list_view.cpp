@@ -243,6 +243,16 @@ void ListControlView::applyTo(QWidget&, const ControlState& old, bool first) {
     applySelection();
 }
 
+int ListControlView::headerWidth(const QTableView& view, int column) const {
+    const QString text = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty()) {
+        return 0;
+    }
+    const QHeaderView* header = view.horizontalHeader();
+    return header->fontMetrics().horizontalAdvance(text) +
+           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
 void ListControlView::applyColumns(QTableView& view, bool frozenView) {
     const auto& columns = state_.list.columns;
     const int frozen = frozenCount();
@@ -256,7 +266,9 @@ void ListControlView::applyColumns(QTableView& view, bool frozenView) {
             continue;
         }
         if (width > 0) {
-            view.setColumnWidth(column, units.toPixelsX(width));
+            // A header that this font draws wider than the design allows widens its column.
+            view.setColumnWidth(column,
+                                std::max(units.toPixelsX(width), headerWidth(view, column)));
         } else {
             view.resizeColumnToContents(column);
         }

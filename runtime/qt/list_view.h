@@ -48,6 +48,8 @@ private:
     class Filter;
 
     void applyColumns(QTableView& view, bool frozenView);
+    // The pixels that the column's header needs to show whole (0 for a blank header).
+    int headerWidth(const QTableView& view, int column) const;
     void applySelection();
     bool ownScrollBar() const;
     bool showsHeader() const;

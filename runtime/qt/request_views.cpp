@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -150,6 +152,26 @@ std::unique_ptr<RequestView> makeRequestView(GuiHost& host, rt::ui::Request requ
 
 // --- Message boxes --------------------------------------------------------------------
 
+namespace {
+
+// A box with a short text is narrow, and the window manager then cuts its caption ("Upis
+// …atelja"): the box is made as wide as the caption, with room for the title bar's icon and
+// buttons (about six lines of the font high, side by side).
+void keepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty()) {
+        return;
+    }
+    QFont title = box.font();
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 MessageBoxView::~MessageBoxView() {
     if (!answered()) {
         delete box_.data();
@@ -188,6 +210,7 @@ void MessageBoxView::open(QWidget* parent) {
         escape = qobject_cast<QPushButton*>(box_->buttons().value(0));
     }
     box_->setEscapeButton(escape);
+    keepCaptionWhole(*box_);
     QObject::connect(box_, &QMessageBox::buttonClicked, box_, [this](QAbstractButton* button) {
         Answer chosen;
         chosen.choice = button->property(valueProperty).toInt();

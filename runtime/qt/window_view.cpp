@@ -1,5 +1,6 @@
 #include "runtime/qt/window_view.h"
 
+#include "runtime/qt/caption_width.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/qt_color.h"
@@ -62,6 +63,22 @@ Qt::WindowFlags subWindowFlags(const rt::ui::WindowProps& props) {
         }
     }
     return flags;
+}
+
+// The controls whose width follows a caption wider than the design: prompts, fixed texts,
+// buttons, check boxes and radios (not a string that shows a variable's value).
+bool widensToCaption(const rt::ui::ControlState& state) {
+    switch (state.kind) {
+    case ControlKind::Prompt:
+    case ControlKind::Button:
+    case ControlKind::Check:
+    case ControlKind::Radio:
+        return true;
+    case ControlKind::String:
+        return state.useName.empty();
+    default:
+        return false;
+    }
 }
 
 bool onBars(const rt::ui::ControlState& state) {
@@ -351,6 +368,7 @@ void WindowView::applyGeometry() {
         }
         size = QSize(needed.right() + units_.toPixelsX(4), needed.bottom() + units_.toPixelsY(4));
     }
+    const QSize before = appliedClientSize_;
     appliedClientSize_ = size;
     client->design = size;
     client->updateGeometry();
@@ -367,12 +385,16 @@ void WindowView::applyGeometry() {
     }
     // A window of its own: at its position over the frame, or centred over its owner.
     const QRect ownerArea = this->ownerArea();
-    if (rect.x != 0 || rect.y != 0) {
-        container_->move(placeOf(rect));
-    } else {
-        const QSize whole = container_->frameGeometry().size().expandedTo(container_->size());
-        container_->move(ownerArea.center() - QPoint(whole.width() / 2, whole.height() / 2));
+    const QSize whole = container_->frameGeometry().size().expandedTo(container_->size());
+    QPoint place = rect.x != 0 || rect.y != 0
+                       ? placeOf(rect)
+                       : ownerArea.center() - QPoint(whole.width() / 2, whole.height() / 2);
+    // A window that the program makes larger stays within the screen: it moves up or left
+    // as far as it would pass the available area's bottom or right edge.
+    if (before.isValid() && (size.width() > before.width() || size.height() > before.height())) {
+        place = withinScreen(place, whole);
     }
+    container_->move(place);
     if (props_.maximized) {
         container_->setWindowState(container_->windowState() | Qt::WindowMaximized);
     }
@@ -386,6 +408,19 @@ QRect WindowView::ownerArea() const {
            : QGuiApplication::primaryScreen() != nullptr
                ? QGuiApplication::primaryScreen()->availableGeometry()
                : QRect(0, 0, 1024, 768);
+}
+
+QPoint WindowView::withinScreen(QPoint place, QSize whole) const {
+    const QScreen* screen = container_ && container_->screen() != nullptr
+                                ? container_->screen()
+                                : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return place;
+    }
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(place.x(), area.right() + 1 - whole.width()));
+    const int y = std::max(area.top(), std::min(place.y(), area.bottom() + 1 - whole.height()));
+    return {x, y};
 }
 
 QPoint WindowView::placeOf(rt::ui::Rect rect) const {
@@ -530,7 +565,8 @@ void WindowView::changeControls(std::vector<rt::ui::ControlState> controls) {
             continue;
         }
         ControlView& view = *found->second;
-        const bool moved = view.state().rect != state.rect || view.state().font != state.font;
+        const bool moved = view.state().rect != state.rect || view.state().font != state.font ||
+                           (widensToCaption(state) && view.state().text != state.text);
         view.update(state);
         if (moved) {
             placeControl(view);
@@ -604,6 +640,11 @@ void WindowView::placeControl(ControlView& view) {
             }
         }
         geometry.moveTopLeft(QPoint(units_.toPixelsX(4), bottom + units_.toPixelsY(2)));
+    }
+    // The sizes are designed for one font: a caption that this font draws wider than the
+    // design allows widens its control to the right, so that it shows whole.
+    if (widensToCaption(view.state())) {
+        geometry.setWidth(std::max(geometry.width(), captionWidth(*widget)));
     }
     widget->setGeometry(geometry);
     view.placed();

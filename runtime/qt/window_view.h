@@ -119,6 +119,9 @@ private:
     QRect ownerArea() const;
     // Where the window's top left corner stands for a position in units.
     QPoint placeOf(rt::ui::Rect rect) const;
+    // The place nearest to `place` at which a window of this size lies within the screen's
+    // available area (at its top-left corner when it is larger).
+    QPoint withinScreen(QPoint place, QSize whole) const;
     void moved(); // reports a move of the shown window
 
     void applyStatus();

@@ -1,0 +1,264 @@
+#include "runtime/qt/layout_faults.h"
+
+#include "runtime/qt/caption_width.h"
+#include "runtime/qt/control_view.h"
+#include "runtime/qt/qt_text.h"
+#include "runtime/qt/window_view.h"
+#include "runtime/ui/control_tree.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <map>
+
+namespace rt::qt {
+
+namespace {
+
+using rt::ui::ControlKind;
+
+// Groups may meet at their borders: rounding puts a pixel or two in common.
+constexpr int touching = 2;
+
+std::string nameOf(const ControlView& view) {
+    const auto& state = view.state();
+    std::string name = state.equate.empty() ? "#" + std::to_string(state.id) : state.equate;
+    if (!state.text.empty()) {
+        name += " \"" + toQt(state.text).left(40).toStdString() + "\"";
+    }
+    return name;
+}
+
+std::string pixels(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+bool shows(const QWidget* widget, const QWidget* client) {
+    return widget != nullptr && widget->isVisibleTo(client) && widget->width() > 0 &&
+           widget->height() > 0;
+}
+
+bool frames(ControlKind kind) {
+    return kind == ControlKind::Option || kind == ControlKind::Group;
+}
+
+// A text of one line in a label (a prompt or a shown string) that its box cuts.
+void checkLabel(const QLabel& label, const std::string& name, std::vector<std::string>& faults) {
+    if (label.text().isEmpty() || label.wordWrap() || label.text().contains(u'\n')) {
+        return;
+    }
+    const int needed = captionWidth(label);
+    if (needed > label.width()) {
+        faults.push_back(name + ": the text needs " + std::to_string(needed) + " px, the box is " +
+                         std::to_string(label.width()));
+    }
+    if (label.fontMetrics().height() > label.height()) {
+        faults.push_back(name + ": the text is " + std::to_string(label.fontMetrics().height()) +
+                         " px high, the box " + std::to_string(label.height()));
+    }
+}
+
+void checkCaption(const QWidget& widget, const std::string& name,
+                  std::vector<std::string>& faults) {
+    const int needed = captionWidth(widget);
+    if (needed > widget.width()) {
+        faults.push_back(name + ": the caption needs " + std::to_string(needed) +
+                         " px, the box is " + std::to_string(widget.width()));
+    }
+}
+
+void checkGroupTitle(const QGroupBox& box, const std::string& name,
+                     std::vector<std::string>& faults) {
+    if (box.title().isEmpty()) {
+        return;
+    }
+    const int needed =
+        box.fontMetrics().horizontalAdvance(box.title()) + box.fontMetrics().averageCharWidth() * 2;
+    if (needed > box.width()) {
+        faults.push_back(name + ": the title needs " + std::to_string(needed) + " px, the box is " +
+                         std::to_string(box.width()));
+    }
+}
+
+void checkTabs(const QWidget& sheet, const std::string& name, std::vector<std::string>& faults) {
+    for (const QTabBar* bar : sheet.findChildren<QTabBar*>()) {
+        const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) {
+                continue;
+            }
+            QString text = bar->tabText(i);
+            text.remove(u'&');
+            const int needed = bar->fontMetrics().horizontalAdvance(text) + padding / 2;
+            if (needed > bar->tabRect(i).width()) {
+                faults.push_back(name + ": the tab \"" + text.toStdString() + "\" needs " +
+                                 std::to_string(needed) + " px, it is " +
+                                 std::to_string(bar->tabRect(i).width()));
+            }
+        }
+    }
+}
+
+void checkHeaders(const QWidget& list, const std::string& name, std::vector<std::string>& faults) {
+    for (const QTableView* table : list.findChildren<QTableView*>()) {
+        const QHeaderView* header = table->horizontalHeader();
+        if (!table->isVisibleTo(&list) || header == nullptr || header->isHidden() ||
+            table->model() == nullptr) {
+            continue;
+        }
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) <= 0) {
+                continue;
+            }
+            const QString text =
+                table->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) {
+                continue;
+            }
+            const int needed = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+            if (needed > header->sectionSize(column)) {
+                faults.push_back(name + ": the column \"" + text.toStdString() + "\" needs " +
+                                 std::to_string(needed) + " px, it is " +
+                                 std::to_string(header->sectionSize(column)));
+            }
+        }
+        return; // a list's frozen columns repeat its own headers
+    }
+}
+
+} // namespace
+
+std::vector<std::string> layoutFaults(const WindowView& window) {
+    std::vector<std::string> faults;
+    const QWidget* client = window.client();
+    if (client == nullptr) {
+        return faults;
+    }
+    const auto controls = window.controlsInOrder();
+    std::map<int, const ControlView*> byId;
+    for (const ControlView* view : controls) {
+        byId[view->state().id] = view;
+    }
+    const auto parentOf = [&](const ControlView& view) -> const ControlView* {
+        const auto found = byId.find(view.state().parent);
+        return found == byId.end() ? nullptr : found->second;
+    };
+    // Whether `inner` is `outer` or lies in it by the window's tree of controls.
+    const auto within = [&](const ControlView* inner, const ControlView& outer) {
+        for (const ControlView* v = inner; v != nullptr; v = parentOf(*v)) {
+            if (v == &outer) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const ControlView* view : controls) {
+        const QWidget* widget = view->widget();
+        if (!shows(widget, client)) {
+            continue;
+        }
+        const std::string name = nameOf(*view);
+        const QRect place = widget->geometry();
+        if (!client->rect().contains(place)) {
+            faults.push_back(name + " lies outside the window: " + pixels(place) + " in " +
+                             pixels(client->rect()));
+        }
+        // Inside its group, or inside the sheet of its tab.
+        if (const ControlView* parent = parentOf(*view)) {
+            const ControlView* box =
+                parent->state().kind == ControlKind::Tab ? parentOf(*parent) : parent;
+            if (box != nullptr && shows(box->widget(), client) &&
+                !box->widget()->geometry().contains(place)) {
+                faults.push_back(name + " lies outside its group " + nameOf(*box) + ": " +
+                                 pixels(place) + " in " + pixels(box->widget()->geometry()));
+            }
+        }
+        switch (view->state().kind) {
+        case ControlKind::Prompt:
+        case ControlKind::String:
+            if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+                checkLabel(*label, name, faults);
+            }
+            break;
+        case ControlKind::Button:
+        case ControlKind::Check:
+        case ControlKind::Radio:
+            checkCaption(*widget, name, faults);
+            break;
+        case ControlKind::Option:
+        case ControlKind::Group:
+            if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+                checkGroupTitle(*box, name, faults);
+            }
+            break;
+        case ControlKind::Sheet:
+            checkTabs(*widget, name, faults);
+            break;
+        case ControlKind::List:
+            checkHeaders(*widget, name, faults);
+            break;
+        default:
+            break;
+        }
+    }
+    // Two texts drawn one over the other.
+    const auto showsText = [](const ControlView& view) {
+        switch (view.state().kind) {
+        case ControlKind::Prompt:
+        case ControlKind::String:
+        case ControlKind::Button:
+        case ControlKind::Check:
+        case ControlKind::Radio:
+            return !view.state().text.empty();
+        default:
+            return false;
+        }
+    };
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+        if (!showsText(*controls[a]) || !shows(controls[a]->widget(), client)) {
+            continue;
+        }
+        for (std::size_t b = a + 1; b < controls.size(); ++b) {
+            if (!showsText(*controls[b]) || !shows(controls[b]->widget(), client)) {
+                continue;
+            }
+            const QRect first = controls[a]->widget()->geometry();
+            const QRect second = controls[b]->widget()->geometry();
+            const QRect common = first.intersected(second);
+            if (common.width() > touching && common.height() > touching) {
+                faults.push_back(nameOf(*controls[a]) + " and " + nameOf(*controls[b]) +
+                                 " are drawn one over the other: " + pixels(first) + " and " +
+                                 pixels(second));
+            }
+        }
+    }
+    // A group drawn over a control that is not in it (the next row of a form).
+    for (const ControlView* group : controls) {
+        if (!frames(group->state().kind) || !shows(group->widget(), client)) {
+            continue;
+        }
+        const QRect box = group->widget()->geometry();
+        for (const ControlView* other : controls) {
+            if (within(other, *group) || within(group, *other) || !shows(other->widget(), client)) {
+                continue;
+            }
+            const QRect place = other->widget()->geometry();
+            const QRect common = box.intersected(place);
+            if (common.width() > touching && common.height() > touching && !box.contains(place) &&
+                !place.contains(box)) {
+                faults.push_back(nameOf(*group) + " is drawn over " + nameOf(*other) + ": " +
+                                 pixels(box) + " and " + pixels(place));
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace rt::qt
