@@ -159,7 +159,8 @@ void save(Form& form, DonationWindow& state) {
         request = state.request == pattern::insertRecord ? DonationRequest::Insert
                                                          : DonationRequest::Change;
     }
-    if (!checksPass(form, state)) {
+    // A delete checks none of the fields: an old row with a blank sex or no site goes too.
+    if (!deleting(state) && !checksPass(form, state)) {
         return;
     }
     if (!deleting(state)) {
@@ -349,7 +350,9 @@ pattern::FormConfig donationForm(int request) {
                 return true;
             }
             if (e.control == form.saveButton()) {
-                checksPass(form, *state);
+                if (!deleting(*state)) {
+                    checksPass(form, *state);
+                }
                 return true;
             }
             return false;
