@@ -20,6 +20,7 @@
 #include "services/vrati.h"
 
 #include <memory>
+#include <optional>
 
 namespace donations {
 
@@ -44,6 +45,8 @@ struct DonationWindow {
     int searchEntry = 0;
     int searchButton = 0;
     int drivePick = 0;
+    // "Za broj davanja" as proposed from the donor's counts when the donor was taken (insert).
+    std::optional<std::uint16_t> proposedOrdinal;
 };
 
 bool deleting(const DonationWindow& state) {
@@ -52,7 +55,7 @@ bool deleting(const DonationWindow& state) {
 
 // POKUPIDAVATELJA: the donor's data into the row. A donor number without a row leaves the
 // row as it is.
-void copyDonor(const DonationWindow& state) {
+void copyDonor(DonationWindow& state) {
     DAVATELJI.clear();
     DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
     if (EVIDENCIJA->ID_DAVATELJA == 0 || !DAVATELJI.get(DA_PRIMARY)) {
@@ -71,6 +74,7 @@ void copyDonor(const DonationWindow& state) {
     if (state.request == pattern::insertRecord) {
         EVIDENCIJA->BRDAVANJA =
             static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+        state.proposedOrdinal = EVIDENCIJA->BRDAVANJA;
     }
 }
 
@@ -155,7 +159,8 @@ void save(Form& form, DonationWindow& state) {
         request = state.request == pattern::insertRecord ? DonationRequest::Insert
                                                          : DonationRequest::Change;
     }
-    if (!checksPass(form, state)) {
+    // A delete checks none of the fields: an old row with a blank sex or no site goes too.
+    if (!deleting(state) && !checksPass(form, state)) {
         return;
     }
     if (!deleting(state)) {
@@ -164,14 +169,11 @@ void save(Form& form, DonationWindow& state) {
     DonationSaveResult result;
     {
         const rt::ui::WaitCursor wait;
-        result = saveDonation(request, state.opened);
+        result = saveDonation(request, state.opened, state.proposedOrdinal);
     }
     using Kind = DonationSaveResult::Kind;
     switch (result.kind) {
     case Kind::Saved:
-        for (const std::int32_t donor : result.donors) {
-            AZURIRAJDATUMEDAVANJAZABRANE(donor);
-        }
         // The thread's DAVATELJI buffer holds the donor of the donation.
         DAVATELJI.clear();
         DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
@@ -185,6 +187,11 @@ void save(Form& form, DonationWindow& state) {
             EVIDENCIJA.record() = state.opened;
         }
         form.finishWith(pattern::requestCancelled);
+        return;
+    case Kind::AlreadyAtDrive:
+        rt::ui::message(cp("Davatelj je već upisan u evidenciju za odabranu akciju!"), {},
+                        rt::ui::Icon::Exclamation);
+        form.window().select(state.searchEntry);
         return;
     case Kind::KeyClash:
         STANDARDWARNING(24, "evi:KKontrola");
@@ -343,7 +350,9 @@ pattern::FormConfig donationForm(int request) {
                 return true;
             }
             if (e.control == form.saveButton()) {
-                checksPass(form, *state);
+                if (!deleting(*state)) {
+                    checksPass(form, *state);
+                }
                 return true;
             }
             return false;

@@ -10,6 +10,7 @@
 #include "services/donor_counters.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace donations {
 
@@ -160,15 +161,31 @@ std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaR
     return moves;
 }
 
-DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before) {
-    const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
-    return saveDonation(request, before, counterMoves(request, before, row), true);
+namespace {
+
+// What a save does besides the counters and the row.
+struct SaveSteps {
+    bool awards = true;     // the donors' award rows follow their new totals
+    bool formChecks = true; // the donor at the drive once, the proposed ordinal renewed, the dates
+    std::optional<std::uint16_t> proposedOrdinal{};
+};
+
+// Whether the donor has a donation at the drive already, as the transaction sees it; none when
+// the server refused the statement.
+std::optional<bool> donorAtDrive(std::int32_t donor, std::int32_t drive) {
+    if (!QXSELECT.sql("select count(*) from evidencija where id_davatelja=" +
+                      std::to_string(donor) + " and id_akcije=" + std::to_string(drive)) ||
+        !QXSELECT.next()) {
+        return std::nullopt;
+    }
+    return rt::valInteger(rt::trim(QXSELECT->P1.view())) != 0;
 }
 
-DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
-                                std::vector<CounterMove> moves, bool updateAwards) {
-    const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
+DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
+                        std::vector<CounterMove> moves, const SaveSteps& steps) {
+    EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
     // A donor number without a row: its counter is left alone, the row is saved all the same.
+    // Told before the transaction begins, so that no row stays locked while the box is open.
     std::erase_if(moves, [](const CounterMove& m) {
         if (readDonor(m.donor)) {
             return false;
@@ -177,48 +194,74 @@ DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord&
                         std::to_string(m.donor));
         return true;
     });
-    // The totals after the save, as the donors stand now; the award rows follow them.
-    std::vector<std::int32_t> totals;
-    for (const auto& m : moves) {
-        readDonor(m.donor);
-        (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
-        if (belowZero()) {
-            return outcome(Kind::NegativeCount);
-        }
-        totals.push_back(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO);
-    }
 
     rt::data::Transaction transaction(
         {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
     if (!transaction.started()) {
         return outcome(Kind::Failed, errorNow());
     }
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const CounterMove& m = moves[i];
-        // The counter moves in the database itself, so that two workstations entering
-        // donations of the same donor never lose one of the changes.
+    // Every donor that the save reads or writes is locked first: a second workstation saving
+    // for the same donor waits here until this save ends, and then reads the donor's counts
+    // and donations with this save's among them.
+    std::vector<std::int32_t> locked;
+    for (const auto& m : moves) {
+        locked.push_back(m.donor);
+    }
+    if (request == DonationRequest::Insert) {
+        locked.push_back(row.ID_DAVATELJA);
+    }
+    if (!services::lockDonors(locked)) {
+        return outcome(Kind::Failed, errorNow());
+    }
+    if (steps.formChecks && request == DonationRequest::Insert && row.ID_DAVATELJA != 0) {
+        const auto atDrive = donorAtDrive(row.ID_DAVATELJA, row.ID_AKCIJE);
+        if (!atDrive) {
+            return outcome(Kind::Failed, errorNow());
+        }
+        if (*atDrive) {
+            return outcome(Kind::AlreadyAtDrive);
+        }
+        // The ordinal number proposed from the donor's counts when the form took the donor
+        // follows the counts as they stand now; a number that the user typed stays.
+        if (steps.proposedOrdinal && row.BRDAVANJA == *steps.proposedOrdinal &&
+            readDonor(row.ID_DAVATELJA)) {
+            row.BRDAVANJA =
+                static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+        }
+    }
+    for (const CounterMove& m : moves) {
+        // The donor as the transaction sees it, with the saves of other workstations.
+        if (!readDonor(m.donor)) {
+            return outcome(Kind::Failed, errorNow());
+        }
+        (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
+        if (belowZero()) {
+            return outcome(Kind::NegativeCount);
+        }
+        const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
         const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
         if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
                           std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
             return outcome(Kind::Failed, errorNow());
         }
-        if (updateAwards) {
-            if (!AZURIRAJPRIZNANJA(m.donor, m.sex, totals[i])) {
-                return outcome(Kind::Failed, errorNow());
-            }
-        } else if (!readDonor(m.donor)) {
+        if (steps.awards && !AZURIRAJPRIZNANJA(m.donor, m.sex, total)) {
             return outcome(Kind::Failed, errorNow());
-        }
-        // The award update (or the read) left the donor as the transaction now sees it.
-        if (DAVATELJI->ID != m.donor || belowZero()) {
-            return DAVATELJI->ID != m.donor ? outcome(Kind::Failed, errorNow())
-                                            : outcome(Kind::NegativeCount);
         }
     }
     EVIDENCIJA.record() = row;
     DonationSaveResult result = writeRow(request, before);
     if (result.kind != Kind::Saved) {
         return result;
+    }
+    if (steps.formChecks) {
+        // The donors' last-donation and ban dates with the row as now written, in the same
+        // transaction: the answer of the save holds for them too.
+        for (const auto& m : moves) {
+            if (services::writeDonationDates(m.donor) != services::DatesWrite::Done) {
+                return outcome(Kind::Failed, rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
+                                                 std::to_string(m.donor) + ": " + errorNow());
+            }
+        }
     }
     if (!transaction.commit()) {
         return outcome(Kind::Failed, errorNow());
@@ -227,6 +270,21 @@ DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord&
         result.donors.push_back(m.donor);
     }
     return result;
+}
+
+} // namespace
+
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
+                                std::optional<std::uint16_t> proposedOrdinal) {
+    const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
+    return save(request, before, counterMoves(request, before, row),
+                SaveSteps{.awards = true, .formChecks = true, .proposedOrdinal = proposedOrdinal});
+}
+
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
+                                std::vector<CounterMove> moves, bool updateAwards) {
+    return save(request, before, std::move(moves),
+                SaveSteps{.awards = updateAwards, .formChecks = false});
 }
 
 } // namespace donations

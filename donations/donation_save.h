@@ -1,10 +1,11 @@
 #pragma once
 
 // What the confirm button of the donation form does to the tables, once every field and check
-// has passed: in one transaction it moves the counter of every donor whose count the save
-// changes (DA:BROJDAVANJA counts the donations that were not refused), brings that donor's
-// award rows up to date with the new total, and writes, adds or deletes the donation row. Any
-// failure rolls back all of it.
+// has passed: in one transaction, with the rows of the donors concerned locked, it checks that
+// a new donation's donor has none at the drive yet, moves the counter of every donor whose
+// count the save changes (DA:BROJDAVANJA counts the donations that were not refused), brings
+// that donor's award rows up to date with the new total, writes, adds or deletes the donation
+// row, and sets the donor's last-donation and ban dates. Any failure rolls back all of it.
 //
 // The row to write stands in the EVIDENCIJA record buffer; `before` is the row as the form
 // opened it (change, delete). A change may move the donation to another donor: the first
@@ -13,6 +14,7 @@
 #include "services/datamodel_tables.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,11 @@ enum class DonationRequest : std::uint8_t { Insert, Change, Delete };
 struct DonationSaveResult {
     enum class Kind : std::uint8_t {
         Saved,
-        NegativeCount, // a counter would fall below 0: nothing written
-        KeyClash,      // the donor, drive and date of the row are taken: nothing written
-        Changed,       // another workstation changed or deleted the row: nothing written
-        Failed,        // the database refused a write: nothing written
+        NegativeCount,  // a counter would fall below 0: nothing written
+        AlreadyAtDrive, // the donor of a new donation has one at the drive: nothing written
+        KeyClash,       // the donor, drive and date of the row are taken: nothing written
+        Changed,        // another workstation changed or deleted the row: nothing written
+        Failed,         // the database refused a write: nothing written
     } kind = Kind::Failed;
     std::string error;                // Failed: the error code and text
     std::vector<std::int32_t> donors; // Saved: the donors whose counter moved
@@ -51,10 +54,14 @@ std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaR
 // without a row (its counter is left alone and the row is still saved); the other outcomes
 // are the caller's to report. DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA and
 // QXSELECT must be open on the thread.
-DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before);
+// `proposedOrdinal`: the number "Za broj davanja" that the form proposed from the donor's
+// counts; a new row that still carries it takes the counts as the transaction sees them + 1.
+DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
+                                std::optional<std::uint16_t> proposedOrdinal = std::nullopt);
 
-// The same save with the counter moves given by the caller; with `updateAwards` false the
-// donors' award rows are left as they are.
+// The same save with the counter moves given by the caller, without the check of the drive
+// and without the dates; with `updateAwards` false the donors' award rows are left as they
+// are.
 DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
                                 std::vector<CounterMove> moves, bool updateAwards);
 

@@ -123,6 +123,7 @@ void showOutcome(Form* form, const DonationSaveResult& result) {
             cp("Broj davanja je manji od 0.|Molim, provjerite davatelja pa pokušajte ponovno!"));
         return;
     case Kind::KeyClash:
+    case Kind::AlreadyAtDrive: // not checked by this form's save
         STANDARDWARNING(24, "evi:KKontrola");
         break;
     case Kind::Changed:

@@ -31,6 +31,16 @@ std::size_t keyStartingWith(const rt::data::TableDeclaration& decl, std::string_
     throw std::out_of_range("the table " + decl.label + " has no key on " + std::string(field));
 }
 
+// Whether a unique key of the table holds other fields than the number field alone: a row
+// reserved with the caller's values could then collide with a row already stored.
+bool uniqueBesidesNumber(const rt::data::TableDeclaration& decl, std::string_view numberField) {
+    const std::size_t number = decl.fieldIndex(numberField);
+    return std::any_of(decl.keys.begin(), decl.keys.end(), [&](const rt::data::KeyDeclaration& k) {
+        return k.unique && std::any_of(k.components.begin(), k.components.end(),
+                                       [&](const auto& c) { return c.field != number; });
+    });
+}
+
 } // namespace
 
 std::string lowerCaseLabel(const rt::data::TableBase& table) {
@@ -69,6 +79,10 @@ void completeFormConfig(FormConfig& config) {
         config.numberKey = rt::isBlank(config.numberField)
                                ? 0
                                : keyStartingWith(table.declaration(), config.numberField);
+    }
+    if (config.reservation == Reservation::AtOpen && !rt::isBlank(config.numberField) &&
+        uniqueBesidesNumber(table.declaration(), config.numberField)) {
+        config.reservation = Reservation::NumberOnSave;
     }
     IntegrityProcedures& ri = config.integrity;
     if (!ri.snapshot) {

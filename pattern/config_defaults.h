@@ -7,6 +7,8 @@
 // - an order's locator field: the first field of the order's key;
 // - a column's header-click sort field: the column's own field;
 // - a form's number key: the first key that starts with the number field;
+// - a form's reservation: shown at opening and added on save (not a row reserved at
+//   opening) when a unique key of the table holds other fields than the number;
 // - a form's referential-integrity procedures: RISNAP, RIUPDATE and RIDELETE of its table.
 
 #include "pattern/browse_config.h"

@@ -12,7 +12,7 @@
 // (1 completed, 2 cancelled).
 //
 // An insert reserves its row at once with the highest number + 1 (or, in the add-on-save
-// variant, adds it on save); a cancelled insert deletes the reserved row again. A change is
+// variants, adds it on save); a cancelled insert deletes the reserved row again. A change is
 // written through the table's referential-integrity procedures; a delete asks first and
 // runs through them too, without a window. The routines keep the names under which the
 // system knows them (PRIMEFIELDS is primeFields()).
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pattern {
@@ -71,6 +72,10 @@ private:
     void handle(const rt::ui::Event& event);
     void finish();
     bool writeReserved();
+    enum class Added : std::uint8_t { Yes, No, GivenUp };
+    Added addWithProposedNumber();
+    bool numberTaken();
+    std::optional<std::int64_t> highestNumber();
     std::string duplicatedKey();
     void saveInsert();
     void saveChange();
@@ -86,6 +91,7 @@ private:
     RecordImage saved_;               // SAV::<prefix>:RECORD
     bool reserved_ = false;           // a reserved row exists
     std::int64_t reservedNumber_ = 0; // AUTO::SAVE:<number field>
+    std::int64_t proposedNumber_ = 0; // the number shown until the save adds the row
 };
 
 } // namespace pattern

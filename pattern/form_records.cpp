@@ -1,4 +1,5 @@
-// The rows of the form engine: reserving a new row, deleting it again, and saving.
+// The rows of the form engine: reserving a new row (or the number it is to have), deleting it
+// again, and saving.
 
 #include "pattern/form.h"
 #include "pattern/requests.h"
@@ -7,6 +8,8 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/standard_warning.h"
+
+#include <algorithm>
 
 namespace pattern {
 
@@ -28,22 +31,45 @@ void Form::setNumber(std::int64_t value) {
 
 // ---- PRIMEFIELDS and CANCELAUTOINCREMENT ----------------------------------------------------
 
+// The highest number in the table (0 when it is empty); none after a read error, which message
+// 35 has reported.
+std::optional<std::int64_t> Form::highestNumber() {
+    rt::data::TableBase& table = *config_.table;
+    table.set(*config_.numberKey);
+    if (table.previous()) {
+        return number();
+    }
+    if (rt::errorCode() == rt::error::RecordNotAvailable) {
+        return 0;
+    }
+    STANDARDWARNING(35, config_.tableText);
+    return std::nullopt;
+}
+
 bool Form::primeFields() {
     if (config_.reservation == Reservation::OnSave) {
         saved_ = takeImage(*config_.table);
         return true;
     }
     rt::data::TableBase& table = *config_.table;
+    if (config_.reservation == Reservation::NumberOnSave) {
+        const auto highest = highestNumber();
+        if (!highest) {
+            return false;
+        }
+        restoreImage(table, saved_);
+        setNumber(*highest + 1);
+        proposedNumber_ = *highest + 1;
+        saved_ = takeImage(table);
+        return true;
+    }
     while (true) {
         for (int attempt = 1; attempt <= attemptsPerSeries; ++attempt) {
-            std::int64_t highest = 0;
-            table.set(*config_.numberKey);
-            if (table.previous()) {
-                highest = number();
-            } else if (rt::errorCode() != rt::error::RecordNotAvailable) {
-                STANDARDWARNING(35, config_.tableText);
+            const auto read = highestNumber();
+            if (!read) {
                 return false;
             }
+            const std::int64_t highest = *read;
             restoreImage(table, saved_);
             setNumber(highest + 1);
             saved_ = takeImage(table);
@@ -95,13 +121,27 @@ void Form::save() {
 
 void Form::saveInsert() {
     rt::data::TableBase& table = *config_.table;
-    const bool written = config_.reservation == Reservation::AtOpen ? writeReserved()
-                         : config_.addRow                           ? config_.addRow(*this)
-                                                                    : table.add();
-    if (written) {
+    const auto yesOrNo = [](bool done) { return done ? Added::Yes : Added::No; };
+    Added added = Added::No;
+    switch (config_.reservation) {
+    case Reservation::AtOpen:
+        added = yesOrNo(writeReserved());
+        break;
+    case Reservation::OnSave:
+        added = yesOrNo(config_.addRow ? config_.addRow(*this) : table.add());
+        break;
+    case Reservation::NumberOnSave:
+        added = addWithProposedNumber();
+        break;
+    }
+    if (added == Added::Yes) {
         reserved_ = false;
         localResponse_ = requestCompleted;
         window_->post(rt::ui::EventKind::CloseWindow);
+        return;
+    }
+    if (added == Added::GivenUp) {
+        selectFirstField();
         return;
     }
     if (rt::errorCode() == rt::error::CreatesDuplicateKey) {
@@ -113,6 +153,49 @@ void Form::saveInsert() {
         STANDARDWARNING(14);
     }
     selectFirstField();
+}
+
+// Adds the row of the record buffer. When the number shown since the opening has been taken
+// by another workstation meanwhile, the row takes the number after the highest one and the add
+// is tried again; after three attempts message 25 offers a new series. A number that the user
+// typed is never changed: its duplicate is the key clash of the save.
+Form::Added Form::addWithProposedNumber() {
+    rt::data::TableBase& table = *config_.table;
+    while (true) {
+        for (int attempt = 1; attempt <= attemptsPerSeries; ++attempt) {
+            if (table.add()) {
+                return Added::Yes;
+            }
+            if (rt::errorCode() != rt::error::CreatesDuplicateKey || number() != proposedNumber_) {
+                return Added::No;
+            }
+            if (!numberTaken()) {
+                rt::setError(rt::error::CreatesDuplicateKey); // another unique key
+                return Added::No;
+            }
+            const RecordImage typed = takeImage(table);
+            const auto highest = highestNumber();
+            restoreImage(table, typed);
+            if (!highest) {
+                return Added::GivenUp;
+            }
+            proposedNumber_ = std::max(proposedNumber_, *highest) + 1;
+            setNumber(proposedNumber_);
+        }
+        if (STANDARDWARNING(25) != rt::ui::button::retry) {
+            rt::setError(rt::error::CreatesDuplicateKey);
+            return Added::GivenUp;
+        }
+    }
+}
+
+// Whether another row holds the number of the record buffer. The buffer is kept.
+bool Form::numberTaken() {
+    rt::data::TableBase& table = *config_.table;
+    const RecordImage typed = takeImage(table);
+    const bool taken = table.get(*config_.numberKey);
+    restoreImage(table, typed);
+    return taken;
 }
 
 // Writes the record buffer over the reserved row (a plain update, no transaction). The row

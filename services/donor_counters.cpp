@@ -4,6 +4,7 @@
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/check_open.h"
 #include "services/datamodel_files.h"
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,25 +108,71 @@ bool addNotDueAwardRow(std::int32_t& highest) {
 
 } // namespace services
 
-void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
+namespace services {
+
+bool lockDonors(const std::vector<std::int32_t>& donors) {
+    std::vector<std::int32_t> ids = donors;
+    std::erase(ids, 0);
+    if (ids.empty()) {
+        return true;
+    }
+    std::sort(ids.begin(), ids.end());
+    std::string list;
+    for (const std::int32_t id : ids) {
+        list += (list.empty() ? "" : ",") + rt::numberText(id);
+    }
+    CHECKOPEN(QXSELECT, 1);
+    if (!QXSELECT.sql("select id from davatelji where id in (" + list +
+                      ") order by id for update")) {
+        return false;
+    }
+    while (QXSELECT.next()) {
+    }
+    return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
+}
+
+DatesWrite writeDonationDates(std::int32_t donor) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
-    DAVATELJI->ID = XIDDAVATELJA;
+    DAVATELJI->ID = donor;
     if (!DAVATELJI.get(DA_PRIMARY)) {
-        return;
+        return DatesWrite::Done;
     }
-    const auto last =
-        numberAnswer("select ifnull(max(datum),0) from evidencija where id_davatelja=" +
-                     rt::numberText(XIDDAVATELJA));
+    const auto last = numberAnswer(
+        "select ifnull(max(datum),0) from evidencija where id_davatelja=" + rt::numberText(donor));
     if (!last) {
-        return;
+        return DatesWrite::Refused;
     }
     DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(*last);
     const int months = banMonths(DAVATELJI->SPOL.view());
     DAVATELJI->ZABRANADARIVANJADO = rt::trim(DAVATELJI->SPOL.view()).empty()
                                         ? 0
                                         : services::banUntil(DAVATELJI->DATZADDARIVANJA, months);
-    if (!DAVATELJI.put()) {
+    return DAVATELJI.put() ? DatesWrite::Done : DatesWrite::Failed;
+}
+
+} // namespace services
+
+void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
+    using services::DatesWrite;
+    CHECKOPEN(DAVATELJI);
+    CHECKOPEN(EVIDENCIJA);
+    CHECKOPEN(QXSELECT, 1);
+    DatesWrite outcome = DatesWrite::Failed;
+    if (rt::data::inTransaction()) {
+        outcome = services::writeDonationDates(XIDDAVATELJA);
+    } else {
+        // The donor's row stays locked from the read to the write, so that a save of another
+        // workstation waits instead of making the write fail.
+        rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &QXSELECT});
+        if (transaction.started() && services::lockDonors({XIDDAVATELJA})) {
+            outcome = services::writeDonationDates(XIDDAVATELJA);
+            if (outcome == DatesWrite::Done && !transaction.commit()) {
+                outcome = DatesWrite::Failed;
+            }
+        }
+    }
+    if (outcome == DatesWrite::Failed) {
         rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja"));
     }
 }

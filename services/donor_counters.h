@@ -15,13 +15,16 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // Sets DA:DATZADDARIVANJA to the date of the donor's latest donation row (refused ones
 // count; 0 without one) and DA:ZABRANADARIVANJADO to that date plus the months of the named
 // parameter ZABRANAMJM (sex "M") or ZABRANAMJZ (any other sex), or to 0 when the sex is
 // blank, and writes the donor. A donor number without a row changes nothing and says nothing;
 // a statement that the server refuses is shown and nothing is written; a failed write shows
-// "Nije upisano!!!Greška kod ažuriranja davatelja".
+// "Nije upisano!!!Greška kod ažuriranja davatelja". Outside a transaction it runs in one of
+// its own with the donor's row locked from the read to the write; inside the caller's, it
+// writes there (the caller's save then decides whether it stays).
 void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
 
 // Brings the award rows of the donor in line with `XBRDAVANJA` donations, for every category
@@ -35,6 +38,19 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
 bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA);
 
 namespace services {
+
+// Locks the rows of the donors (0 and numbers without a row are passed over) until the
+// calling thread's transaction ends: another workstation that saves for one of them waits,
+// and then reads what this one wrote. False with the error when the server refused (a lock
+// not granted in time).
+bool lockDonors(const std::vector<std::int32_t>& donors);
+
+// The work of AZURIRAJDATUMEDAVANJAZABRANE without its message, for a caller that writes in
+// a transaction of its own: Done when the donor was written or has no row; Refused when the
+// server refused the statement of the last date (shown, nothing written); Failed with the
+// error of the failed write.
+enum class DatesWrite : std::uint8_t { Done, Refused, Failed };
+DatesWrite writeDonationDates(std::int32_t donor);
 
 // The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
 // of `months` months: the month moves on by `months` (carrying into the next year), the day

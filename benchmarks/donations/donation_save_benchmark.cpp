@@ -148,8 +148,8 @@ void fillRow(std::int32_t donor, std::int32_t drive) {
 }
 
 // What "&Potvrda" does once the fields are filled: the check that the donor has no donation
-// at the drive yet, the save in one transaction, and the donor's dates (`whole`); or the
-// transaction alone, the same work as the direct statements.
+// at the drive yet and the save in one transaction, which also sets the donor's dates
+// (`whole`); or the transaction alone.
 void formSave(benchmark::State& state, bool whole) {
     if (!prepareDatabase()) {
         state.SkipWithError("no benchmark database");
@@ -181,9 +181,6 @@ void formSave(benchmark::State& state, bool whole) {
         if (result.kind != donations::DonationSaveResult::Kind::Saved) {
             state.SkipWithError(("the save failed: " + result.error).c_str());
             return;
-        }
-        if (whole) {
-            AZURIRAJDATUMEDAVANJAZABRANE(donor);
         }
         ++donor;
     }

@@ -76,6 +76,31 @@ TEST(ConfigDefaults, TheNumberKeyIsTheFirstKeyThatStartsWithTheNumberField) {
     EXPECT_THROW(completeFormConfig(noKey), std::out_of_range);
 }
 
+TEST(ConfigDefaults, ANumberIsAddedOnSaveWhereAUniqueKeyHoldsOtherFields) {
+    struct Case {
+        rt::data::TableBase* table;
+        std::string numberField;
+        Reservation given;
+        Reservation expected;
+    };
+    const Case cases[] = {
+        // Sex and number of donations, drive dates and site: a blank reserved row could clash.
+        {&KATPRIZNANJA, "KAT:ID", Reservation::AtOpen, Reservation::NumberOnSave},
+        {&AKCIJE, "AKC:ID", Reservation::AtOpen, Reservation::NumberOnSave},
+        {&EVIDENCIJAPRIZNANJA, "EV:ID", Reservation::AtOpen, Reservation::NumberOnSave},
+        // The only unique key is the number's: the row is reserved at the opening.
+        {&ZUPANIJE, "ZUP:SIFRAZUPANIJE", Reservation::AtOpen, Reservation::AtOpen},
+        {&OPCINE, "OPC:SIFRAOPCINE", Reservation::AtOpen, Reservation::AtOpen},
+        // A form's own choice stays.
+        {&UCENJESPOLA, "UCS:IDP", Reservation::OnSave, Reservation::OnSave},
+    };
+    for (const auto& c : cases) {
+        FormConfig form{.table = c.table, .numberField = c.numberField, .reservation = c.given};
+        completeFormConfig(form);
+        EXPECT_EQ(form.reservation, c.expected) << c.numberField;
+    }
+}
+
 TEST(ConfigDefaults, IntegrityProceduresNotGivenAreTheTablesOwn) {
     int ownUpdates = 0;
     FormConfig form{.table = &KATPRIZNANJA, .integrity = {.update = [&](std::uint8_t) {

@@ -1,5 +1,5 @@
-// The award-category form UNOSKATEGORIJA on the form engine, called by its list: reserving,
-// saving, cancelling, ditto, view, delete, duplicate keys and a row changed elsewhere.
+// The award-category form UNOSKATEGORIJA on the form engine, called by its list: numbering a new
+// row, saving, cancelling, ditto, view, delete, duplicate keys and a row changed elsewhere.
 
 #include "award_category_fixture.h"
 
@@ -30,10 +30,12 @@ protected:
     }
 };
 
-TEST_F(AwardCategoryFormTest, AnInsertReservesTheNextNumberAndSavesOverIt) {
+TEST_F(AwardCategoryFormTest, AnInsertShowsTheNextNumberAndAddsItsRowOnSave) {
     const auto form = openForm("Unos", "Unos");
     EXPECT_EQ(shown(form, "id"), "0024");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM katpriznanja WHERE id = 24"), "1"); // reserved
+    // A blank row would hold the unique key of sex and number of donations: none is added
+    // before the save.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM katpriznanja WHERE id = 24"), "0");
     type(form, "Opis", "Plaketa");
     pressIn(form, "Z");
     type(form, "Za broj davanja", "300");
@@ -203,10 +205,7 @@ TEST_F(AwardCategoryFormTest, ARowChangedByAnotherStationIsReportedAndNotOverwri
     EXPECT_EQ(opisOf(5), "moj opis");
 }
 
-TEST_F(AwardCategoryFormTest, ASecondStationCannotReserveWhileTheFirstBlankRowHoldsTheSexKey) {
-    // Both reserved rows would carry a blank sex and 0 donations, which the unique key of
-    // sex and number of donations allows once: the second reservation gives up after three
-    // attempts (message 25), and Cancel leaves without a form.
+TEST_F(AwardCategoryFormTest, TwoStationsOpeningAnInsertAtOnceBothGetAFormAndTwoNumbers) {
     const auto first = openForm("Unos", "Unos");
     start([] { KATPRIZNAJA(); });
     idle();
@@ -218,28 +217,29 @@ TEST_F(AwardCategoryFormTest, ASecondStationCannotReserveWhileTheFirstBlankRowHo
     }
     ASSERT_NE(secondList, 0U);
     ui->press(secondList, ui->findPressable(secondList, "Unos"));
-    ASSERT_TRUE(message("Pokušaj automatskog dodavanja broja sloga je propao")) << ui->describe();
-    answer("Cancel");
     idle();
-    EXPECT_EQ(ui->windows().size(), 3U); // two lists and the first form
-
-    // Once the first form holds values of its own, the second station gets the next number.
-    type(first, "Za broj davanja", "300");
-    pressIn(first, "Spremi");
-    idle();
-    ui->press(secondList, ui->findPressable(secondList, "Unos"));
-    idle();
+    EXPECT_TRUE(ui->requests().empty()) << ui->describe(); // no message 25
     rt::ui::WindowId second = 0;
     for (const auto& w : ui->windows()) {
-        if (w.caption == "Unos") {
+        if (w.caption == "Unos" && w.id != first) {
             second = w.id;
         }
     }
     ASSERT_NE(second, 0U) << ui->describe();
-    EXPECT_EQ(rt::cp1250ToUtf8(ui->shownText(second, control(second, "id"))), "0025");
-    pressIn(second, "Odustani");
+    EXPECT_EQ(shown(first, "id"), "0024");
+    EXPECT_EQ(shown(second, "id"), "0024");
+
+    type(first, "Za broj davanja", "300");
+    pressIn(first, "Spremi");
     idle();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM katpriznanja"), "24");
+    // The number shown by the second station was taken meanwhile: its row takes the next.
+    type(second, "Za broj davanja", "301");
+    pressIn(second, "Spremi");
+    idle();
+    EXPECT_TRUE(ui->requests().empty()) << ui->describe();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(id, ':', min) ORDER BY id) FROM katpriznanja "
+                     "WHERE id > 23"),
+              "24:300,25:301");
     ui->close(secondList);
 }
 

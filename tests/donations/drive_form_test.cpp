@@ -1,0 +1,101 @@
+// The form of a new blood drive UNOSAKCIJA, called by the list of drives: a drive's number is
+// shown from the opening and its row added on save, so that neither a drive saved without dates
+// and site nor another workstation's new drive keeps a new one from being entered.
+
+#include "donations/blood_drives.h"
+#include "tests/support/register_window_test.h"
+
+namespace {
+
+using registerstest::RegisterWindowTest;
+
+class DriveFormTest : public RegisterWindowTest {
+protected:
+    // Opens a list of drives on a thread of its own, as one workstation's main frame does.
+    rt::ui::WindowId openList() {
+        const auto before = ui->windows().size();
+        start([] { AKCIJE_BROWSE(); });
+        idle();
+        const auto open = ui->windows();
+        EXPECT_EQ(open.size(), before + 1) << ui->describe();
+        return open.empty() ? 0 : open.back().id;
+    }
+
+    // Presses "&Unos" in a list; the new form.
+    rt::ui::WindowId openNewDrive(rt::ui::WindowId list) {
+        pressIn(list, "Unos");
+        idle();
+        const auto open = ui->windows();
+        if (open.empty() || open.back().caption != "Unos") {
+            ADD_FAILURE() << "no form opened:\n" << ui->describe();
+            return 0;
+        }
+        return open.back().id;
+    }
+
+    std::string drives() {
+        std::string out;
+        QXSELECT.open();
+        QXSELECT.sql(
+            "SELECT CONCAT_WS('|', id, TRIM(opis), datum, id_davalista) FROM akcije ORDER BY id");
+        while (QXSELECT.next()) {
+            out += rt::cp1250ToUtf8(std::string(rt::trim(QXSELECT->P1.view()))) + ";";
+        }
+        return out;
+    }
+};
+
+TEST_F(DriveFormTest, ADriveSavedWithoutDatesAndSiteLeavesRoomForTheNextOne) {
+    // Days 0, no site and no site text: the values of a new row before anything is typed.
+    sql("INSERT INTO akcije (id, opis) VALUES (1, 'Samo opis')");
+    const auto list = openList();
+    const auto form = openNewDrive(list);
+    ASSERT_NE(form, 0U);
+    EXPECT_EQ(field(form, "AKC:ID"), "2");
+    EXPECT_EQ(drives(), "1|Samo opis|0|0;"); // nothing added before the save
+    type(form, "AKC:OPIS", "Proljetna akcija");
+    type(form, "AKC:DATUM", "15.03.2024");
+    pressIn(form, "Spremi");
+    idle();
+    EXPECT_FALSE(isOpen("Unos")) << ui->describe();
+    EXPECT_EQ(drives(), "1|Samo opis|0|0;2|Proljetna akcija|81527|0;");
+
+    // A second drive with the same empty dates and site is the key clash it is.
+    const auto again = openNewDrive(list);
+    ASSERT_NE(again, 0U);
+    type(again, "AKC:OPIS", "Opet samo opis");
+    pressIn(again, "Spremi");
+    ASSERT_TRUE(message("Kljuc:akc:KOdDoOpisIddavalista")) << ui->describe();
+    answer("OK");
+    EXPECT_TRUE(isOpen("Unos"));
+    pressIn(again, "Odustani");
+    answer("Yes");
+    idle();
+    EXPECT_EQ(drives(), "1|Samo opis|0|0;2|Proljetna akcija|81527|0;");
+}
+
+TEST_F(DriveFormTest, TwoStationsOpeningANewDriveAtOnceBothGetAFormAndTwoNumbers) {
+    const auto first = openList();
+    const auto second = openList();
+    const auto firstForm = openNewDrive(first);
+    const auto secondForm = openNewDrive(second);
+    ASSERT_NE(firstForm, 0U);
+    ASSERT_NE(secondForm, 0U);
+    EXPECT_EQ(field(firstForm, "AKC:ID"), "1");
+    EXPECT_EQ(field(secondForm, "AKC:ID"), "1");
+
+    type(firstForm, "AKC:OPIS", "Prva");
+    type(firstForm, "AKC:DATUM", "15.03.2024");
+    pressIn(firstForm, "Spremi");
+    idle();
+    // The second station's number was taken meanwhile: its drive takes the next one.
+    type(secondForm, "AKC:OPIS", "Druga");
+    type(secondForm, "AKC:DATUM", "16.03.2024");
+    pressIn(secondForm, "Spremi");
+    idle();
+    EXPECT_TRUE(ui->requests().empty()) << ui->describe();
+    EXPECT_EQ(ui->windows().size(), 2U) << ui->describe(); // the two lists
+    EXPECT_EQ(drives(), "1|Prva|81527|0;2|Druga|81528|0;");
+}
+
+} // namespace
