@@ -76,6 +76,12 @@ const TableDeclaration& davateljiDeclaration() {
         addKey(t, "DA:KPREZIMEIMEDATUMRMJESTOADRESA",
                {"PREZIME", "IME", "DATUMR", "MJESTO", "ADRESA"},
                {.unique = false, .primary = false, .caseInsensitive = true});
+        // The award lists choose their donors by sex, status and number of donations within
+        // the ranges of residence and organisation: all of it is read from this key.
+        addKey(t, "DA:KSPOLAKTIVANBROJ",
+               {"SPOL", "AKTIVAN", "BROJDARIVANJADO", "BROJDAVANJA", "ID_PREBIVALISTA",
+                "ID_ORGANIZACIJE"},
+               {.unique = false, .primary = false, .caseInsensitive = true});
         // Read by the donor search through SQL; not part of the record.
         t.sqlExtraColumns = {"`idp` INT(11) NOT NULL DEFAULT 0",
                              "`xsta` INT(11) NOT NULL DEFAULT 0"};

@@ -71,6 +71,10 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema +
             ".dopisnice ADD COLUMN `napomena` VARCHAR(255) NULL DEFAULT "
             "\"\" AFTER `nazivorganizacije`",
+        // The key by which the award lists choose their donors (a schema that has it keeps it).
+        "ALTER TABLE " + schema +
+            ".davatelji ADD INDEX IF NOT EXISTS `KSPOLAKTIVANBROJ` (`spol`, `aktivan`, "
+            "`brojdarivanjado`, `brojdavanja`, `id_prebivalista`, `id_organizacije`)",
     };
 }
 

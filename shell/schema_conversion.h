@@ -1,10 +1,10 @@
 #pragma once
 
-// "Konv." of the login window: four statements that bring an older schema of the database
+// "Konv." of the login window: the statements that bring an older schema of the database
 // up to date (the donation records' columns and their count of donations, the holidays'
-// table with its name column and unique index, the postcard queue's note). They name the
-// configured database K_BAZA; a statement that the server refuses (on a schema that has the
-// change already) is passed over.
+// table with its name column and unique index, the postcard queue's note, the donors' key of
+// the award lists). They name the configured database K_BAZA; a statement that the server
+// refuses (on a schema that has the change already) is passed over.
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 
 namespace shell {
 
-// The four statements for the database `database` (an identifier; it is backquoted).
+// The statements for the database `database` (an identifier; it is backquoted).
 std::vector<std::string> schemaConversionStatements(std::string_view database);
 
 // Sends the statements for K_BAZA through QXSELECT, which is open on the thread, one after

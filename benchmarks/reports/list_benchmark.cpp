@@ -5,7 +5,9 @@
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the database
 // vomar_benchmark_lists from the server's number sequences (several minutes); later runs reuse
-// it. Arguments: a code name (or several) runs only those; "--repetitions=N" (default 3).
+// it. Arguments: a code name (or several) runs only those; "--repetitions=N" (default 3);
+// "--explain" prints after each code the server's plan of its statement (EXPLAIN: one line per
+// table with its access, key, estimated rows and notes).
 // Prints one line per code: the medians of both sides in milliseconds, their ratio and the
 // rows of the list.
 
@@ -241,6 +243,26 @@ double runFill(const ListCase& c, int& messages) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The server's plan of the statement, one line per table of EXPLAIN's answer.
+void printPlan(const std::shared_ptr<rt::data::odbc::Connection>& connection,
+               const std::string& statement) {
+    rt::data::odbc::Statement explain(connection);
+    if (!explain.executeDirect("EXPLAIN " + statement)) {
+        std::printf("    (no plan: %s)\n", rt::fileError().c_str());
+        return;
+    }
+    rt::data::odbc::Row row;
+    bool failed = false;
+    while (explain.fetch(row, failed)) {
+        // id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra
+        const auto cell = [&row](std::size_t k) {
+            return k < row.size() && row[k] ? *row[k] : std::string("-");
+        };
+        std::printf("    %s %s %s key=%s rows=%s %s\n", cell(1).c_str(), cell(2).c_str(),
+                    cell(3).c_str(), cell(5).c_str(), cell(8).c_str(), cell(9).c_str());
+    }
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -251,11 +273,14 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     int repetitions = 3;
+    bool explain = false;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.starts_with("--repetitions=")) {
             repetitions = std::max(1, std::atoi(a.c_str() + 14));
+        } else if (a == "--explain") {
+            explain = true;
         } else {
             chosen.push_back(a);
         }
@@ -265,6 +290,7 @@ int main(int argc, char** argv) {
     if (!loadDatabase()) {
         return 1;
     }
+    auto admin = rt::data::odbc::threadConnection(owner(databaseName));
     QTemporaryDir folder; // the local files (the organisation, the layouts)
     if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
         return 1;
@@ -281,13 +307,14 @@ int main(int argc, char** argv) {
         }
         std::vector<double> fills;
         std::vector<double> clients;
+        std::string statement;
         int messages = 0;
         for (int r = 0; r < repetitions; ++r) {
             listedRows = 0;
             messages = 0;
             GLO_UPIT = "";
             fills.push_back(runFill(c, messages));
-            const std::string statement(rt::clip(GLO_UPIT.view()));
+            statement = std::string(rt::clip(GLO_UPIT.view()));
             const double client =
                 statement.empty() ? 0.0 : benchdb::runClient(statement, databaseName);
             if (client < 0) {
@@ -299,6 +326,9 @@ int main(int argc, char** argv) {
         const double client = median(clients);
         std::printf("%-22s %12.1f %12.1f %7.2f %9zu %d\n", c.code, fill, client,
                     client > 0 ? fill / client : 0.0, listedRows, messages);
+        if (explain && admin && !statement.empty()) {
+            printPlan(admin, statement);
+        }
         std::fflush(stdout);
     }
     return 0;

@@ -22,6 +22,8 @@ using rt::data::BoundStatement;
 using rt::data::Value;
 
 constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
+// The same of the donors chosen by their key (alias x).
+constexpr const char* chosenTotal = "(x.BrojDarivanjaDo+x.Brojdavanja)";
 
 // The award category of the lists, read afresh: a number that names no category is told and
 // no list is made (a category read before is never taken for it).
@@ -50,14 +52,15 @@ bool sexChosen(const ReportCriteria& c) {
     return c.SPOL == "M" || c.SPOL == "Z";
 }
 
-void settlementRange(BoundStatement& s, const ReportCriteria& c) {
-    s << " d.id_prebivalista >=" << Value(c.ODSIFRE)
-      << " and d.id_prebivalista<=" << Value(c.DOSIFRE);
+// The ranges of residence and organisation on the donors under the alias `donor`.
+void settlementRange(BoundStatement& s, const ReportCriteria& c, std::string_view donor = "d") {
+    s << " " << donor << ".id_prebivalista >=" << Value(c.ODSIFRE) << " and " << donor
+      << ".id_prebivalista<=" << Value(c.DOSIFRE);
 }
 
-void organisationRange(BoundStatement& s, const ReportCriteria& c) {
-    s << " d.id_organizacije>=" << Value(c.ODSIFREORG)
-      << " and d.id_organizacije<=" << Value(c.DOSIFREORG);
+void organisationRange(BoundStatement& s, const ReportCriteria& c, std::string_view donor = "d") {
+    s << " " << donor << ".id_organizacije>=" << Value(c.ODSIFREORG) << " and " << donor
+      << ".id_organizacije<=" << Value(c.DOSIFREORG);
 }
 
 void candidates(ReportCriteria& c) {
@@ -71,20 +74,23 @@ void candidates(ReportCriteria& c) {
         return;
     }
     const KatPriznanjaRecord& k = *KATPRIZNANJA;
+    // The donors are chosen first, from their key of sex, status, number of donations,
+    // residence and organisation alone (x); only the award rows of those are read, and only
+    // the donors of the rows found are read whole (d).
     BoundStatement s;
-    s << "select e.id_davatelja,Concat(e.prezime,\" \",e.ime),d.oib,d.datumr,d.adresa,d.mjesto,"
-         "d.nazivorganizacije,d.mjestoorganizacije,"
+    s << "select STRAIGHT_JOIN e.id_davatelja,Concat(e.prezime,\" \",e.ime),d.oib,d.datumr,"
+         "d.adresa,d.mjesto,d.nazivorganizacije,d.mjestoorganizacije,"
       << total
-      << ",  e.Primiopriznanje,e.kategorija,k.min,d.spol  from evidencijapriznanja e, "
-         "katpriznanja k, davatelji d  where e.Primiopriznanje="
-      << Value(std::string("NE")) << " and e.id_davatelja=d.id and d.spol=" << Value(c.SPOL)
-      << " and " << total << " between " << Value(std::int64_t{k.KATOD}) << " and "
-      << Value(std::int64_t{k.KATDO}) << "  and";
-    settlementRange(s, c);
+      << ",  e.Primiopriznanje,e.kategorija,k.min,d.spol  from davatelji x, evidencijapriznanja "
+         "e, davatelji d, katpriznanja k  where x.spol="
+      << Value(c.SPOL) << " and x.aktivan=" << Value(std::string("A")) << " and " << chosenTotal
+      << " between " << Value(std::int64_t{k.KATOD}) << " and " << Value(std::int64_t{k.KATDO})
+      << "  and";
+    settlementRange(s, c, "x");
     s << " and ";
-    organisationRange(s, c);
-    s << " and  k.id=e.kategorija and d.aktivan=" << Value(std::string("A"))
-      << " order by e.prezime,e.ime,d.mjesto,e.kategorija;";
+    organisationRange(s, c, "x");
+    s << " and e.id_davatelja=x.id and e.Primiopriznanje=" << Value(std::string("NE"))
+      << " and d.id=x.id and k.id=e.kategorija order by e.prezime,e.ime,d.mjesto,e.kategorija;";
     QXPODACI.free();
     if (!QXREPORT.isOpen()) {
         CHECKOPEN(QXREPORT);

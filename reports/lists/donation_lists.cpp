@@ -44,22 +44,32 @@ void donationCard(ReportCriteria& c) {
 }
 
 void byDriveDate(ReportCriteria&) {
+    // The donations are read first, by the range of their day, and each joined to its drive
+    // by the drive's number (not every drive's donations read and then kept by their day).
     BoundStatement s;
-    s << "SELECT e.prezime,e.ime,e.datumr,e.spol,e.krvnagrupa,e.datum,e.id_akcije,a.opis, "
-         "e.id_davalista,e.nazivdavalista FROM evidencija e, akcije a where e.datum>="
+    s << "SELECT STRAIGHT_JOIN e.prezime,e.ime,e.datumr,e.spol,e.krvnagrupa,e.datum,e.id_akcije,"
+         "a.opis, e.id_davalista,e.nazivdavalista FROM evidencija e, akcije a where e.datum>="
       << Value(GLO_ODDATUMA) << " and e.datum<=" << Value(GLO_DODATUMA)
       << " and e.id_akcije=a.id order by e.datum,e.nazivdavalista,e.prezime,e.ime";
     runListing(s, {"Evidencija davanja", "Ispis davanja prema datumu akcije", periodLine(), {}},
                layoutKeyOf("DAV_DATUM"));
 }
 
+// One row per donor whose first donation (of those whose drive exists) lies in the period,
+// with the columns of that first donation itself (of two on its day, the one recorded
+// first). Only a donation of the period can be a first one: the donations are read by the
+// range of their day, and one is kept when the donor has no donation with a drive before it
+// (by the donor's donations in the order of their day). Nothing is grouped over all donors.
 void firstDonations(ReportCriteria&) {
     BoundStatement s;
-    s << "SELECT e.prezime,e.ime,d.datumr,d.spol,d.krvnagrupa,min(e.datum),e.id_akcije,a.opis, "
-         "e.id_davalista,e.nazivdavalista FROM evidencija e, akcije a, davatelji d where "
-         "e.id_akcije=a.id and e.id_davatelja=d.id group by e.id_davatelja having min(e.datum) "
-         "between "
-      << Value(GLO_ODDATUMA) << " and " << Value(GLO_DODATUMA) << " order by e.prezime,e.ime";
+    s << "SELECT STRAIGHT_JOIN e.prezime,e.ime,d.datumr,d.spol,d.krvnagrupa,e.datum,e.id_akcije,"
+         "a.opis, e.id_davalista,e.nazivdavalista FROM evidencija e, akcije a, davatelji d "
+         "where e.datum between "
+      << Value(GLO_ODDATUMA) << " and " << Value(GLO_DODATUMA)
+      << " and a.id=e.id_akcije and d.id=e.id_davatelja and not exists (SELECT 1 FROM "
+         "evidencija t, akcije ta where "
+         "t.id_davatelja=e.id_davatelja and t.datum<=e.datum and (t.datum<e.datum or "
+         "t.id<e.id) and ta.id=t.id_akcije) order by e.prezime,e.ime";
     // The statement is shown before the list, as sent.
     rt::ui::message(s.shown(), "", rt::ui::Icon::None);
     runListing(s, {"Ispis prvog davanja", "Ispis prvog davanja", periodLine(), {}},

@@ -49,20 +49,31 @@ void byDateOfBirth(ReportCriteria& c) {
                layoutKeyOf("DAV_DATUMR"));
 }
 
-// The birthday this year of a date of birth: its month and day in this year (29 February
-// in a year without it is 1 March). A date of birth 0 is 28 December 1800.
-rt::DayNumber birthdayThisYear(rt::DayNumber born, int year) {
-    const rt::CalendarDate b = rt::calendarDateOf(born);
-    return rt::dayNumberOf(year, b.month, 1) + b.day - 1;
+// Day 0 of the program's day numbers, 28 December 1800, as a date of the server.
+constexpr const char* dayZero = "DATE'1800-12-28'";
+
+// " and <the birthday this year of d.datumr> between from and to": the birthday is the
+// month and day of the date of birth in the given year, 29 February in a year without it
+// being 1 March, as a day number of the program. A period that crosses a year's end keeps
+// only the birthdays of this year that lie in it, as a date compared with both ends does.
+void birthdayInPeriod(BoundStatement& s, int year) {
+    const std::string bornText = std::string("(") + dayZero + " + INTERVAL d.datumr DAY)";
+    const std::string_view born = bornText;
+    s << " and DATEDIFF(MAKEDATE(" << Value(std::int64_t{year}) << ",1) + INTERVAL MONTH(" << born
+      << ")-1 MONTH + INTERVAL DAYOFMONTH(" << born << ")-1 DAY, " << dayZero << ") between "
+      << Value(GLO_ODDATUMA) << " and " << Value(GLO_DODATUMA);
 }
 
 void birthdays(ReportCriteria& c) {
+    // The server keeps the donors whose birthday this year lies in the period.
+    const int year = rt::calendarDateOf(rt::today()).year;
     BoundStatement s;
     s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.adresa,d.mjesto,"
          "d.telefon,d.mobitel,"
       << total << " FROM davatelji d where ";
-    s << total << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV)
-      << " order by d.datumr,d.prezime,d.ime";
+    s << total << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV);
+    birthdayInPeriod(s, year);
+    s << " order by d.datumr,d.prezime,d.ime";
     QXPODACI.free();
     if (!sendReportStatement(s)) {
         return;
@@ -71,14 +82,9 @@ void birthdays(ReportCriteria& c) {
                 cp("Ispis davatelja s rođendanom"),
                 "Od " + headerDate(GLO_ODDATUMA) + " do " + headerDate(GLO_DODATUMA),
                 {}});
-    const int year = rt::calendarDateOf(rt::today()).year;
     std::int32_t counter = 0;
     while (QXREPORT.next()) {
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(3)));
-        const rt::DayNumber birthday = birthdayThisYear(born, year);
-        if (birthday < GLO_ODDATUMA || birthday > GLO_DODATUMA) {
-            continue;
-        }
         const auto two = [](std::string_view v) { return "  " + clipped(v); };
         addReportRow({rt::numberText(++counter), two(reportColumn(1)), two(reportColumn(2)),
                       "  " + rt::format(born, "@d06."),

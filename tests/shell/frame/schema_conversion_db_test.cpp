@@ -61,6 +61,7 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencija DROP COLUMN brdavanja"));
     ASSERT_TRUE(db_->execute("DROP TABLE praznici"));
     ASSERT_TRUE(db_->execute("ALTER TABLE dopisnice DROP COLUMN napomena"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
     shell::convertSchema();
     const auto donations = columns("evidencija");
     ASSERT_FALSE(donations.empty());
@@ -72,6 +73,11 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
               std::vector<std::string>{"2"});
     const auto postcards = columns("dopisnice");
     EXPECT_NE(std::find(postcards.begin(), postcards.end(), "napomena"), postcards.end());
+    EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'davatelji' AND INDEX_NAME = 'KSPOLAKTIVANBROJ'"),
+              std::vector<std::string>{
+                  "spol,aktivan,brojdarivanjado,brojdavanja,id_prebivalista,id_organizacije"});
 }
 
 } // namespace
