@@ -15,7 +15,10 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <utility>
 
 namespace rt::data {
 
@@ -109,6 +112,8 @@ public:
     bool startAtBeginning() override;
     bool startAtValue() override;
     bool startAtPosition(const Position& position) override;
+    bool startAtRecord(std::size_t firstPage, const std::byte* record) override;
+    bool onFirstPage() const override { return onFirstPage_; }
     bool next() override { return read(+1); }
     bool previous() override { return read(-1); }
     Position position() const override;
@@ -118,7 +123,17 @@ private:
     void restart(std::vector<Value> anchor, bool inclusive);
     bool read(int direction);
     bool query(int direction);
+    // The SELECT of up to `limit` rows after `anchor` (all rows for an empty one).
+    SqlText select(int direction, const std::vector<Value>& anchor, std::size_t terms,
+                   bool inclusive, std::size_t limit) const;
+    // The first page and the rows from the anchor in one statement; the buffer keeps the
+    // first page when the held row is on it, else the rows from the anchor.
+    bool queryFirstPageOrAnchor(std::size_t limit);
+    std::size_t firstPageEnd(const std::deque<Row>& rows, std::size_t limit, bool& held) const;
+    bool isHeldRow(const Row& row) const;
+    static bool sameKey(const std::vector<Value>& a, const std::vector<Value>& b);
     std::vector<Value> termValues(std::size_t count) const;
+    std::vector<Value> termValues(std::size_t count, const std::byte* record) const;
     // The anchor after the row last read, made when it is needed (the next query or a
     // position), from the row's cells as fetched.
     const std::vector<Value>& anchorOfLastRow() const;
@@ -140,6 +155,28 @@ private:
     std::vector<Value> lastExpressionValues_;
     mutable std::optional<std::vector<Value>> lastAnchor_;
     std::vector<std::optional<std::size_t>> termColumns_; // column of each term, if plain
+    // startAtRecord: the rows of the first page asked with the next forward query (0: none),
+    // the key of the row it starts at, and whether the first page was kept.
+    std::size_t firstPage_ = 0;
+    std::vector<Value> heldKey_;
+    bool onFirstPage_ = false;
+    // startAtValue: the terms of the anchor that a forward read from it compares.
+    std::size_t locateTerms_ = 0;
+    // Rows read before, whose storage the next query fills again.
+    std::vector<Row> spare_;
+    void spareBuffer() {
+        for (Row& row : buffer_) {
+            spare_.push_back(std::move(row));
+        }
+        buffer_.clear();
+    }
+    void spareAll() {
+        spareBuffer();
+        if (lastRow_) {
+            spare_.push_back(std::move(*lastRow_));
+            lastRow_.reset();
+        }
+    }
 };
 
 class OdbcDriver final : public Driver {
@@ -524,15 +561,25 @@ public:
     }
 
     // Runs a SELECT of whole rows; appends them to `rows`. False with the error set.
-    bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront) {
+    // Rows of `spare` (ones read before) are filled again, so that their cells keep their
+    // storage.
+    bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront,
+                    std::vector<Row>* spare = nullptr) {
         Statement* s = prepared(q.text, true);
         if (s == nullptr || !s->execute(q.params)) {
             return false;
         }
         for (;;) {
             Row row;
+            if (spare != nullptr && !spare->empty()) {
+                row = std::move(spare->back());
+                spare->pop_back();
+            }
             bool failed = false;
             if (!s->fetch(row, failed)) {
+                if (spare != nullptr) {
+                    spare->push_back(std::move(row));
+                }
                 s->closeCursor();
                 return !failed;
             }
@@ -839,18 +886,25 @@ Position OdbcCursor::position() const {
 void OdbcCursor::restart(std::vector<Value> anchor, bool inclusive) {
     anchor_ = std::move(anchor);
     inclusive_ = inclusive;
-    lastRow_.reset();
+    spareAll();
     lastAnchor_.reset();
-    buffer_.clear();
     bufferDirection_ = 0;
     exhausted_ = false;
     batch_ = 0;
+    firstPage_ = 0;
+    onFirstPage_ = false;
+    locateTerms_ = 0;
 }
 
 std::vector<Value> OdbcCursor::termValues(std::size_t count) const {
+    return termValues(count, driver_.record());
+}
+
+std::vector<Value> OdbcCursor::termValues(std::size_t count, const std::byte* record) const {
     std::vector<Value> values;
+    values.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        values.push_back(evaluate(*terms_[i].expression, driver_.table(), driver_.record()));
+        values.push_back(evaluate(*terms_[i].expression, driver_.table(), record));
     }
     return values;
 }
@@ -862,6 +916,26 @@ bool OdbcCursor::startAtBeginning() {
 
 bool OdbcCursor::startAtValue() {
     restart(termValues(orderTerms_), true);
+    // Read forward, trailing ascending terms left empty (a blank text, a zero) ask for
+    // nothing more than the terms before them: a locate on the first field alone is the plain
+    // range "t0 >= v0", which the server answers straight from the index.
+    locateTerms_ = anchor_.size();
+    while (locateTerms_ > 1 && !terms_[locateTerms_ - 1].descending &&
+           !anchor_[locateTerms_ - 1].truth()) {
+        --locateTerms_;
+    }
+    return true;
+}
+
+bool OdbcCursor::startAtRecord(std::size_t firstPage, const std::byte* record) {
+    restart(termValues(terms_.size(), record), true);
+    firstPage_ = firstPage;
+    heldKey_.clear();
+    if (firstPage != 0) {
+        for (const std::size_t f : driver_.keyFields()) {
+            heldKey_.push_back(fieldValue(driver_.table(), f, record));
+        }
+    }
     return true;
 }
 
@@ -918,6 +992,25 @@ bool OdbcCursor::query(int direction) {
         batch_ = batch_ == 0 ? 32 : std::min<std::size_t>(batch_ * 4, 2048);
         limit = batch_;
     }
+    if (std::exchange(firstPage_, 0) != 0 && direction > 0 && !lastRow_) {
+        return queryFirstPageOrAnchor(std::max(limit, firstPage_));
+    }
+    std::size_t terms = anchor_.size();
+    if (direction > 0 && inclusive_ && locateTerms_ != 0) {
+        terms = locateTerms_;
+    }
+    spareBuffer();
+    if (!driver_.selectRows(select(direction, anchor_, terms, inclusive_, limit), buffer_, false,
+                            &spare_)) {
+        return false;
+    }
+    bufferDirection_ = direction;
+    exhausted_ = buffer_.size() < limit;
+    return true;
+}
+
+SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std::size_t terms,
+                           bool inclusive, std::size_t limit) const {
     const bool forward = direction > 0;
     SqlText q;
     q << "SELECT " << driver_.selectList() << " FROM " << driver_.tableSql();
@@ -930,7 +1023,7 @@ bool OdbcCursor::query(int direction) {
         andWhere();
         q.append(where_);
     }
-    const std::size_t m = anchor_.size();
+    const std::size_t m = std::min(terms, anchor.size());
     if (m > 0) {
         // "After the anchor" in this direction: t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...,
         // each comparison turned for descending terms and for reading backwards.
@@ -944,7 +1037,7 @@ bool OdbcCursor::query(int direction) {
             // A range on the first term lets the server use the index.
             q.append(terms_[0].sql);
             q << after(0, true);
-            q.value(anchor_[0]);
+            q.value(anchor[0]);
             q << " AND (";
         }
         for (std::size_t i = 0; i < m; ++i) {
@@ -952,12 +1045,12 @@ bool OdbcCursor::query(int direction) {
             for (std::size_t j = 0; j < i; ++j) {
                 q.append(terms_[j].sql);
                 q << " = ";
-                q.value(anchor_[j]);
+                q.value(anchor[j]);
                 q << " AND ";
             }
             q.append(terms_[i].sql);
-            q << after(i, inclusive_ && i + 1 == m);
-            q.value(anchor_[i]);
+            q << after(i, inclusive && i + 1 == m);
+            q.value(anchor[i]);
             q << ")";
         }
         q << (m > 1 ? "))" : ")");
@@ -969,18 +1062,93 @@ bool OdbcCursor::query(int direction) {
         q << ((terms_[i].descending == forward) ? " DESC" : "");
     }
     q << " LIMIT " << std::to_string(limit);
-    buffer_.clear();
-    if (!driver_.selectRows(q, buffer_, false)) {
+    return q;
+}
+
+bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
+    // (the first page) UNION ALL (the rows from the held row): both walk the order's index.
+    SqlText q;
+    q << "(";
+    q.append(select(+1, {}, 0, false, limit));
+    q << ") UNION ALL (";
+    q.append(select(+1, anchor_, anchor_.size(), inclusive_, limit));
+    q << ")";
+    std::deque<Row> rows;
+    if (!driver_.selectRows(q, rows, false, &spare_)) {
         return false;
     }
-    bufferDirection_ = direction;
+    spareBuffer();
+    bufferDirection_ = +1;
+    bool held = false;
+    const std::size_t firstEnd = firstPageEnd(rows, limit, held);
+    // A first page shorter than a page is the whole order: the rows from the anchor repeat it.
+    onFirstPage_ = held || firstEnd < limit;
+    const auto first = rows.begin() + static_cast<std::ptrdiff_t>(firstEnd);
+    if (onFirstPage_) {
+        buffer_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(first));
+    } else {
+        buffer_.assign(std::make_move_iterator(first), std::make_move_iterator(rows.end()));
+    }
     exhausted_ = buffer_.size() < limit;
     return true;
 }
 
+// Where the first page ends in the rows of queryFirstPageOrAnchor: after `limit` rows, or
+// sooner when the order holds fewer rows (the rows from the anchor then repeat some of its
+// rows). `held`: the held row is on the first page.
+std::size_t OdbcCursor::firstPageEnd(const std::deque<Row>& rows, std::size_t limit,
+                                     bool& held) const {
+    const std::size_t bound = std::min(limit, rows.size());
+    constexpr std::size_t nowhere = std::numeric_limits<std::size_t>::max();
+    std::size_t first = nowhere;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!isHeldRow(rows[i])) {
+            continue;
+        }
+        if (first == nowhere) {
+            first = i;
+            continue;
+        }
+        held = first < limit;
+        return held ? i : bound; // its second place begins the rows from the anchor
+    }
+    held = first < bound;
+    if (held) {
+        return bound;
+    }
+    // The held row is gone (or beyond the first page): a row seen twice among the first rows
+    // begins the rows from the anchor.
+    std::vector<std::vector<Value>> keys;
+    for (std::size_t i = 0; i < bound; ++i) {
+        keys.push_back(driver_.keyValuesOf(rows[i]));
+        for (std::size_t j = 0; j < i; ++j) {
+            if (sameKey(keys[j], keys[i])) {
+                return i;
+            }
+        }
+    }
+    return bound;
+}
+
+bool OdbcCursor::sameKey(const std::vector<Value>& a, const std::vector<Value>& b) {
+    if (a.size() != b.size() || a.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (compareValues(a[i], b[i]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OdbcCursor::isHeldRow(const Row& row) const {
+    return sameKey(driver_.keyValuesOf(row), heldKey_);
+}
+
 bool OdbcCursor::read(int direction) {
     if (bufferDirection_ != direction) {
-        buffer_.clear();
+        spareBuffer();
         exhausted_ = false;
         batch_ = 0;
     }
@@ -996,6 +1164,9 @@ bool OdbcCursor::read(int direction) {
             rt::setError(rt::error::RecordNotAvailable);
             return false;
         }
+    }
+    if (lastRow_) {
+        spare_.push_back(std::move(*lastRow_));
     }
     lastRow_ = std::move(buffer_.front());
     buffer_.pop_front();
