@@ -16,7 +16,6 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <utility>
 
@@ -123,15 +122,15 @@ private:
     void restart(std::vector<Value> anchor, bool inclusive);
     bool read(int direction);
     bool query(int direction);
-    // The SELECT of up to `limit` rows after `anchor` (all rows for an empty one).
+    // The SELECT of up to `limit` rows after the first `terms` values of `anchor` (all rows
+    // for none), of the table's columns (or of `columns`), narrowed by `also` when given.
     SqlText select(int direction, const std::vector<Value>& anchor, std::size_t terms,
-                   bool inclusive, std::size_t limit) const;
-    // The first page and the rows from the anchor in one statement; the buffer keeps the
-    // first page when the held row is on it, else the rows from the anchor.
+                   bool inclusive, std::size_t limit, const SqlText* also = nullptr,
+                   std::string_view columns = {}) const;
+    // The first page when the held row is on it, else the rows from the anchor, in one
+    // statement that returns the one or the other.
     bool queryFirstPageOrAnchor(std::size_t limit);
-    std::size_t firstPageEnd(const std::deque<Row>& rows, std::size_t limit, bool& held) const;
     bool isHeldRow(const Row& row) const;
-    static bool sameKey(const std::vector<Value>& a, const std::vector<Value>& b);
     std::vector<Value> termValues(std::size_t count) const;
     std::vector<Value> termValues(std::size_t count, const std::byte* record) const;
     // The anchor after the row last read, made when it is needed (the next query or a
@@ -1010,10 +1009,12 @@ bool OdbcCursor::query(int direction) {
 }
 
 SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std::size_t terms,
-                           bool inclusive, std::size_t limit) const {
+                           bool inclusive, std::size_t limit, const SqlText* also,
+                           std::string_view columns) const {
     const bool forward = direction > 0;
     SqlText q;
-    q << "SELECT " << driver_.selectList() << " FROM " << driver_.tableSql();
+    q << "SELECT " << (columns.empty() ? std::string_view(driver_.selectList()) : columns)
+      << " FROM " << driver_.tableSql();
     bool haveWhere = false;
     const auto andWhere = [&] {
         q << (haveWhere ? " AND " : " WHERE ");
@@ -1022,6 +1023,10 @@ SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std:
     if (!where_.text.empty()) {
         andWhere();
         q.append(where_);
+    }
+    if (also != nullptr) {
+        andWhere();
+        q.append(*also);
     }
     const std::size_t m = std::min(terms, anchor.size());
     if (m > 0) {
@@ -1066,84 +1071,53 @@ SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std:
 }
 
 bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
-    // (the first page) UNION ALL (the rows from the held row): both walk the order's index.
+    // The held row is on the first page when fewer than a page of rows come before it: the
+    // server counts them (walking at most a page of the order's index back from the row) and
+    // returns either the first page or the rows from the row, never both.
+    const std::string page = std::to_string(limit);
+    SqlText before;
+    before << "(SELECT COUNT(*) FROM (";
+    before.append(select(-1, anchor_, anchor_.size(), false, limit, nullptr, "1"));
+    before << ") AS before_row)";
+    SqlText onFirst;
+    onFirst.append(before);
+    onFirst << " < " << page;
+    SqlText beyond;
+    beyond.append(before);
+    beyond << " >= " << page;
     SqlText q;
     q << "(";
-    q.append(select(+1, {}, 0, false, limit));
+    q.append(select(+1, {}, 0, false, limit, &onFirst));
     q << ") UNION ALL (";
-    q.append(select(+1, anchor_, anchor_.size(), inclusive_, limit));
+    q.append(select(+1, anchor_, anchor_.size(), inclusive_, limit, &beyond));
     q << ")";
-    std::deque<Row> rows;
-    if (!driver_.selectRows(q, rows, false, &spare_)) {
-        return false;
-    }
     spareBuffer();
-    bufferDirection_ = +1;
-    bool held = false;
-    const std::size_t firstEnd = firstPageEnd(rows, limit, held);
-    // A first page shorter than a page is the whole order: the rows from the anchor repeat it.
-    onFirstPage_ = held || firstEnd < limit;
-    const auto first = rows.begin() + static_cast<std::ptrdiff_t>(firstEnd);
-    if (onFirstPage_) {
-        buffer_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(first));
-    } else {
-        buffer_.assign(std::make_move_iterator(first), std::make_move_iterator(rows.end()));
-    }
-    exhausted_ = buffer_.size() < limit;
-    return true;
-}
-
-// Where the first page ends in the rows of queryFirstPageOrAnchor: after `limit` rows, or
-// sooner when the order holds fewer rows (the rows from the anchor then repeat some of its
-// rows). `held`: the held row is on the first page.
-std::size_t OdbcCursor::firstPageEnd(const std::deque<Row>& rows, std::size_t limit,
-                                     bool& held) const {
-    const std::size_t bound = std::min(limit, rows.size());
-    constexpr std::size_t nowhere = std::numeric_limits<std::size_t>::max();
-    std::size_t first = nowhere;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!isHeldRow(rows[i])) {
-            continue;
-        }
-        if (first == nowhere) {
-            first = i;
-            continue;
-        }
-        held = first < limit;
-        return held ? i : bound; // its second place begins the rows from the anchor
-    }
-    held = first < bound;
-    if (held) {
-        return bound;
-    }
-    // The held row is gone (or beyond the first page): a row seen twice among the first rows
-    // begins the rows from the anchor.
-    std::vector<std::vector<Value>> keys;
-    for (std::size_t i = 0; i < bound; ++i) {
-        keys.push_back(driver_.keyValuesOf(rows[i]));
-        for (std::size_t j = 0; j < i; ++j) {
-            if (sameKey(keys[j], keys[i])) {
-                return i;
-            }
-        }
-    }
-    return bound;
-}
-
-bool OdbcCursor::sameKey(const std::vector<Value>& a, const std::vector<Value>& b) {
-    if (a.size() != b.size() || a.empty()) {
+    if (!driver_.selectRows(q, buffer_, false, &spare_)) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (compareValues(a[i], b[i]) != 0) {
-            return false;
-        }
+    bufferDirection_ = +1;
+    exhausted_ = buffer_.size() < limit;
+    // The rows from the held row begin with it; on the first page it comes later, or first
+    // when it is the first row of the order (the two are then the same rows). Of a row gone
+    // meanwhile it is not known which came.
+    onFirstPage_ = false;
+    for (std::size_t i = 1; i < buffer_.size() && !onFirstPage_; ++i) {
+        onFirstPage_ = isHeldRow(buffer_[i]);
     }
     return true;
 }
 
 bool OdbcCursor::isHeldRow(const Row& row) const {
-    return sameKey(driver_.keyValuesOf(row), heldKey_);
+    const std::vector<Value> key = driver_.keyValuesOf(row);
+    if (key.empty() || key.size() != heldKey_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (compareValues(key[i], heldKey_[i]) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool OdbcCursor::read(int direction) {

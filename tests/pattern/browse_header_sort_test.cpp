@@ -146,8 +146,8 @@ TEST_F(BrowseHeaderSortTest, TheSelectedRowStaysSelectedInEveryNewOrder) {
 
 // Twelve donors whose surnames run against their numbers (donor 1 is "P12", donor 12 "P01"),
 // a page of three rows. Each double click sends one statement: the page in the new order
-// from the row held (no re-read of it, no count, no check of the table), and the thumb is
-// placed from the page.
+// from the row held (no re-read of it, no count of the table, no check that it exists), and
+// the thumb is placed from the page.
 TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromThePage) {
     std::string values;
     for (int id = 1; id <= 12; ++id) {
@@ -181,7 +181,12 @@ TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromT
         EXPECT_EQ(ui->control(list, listControl).list.thumb, click.thumb);
         const auto sent = log.statements();
         ASSERT_EQ(sent.size(), 1u) << testing::PrintToString(sent);
-        EXPECT_EQ(sent.front().find("COUNT("), std::string::npos) << sent.front();
+        // Counted at most are the rows before the held one, up to a page (never the table).
+        for (auto at = sent.front().find("COUNT(*) FROM "); at != std::string::npos;
+             at = sent.front().find("COUNT(*) FROM ", at + 1)) {
+            EXPECT_EQ(sent.front().substr(at, 22), "COUNT(*) FROM (SELECT ") << sent.front();
+            EXPECT_NE(sent.front().find(" LIMIT 3)", at), std::string::npos) << sent.front();
+        }
         EXPECT_EQ(sent.front().find("1=0"), std::string::npos) << sent.front();
     }
     ui->close(list);

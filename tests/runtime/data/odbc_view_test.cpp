@@ -178,7 +178,7 @@ TEST_F(OdbcViewTest, ALocateOnTheFirstFieldAloneSendsThePlainRange) {
 
 // The view at a row held in the record buffer, with a first page of `page` rows, in the order
 // of birth (100: 1, 3; 200: 2, 5; 300: 4, 6): the first page when the row is on it, else the
-// rows from it, in one statement.
+// rows from it, in one statement that returns only the one or the other.
 TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRowInOneStatement) {
     struct Case {
         const char* name;
@@ -193,7 +193,7 @@ TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRowInOneStatement) {
         {"the first page is the whole order", 5, 10, true, {1, 3, 2, 5, 4, 6}},
         {"without a first page", 3, 0, false, {3, 2, 5, 4, 6}},
         {"a row gone, beyond the first page", 7, 2, false, {4, 6}},
-        {"a row gone, the order smaller than a page", 7, 10, true, {1, 3, 2, 5, 4, 6}},
+        {"a row gone, the order smaller than a page", 7, 10, false, {1, 3, 2, 5, 4, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
