@@ -18,6 +18,7 @@
 #include "pattern/list_page.h"
 #include "pattern/record_image.h"
 #include "pattern/window_procedure.h"
+#include "runtime/core/picture.h"
 #include "runtime/data/view.h"
 #include "runtime/ui/window.h"
 
@@ -144,6 +145,8 @@ private:
     void entryLocatorAccepted(int control);
     void setLocatorField(const BrowseOrder& o, const std::string& text);
     void setHeaderMarks();
+    bool sortAtRow(const ListPage::Entry& before);
+    void selectSortedRow(const ListPage::Entry& before, bool onFirstPage);
 
     // buttons
     void afterForm(int request, int response);
@@ -181,6 +184,7 @@ private:
     ListPage page_;
     std::string viewOrder_;                 // the order text (or key) the view was last opened with
     std::vector<std::size_t> columnFields_; // the declared field of each column
+    std::vector<std::optional<rt::Picture>> columnPictures_; // each column's picture, parsed
     // header-click sort
     std::string viewSort_;          // VIEWSORT1
     std::vector<int> headerClicks_; // one counter per column: 0, 1 or 2

@@ -7,10 +7,12 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
+#include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/popup_menu.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace pattern {
@@ -247,9 +249,9 @@ void Browse::headerClick(int column) {
         return;
     }
     // BACKQUEUE1: the row selected before the sort.
-    rt::data::Position before;
+    std::optional<ListPage::Entry> before;
     if (const ListPage::Entry* selected = page_.selected()) {
-        before = selected->row;
+        before = *selected;
     }
     for (std::size_t i = 0; i < headerClicks_.size(); ++i) {
         if (i != index) {
@@ -261,26 +263,66 @@ void Browse::headerClick(int column) {
     const std::string& field = config_.columns[index].sortField;
     viewSort_ = clicks == 1 ? "+" + field : clicks == 2 ? "-" + field : std::string();
     setHeaderMarks();
+    if (before && sortAtRow(*before)) {
+        return;
+    }
     forceRefresh();
-    if (before.empty()) {
+    if (!before) {
         return;
     }
     // The row selected before stays selected: on the new first page when it is there, else
     // the page moves to it in the new order. A row gone meanwhile leaves the first selected.
-    if (!page_.contains(before)) {
-        if (!page_.fillAtRow(before)) {
+    const bool onFirstPage = page_.contains(before->row);
+    if (!onFirstPage) {
+        if (!page_.fillAtRow(before->row)) {
             return;
         }
         showSelection();
     }
-    page_.choose(page_.find(before));
-    list().setSelected(page_.choice());
-    fillBuffer();
-    const std::int64_t rows = config_.table->records();
-    if (rows > 0) {
-        currentScroll_ = static_cast<int>(std::min<std::int64_t>(100, page_.choice() * 100 / rows));
-        list().setThumb(currentScroll_);
+    selectSortedRow(*before, onFirstPage);
+}
+
+// The page in the new order from the row held before the sort, without reading that row
+// again: with a header-click order the first page when the row is on it, else the page from
+// the row; back in the tab's order the page from the row (as a locate at it). The tab, its
+// range and the stops stay as they were. False when the view cannot start so (the caller
+// then refreshes from the first page).
+bool Browse::sortAtRow(const ListPage::Entry& before) {
+    view_.close();
+    setRangeField();
+    if (!openView(false)) {
+        return false;
     }
+    const bool firstPage = !rt::isBlank(viewSort_);
+    if (!view_.setToRecord(firstPage ? static_cast<std::size_t>(items()) : 0,
+                           before.record.data())) {
+        return false;
+    }
+    {
+        const rt::ui::WaitCursor wait;
+        page_.fillAtSource();
+        showSelection();
+    }
+    selectSortedRow(before, view_.onFirstPage());
+    postNewSelection();
+    return true;
+}
+
+// The row held before the sort selected when it is on the page. The thumb is placed from what
+// the page tells, as the scrolls place it: at the top on the first page, at the bottom when the
+// page reached the end of the data, in the middle otherwise.
+void Browse::selectSortedRow(const ListPage::Entry& before, bool onFirstPage) {
+    if (const int found = page_.find(before.row); found != 0) {
+        page_.choose(found);
+        list().setSelected(found);
+        fillBuffer();
+    }
+    if (pageRows() < items() || onFirstPage) {
+        currentScroll_ = 0;
+    } else {
+        currentScroll_ = page_.reachedEnd() ? 100 : 50;
+    }
+    list().setThumb(currentScroll_);
 }
 
 void Browse::clearHeaderSort() {

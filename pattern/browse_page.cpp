@@ -110,11 +110,12 @@ void Browse::reset() {
 }
 
 bool Browse::resetTo(const ListPage::Entry& entry) {
-    if (entry.order == viewOrder_ && view_.reset(entry.position)) {
+    // The row's place in the view's order from its record (in whatever order it was read),
+    // without reading it again.
+    if (view_.setToRecord(0, entry.record.data())) {
         return true;
     }
-    // A row read in another order (or gone): find its place in this order.
-    if (view_.reset(entry.row)) {
+    if (rt::errorCode() == 0 && view_.reset(entry.row)) {
         return true;
     }
     restoreImage(*config_.table, entry.record);
@@ -277,8 +278,7 @@ rt::ui::ListRow Browse::rowOf(const ListPage::Entry& entry) const {
     rt::ui::ListRow row;
     const auto& fields = config_.table->declaration().fields;
     for (std::size_t i = 0; i < config_.columns.size(); ++i) {
-        row.cell(
-            showField(fields[columnFields_[i]], entry.record.data(), config_.columns[i].picture));
+        row.cell(showField(fields[columnFields_[i]], entry.record.data(), columnPictures_[i]));
     }
     if (config_.styleRow) {
         config_.styleRow(*this, entry.record.data(), row);

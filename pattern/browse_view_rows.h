@@ -14,9 +14,20 @@ public:
 
     ListPage::Read next() override { return read(browse_.view_.next()); }
     ListPage::Read previous() override { return read(browse_.view_.previous()); }
+    // The row's record and its own position; a restart at it places it by its record (no
+    // position in the view's order is kept).
     ListPage::Entry entry() const override {
-        return ListPage::Entry{takeImage(*browse_.config_.table), browse_.view_.position(),
-                               browse_.config_.table->position(), browse_.viewOrder_, std::nullopt};
+        ListPage::Entry e;
+        fillEntry(e);
+        return e;
+    }
+    void fillEntry(ListPage::Entry& into) const override {
+        const rt::data::TableBase& table = *browse_.config_.table;
+        const std::byte* record = table.recordBytes();
+        into.record.assign(record, record + table.declaration().recordSize);
+        into.position.clear();
+        into.row = table.position();
+        into.order.clear();
     }
     rt::data::Position row() const override { return browse_.config_.table->position(); }
     void restart() override { browse_.reset(); }

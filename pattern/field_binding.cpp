@@ -51,6 +51,17 @@ std::string showField(const rt::data::FieldDeclaration& field, const std::byte* 
     return picture.empty() ? text : rt::format(std::string_view(text), picture);
 }
 
+std::string showField(const rt::data::FieldDeclaration& field, const std::byte* record,
+                      const std::optional<rt::Picture>& picture) {
+    if (rt::data::isInteger(field.kind)) {
+        return rt::formatInteger(rt::data::fieldInteger(field, record), picture);
+    }
+    if (field.kind == FieldKind::Decimal) {
+        return rt::format(rt::data::fieldDecimal(field, record), picture);
+    }
+    return rt::format(std::string_view(rt::data::fieldText(field, record)), picture);
+}
+
 rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record) {
     rt::ui::Binding binding;
     binding.name = field.name;

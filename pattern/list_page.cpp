@@ -38,14 +38,38 @@ bool ListPage::contains(const rt::data::Position& row) const {
 }
 
 void ListPage::clear() {
-    rows_.clear();
+    releaseAll(rows_);
     choice_ = 0;
 }
 
 void ListPage::dropSelected() {
     if (selected() != nullptr) {
-        rows_.erase(rows_.begin() + (choice_ - 1));
+        const auto at = rows_.begin() + (choice_ - 1);
+        release(std::move(*at));
+        rows_.erase(at);
     }
+}
+
+ListPage::Entry ListPage::readEntry() {
+    Entry entry;
+    if (!spare_.empty()) {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    source_.fillEntry(entry);
+    entry.shown.reset();
+    return entry;
+}
+
+void ListPage::release(Entry&& entry) {
+    spare_.push_back(std::move(entry));
+}
+
+void ListPage::releaseAll(std::vector<Entry>& entries) {
+    for (Entry& entry : entries) {
+        release(std::move(entry));
+    }
+    entries.clear();
 }
 
 // ---- BRW1::FILLRECORD ----------------------------------------------------------------------
@@ -78,17 +102,11 @@ int ListPage::fill(Fill direction, int count, bool addToPage) {
         }
         if (addToPage) {
             if (rows() >= capacity()) {
-                if (forward) {
-                    rows_.pop_front();
-                } else {
-                    rows_.pop_back();
-                }
+                const auto leaving = forward ? rows_.begin() : rows_.end() - 1;
+                release(std::move(*leaving));
+                rows_.erase(leaving);
             }
-            if (forward) {
-                rows_.push_back(source_.entry());
-            } else {
-                rows_.push_front(source_.entry());
-            }
+            rows_.insert(forward ? rows_.end() : rows_.begin(), readEntry());
         }
         --count;
     }
@@ -98,21 +116,24 @@ int ListPage::fill(Fill direction, int count, bool addToPage) {
 // ---- BRW1::REFRESHPAGE ---------------------------------------------------------------------
 
 void ListPage::fillFromStart() {
-    rows_.clear();
+    releaseAll(rows_);
     refill(Mode::First, {});
 }
 
 void ListPage::refresh() {
-    refill(Mode::KeepPage, std::exchange(rows_, {}));
+    std::vector<Entry> before;
+    before.reserve(rows_.size());
+    before.swap(rows_);
+    refill(Mode::KeepPage, std::move(before));
 }
 
-void ListPage::refill(Mode mode, std::deque<Entry> before) {
+void ListPage::refill(Mode mode, std::vector<Entry> before) {
     Fill direction = Fill::Forward;
     int count = capacity();
     if (mode == Mode::AtLocated) {
         // The page starts with the row just read; the source stands right after it, so the
         // fill goes on from there (as a reset to the row and a new read of it would).
-        rows_.push_back(source_.entry());
+        rows_.push_back(readEntry());
         highlighted_ = rows_.back().row;
         continueFromSource_ = true;
         mode = Mode::First;
@@ -130,6 +151,7 @@ void ListPage::refill(Mode mode, std::deque<Entry> before) {
         direction = mode == Mode::Last ? Fill::Backward : Fill::Forward;
     }
     count = fill(direction, count);
+    reachedEnd_ = direction == Fill::Backward || count > 0;
     if (!highlighted_.empty() && count > 0) {
         // The end of the data came first: the rest of the page from the other side.
         if (rows_.empty()) {
@@ -141,10 +163,12 @@ void ListPage::refill(Mode mode, std::deque<Entry> before) {
     // it was read, the highlighted row may now lie elsewhere: the page then moves to it.
     if (!before.empty() && !highlighted_.empty() && !contains(highlighted_)) {
         const rt::data::Position row = highlighted_;
+        releaseAll(before);
         if (fillAtRow(row)) {
             return;
         }
     }
+    releaseAll(before);
     selectHighlighted(mode);
 }
 
@@ -162,7 +186,7 @@ void ListPage::selectHighlighted(Mode mode) {
 // ---- BRW1::LOCATERECORD --------------------------------------------------------------------
 
 void ListPage::fillAtSource() {
-    rows_.clear();
+    releaseAll(rows_);
     fetchAhead_ = static_cast<std::size_t>(capacity()); // the page that follows the row
     const int missing = fill(Fill::Forward, 1, false);
     refill(missing == 0 ? Mode::AtLocated : Mode::Last, {});
@@ -196,7 +220,7 @@ bool ListPage::scrollPage(bool up) {
 }
 
 void ListPage::scrollEnd(bool top) {
-    rows_.clear();
+    releaseAll(rows_);
     source_.restart();
     fill(top ? Fill::Forward : Fill::Backward, capacity());
     choice_ = rows_.empty() ? 0 : (top ? 1 : rows());

@@ -14,10 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pattern {
 
@@ -45,6 +45,8 @@ public:
         virtual Read previous() = 0;
         // The row read last, as a page entry, and its own position alone.
         virtual Entry entry() const = 0;
+        // The same into an entry whose storage is reused (a row that left the page).
+        virtual void fillEntry(Entry& into) const { into = entry(); }
         virtual rt::data::Position row() const = 0;
         // The source from its start again (the next row is the first, the previous the last).
         virtual void restart() = 0;
@@ -91,6 +93,10 @@ public:
     // The page at a row of the table in the source's current order; false when it is gone.
     bool fillAtRow(const rt::data::Position& row);
 
+    // Whether the last fill of the whole page (from the start, at a row, or kept) met the end
+    // of the data: the page is then the last one.
+    bool reachedEnd() const { return reachedEnd_; }
+
     // ---- scrolling (BRW1::SCROLLONE, SCROLLPAGE, SCROLLEND) ----
     // One row up or down: the selection moves, or at the edge the page slides by a row.
     // True when the end of the data was reached.
@@ -102,25 +108,33 @@ public:
     void scrollEnd(bool top);
 
     // The entries, for the list that shows them.
-    const std::deque<Entry>& entries() const { return rows_; }
+    const std::vector<Entry>& entries() const { return rows_; }
 
 private:
     enum class Fill : std::uint8_t { Backward, Forward };
     enum class Mode : std::uint8_t { AtLocated, KeepPage, First, Last };
 
     int capacity() const;
-    void refill(Mode mode, std::deque<Entry> before);
+    void refill(Mode mode, std::vector<Entry> before);
     // BRW1::FILLRECORD: up to `count` rows in one direction; the rows not read are returned.
     int fill(Fill direction, int count, bool addToPage = true);
     void selectHighlighted(Mode mode);
 
+    // The row the source read last, in an entry taken from the spare ones; an entry that
+    // leaves the page becomes a spare one, so that filling the page reuses their storage.
+    Entry readEntry();
+    void release(Entry&& entry);
+    void releaseAll(std::vector<Entry>& entries);
+
     Source& source_;
     std::function<int()> capacity_;
-    std::deque<Entry> rows_;
+    std::vector<Entry> rows_; // a page is short: a row in front moves the others
+    std::vector<Entry> spare_;
     int choice_ = 0;
     rt::data::Position highlighted_;  // HIGHLIGHTEDPOSITION, as the row's own position
     bool continueFromSource_ = false; // the next fill goes on where the source stands
     std::size_t fetchAhead_ = 0;      // rows the next fill asks the source for at least
+    bool reachedEnd_ = false;
 };
 
 } // namespace pattern

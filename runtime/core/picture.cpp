@@ -26,28 +26,37 @@ std::string formatValue(const Magnitude& value, long long whole, const std::stri
 } // namespace
 
 std::string formatInteger(long long value, std::string_view picture) {
-    const std::optional<Picture> parsed = parsePicture(picture);
+    return formatInteger(value, parsePicture(picture));
+}
+
+std::string formatInteger(long long value, const std::optional<Picture>& picture) {
     const std::string plain = std::to_string(value);
-    return parsed ? formatValue(magnitudeOf(value), value, plain, *parsed) : plain;
+    return picture ? formatValue(magnitudeOf(value), value, plain, *picture) : plain;
 }
 
 std::string format(const Decimal& value, std::string_view picture) {
-    const std::optional<Picture> parsed = parsePicture(picture);
+    return format(value, parsePicture(picture));
+}
+
+std::string format(const Decimal& value, const std::optional<Picture>& picture) {
     const std::string plain = value.toString();
-    return parsed ? formatValue(magnitudeOf(value), value.truncatedToInt64(), plain, *parsed)
-                  : plain;
+    return picture ? formatValue(magnitudeOf(value), value.truncatedToInt64(), plain, *picture)
+                   : plain;
 }
 
 std::string format(std::string_view text, std::string_view picture) {
-    const std::optional<Picture> parsed = parsePicture(picture);
-    if (!parsed) {
+    return format(text, parsePicture(picture));
+}
+
+std::string format(std::string_view text, const std::optional<Picture>& picture) {
+    if (!picture) {
         return std::string(text);
     }
-    if (const auto* string = std::get_if<StringPicture>(&*parsed)) {
+    if (const auto* string = std::get_if<StringPicture>(&*picture)) {
         return fitted(text, string->width);
     }
     const Decimal value = numberFromText(text);
-    return formatValue(magnitudeOf(value), value.truncatedToInt64(), value.toString(), *parsed);
+    return formatValue(magnitudeOf(value), value.truncatedToInt64(), value.toString(), *picture);
 }
 
 std::string format(const char* text, std::string_view picture) {

@@ -142,6 +142,12 @@ std::string format(std::string_view text, std::string_view picture);
 std::string format(const char* text, std::string_view picture);
 std::string format(double, std::string_view) = delete; // decimals only: no binary fractions
 
+// The same through a picture parsed once (parsePicture), for a caller that shows many values
+// through one picture (the cells of a list's column); no picture: as without one.
+std::string formatInteger(long long value, const std::optional<Picture>& picture);
+std::string format(const Decimal& value, const std::optional<Picture>& picture);
+std::string format(std::string_view text, const std::optional<Picture>& picture);
+
 // A shown (or typed) text read back through a picture. Blank text is 0 (no date, no time).
 // Number pictures accept the grouping and decimal separators of the picture, blanks, the
 // currency, a leading or trailing minus and parentheses. Date pictures accept the numbers

@@ -67,6 +67,21 @@ public:
     // From a row's position (one that position() or Driver::position() gave): next() gives
     // that row first (or the one after its place when it is gone), previous() likewise.
     virtual bool startAtPosition(const Position& position) = 0;
+    // From the row whose record is in `record` (a record of the table: the buffer or a copy),
+    // placed by every term of the order and the fields that make the order unique, without
+    // reading the row itself: next() gives that row first (or the one after its place when it
+    // is gone), previous() likewise. With `firstPage` rows: when that row is among the first
+    // `firstPage` rows of the order, next() gives the first row instead (onFirstPage() tells),
+    // both found with one statement. False, without an error, from a driver that cannot (the
+    // caller then starts otherwise).
+    virtual bool startAtRecord(std::size_t firstPage, const std::byte* record) {
+        (void)firstPage;
+        (void)record;
+        return false;
+    }
+    // Whether the rows after startAtRecord() begin with the first row of the order; known once
+    // the first row was read.
+    virtual bool onFirstPage() const { return false; }
     virtual bool next() = 0;
     virtual bool previous() = 0;
     // Position of the row last read by this cursor (empty before the first read).

@@ -3,6 +3,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc_statement_log.h"
 
 #include <algorithm>
 #include <map>
@@ -218,6 +219,7 @@ bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
         failure = diagnostic();
         return false;
     }
+    StatementLog::note(sql);
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -435,6 +437,7 @@ bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
             return false;
         }
     }
+    StatementLog::note(prepared_);
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -519,6 +522,7 @@ bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
     SQLSetStmtAttr(stmt_, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
     SQLSetStmtAttr(stmt_, SQL_ATTR_PARAM_STATUS_PTR, setStatuses_.data(), 0);
     SQLSetStmtAttr(stmt_, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+    StatementLog::note(prepared_);
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -564,6 +568,7 @@ bool Statement::executeText(std::string_view sql) {
     SQLFreeStmt(stmt_, SQL_UNBIND);
     columnsBound_ = false;
     widths_.clear();
+    StatementLog::note(sql);
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -794,7 +799,11 @@ bool Statement::fetchRow(Row& row, bool& failed) {
                 const auto length = std::min<std::size_t>(
                     b.indicator < 0 ? 0 : static_cast<std::size_t>(b.indicator),
                     b.buffer.size() - 1);
-                row[i].emplace(b.buffer.data(), length);
+                if (row[i]) {
+                    row[i]->assign(b.buffer.data(), length);
+                } else {
+                    row[i].emplace(b.buffer.data(), length);
+                }
             }
         }
         return true;

@@ -15,7 +15,9 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace rt::data {
 
@@ -109,6 +111,8 @@ public:
     bool startAtBeginning() override;
     bool startAtValue() override;
     bool startAtPosition(const Position& position) override;
+    bool startAtRecord(std::size_t firstPage, const std::byte* record) override;
+    bool onFirstPage() const override { return onFirstPage_; }
     bool next() override { return read(+1); }
     bool previous() override { return read(-1); }
     Position position() const override;
@@ -118,7 +122,17 @@ private:
     void restart(std::vector<Value> anchor, bool inclusive);
     bool read(int direction);
     bool query(int direction);
+    // The SELECT of up to `limit` rows after the first `terms` values of `anchor` (all rows
+    // for none), of the table's columns (or of `columns`), narrowed by `also` when given.
+    SqlText select(int direction, const std::vector<Value>& anchor, std::size_t terms,
+                   bool inclusive, std::size_t limit, const SqlText* also = nullptr,
+                   std::string_view columns = {}) const;
+    // The first page when the held row is on it, else the rows from the anchor, in one
+    // statement that returns the one or the other.
+    bool queryFirstPageOrAnchor(std::size_t limit);
+    bool isHeldRow(const Row& row) const;
     std::vector<Value> termValues(std::size_t count) const;
+    std::vector<Value> termValues(std::size_t count, const std::byte* record) const;
     // The anchor after the row last read, made when it is needed (the next query or a
     // position), from the row's cells as fetched.
     const std::vector<Value>& anchorOfLastRow() const;
@@ -140,6 +154,28 @@ private:
     std::vector<Value> lastExpressionValues_;
     mutable std::optional<std::vector<Value>> lastAnchor_;
     std::vector<std::optional<std::size_t>> termColumns_; // column of each term, if plain
+    // startAtRecord: the rows of the first page asked with the next forward query (0: none),
+    // the key of the row it starts at, and whether the first page was kept.
+    std::size_t firstPage_ = 0;
+    std::vector<Value> heldKey_;
+    bool onFirstPage_ = false;
+    // startAtValue: the terms of the anchor that a forward read from it compares.
+    std::size_t locateTerms_ = 0;
+    // Rows read before, whose storage the next query fills again.
+    std::vector<Row> spare_;
+    void spareBuffer() {
+        for (Row& row : buffer_) {
+            spare_.push_back(std::move(row));
+        }
+        buffer_.clear();
+    }
+    void spareAll() {
+        spareBuffer();
+        if (lastRow_) {
+            spare_.push_back(std::move(*lastRow_));
+            lastRow_.reset();
+        }
+    }
 };
 
 class OdbcDriver final : public Driver {
@@ -524,15 +560,25 @@ public:
     }
 
     // Runs a SELECT of whole rows; appends them to `rows`. False with the error set.
-    bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront) {
+    // Rows of `spare` (ones read before) are filled again, so that their cells keep their
+    // storage.
+    bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront,
+                    std::vector<Row>* spare = nullptr) {
         Statement* s = prepared(q.text, true);
         if (s == nullptr || !s->execute(q.params)) {
             return false;
         }
         for (;;) {
             Row row;
+            if (spare != nullptr && !spare->empty()) {
+                row = std::move(spare->back());
+                spare->pop_back();
+            }
             bool failed = false;
             if (!s->fetch(row, failed)) {
+                if (spare != nullptr) {
+                    spare->push_back(std::move(row));
+                }
                 s->closeCursor();
                 return !failed;
             }
@@ -839,18 +885,25 @@ Position OdbcCursor::position() const {
 void OdbcCursor::restart(std::vector<Value> anchor, bool inclusive) {
     anchor_ = std::move(anchor);
     inclusive_ = inclusive;
-    lastRow_.reset();
+    spareAll();
     lastAnchor_.reset();
-    buffer_.clear();
     bufferDirection_ = 0;
     exhausted_ = false;
     batch_ = 0;
+    firstPage_ = 0;
+    onFirstPage_ = false;
+    locateTerms_ = 0;
 }
 
 std::vector<Value> OdbcCursor::termValues(std::size_t count) const {
+    return termValues(count, driver_.record());
+}
+
+std::vector<Value> OdbcCursor::termValues(std::size_t count, const std::byte* record) const {
     std::vector<Value> values;
+    values.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        values.push_back(evaluate(*terms_[i].expression, driver_.table(), driver_.record()));
+        values.push_back(evaluate(*terms_[i].expression, driver_.table(), record));
     }
     return values;
 }
@@ -862,6 +915,26 @@ bool OdbcCursor::startAtBeginning() {
 
 bool OdbcCursor::startAtValue() {
     restart(termValues(orderTerms_), true);
+    // Read forward, trailing ascending terms left empty (a blank text, a zero) ask for
+    // nothing more than the terms before them: a locate on the first field alone is the plain
+    // range "t0 >= v0", which the server answers straight from the index.
+    locateTerms_ = anchor_.size();
+    while (locateTerms_ > 1 && !terms_[locateTerms_ - 1].descending &&
+           !anchor_[locateTerms_ - 1].truth()) {
+        --locateTerms_;
+    }
+    return true;
+}
+
+bool OdbcCursor::startAtRecord(std::size_t firstPage, const std::byte* record) {
+    restart(termValues(terms_.size(), record), true);
+    firstPage_ = firstPage;
+    heldKey_.clear();
+    if (firstPage != 0) {
+        for (const std::size_t f : driver_.keyFields()) {
+            heldKey_.push_back(fieldValue(driver_.table(), f, record));
+        }
+    }
     return true;
 }
 
@@ -918,9 +991,30 @@ bool OdbcCursor::query(int direction) {
         batch_ = batch_ == 0 ? 32 : std::min<std::size_t>(batch_ * 4, 2048);
         limit = batch_;
     }
+    if (std::exchange(firstPage_, 0) != 0 && direction > 0 && !lastRow_) {
+        return queryFirstPageOrAnchor(std::max(limit, firstPage_));
+    }
+    std::size_t terms = anchor_.size();
+    if (direction > 0 && inclusive_ && locateTerms_ != 0) {
+        terms = locateTerms_;
+    }
+    spareBuffer();
+    if (!driver_.selectRows(select(direction, anchor_, terms, inclusive_, limit), buffer_, false,
+                            &spare_)) {
+        return false;
+    }
+    bufferDirection_ = direction;
+    exhausted_ = buffer_.size() < limit;
+    return true;
+}
+
+SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std::size_t terms,
+                           bool inclusive, std::size_t limit, const SqlText* also,
+                           std::string_view columns) const {
     const bool forward = direction > 0;
     SqlText q;
-    q << "SELECT " << driver_.selectList() << " FROM " << driver_.tableSql();
+    q << "SELECT " << (columns.empty() ? std::string_view(driver_.selectList()) : columns)
+      << " FROM " << driver_.tableSql();
     bool haveWhere = false;
     const auto andWhere = [&] {
         q << (haveWhere ? " AND " : " WHERE ");
@@ -930,7 +1024,11 @@ bool OdbcCursor::query(int direction) {
         andWhere();
         q.append(where_);
     }
-    const std::size_t m = anchor_.size();
+    if (also != nullptr) {
+        andWhere();
+        q.append(*also);
+    }
+    const std::size_t m = std::min(terms, anchor.size());
     if (m > 0) {
         // "After the anchor" in this direction: t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...,
         // each comparison turned for descending terms and for reading backwards.
@@ -944,7 +1042,7 @@ bool OdbcCursor::query(int direction) {
             // A range on the first term lets the server use the index.
             q.append(terms_[0].sql);
             q << after(0, true);
-            q.value(anchor_[0]);
+            q.value(anchor[0]);
             q << " AND (";
         }
         for (std::size_t i = 0; i < m; ++i) {
@@ -952,12 +1050,12 @@ bool OdbcCursor::query(int direction) {
             for (std::size_t j = 0; j < i; ++j) {
                 q.append(terms_[j].sql);
                 q << " = ";
-                q.value(anchor_[j]);
+                q.value(anchor[j]);
                 q << " AND ";
             }
             q.append(terms_[i].sql);
-            q << after(i, inclusive_ && i + 1 == m);
-            q.value(anchor_[i]);
+            q << after(i, inclusive && i + 1 == m);
+            q.value(anchor[i]);
             q << ")";
         }
         q << (m > 1 ? "))" : ")");
@@ -969,18 +1067,62 @@ bool OdbcCursor::query(int direction) {
         q << ((terms_[i].descending == forward) ? " DESC" : "");
     }
     q << " LIMIT " << std::to_string(limit);
-    buffer_.clear();
-    if (!driver_.selectRows(q, buffer_, false)) {
+    return q;
+}
+
+bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
+    // The held row is on the first page when fewer than a page of rows come before it: the
+    // server counts them (walking at most a page of the order's index back from the row) and
+    // returns either the first page or the rows from the row, never both.
+    const std::string page = std::to_string(limit);
+    SqlText before;
+    before << "(SELECT COUNT(*) FROM (";
+    before.append(select(-1, anchor_, anchor_.size(), false, limit, nullptr, "1"));
+    before << ") AS before_row)";
+    SqlText onFirst;
+    onFirst.append(before);
+    onFirst << " < " << page;
+    SqlText beyond;
+    beyond.append(before);
+    beyond << " >= " << page;
+    SqlText q;
+    q << "(";
+    q.append(select(+1, {}, 0, false, limit, &onFirst));
+    q << ") UNION ALL (";
+    q.append(select(+1, anchor_, anchor_.size(), inclusive_, limit, &beyond));
+    q << ")";
+    spareBuffer();
+    if (!driver_.selectRows(q, buffer_, false, &spare_)) {
         return false;
     }
-    bufferDirection_ = direction;
+    bufferDirection_ = +1;
     exhausted_ = buffer_.size() < limit;
+    // The rows from the held row begin with it; on the first page it comes later, or first
+    // when it is the first row of the order (the two are then the same rows). Of a row gone
+    // meanwhile it is not known which came.
+    onFirstPage_ = false;
+    for (std::size_t i = 1; i < buffer_.size() && !onFirstPage_; ++i) {
+        onFirstPage_ = isHeldRow(buffer_[i]);
+    }
+    return true;
+}
+
+bool OdbcCursor::isHeldRow(const Row& row) const {
+    const std::vector<Value> key = driver_.keyValuesOf(row);
+    if (key.empty() || key.size() != heldKey_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (compareValues(key[i], heldKey_[i]) != 0) {
+            return false;
+        }
+    }
     return true;
 }
 
 bool OdbcCursor::read(int direction) {
     if (bufferDirection_ != direction) {
-        buffer_.clear();
+        spareBuffer();
         exhausted_ = false;
         batch_ = 0;
     }
@@ -996,6 +1138,9 @@ bool OdbcCursor::read(int direction) {
             rt::setError(rt::error::RecordNotAvailable);
             return false;
         }
+    }
+    if (lastRow_) {
+        spare_.push_back(std::move(*lastRow_));
     }
     lastRow_ = std::move(buffer_.front());
     buffer_.pop_front();

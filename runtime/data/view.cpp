@@ -163,6 +163,18 @@ bool View::reset(const Position& position) {
     return usable() ? cursor_->startAtPosition(position) : notOpen();
 }
 
+bool View::setToRecord(std::size_t firstPage, const std::byte* record) {
+    rt::clearError();
+    if (!usable()) {
+        return notOpen();
+    }
+    return cursor_->startAtRecord(firstPage, record == nullptr ? table_.recordBytes() : record);
+}
+
+bool View::onFirstPage() const {
+    return isOpen() && cursor_->onFirstPage();
+}
+
 bool View::next() {
     rt::clearError();
     return usable() ? cursor_->next() : notOpen();

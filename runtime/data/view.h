@@ -68,6 +68,11 @@ public:
     bool set();           // next: first row; previous: last row
     bool setFromBuffer(); // from the order values in the record buffer
     bool reset(const Position& position);
+    // At the row whose record is in the buffer (or in `record`, a copy of one), or on the
+    // first page of `firstPage` rows when it is among them (Cursor::startAtRecord); false
+    // without an error when the table's driver cannot start so.
+    bool setToRecord(std::size_t firstPage = 0, const std::byte* record = nullptr);
+    bool onFirstPage() const;
     bool next();
     bool previous();
     void setFetchSize(std::size_t rows);

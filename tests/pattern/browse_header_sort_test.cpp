@@ -4,6 +4,7 @@
 
 #include "pattern/browse.h"
 #include "pattern/form.h"
+#include "runtime/data/odbc_statement_log.h"
 #include "runtime/ui/keys.h"
 #include "tests/support/register_window_test.h"
 
@@ -141,6 +142,55 @@ TEST_F(BrowseHeaderSortTest, TheSelectedRowStaysSelectedInEveryNewOrder) {
         ui->close(list);
         idle();
     }
+}
+
+// Twelve donors whose surnames run against their numbers (donor 1 is "P12", donor 12 "P01"),
+// a page of three rows. Each double click sends one statement: the page in the new order
+// from the row held (no re-read of it, no count of the table, no check that it exists), and
+// the thumb is placed from the page.
+TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromThePage) {
+    std::string values;
+    for (int id = 1; id <= 12; ++id) {
+        const std::string surname = (13 - id < 10 ? "P0" : "P") + std::to_string(13 - id);
+        values += (id == 1 ? "(" : ",(") + std::to_string(id) + ",'" + surname + "','Ime')";
+    }
+    sql("INSERT INTO davatelji (id, prezime, ime) VALUES " + values);
+    startProcedure([] { pattern::Browse(donorList(3)).run(); });
+    const auto list = window("Davatelji");
+    const int listControl = control(list, "list");
+    keyInList(list, key::down);
+    keyInList(list, key::down);
+    idle();
+    ASSERT_EQ(page(list), (Rows{"P01", "P02", "*P03"}));
+    struct Click {
+        const char* column;
+        Rows page;
+        int thumb;
+    };
+    const Click clicks[] = {
+        {"id", {"*P03", "P02", "P01"}, 50}, // donor 10 is not on the first page by number
+        {"id", {"P01", "P02", "*P03"}, 0},  // descending, it is the third row of the first page
+        {"id", {"*P03", "P04", "P05"}, 50}, // back in the tab's order, from the row
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.column + std::string(" ") + page(list).front());
+        rt::data::odbc::StatementLog log;
+        ui->headerDoubleClick(list, listControl, ui->findColumn(list, listControl, click.column));
+        idle();
+        EXPECT_EQ(page(list), click.page);
+        EXPECT_EQ(ui->control(list, listControl).list.thumb, click.thumb);
+        const auto sent = log.statements();
+        ASSERT_EQ(sent.size(), 1u) << testing::PrintToString(sent);
+        // Counted at most are the rows before the held one, up to a page (never the table).
+        for (auto at = sent.front().find("COUNT(*) FROM "); at != std::string::npos;
+             at = sent.front().find("COUNT(*) FROM ", at + 1)) {
+            EXPECT_EQ(sent.front().substr(at, 22), "COUNT(*) FROM (SELECT ") << sent.front();
+            EXPECT_NE(sent.front().find(" LIMIT 3)", at), std::string::npos) << sent.front();
+        }
+        EXPECT_EQ(sent.front().find("1=0"), std::string::npos) << sent.front();
+    }
+    ui->close(list);
+    idle();
 }
 
 } // namespace

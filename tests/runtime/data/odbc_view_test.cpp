@@ -1,8 +1,10 @@
+#include "runtime/data/odbc_statement_log.h"
 #include "runtime/data/view.h"
 #include "sql_fixture.h"
 #include "tests/support/cp.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,6 +153,73 @@ TEST_F(OdbcViewTest, StartAtValueAndAtPositionWithPaging) {
     PERSON.clear();
     ASSERT_TRUE(v.reget(position));
     EXPECT_EQ(PERSON->ID, 2);
+}
+
+TEST_F(OdbcViewTest, ALocateOnTheFirstFieldAloneSendsThePlainRange) {
+    rt::data::View v(PERSON);
+    v.order("+UPPER(pe:name),+pe:born");
+    ASSERT_TRUE(v.open());
+    PERSON.clear();
+    PERSON->NAME = "i";
+    ASSERT_TRUE(v.setFromBuffer());
+    rt::data::odbc::StatementLog log;
+    EXPECT_EQ(readView(v, true), (std::vector<int>{6, 3, 1, 4}));
+    const auto sent = log.statements();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.front().find("WHERE ((`name` >= ?)) ORDER BY"), std::string::npos)
+        << sent.front();
+    // A second field set takes part: after "ivan" born 100 comes only what follows it.
+    PERSON.clear();
+    PERSON->NAME = "ivan";
+    PERSON->BORN = 150;
+    ASSERT_TRUE(v.setFromBuffer());
+    EXPECT_EQ(readView(v, true), (std::vector<int>{1, 4}));
+}
+
+// The view at a row held in the record buffer, with a first page of `page` rows, in the order
+// of birth (100: 1, 3; 200: 2, 5; 300: 4, 6): the first page when the row is on it, else the
+// rows from it, in one statement that returns only the one or the other.
+TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRowInOneStatement) {
+    struct Case {
+        const char* name;
+        std::int32_t held;
+        std::size_t page;
+        bool onFirstPage;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"beyond the first page", 5, 2, false, {5, 4, 6}},
+        {"on the first page", 5, 4, true, {1, 3, 2, 5, 4, 6}},
+        {"the first page is the whole order", 5, 10, true, {1, 3, 2, 5, 4, 6}},
+        {"without a first page", 3, 0, false, {3, 2, 5, 4, 6}},
+        {"a row gone, beyond the first page", 7, 2, false, {4, 6}},
+        {"a row gone, the order smaller than a page", 7, 10, false, {1, 3, 2, 5, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::data::View v(PERSON);
+        v.order("+pe:born");
+        v.setFetchSize(c.page);
+        ASSERT_TRUE(v.open());
+        PERSON.clear();
+        PERSON->ID = c.held;
+        if (c.held == 7) { // as row 5 was read, then deleted
+            PERSON->ID = 5;
+            ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+            PERSON->ID = 7;
+        } else {
+            ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+        }
+        rt::data::odbc::StatementLog log;
+        ASSERT_TRUE(v.setToRecord(c.page)); // reads nothing yet
+        ASSERT_TRUE(v.next());
+        EXPECT_EQ(log.statements().size(), 1u);
+        EXPECT_EQ(v.onFirstPage(), c.onFirstPage);
+        std::vector<int> rows{PERSON->ID};
+        const auto rest = readView(v, true);
+        rows.insert(rows.end(), rest.begin(), rest.end());
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST_F(OdbcViewTest, TurningAroundReadsTheNeighbourOfTheLastRow) {
