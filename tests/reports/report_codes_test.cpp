@@ -557,10 +557,14 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
          0,
          false},
         // Petra (41) is older than the 40 years of ZABRANATRAJNAGODINE: told, not listed.
+        // The note names the places and organisations chosen on tab 13, where the list runs.
         {"AKCIJA_POZIV",
          [](ReportCriteria& c) {
              c.AKCIJA = 3;
              c.ODDATUMA = D(2026, 7, 10);
+             c.NAZIVI[13].ODSIFRE = "Zagreb";
+             c.NAZIVI[13].DOSIFREORG = "HEP";
+             c.NAZIVI[12].DOSIFRE = "Sisak";
          },
          start,
          today,
@@ -569,7 +573,7 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
          "Poziv na akciju",
          "Ispis poziva na akciju",
          "Ispis davatelja koji mogu pristupiti darivanju krvi 10.07.2026",
-         "Od mjesta , do . Od organizacije , do ",
+         "Od mjesta Zagreb, do . Od organizacije , do HEP",
          1,
          true,
          true,
