@@ -8,6 +8,7 @@
 #include "runtime/ui/message_box.h"
 #include "services/report_preview.h"
 #include "services/report_progress.h"
+#include "services/standard_warning.h"
 #include "services/table_use.h"
 
 #include <array>
@@ -287,9 +288,21 @@ std::vector<DopisniceRecord> postcardsInRange() {
     DOPISNICE.clear();
     DOPISNICE->IDP = GLO_ODDOPISNICE;
     if (!DOPISNICE.setFromBuffer(DOP_KIDP)) {
+        STANDARDWARNING(36);
         return rows;
     }
-    while (DOPISNICE.next() && DOPISNICE->IDP <= GLO_DODOPISNICE) {
+    for (;;) {
+        if (!DOPISNICE.next()) {
+            // The end of the rows ends the run; any other failure is said, and the postcards
+            // read before it are printed.
+            if (rt::errorCode() != rt::error::RecordNotAvailable) {
+                STANDARDWARNING(35, "");
+            }
+            break;
+        }
+        if (DOPISNICE->IDP > GLO_DODOPISNICE) {
+            break;
+        }
         rows.push_back(*DOPISNICE);
     }
     return rows;

@@ -51,7 +51,9 @@ renderPostcards(PostcardVariant variant, const KordinatedopisnicaRecord& set,
                 const std::vector<DopisniceRecord>& rows, int dotsPerInch = 0,
                 const std::function<bool(std::size_t)>& step = {});
 
-// The rows of the queue with a number from GLO_ODDOPISNICE to GLO_DODOPISNICE, by number.
+// The rows of the queue with a number from GLO_ODDOPISNICE to GLO_DODOPISNICE, by number. A
+// view that cannot be opened shows standard message 36 and gives no rows; a read that fails
+// shows standard message 35 and gives the rows read before it.
 std::vector<DopisniceRecord> postcardsInRange();
 
 // A whole print run with the set `XIDDOP`: progress window, preview, printer. Answers 1 in

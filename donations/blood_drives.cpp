@@ -230,8 +230,13 @@ pattern::FormConfig driveForm() {
     c.takeEvent = [controls, siteLookup](Form& form, const Event& e) {
         if (e.kind == EventKind::Accepted && e.control == controls->storeRange) {
             form.window().update();
-            storeDefaultDriveTimeRange(AKCIJE->ODDO.view());
-            rt::ui::message("Spremljeno za ubuduce...");
+            if (const std::string problem = storeDefaultDriveTimeRange(AKCIJE->ODDO.view());
+                !problem.empty()) {
+                rt::ui::message(rt::utf8ToCp1250("Vrijeme akcije nije spremljeno.|") + problem,
+                                rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
+            } else {
+                rt::ui::message("Spremljeno za ubuduce...");
+            }
             return true;
         }
         if (e.kind == EventKind::Accepted && e.control == controls->sitePick) {

@@ -17,8 +17,8 @@ std::string defaultDriveTimeRange() {
     return shell::readIniValue(fileName, section, key);
 }
 
-bool storeDefaultDriveTimeRange(std::string_view timeRange) {
-    return shell::writeIniValue(fileName, section, key, std::string(rt::clip(timeRange)));
+std::string storeDefaultDriveTimeRange(std::string_view timeRange) {
+    return shell::writeIniValueProblem(fileName, section, key, std::string(rt::clip(timeRange)));
 }
 
 } // namespace donations

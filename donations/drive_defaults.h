@@ -11,8 +11,8 @@ namespace donations {
 // The stored time range; empty when the file, the section or the key is missing.
 std::string defaultDriveTimeRange();
 
-// Stores the time range (without trailing blanks) for the next new drives; false when the
-// file cannot be written.
-bool storeDefaultDriveTimeRange(std::string_view timeRange);
+// Stores the time range (without trailing blanks) for the next new drives. Empty when it was
+// stored, else why not (the file and the system's reason, in cp1250).
+std::string storeDefaultDriveTimeRange(std::string_view timeRange);
 
 } // namespace donations

@@ -3,6 +3,7 @@
 #include "generator/catalog_files.h"
 #include "generator/clock_texts.h"
 #include "generator/settings.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -41,9 +42,27 @@ const TableDeclaration& tmpAsciiDeclaration() {
 
 rt::data::Table<TmpAsciiRecord> TMPASCII(&tmpAsciiDeclaration);
 
+// The first failure in making the sources of this thread's run: the file and the error; empty
+// while every step went well.
+thread_local std::string codeFileFailure;
+
+void noteFailure() {
+    if (codeFileFailure.empty()) {
+        codeFileFailure = CodeFile.clipped() + ": " + rt::errorText();
+        if (const std::string driver = rt::fileError(); !driver.empty()) {
+            codeFileFailure += " (" + driver + ")";
+        }
+    }
+}
+
 void addLine(std::string_view line) {
+    if (!TMPASCII.isOpen()) {
+        return; // the failure to make the file is noted already
+    }
     TMPASCII->RED = line;
-    TMPASCII.add(); // a line that cannot be added is passed over
+    if (!TMPASCII.add()) {
+        noteFailure();
+    }
 }
 
 std::string clipped(std::string_view text) {
@@ -106,17 +125,19 @@ std::int32_t writeDeclarations() {
 void BeginCodeFile(std::string_view name) {
     CodeFile = currentFolder() + "/" + std::string(name) + std::string(codeFileExtension);
     TMPASCII.close();
-    if (!TMPASCII.create()) {
-        rt::ui::message(rt::errorText() + "|" + CodeFile.clipped());
+    if (!TMPASCII.create() || !TMPASCII.open()) {
+        noteFailure();
+        return;
     }
-    TMPASCII.open();
     addLine("!-Datoteka forimrana ca QX robotom :" + dateText(rt::today()) + " " +
             hoursMinutes(rt::clock(), ':'));
 }
 
 void EndCodeFile() {
     addLine("! --Kraj  --");
-    TMPASCII.close();
+    if (TMPASCII.isOpen() && !TMPASCII.close()) {
+        noteFailure();
+    }
 }
 
 std::string columnDeclaration(std::string_view column, std::string_view type) {
@@ -136,11 +157,17 @@ std::string columnDeclaration(std::string_view column, std::string_view type) {
     return {};
 }
 
-std::int32_t generateSources() {
+std::string generateSources() {
+    codeFileFailure.clear();
     writeFileList();
     const std::int32_t tables = writeDeclarations();
+    if (!codeFileFailure.empty()) {
+        rt::ui::message(rt::utf8ToCp1250("Datoteka nije formirana|") + codeFileFailure,
+                        rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
+        return codeFileFailure;
+    }
     rt::ui::message("Datoteka je formirana |Broj tabela:" + std::to_string(tables));
-    return tables;
+    return {};
 }
 
 } // namespace generator

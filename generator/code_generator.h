@@ -18,7 +18,9 @@ extern rt::String<255> CodeFile; // the source being written
 // The extension of the generated sources (the project's declaration sources).
 inline constexpr std::string_view codeFileExtension = ".inc";
 
-// Makes `name` + the extension anew in the current folder and writes its header line.
+// Makes `name` + the extension anew in the current folder and writes its header line. A file
+// that cannot be made, a line that cannot be written and a close that fails are kept as the
+// run's failure, which generateSources reports.
 void BeginCodeFile(std::string_view name);
 // Writes the last line and closes the file.
 void EndCodeFile();
@@ -27,7 +29,9 @@ void EndCodeFile();
 std::string columnDeclaration(std::string_view column, std::string_view type);
 
 // Writes both sources from the catalogues (open on the calling thread) and shows
-// "Datoteka je formirana |Broj tabela:" with the number of tables; that number.
-std::int32_t generateSources();
+// "Datoteka je formirana |Broj tabela:" with the number of tables. When a source could not be
+// written it shows "Datoteka nije formirana" with the file and the error instead, and returns
+// that text; empty when both were written.
+std::string generateSources();
 
 } // namespace generator

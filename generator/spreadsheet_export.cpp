@@ -2,6 +2,7 @@
 
 #include "generator/catalog_files.h"
 #include "generator/settings.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
@@ -27,6 +28,29 @@ std::string resultValue(int column) {
         return std::string(data, ::strnlen(data, f.capacity));
     }
     return std::string(data, f.capacity);
+}
+
+// Opens the result table on the connection MYSQLPUT names. A missing MYSQLPUT or a server
+// that cannot be reached is said, and the window stays as it was; false then.
+bool openResultTable() {
+    const std::string failed = rt::utf8ToCp1250("Export u XLS nije moguć: ");
+    if (rt::clip(ReportOwner.view()).empty()) {
+        rt::ui::message(failed + rt::utf8ToCp1250("parametar MYSQLPUT nije podešen u ") +
+                            SetupFile.clipped(),
+                        rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
+        return false;
+    }
+    if (!QXREPORT.open()) {
+        std::string why = rt::errorText();
+        if (const std::string server = rt::fileError(); !server.empty()) {
+            why += " (" + server + ")";
+        }
+        rt::ui::message(failed + rt::utf8ToCp1250("veza sa serverom iz MYSQLPUT nije uspjela: ") +
+                            why,
+                        rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,8 +106,8 @@ std::string exportStatement(std::string_view query, int& count) {
 void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view query) {
     int count = 0;
     const std::string statement = exportStatement(query, count);
-    if (QXREPORT.used() == 0) {
-        CHECKOPEN(QXREPORT);
+    if (QXREPORT.used() == 0 && !openResultTable()) {
+        return;
     }
     ++QXREPORT.used();
     const bool sent = QXREPORT.sql(statement);

@@ -387,9 +387,12 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
             .at(4, 152, 220, 10);
         break;
-    case 14:
-        // The drive's name on a line of its own, as wide as the tab: names are long.
-        lookupField(t, "Akcija:", driveLookup(c_.AKCIJA), "@n_7", 4, 20, "?LOC:AKCIJA:14")
+    case 14: {
+        // The postcards name the drive's site: the text beside the drive is its site, on a
+        // line of its own as wide as the tab (site names are long).
+        Lookup drive = driveLookup(c_.AKCIJA);
+        drive.name = [] { return AKCIJE->OPIS_DAVALISTA.clipped(); };
+        lookupField(t, "Akcija:", std::move(drive), "@n_7", 4, 20, "?LOC:AKCIJA:14")
             .at(4, 32, 228, 10);
         lookupField(t, "Vrsta koordinata:",
                     {&c_.KORDINATEDOPISNICE, shell::WindowName{"KORDINATEISPISADOPISNICE"},
@@ -406,6 +409,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .at(4, 64, 220, 10);
         window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 78, 110, 14);
         break;
+    }
     case 15:
         dateField(t, "Od datuma:", GLO_ODDATUMA, "@d06.", 4, 20);
         dateField(t, "Do datuma:", GLO_DODATUMA, "@d06.", 4, 34);

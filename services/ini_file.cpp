@@ -14,9 +14,18 @@ namespace shell {
 
 namespace {
 
+// One line of a settings file. A line the program does not change is written back from `raw`
+// and `end` exactly as it was read, whatever its encoding; `text` is its reading in cp1250.
 struct IniLine {
-    std::string text; // without its line end
+    std::string text;     // without its line end, in cp1250
+    std::string raw;      // the bytes of the file, without the line end
+    std::string end;      // "\r\n", "\n" or empty (the last line of a file without a final end)
+    bool changed = false; // written from `text`
 };
+
+IniLine newLine(std::string text) {
+    return IniLine{.text = std::move(text), .raw = {}, .end = {}, .changed = true};
+}
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
@@ -66,23 +75,29 @@ IniText readLines(const std::string& path) {
         return file;
     }
     file.exists = true;
+    std::size_t start = 0;
     if (contents.starts_with(utf8Mark)) {
         file.utf8 = true;
-        contents = rt::utf8ToCp1250(std::string_view(contents).substr(utf8Mark.size()));
+        start = utf8Mark.size();
     }
-    file.crlf = contents.empty() || contents.find("\r\n") != std::string::npos;
-    std::size_t start = 0;
+    file.crlf = start == contents.size() || contents.find("\r\n") != std::string::npos;
     while (start < contents.size()) {
-        std::size_t end = contents.find('\n', start);
-        if (end == std::string::npos) {
-            end = contents.size();
+        const std::size_t newline = contents.find('\n', start);
+        IniLine line;
+        if (newline == std::string::npos) {
+            line.raw = contents.substr(start);
+            start = contents.size();
+        } else {
+            line.raw = contents.substr(start, newline - start);
+            line.end = "\n";
+            start = newline + 1;
         }
-        std::string line = contents.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        if (!line.end.empty() && !line.raw.empty() && line.raw.back() == '\r') {
+            line.raw.pop_back();
+            line.end = "\r\n";
         }
-        file.lines.push_back({std::move(line)});
-        start = end + 1;
+        line.text = file.utf8 ? rt::utf8ToCp1250(line.raw) : line.raw;
+        file.lines.push_back(std::move(line));
     }
     return file;
 }
@@ -122,29 +137,37 @@ std::string singleLine(std::string_view value) {
     return text;
 }
 
-bool replaceFile(const std::string& path, const std::string& contents) {
+// Replaces the file in one step; the system's reason when it cannot be done, else empty.
+std::string replaceFile(const std::string& path, const std::string& contents) {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data()); // mode 0600
     if (fd < 0) {
-        return false;
+        return std::generic_category().message(errno);
     }
     std::size_t written = 0;
-    bool ok = true;
+    int error = 0;
     while (written < contents.size()) {
         const auto count = ::write(fd, contents.data() + written, contents.size() - written);
         if (count <= 0) {
-            ok = false;
+            error = count < 0 ? errno : ENOSPC;
             break;
         }
         written += static_cast<std::size_t>(count);
     }
-    ok = ok && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
+    if (error == 0 && (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::fsync(fd) != 0)) {
+        error = errno;
     }
-    return true;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return std::generic_category().message(error);
+    }
+    return {};
 }
 
 } // namespace
@@ -191,9 +214,18 @@ std::string readIniValue(const std::string& path, std::string_view section, std:
 }
 
 bool writeIniValues(const std::string& path, std::string_view section, const IniEntries& entries) {
+    return writeIniValuesProblem(path, section, entries).empty();
+}
+
+std::string writeIniValuesProblem(const std::string& path, std::string_view section,
+                                  const IniEntries& entries) {
+    const auto failure = [&path](const std::string& reason) {
+        return rt::utf8ToCp1250("Datoteka ") + path + rt::utf8ToCp1250(" nije upisana (") + reason +
+               ")";
+    };
     IniText file = readLines(path);
     if (!file.unreadable.empty()) {
-        return false;
+        return failure(rt::utf8ToCp1250("ne može se pročitati: ") + file.unreadable);
     }
     std::vector<IniLine>& lines = file.lines;
     std::vector<bool> written(entries.size(), false);
@@ -222,6 +254,7 @@ bool writeIniValues(const std::string& path, std::string_view section, const Ini
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (rt::equalsNoCase(key, entries[e].first)) {
                 lines[i].text = entries[e].first + "=" + singleLine(entries[e].second);
+                lines[i].changed = true;
                 written[e] = true;
             }
         }
@@ -231,9 +264,9 @@ bool writeIniValues(const std::string& path, std::string_view section, const Ini
     }
     if (!sectionFound) {
         if (!lines.empty() && !rt::trim(lines.back().text).empty()) {
-            lines.push_back({""});
+            lines.push_back(newLine(""));
         }
-        lines.push_back({"[" + std::string(section) + "]"});
+        lines.push_back(newLine("[" + std::string(section) + "]"));
         sectionEnd = lines.size();
     } else {
         // New keys go after the section's last non-blank line.
@@ -244,22 +277,30 @@ bool writeIniValues(const std::string& path, std::string_view section, const Ini
     std::vector<IniLine> added;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         if (!written[e]) {
-            added.push_back({entries[e].first + "=" + singleLine(entries[e].second)});
+            added.push_back(newLine(entries[e].first + "=" + singleLine(entries[e].second)));
         }
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), added.begin(),
                  added.end());
 
-    std::string contents;
-    const char* end = file.crlf ? "\r\n" : "\n";
-    for (const IniLine& line : lines) {
-        contents += line.text;
-        contents += end;
+    // Every line ends as it did; a line that had no end (the last of the file) gets one when
+    // lines follow it or it changed, as do the new lines.
+    const std::string_view end = file.crlf ? "\r\n" : "\n";
+    std::string contents = file.utf8 ? std::string(utf8Mark) : std::string();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const IniLine& line = lines[i];
+        if (line.changed) {
+            contents += file.utf8 ? rt::cp1250ToUtf8(line.text) : line.text;
+        } else {
+            contents += line.raw;
+        }
+        const bool last = i + 1 == lines.size();
+        contents += !line.end.empty() || (last && !line.changed) ? std::string_view(line.end) : end;
     }
-    if (file.utf8) {
-        contents = std::string(utf8Mark) + rt::cp1250ToUtf8(contents);
+    if (const std::string reason = replaceFile(path, contents); !reason.empty()) {
+        return failure(reason);
     }
-    return replaceFile(path, contents);
+    return {};
 }
 
 } // namespace shell

@@ -41,4 +41,14 @@ inline bool writeIniValue(const std::string& path, std::string_view section, std
     return writeIniValues(path, section, {{std::move(key), std::move(value)}});
 }
 
+// As writeIniValues, and says why it failed: empty when the file was written, else a text (in
+// cp1250) that names the file and the system's reason, for a message to the user.
+std::string writeIniValuesProblem(const std::string& path, std::string_view section,
+                                  const IniEntries& entries);
+
+inline std::string writeIniValueProblem(const std::string& path, std::string_view section,
+                                        std::string key, std::string value) {
+    return writeIniValuesProblem(path, section, {{std::move(key), std::move(value)}});
+}
+
 } // namespace shell

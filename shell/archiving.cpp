@@ -32,6 +32,20 @@ ProgramCall archiveScriptCall(const std::string& name) {
     return call;
 }
 
+std::string archiveScriptFailure(const std::string& name, int exitCode) {
+    if (exitCode == 0) {
+        return {};
+    }
+    const std::string script = (std::filesystem::path(scriptFolder()) / name).string();
+    if (exitCode == 127) {
+        return rt::utf8ToCp1250("Naredba ") + name + rt::utf8ToCp1250(" nije pokrenuta: ") +
+               script + rt::utf8ToCp1250(" ne postoji ili se ne može izvršiti.");
+    }
+    return rt::utf8ToCp1250("Naredba ") + name +
+           rt::utf8ToCp1250(" nije uspjela, izlazni status ") + std::to_string(exitCode) + " (" +
+           script + ").";
+}
+
 } // namespace shell
 
 namespace {
@@ -46,8 +60,14 @@ void runScript(const std::string& name) {
     if (message(cp("Dali da izvršim naredbu ?"), "Upit ", Icon::Question, "Da |Ne") != 1) {
         return;
     }
-    const WaitCursor busy;
-    shell::runAndWait(shell::archiveScriptCall(name));
+    int exitCode = 0;
+    {
+        const WaitCursor busy;
+        exitCode = shell::runAndWait(shell::archiveScriptCall(name));
+    }
+    if (const std::string failure = shell::archiveScriptFailure(name, exitCode); !failure.empty()) {
+        message(failure, cp("Pogreška"), Icon::Exclamation);
+    }
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 //
 // The scripts get the server in their environment: VOMAR_HOST, VOMAR_PORT, VOMAR_USER,
 // MYSQL_PWD (the password), VOMAR_DATABASE, VOMAR_SCHEMA (the base script), VOMAR_ARCHIVE
-// (the script folder) and VOMAR_CLIENT (the MySQL client). Their exit codes are not looked
-// at; a missing script fails without a message.
+// (the script folder) and VOMAR_CLIENT (the MySQL client). A script that cannot be started or
+// ends with an exit status other than 0 is reported with that status; success shows nothing.
 
 #include "services/outside_programs.h"
 
@@ -24,5 +24,8 @@ namespace shell {
 
 // The call of the archiving script `name` ("Kreiraj", "Popuni" or "Dump").
 ProgramCall archiveScriptCall(const std::string& name);
+
+// The message for a run of the script `name` that ended with `exitCode`; empty for 0.
+std::string archiveScriptFailure(const std::string& name, int exitCode);
 
 } // namespace shell

@@ -24,7 +24,7 @@ struct SmsGatewaySettings {
 struct SmsOutcome {
     bool accepted = false;
     std::string messageId; // at most 20 characters
-    std::string problem;   // why it was not accepted (curl's exit code, the answer)
+    std::string problem;   // why it was not accepted, for the user (in cp1250)
 };
 
 // The request body, in UTF-8.
@@ -34,8 +34,14 @@ std::string smsRequestBody(std::string_view sender, std::string_view mobile, std
 // the answer names none.
 std::string smsMessageId(std::string_view answer);
 
-// Sends one message to `mobile`. Accepted only when curl ended well, the server answered
-// with a success status and its answer names a message identifier.
+// What the gateway's answer says of the message: accepted with its identifier, or refused with
+// the reason. Accepted only on a success status (2xx; a redirect is no success) when the
+// message's status in the answer says it was taken (a status whose group or name is pending,
+// delivered or accepted) and the answer names a message identifier.
+SmsOutcome smsAnswerOutcome(int httpStatus, std::string_view answer);
+
+// Sends one message to `mobile` and reads the answer as `smsAnswerOutcome` does; a call that
+// curl could not make is refused with curl's exit code and its error.
 SmsOutcome sendSms(const SmsGatewaySettings& settings, std::string_view mobile);
 
 } // namespace donations

@@ -1,6 +1,8 @@
 #include "donations/sms/sending.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
+#include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
@@ -82,30 +84,54 @@ SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient
             continue;
         }
         const SmsOutcome outcome = sendSms(settings, entry.mobile);
-        // The row as it stands after the call.
-        if (!readRow(entry.donor)) {
-            continue;
-        }
         if (outcome.accepted) {
-            POZIV_AKCIJA->DATUMSLANJA = static_cast<std::uint32_t>(rt::today());
-            POZIV_AKCIJA->POSLANO = "DA";
-            POZIV_AKCIJA->MESSAGEID = outcome.messageId;
             ++totals.sent;
         } else {
-            POZIV_AKCIJA->DATUMSLANJA = 0;
-            POZIV_AKCIJA->POSLANO = "NE";
-            POZIV_AKCIJA->MESSAGEID = "";
             ++totals.unsent;
+            totals.refused.push_back({entry.name, outcome.problem});
         }
-        POZIV_AKCIJA->TEKST_SMS = trimmed(settings.text);
-        POZIV_AKCIJA.put();
+        // The row as it stands after the call.
+        const bool read = readRow(entry.donor);
+        if (read) {
+            POZIV_AKCIJA->DATUMSLANJA =
+                outcome.accepted ? static_cast<std::uint32_t>(rt::today()) : 0U;
+            POZIV_AKCIJA->POSLANO = outcome.accepted ? "DA" : "NE";
+            POZIV_AKCIJA->MESSAGEID = outcome.accepted ? outcome.messageId : outcome.problem;
+            POZIV_AKCIJA->TEKST_SMS = trimmed(settings.text);
+        }
+        if (outcome.accepted && (!read || !POZIV_AKCIJA.put())) {
+            const std::string why = read ? rt::errorText() + " " + rt::fileError()
+                                         : rt::utf8ToCp1250("red više nije u listi");
+            totals.unrecorded = SmsRefusal{entry.name, why};
+            break;
+        }
+        if (!outcome.accepted && read) {
+            POZIV_AKCIJA.put(); // the row stays unsent whether or not the reason is kept
+        }
     }
     return totals;
 }
 
 std::string smsSendReport(const SmsSendTotals& totals) {
-    return "SMS-ovi poslani!|Poslanih: " + std::to_string(totals.sent) +
-           ".|Neposlanih: " + std::to_string(totals.unsent) + ".";
+    constexpr std::size_t shown = 5;
+    std::string text = "SMS-ovi poslani!|Poslanih: " + std::to_string(totals.sent) +
+                       ".|Neposlanih: " + std::to_string(totals.unsent) + ".";
+    if (!totals.refused.empty()) {
+        text += "||Nisu poslani:";
+        for (std::size_t i = 0; i < totals.refused.size() && i < shown; ++i) {
+            text += "|" + totals.refused[i].name + ": " + totals.refused[i].reason;
+        }
+        if (totals.refused.size() > shown) {
+            text += rt::utf8ToCp1250("|… i još ") + std::to_string(totals.refused.size() - shown);
+        }
+    }
+    if (totals.unrecorded) {
+        text += rt::utf8ToCp1250("||Slanje je zaustavljeno: poruka za ") + totals.unrecorded->name +
+                rt::utf8ToCp1250(" je poslana, ali nije upisana u listu (") +
+                totals.unrecorded->reason +
+                rt::utf8ToCp1250("). Provjerite taj red prije ponovnog slanja.");
+    }
+    return text;
 }
 
 } // namespace donations

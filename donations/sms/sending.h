@@ -38,19 +38,31 @@ struct SmsRecipient {
 std::vector<SmsRecipient> smsSendList(std::int32_t drive,
                                       std::optional<std::pair<std::int64_t, std::int64_t>> range);
 
+// A message that was not sent: to whom, and why (the gateway's answer or curl's error).
+struct SmsRefusal {
+    std::string name;
+    std::string reason;
+};
+
 struct SmsSendTotals {
-    std::int32_t sent = 0;   // POSLANIH
-    std::int32_t unsent = 0; // NEPOSLANIH
+    std::int32_t sent = 0;           // POSLANIH
+    std::int32_t unsent = 0;         // NEPOSLANIH
+    std::vector<SmsRefusal> refused; // every message not sent, in the order of the send
+    // A message the gateway took whose row could not be marked sent: the send stopped there.
+    std::optional<SmsRefusal> unrecorded;
 };
 
 // Sends to every entry in its order. A row that is gone or already marked sent is skipped and
 // never sent again; an accepted message marks its row sent with today's date and the
-// message identifier, any other outcome marks it not sent; the text goes into the row
-// either way.
+// message identifier, any other outcome marks it not sent and keeps the reason in place of
+// the identifier; the text goes into the row either way. When the row of an accepted message
+// cannot be read again or written, the send stops there (so that no message goes out twice
+// without a word) and `unrecorded` names it.
 SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient>& list,
                               const SmsGatewaySettings& settings);
 
-// "SMS-ovi poslani!|Poslanih: N.|Neposlanih: M."
+// "SMS-ovi poslani!|Poslanih: N.|Neposlanih: M.", then the first few messages not sent with
+// their reasons, and the message whose row was not written.
 std::string smsSendReport(const SmsSendTotals& totals);
 
 } // namespace donations

@@ -24,6 +24,9 @@ using rt::data::Value;
 constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
 // The same of the donors chosen by their key (alias x).
 constexpr const char* chosenTotal = "(x.BrojDarivanjaDo+x.Brojdavanja)";
+// The tab of the menu on which the invitation list is run (with the fills of a drive): the
+// place and organisation names of its note are those of that tab.
+constexpr std::size_t invitationTab = 13;
 
 // The award category of the lists, read afresh: a number that names no category is told and
 // no list is made (a category read before is never taken for it).
@@ -220,7 +223,7 @@ void invitation(ReportCriteria& c) {
     const bool sent = sendReportStatement(s);
     fillHeader({"Poziv na akciju", "Ispis poziva na akciju",
                 cp("Ispis davatelja koji mogu pristupiti darivanju krvi ") + headerDate(c.ODDATUMA),
-                placesLine(c.NAZIVI[12])});
+                placesLine(c.NAZIVI[invitationTab])});
     std::int32_t counter = 0;
     while (sent && QXREPORT.next()) {
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(8)));

@@ -6,6 +6,7 @@
 #include "reports/lists/report_codes.h"
 #include "reports/lists/report_text.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
 #include "services/check_open.h"
@@ -93,21 +94,58 @@ bool emptyLabelFile() {
     return ETIKETE.isOpen();
 }
 
-void addLabel(std::string_view surname, std::string_view name, std::string_view address,
+// The rows of a fill that were not added: how many, and the first few with the reason.
+class RowsNotAdded {
+public:
+    void note(const std::string& who) {
+        if (++count_ <= shown) {
+            std::string reason = rt::errorText();
+            if (const std::string server = rt::fileError(); !server.empty()) {
+                reason += " (" + server + ")";
+            }
+            lines_ += "|" + who + ": " + reason;
+        }
+    }
+    // "<what>: N", then a line per row shown; nothing when every row was added.
+    void report(std::string_view what) const {
+        if (count_ == 0) {
+            return;
+        }
+        std::string text = std::string(what) + ": " + std::to_string(count_) + lines_;
+        if (count_ > shown) {
+            text += rt::utf8ToCp1250("|… i još ") + std::to_string(count_ - shown);
+        }
+        rt::ui::message(text, rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
+    }
+
+private:
+    static constexpr int shown = 5;
+    int count_ = 0;
+    std::string lines_;
+};
+
+bool addLabel(std::string_view surname, std::string_view name, std::string_view address,
               std::string_view postalCode, std::string_view place) {
     ETIKETE.clear();
     ETIKETE->S1 = clipped(surname) + " " + clipped(name);
     ETIKETE->S2 = clipped(address);
     ETIKETE->S3 = placeOf(postalCode, place);
-    ETIKETE.add();
+    return ETIKETE.add();
 }
 
 // Adds the invitation as the drive's next serial number (under the drive's lock, see
-// invitation_rows.h). A row that the table refuses (the donor is invited to the drive
-// already) takes no number.
-void addInvitation(PozivAkcijaRecord& row) {
+// invitation_rows.h). A row that the table refuses because the donor is invited to the drive
+// already takes no number and is no failure; any other row not added (the lock not granted,
+// a refused write) is noted.
+void addInvitation(PozivAkcijaRecord& row, RowsNotAdded& notAdded, const std::string& who) {
     row.RBR = 0;
-    services::addInvitationRow();
+    if (!services::addInvitationRow() && rt::errorCode() != rt::error::CreatesDuplicateKey) {
+        notAdded.note(who);
+    }
+}
+
+std::string labelsNotAdded() {
+    return rt::utf8ToCp1250("Naljepnice koje nisu upisane");
 }
 
 // A donor in the age messages: his number, " - ", surname and first name (columns 1 to 3).
@@ -131,6 +169,7 @@ void fillDriveLabels(ReportCriteria& c) {
     const bool sent = sendReportStatement(s);
     c.PROGRES = 0;
     std::int64_t counter = 0;
+    RowsNotAdded notAdded;
     while (sent && QXREPORT.next()) {
         showProgress(c, ++counter, 5000);
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(10)));
@@ -142,10 +181,13 @@ void fillDriveLabels(ReportCriteria& c) {
         if (c.SAMOBEZTELEFONA != 0 && !VRATIBROJMOBA(reportColumn(9)).empty()) {
             continue;
         }
-        addLabel(reportColumn(2), reportColumn(3), reportColumn(4), reportColumn(5),
-                 reportColumn(6));
+        if (!addLabel(reportColumn(2), reportColumn(3), reportColumn(4), reportColumn(5),
+                      reportColumn(6))) {
+            notAdded.note(donor);
+        }
     }
     ETIKETE.flush();
+    notAdded.report(labelsNotAdded());
     shell::callWindow("DATOTEKAETIKETA");
 }
 
@@ -164,6 +206,7 @@ void fillDriveInvitations(ReportCriteria& c) {
     }
     c.PROGRES = 0;
     std::int64_t counter = 0;
+    RowsNotAdded notAdded;
     while (sent && QXREPORT.next()) {
         showProgress(c, ++counter, 10000);
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(8)));
@@ -190,8 +233,9 @@ void fillDriveInvitations(ReportCriteria& c) {
         if (c.SAMOSTELEFONOM != 0 && row.MOBITEL.view().empty()) {
             continue;
         }
-        addInvitation(row);
+        addInvitation(row, notAdded, donor);
     }
+    notAdded.report(rt::utf8ToCp1250("Pozivi koji nisu upisani"));
     GLO_IDAKCIJE = c.AKCIJA;
     shell::callWindow("POZIVNAAKCIJESMSPREGLED");
 }
@@ -211,12 +255,17 @@ void labelsOfRange(ReportCriteria& c) {
     const bool sent = sendReportStatement(s);
     c.PROGRES = 0;
     std::int64_t counter = 0;
+    RowsNotAdded notAdded;
     while (sent && QXREPORT.next()) {
         showProgress(c, ++counter, 5000);
-        addLabel(reportColumn(2), reportColumn(3), reportColumn(4), reportColumn(5),
-                 reportColumn(6));
+        if (!addLabel(reportColumn(2), reportColumn(3), reportColumn(4), reportColumn(5),
+                      reportColumn(6))) {
+            notAdded.note(trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2)) + " " +
+                          clipped(reportColumn(3)));
+        }
     }
     ETIKETE.flush();
+    notAdded.report(labelsNotAdded());
     shell::callWindow("DATOTEKAETIKETA");
 }
 

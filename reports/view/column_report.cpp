@@ -4,6 +4,7 @@
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/printer.h"
 #include "runtime/report/progress.h"
 #include "runtime/report/report.h"
 #include "runtime/ui/message_box.h"
@@ -109,7 +110,7 @@ rr::Layout buildLayout(const QxispisRecord& layout, const Frame& f, bool landsca
     rr::Layout l;
     l.title = "QXLista Report";
     l.unit = rr::Unit::Millimetre;
-    l.paper = rr::Paper::a4(landscape ? rr::Orientation::Landscape : rr::Orientation::Portrait);
+    l.paper = columnReportPaper(landscape, rr::printerPaper(rr::currentPrinter()));
     l.detailArea = {tableLeft, tableTop, tableWidthOnPaper,
                     landscape ? landscapeTableHeight : tableHeight};
     l.font = f.cellFont;
@@ -220,6 +221,22 @@ ColumnGeometry columnGeometry(const QxispisRecord& layout) {
 std::string printedAtNow() {
     return "Datum ispisa:" + dateText(rt::today(), "@d06.") + "/" +
            rt::format(static_cast<long long>(rt::clock()), "@t4.");
+}
+
+std::optional<rr::Paper> columnReportPaper(bool landscape, rr::Paper printerPaper) {
+    if (!landscape) {
+        return std::nullopt;
+    }
+    if (printerPaper.size == rr::PaperSize::Custom) {
+        // A sheet of its own size lies as its measures say: the longer side across.
+        rr::SizeMm& sheet = printerPaper.custom;
+        if (sheet.width < sheet.height) {
+            std::swap(sheet.width, sheet.height);
+        }
+        return printerPaper;
+    }
+    printerPaper.orientation = rr::Orientation::Landscape;
+    return printerPaper;
 }
 
 std::optional<std::vector<rr::Page>>

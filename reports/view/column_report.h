@@ -6,6 +6,7 @@
 // line at the end and, in group mode, a group line after each group. Units are millimetres.
 
 #include "reports/view/report_rows.h"
+#include "runtime/report/geometry.h"
 #include "runtime/report/page.h"
 
 #include <functional>
@@ -25,6 +26,10 @@ struct ColumnGeometry {
     std::vector<int> width;
 };
 ColumnGeometry columnGeometry(const QxispisRecord& layout);
+
+// The paper of a report: none (the printer's own sheet, upright) unless `landscape` (the layout's
+// paper "A3"), which turns the printer's sheet on its side.
+std::optional<rt::report::Paper> columnReportPaper(bool landscape, rt::report::Paper printerPaper);
 
 // What one run prints: the rows, the header texts, the layout, and the line with the date
 // and time of printing.

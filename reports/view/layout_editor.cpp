@@ -66,6 +66,15 @@ void choosePrinter() {
     R_PDFPRINTER = current;
 }
 
+// The runtime's error of the failed write, with the server's own text when it gave one.
+std::string failedWriteText() {
+    std::string text = rt::errorText();
+    if (const std::string server = rt::fileError(); !server.empty()) {
+        text += " (" + server + ")";
+    }
+    return text;
+}
+
 } // namespace
 
 } // namespace reports
@@ -157,7 +166,11 @@ void PODESIPRIKAZ() {
             w.update();
             prepareLayoutSave();
             if (!QXISPIS.put()) {
-                rt::ui::message(rt::errorText());
+                // The edits stay in the window for another try.
+                rt::ui::message(cp("Podaci nisu upisani: ") + failedWriteText(), cp("Pogreška"),
+                                rt::ui::Icon::Exclamation);
+                w.display();
+                continue;
             }
             rt::ui::message("Upisani podaci");
             break;
@@ -168,8 +181,13 @@ void PODESIPRIKAZ() {
             choosePrinter();
         } else if (c == keep) {
             w.update();
-            writePdfPrinter(R_PDFPRINTER.clipped());
-            rt::ui::message("Spremljeno:" + R_PDFPRINTER.clipped());
+            if (const std::string problem = writePdfPrinter(R_PDFPRINTER.clipped());
+                !problem.empty()) {
+                rt::ui::message(cp("Printer nije spremljen.|") + problem, cp("Pogreška"),
+                                rt::ui::Icon::Exclamation);
+            } else {
+                rt::ui::message("Spremljeno:" + R_PDFPRINTER.clipped());
+            }
         } else if (c == help) {
             showReportHelp();
         }

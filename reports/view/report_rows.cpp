@@ -225,10 +225,10 @@ std::string readPdfPrinter() {
     return shell::readIniValue(qx6IniPath(), "QX6", "PdfPrinter");
 }
 
-bool writePdfPrinter(std::string_view printer) {
+std::string writePdfPrinter(std::string_view printer) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(qx6IniPath()).parent_path(), error);
-    return shell::writeIniValue(qx6IniPath(), "QX6", "PdfPrinter", std::string(printer));
+    return shell::writeIniValueProblem(qx6IniPath(), "QX6", "PdfPrinter", std::string(printer));
 }
 
 std::string templatePath(std::string_view key, std::string_view extension) {

@@ -101,7 +101,8 @@ bool readCurrentLayout();
 // of the system's settings files: $XDG_CONFIG_HOME/vomar (~/.config/vomar without it).
 std::string qx6IniPath();
 std::string readPdfPrinter();
-bool writePdfPrinter(std::string_view printer);
+// Empty when the printer was stored, else why not (the file and the system's reason).
+std::string writePdfPrinter(std::string_view printer);
 
 // The full name of an export template or copy: `folder`/Podloge/`key``extension`.
 std::string templatePath(std::string_view key, std::string_view extension);

@@ -24,6 +24,8 @@ using WorkbookPtr = std::shared_ptr<Workbook>;
 using SheetPtr = std::shared_ptr<Worksheet>;
 
 constexpr long long maxCellsAtOnce = 1000000;
+// The number format that makes a cell hold text.
+constexpr std::string_view textFormat = "@";
 
 // ---- typed entries ---------------------------------------------------------------------
 
@@ -76,7 +78,9 @@ bool isEntryNumber(const std::string& text, double& number) {
 }
 
 // Puts a value into a cell as the spreadsheet takes a typed entry; a formula is kept as its
-// text and never evaluated.
+// text and never evaluated. A text put into a cell whose format is text ("@") stays the text
+// exactly as given, even when it reads as a number (a telephone number with its "+" or its
+// leading zero, "1e5").
 void enterValue(Cell& cell, const Value& value) {
     cell.text.clear();
     if (value.isBool()) {
@@ -97,7 +101,8 @@ void enterValue(Cell& cell, const Value& value) {
     double number = 0;
     if (text.empty()) {
         cell.kind = CellKind::empty;
-    } else if (text.front() != '=' && isEntryNumber(text, number)) {
+    } else if (cell.style.numberFormat != textFormat && text.front() != '=' &&
+               isEntryNumber(text, number)) {
         cell.kind = CellKind::number;
         cell.number = number;
     } else {

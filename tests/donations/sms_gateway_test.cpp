@@ -1,6 +1,7 @@
 // One SMS through the gateway, against a test HTTPS server on 127.0.0.1 with a certificate
 // from a CA made for the test (tests/donations/sms_test_gateway.py): accepted and rejected
-// answers, the key in the Authorization header and on no command line, a gateway that is
+// answers (an error, a redirect or a refusal in the message's status is not sent, and says
+// why), the key in the Authorization header and on no command line, a gateway that is
 // down, and a server whose certificate comes from an unknown CA.
 
 #include "donations/sms/gateway.h"
@@ -16,9 +17,7 @@ using smstest::testKey;
 TEST(SmsGateway, AnAcceptedMessageCarriesTheKeyInItsHeaderAndGivesItsIdentifier) {
     TestGateway gateway;
     ASSERT_FALSE(gateway.port().empty());
-    gateway.answers(
-        {{200,
-          R"({"messages":[{"to":"385912345678","messageId":"abcdefghijklmnopqrstuvwxyz"}]})"}});
+    gateway.answers({{200, smstest::acceptedAnswer("abcdefghijklmnopqrstuvwxyz")}});
     const auto outcome = donations::sendSms(gateway.settings(), "385912345678");
     EXPECT_TRUE(outcome.accepted) << outcome.problem;
     EXPECT_EQ(outcome.messageId, "abcdefghijklmnopqrst");
@@ -34,21 +33,33 @@ TEST(SmsGateway, AnAcceptedMessageCarriesTheKeyInItsHeaderAndGivesItsIdentifier)
     EXPECT_EQ(body["text"].toString().toStdString(), "Pozivamo Vas na akciju \"Proljece\"");
 }
 
-TEST(SmsGateway, ErrorsAndAnswersWithoutAnIdentifierAreNotSent) {
+TEST(SmsGateway, ErrorsRedirectsRefusalsAndAnswersWithoutAnIdentifierAreNotSentAndSayWhy) {
     TestGateway gateway;
     ASSERT_FALSE(gateway.port().empty());
-    const std::vector<std::pair<int, std::string>> answers{
-        {400, R"({"requestError":{"serviceException":{"messageId":"BAD_REQUEST"}}})"},
-        {500, "Internal error"},
-        {200, R"({"messages":[]})"},
+    struct Case {
+        int status;
+        std::string body;
+        std::string reason;
     };
-    for (const auto& answer : answers) {
-        gateway.answers({answer});
+    const std::vector<Case> cases{
+        {400, R"({"requestError":{"serviceException":{"messageId":"BAD_REQUEST"}}})",
+         "HTTP 400: {\"requestError\""},
+        {500, "Internal error", "HTTP 500: Internal error"},
+        {200, smstest::rejectedAnswer("id-rejected"),
+         "HTTP 200, status REJECTED REJECTED_DESTINATION (Destination blocked)"},
+        {302, smstest::acceptedAnswer("id-redirected"), "HTTP 302 (preusmjerenje): {"},
+        {200, R"({"messages":[{"messageId":"id-without-status"}]})",
+         "HTTP 200, odgovor bez statusa poruke: "},
+        {200, R"({"messages":[]})", "HTTP 200, odgovor bez statusa poruke: "},
+    };
+    for (const Case& c : cases) {
+        gateway.answers({{c.status, c.body}});
         const auto outcome = donations::sendSms(gateway.settings(), "385912345678");
-        EXPECT_FALSE(outcome.accepted) << answer.first << " " << answer.second;
-        EXPECT_TRUE(outcome.messageId.empty());
+        EXPECT_FALSE(outcome.accepted) << c.status << " " << c.body;
+        EXPECT_TRUE(outcome.messageId.empty()) << c.body;
+        EXPECT_TRUE(outcome.problem.starts_with(c.reason)) << outcome.problem;
     }
-    EXPECT_EQ(gateway.requests().size(), answers.size());
+    EXPECT_EQ(gateway.requests().size(), cases.size());
 }
 
 TEST(SmsGateway, AGatewayThatIsDownSendsNothing) {
@@ -59,7 +70,11 @@ TEST(SmsGateway, AGatewayThatIsDownSendsNothing) {
     }
     auto settings = TestGateway().settings();
     settings.link = "https://127.0.0.1:" + port + "/sms/2/text/single";
-    EXPECT_FALSE(donations::sendSms(settings, "385912345678").accepted);
+    const auto outcome = donations::sendSms(settings, "385912345678");
+    EXPECT_FALSE(outcome.accepted);
+    // curl's exit code for a refused connection, and its own words.
+    EXPECT_TRUE(outcome.problem.starts_with("curl 7: ")) << outcome.problem;
+    EXPECT_GT(outcome.problem.size(), 9u);
 }
 
 TEST(SmsGateway, ACertificateFromAnUnknownCaIsRefused) {

@@ -26,7 +26,7 @@ key=scenario-kljuc-5b1e0d
 mkdir "$work/gateway"
 cat > "$work/gateway/answers.json" <<'ANSWERS'
 [[400, "{\"requestError\":{\"serviceException\":{\"text\":\"Invalid destination\"}}}"],
- [200, "{\"messages\":[{\"messageId\":\"4e2f-msg-id-000000001234\",\"to\":\"385922222222\"}]}"]]
+ [200, "{\"messages\":[{\"messageId\":\"4e2f-msg-id-000000001234\",\"to\":\"385922222222\",\"status\":{\"groupName\":\"PENDING\",\"name\":\"PENDING_ACCEPTED\"}}]}"]]
 ANSWERS
 # The gateway prints its port on its first line; the read waits for it.
 exec 3< <(SMS_TEST_KEY=$key exec /usr/bin/python3 "$here/sms_test_gateway.py" "$work/gateway")

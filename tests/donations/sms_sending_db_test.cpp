@@ -59,15 +59,17 @@ TEST_F(SmsSendingTest, ARejectedAndAnAcceptedMessageAreRecordedInTheirRows) {
     TestGateway gateway;
     ASSERT_FALSE(gateway.port().empty());
     gateway.answers({{400, R"({"requestError":{}})"},
-                     {200, R"({"messages":[{"messageId":"4e2f-msg-id-000000001234"}]})"}});
+                     {200, smstest::acceptedAnswer("4e2f-msg-id-000000001234")}});
     auto settings = gateway.settings();
     settings.text = "Poziv na akciju";
     const auto totals =
         donations::sendInvitations(5, donations::smsSendList(5, std::nullopt), settings);
-    EXPECT_EQ(donations::smsSendReport(totals), "SMS-ovi poslani!|Poslanih: 1.|Neposlanih: 1.");
+    EXPECT_EQ(donations::smsSendReport(totals),
+              "SMS-ovi poslani!|Poslanih: 1.|Neposlanih: 1.||Nisu poslani:|Horvat Ana: HTTP 400: "
+              "{\"requestError\":{}}");
     const std::string today = std::to_string(rt::today());
     EXPECT_EQ(drive5(), (std::vector<std::vector<std::string>>{
-                            {"11", "NE", "0", "", "Poziv na akciju"},
+                            {"11", "NE", "0", "HTTP 400: {\"requestError\":{}}", "Poziv na akciju"},
                             {"12", "DA", today, "4e2f-msg-id-00000000", "Poziv na akciju"},
                             {"13", "NE", "0", "", ""},
                             {"14", "DA", "0", "", ""}}));
@@ -81,6 +83,65 @@ TEST_F(SmsSendingTest, ARejectedAndAnAcceptedMessageAreRecordedInTheirRows) {
     for (const auto& r : requests) {
         EXPECT_FALSE(r["body"].toString().contains("385922222222") && &r != &requests[1]);
     }
+}
+
+TEST_F(SmsSendingTest, ARefusalInAnOkAnswerOrARedirectIsNotSentAndTheReportSaysWhy) {
+    TestGateway gateway;
+    ASSERT_FALSE(gateway.port().empty());
+    gateway.answers(
+        {{200, smstest::rejectedAnswer("id-1")}, {302, smstest::acceptedAnswer("id-2")}});
+    const auto list = donations::smsSendList(5, std::nullopt);
+    ASSERT_EQ(list.size(), 2u);
+    const auto totals = donations::sendInvitations(5, list, gateway.settings());
+    EXPECT_EQ(totals.sent, 0);
+    EXPECT_EQ(totals.unsent, 2);
+    EXPECT_EQ(donations::smsSendReport(totals),
+              "SMS-ovi poslani!|Poslanih: 0.|Neposlanih: 2.||Nisu poslani:"
+              "|Horvat Ana: HTTP 200, status REJECTED REJECTED_DESTINATION (Destination blocked)"
+              "|" +
+                  list[1].name +
+                  ": HTTP 302 (preusmjerenje): " + smstest::acceptedAnswer("id-2").substr(0, 160));
+    const auto kept = rows("select sifra, poslano, messageid from poziv_akcija where id_akcije=5 "
+                           "and sifra in (11, 12) order by sifra",
+                           3);
+    EXPECT_EQ(kept, (std::vector<std::vector<std::string>>{
+                        {"11", "NE", "HTTP 200, status REJECTED REJECTED_DESTINATION (De"},
+                        {"12", "NE", "HTTP 302 (preusmjerenje): {\"messages\":[{\"to\":\"3859"}}));
+}
+
+TEST_F(SmsSendingTest, ManyRefusalsShowTheFirstFiveAndHowManyMore) {
+    donations::SmsSendTotals totals;
+    totals.unsent = 7;
+    for (int i = 1; i <= 7; ++i) {
+        totals.refused.push_back({"Davatelj " + std::to_string(i), "HTTP 500: x"});
+    }
+    const std::string report = donations::smsSendReport(totals);
+    EXPECT_NE(report.find("|Davatelj 5: HTTP 500: x|"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Davatelj 6"), std::string::npos) << report;
+    EXPECT_TRUE(report.ends_with("|\x85 i jo\x9A 2")) << report;
+}
+
+TEST_F(SmsSendingTest, AnAcceptedMessageWhoseRowCannotBeWrittenStopsTheSendAndIsNamed) {
+    // The server refuses to mark Horvat Ana's row sent.
+    sql("create trigger poziv_akcija_zakljucano before update on poziv_akcija for each row "
+        "begin if new.sifra = 11 and new.poslano = 'DA' then signal sqlstate '45000' set "
+        "message_text = 'red zakljucan'; end if; end");
+    TestGateway gateway;
+    ASSERT_FALSE(gateway.port().empty());
+    gateway.answers({{200, smstest::acceptedAnswer("id-1")}});
+    const auto totals =
+        donations::sendInvitations(5, donations::smsSendList(5, std::nullopt), gateway.settings());
+    sql("drop trigger poziv_akcija_zakljucano");
+    EXPECT_EQ(gateway.requests().size(), 1u); // Kovač Ivan was not sent to
+    ASSERT_TRUE(totals.unrecorded.has_value());
+    EXPECT_EQ(totals.unrecorded->name, "Horvat Ana");
+    const std::string report = donations::smsSendReport(totals);
+    EXPECT_NE(report.find("Slanje je zaustavljeno: poruka za Horvat Ana je poslana, ali nije "
+                          "upisana u listu ("),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("red zakljucan"), std::string::npos) << report;
+    EXPECT_EQ(value("select count(*) from poziv_akcija where id_akcije=5 and poslano='DA'"), "1");
 }
 
 TEST_F(SmsSendingTest, AGatewayThatIsDownLeavesEveryRowUnsent) {

@@ -26,13 +26,29 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* testKey = "tajni-kljuc-7f3a9c";
 
+// The gateway's answer to a message that it took, with the identifier `id`.
+inline std::string acceptedAnswer(const std::string& id) {
+    return R"({"messages":[{"to":"385912345678","status":{"groupId":1,"groupName":"PENDING",)"
+           R"("id":26,"name":"PENDING_ACCEPTED","description":"Message sent to next instance"},)"
+           R"("messageId":")" +
+           id + R"("}]})";
+}
+
+// The gateway's answer to a message that it refused, with a message identifier all the same.
+inline std::string rejectedAnswer(const std::string& id) {
+    return R"({"messages":[{"to":"385912345678","status":{"groupId":5,"groupName":"REJECTED",)"
+           R"("id":6,"name":"REJECTED_DESTINATION","description":"Destination blocked"},)"
+           R"("messageId":")" +
+           id + R"("}]})";
+}
+
 // The test gateway, from its start to its end.
 class TestGateway {
 public:
     explicit TestGateway(bool rogue = false) {
         char pattern[] = "/tmp/sms-gateway-XXXXXX";
         folder_ = ::mkdtemp(pattern);
-        answers({{200, R"({"messages":[{"messageId":"id-1"}]})"}});
+        answers({{200, acceptedAnswer("id-1")}});
         int out[2];
         EXPECT_EQ(::pipe(out), 0);
         posix_spawn_file_actions_t actions;

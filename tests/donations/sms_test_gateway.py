@@ -6,7 +6,7 @@ sms_test_gateway.py FOLDER [--rogue]
 Makes a CA of its own (FOLDER/ca.pem) and a server certificate for 127.0.0.1 signed by it
 (with --rogue: by a second CA that the client does not know), then serves on a free port and
 prints that port on its first line. Each POST is answered from FOLDER/answers.json (a list of
-[status, body]; the last one repeats) and recorded as one JSON line in FOLDER/requests.jsonl:
+[status, body]; the last one repeats; a redirect status names another address) and recorded as one JSON line in FOLDER/requests.jsonl:
 its path, headers and body, and whether the value of the environment variable SMS_TEST_KEY
 stood on the command line of any process while the request was served.
 """
@@ -82,6 +82,8 @@ def main():
             served[0] += 1
             data = text.encode()
             self.send_response(status)
+            if 300 <= status < 400:
+                self.send_header("Location", "https://127.0.0.1/elsewhere")
             self.send_header("Content-Type", "application/json")
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()

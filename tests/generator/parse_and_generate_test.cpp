@@ -136,6 +136,30 @@ TEST_F(ParseAndGenerateTest, TheTenLineDumpGivesTheCatalogueRowsAndTheSourcesByt
               "! --Kraj  --\r\n");
 }
 
+TEST_F(ParseAndGenerateTest, ASourceThatCannotBeMadeIsReportedWithItsFileAndNoSuccess) {
+    write("radnidir/proba.sql", tenLineDump);
+    generator::DumpParser parser;
+    ASSERT_EQ(parse(parser).size(), 1U);
+    // Where the second source should be written stands a folder.
+    std::filesystem::create_directory(folder() / "DeclarDat.inc");
+    std::string failure;
+    const auto generated = runner.run([&failure] {
+        CHECKOPEN(generator::TABLICE, 1);
+        CHECKOPEN(generator::POLJA, 1);
+        failure = generator::generateSources();
+        generator::TABLICE.close();
+        generator::POLJA.close();
+    });
+    ASSERT_EQ(generated.size(), 1U);
+    EXPECT_TRUE(generated[0].text.starts_with(cp("Datoteka nije formirana|"))) << generated[0].text;
+    EXPECT_NE(generated[0].text.find((folder() / "DeclarDat.inc").string()), std::string::npos)
+        << generated[0].text;
+    EXPECT_NE(failure, "");
+    EXPECT_TRUE(std::filesystem::is_directory(folder() / "DeclarDat.inc"));
+    // The first source was written whole.
+    EXPECT_TRUE(read("PopisDatoteka.inc").ends_with("! --Kraj  --\r\n"));
+}
+
 TEST_F(ParseAndGenerateTest, ASecondRunEmptiesTheCataloguesAndCountsTheLinesAgain) {
     write("radnidir/proba.sql", tenLineDump);
     generator::DumpParser parser;

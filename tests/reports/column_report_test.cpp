@@ -194,6 +194,20 @@ TEST(ColumnReport, LongListsBreakIntoPagesAndA3TurnsTheSheet) {
     EXPECT_EQ(first(landscape[0], "R:VRIJEME")->rect.y, 206);
 }
 
+TEST(ColumnReport, ThePaperIsThePrintersOwnAndA3TurnsIt) {
+    namespace rr = rt::report;
+    const rr::Paper letter{rr::PaperSize::Letter, rr::Orientation::Portrait, {}};
+    const rr::Paper customSheet = rr::Paper::customMm(240, 280);
+    EXPECT_EQ(reports::columnReportPaper(false, letter), std::nullopt);
+    EXPECT_EQ(reports::columnReportPaper(false, customSheet), std::nullopt);
+    EXPECT_EQ(reports::columnReportPaper(true, letter),
+              (rr::Paper{rr::PaperSize::Letter, rr::Orientation::Landscape, {}}));
+    const auto turned = reports::columnReportPaper(true, customSheet);
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_DOUBLE_EQ(rr::paperSizeMm(*turned).width, 280);
+    EXPECT_DOUBLE_EQ(rr::paperSizeMm(*turned).height, 240);
+}
+
 TEST(ColumnReport, CancelledRunGivesNoPages) {
     const QxispisRecord layout = layoutOf({20}, "1.00", 0);
     const auto rows = rowsOf({{"a"}, {"b"}, {"c"}});

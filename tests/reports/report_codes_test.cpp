@@ -557,10 +557,14 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
          0,
          false},
         // Petra (41) is older than the 40 years of ZABRANATRAJNAGODINE: told, not listed.
+        // The note names the places and organisations chosen on tab 13, where the list runs.
         {"AKCIJA_POZIV",
          [](ReportCriteria& c) {
              c.AKCIJA = 3;
              c.ODDATUMA = D(2026, 7, 10);
+             c.NAZIVI[13].ODSIFRE = "Zagreb";
+             c.NAZIVI[13].DOSIFREORG = "HEP";
+             c.NAZIVI[12].DOSIFRE = "Sisak";
          },
          start,
          today,
@@ -569,7 +573,7 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
          "Poziv na akciju",
          "Ispis poziva na akciju",
          "Ispis davatelja koji mogu pristupiti darivanju krvi 10.07.2026",
-         "Od mjesta , do . Od organizacije , do ",
+         "Od mjesta Zagreb, do . Od organizacije , do HEP",
          1,
          true,
          true,
@@ -815,6 +819,34 @@ TEST_F(DriveFillTest, SmsInvitationsContinueTheDrivesSerialNumbers) {
     EXPECT_EQ(db->rows("SELECT max(rbr), count(*) FROM `" + db->name() +
                        "`.poziv_akcija WHERE id_akcije = 3"),
               (std::vector<std::vector<std::string>>{{"121", "2"}}));
+}
+
+TEST_F(DriveFillTest, AnInvitationThatIsNotAddedIsCountedAndNamed) {
+    // The server refuses Ana's row (as when the drive's lock is not granted).
+    sql("CREATE TRIGGER poziv_odbijen BEFORE INSERT ON poziv_akcija FOR EACH ROW BEGIN IF "
+        "NEW.sifra = 1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'poziv odbijen'; END IF; "
+        "END");
+    start([criteria = drive3()]() mutable {
+        const rt::FixedClockForTests clock(D(2026, 6, 15));
+        shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA), qxreport(QXREPORT),
+            pozivi(POZIV_AKCIJA);
+        reports::fillDriveInvitations(criteria);
+    });
+    idle();
+    ASSERT_TRUE(ui->findMessage("").has_value()) << ui->describe(); // Petra's age
+    ui->answerMessage("OK");
+    idle();
+    const auto notAdded = ui->findMessage("Pozivi koji nisu upisani: 1|1 - Horvat Ana: ");
+    ASSERT_TRUE(notAdded.has_value()) << ui->describe();
+    EXPECT_NE(std::get<rt::ui::MessageBoxSpec>(notAdded->spec).text.find("poziv odbijen"),
+              std::string::npos);
+    ui->answerMessage("OK");
+    idle();
+    ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+    EXPECT_EQ(opened, std::vector<std::string>{"SMS"});
+    EXPECT_EQ(
+        db->rows("SELECT count(*) FROM `" + db->name() + "`.poziv_akcija WHERE id_akcije = 3"),
+        (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
 TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {

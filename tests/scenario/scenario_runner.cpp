@@ -45,7 +45,8 @@ bool isNumber(std::string_view text) {
 // after the program has ended as well.
 bool worksAfterEnd(const std::string& command) {
     return command == "ended" || command == "sql" || command == "query" || command == "file" ||
-           command == "file-is" || command == "file-has" || command == "pdf-page-has";
+           command == "folder" || command == "file-is" || command == "file-has" ||
+           command == "pdf-page-has";
 }
 
 // The lines of a text, each without its line end (LF or CR LF); a last line end ends the last
@@ -318,6 +319,12 @@ void ScenarioRunner::execute(const Command& command) {
         }
     } else if (name == "file") {
         writeFile(command);
+    } else if (name == "folder") {
+        std::error_code error;
+        std::filesystem::create_directories(cp(argument(0)), error);
+        if (error) {
+            throw Failure{"the folder \"" + argument(0) + "\" made", error.message()};
+        }
     } else if (name == "file-is") {
         checkFileLines(command);
     } else if (name == "file-has") {

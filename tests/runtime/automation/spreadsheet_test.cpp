@@ -192,6 +192,57 @@ print("format", sheet["C2"].number_format)
     EXPECT_EQ(again.run("Range(\"A1\").Font.Bold"), "-1");
 }
 
+TEST(Spreadsheet, ACellFormattedAsTextKeepsTheTextThatLooksLikeANumber) {
+    TempFolder folder;
+    const auto file = folder / "tekst.xlsx";
+    Spreadsheet excel;
+    excel.run("Workbooks.Add");
+    struct Case {
+        const char* cell;
+        const char* format; // empty: the cell keeps its general format
+        const char* written;
+        const char* read; // as openpyxl gives the cell: its type and value
+    };
+    const Case cases[] = {
+        {"A1", "@", "+385912345678", "s '+385912345678'"},
+        {"A2", "@", "0912345678", "s '0912345678'"},
+        {"A3", "@", "1e5", "s '1e5'"},
+        {"A4", "@", "01234567890", "s '01234567890'"},
+        {"A5", "@", "42", "s '42'"},
+        {"A6", "@", "  Zagreb", "s '  Zagreb'"},
+        {"B1", "", "+385912345678", "n 385912345678"},
+        {"B3", "", "1e5", "n 100000"},
+        {"B5", "", "42", "n 42"},
+    };
+    for (const Case& c : cases) {
+        const std::string range = std::string("Range(\"") + c.cell + "\")";
+        if (*c.format != '\0') {
+            excel.put(range + ".NumberFormat", c.format);
+        }
+        excel.put(range + ".Value", c.written);
+    }
+    EXPECT_EQ(excel.run("Range(\"A1\").Value"), "+385912345678");
+    excel.run("ActiveWorkbook.SaveAs(" + quoted(file) + ")");
+    ASSERT_TRUE(excel.errors.empty());
+
+    std::string script =
+        "import sys, openpyxl\nsheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "for ref in sys.argv[2:]:\n"
+        "    c = sheet[ref]\n"
+        "    v = int(c.value) if isinstance(c.value, float) and c.value.is_integer()"
+        " else c.value\n"
+        "    print(c.data_type, repr(v))\n";
+    std::vector<std::string> arguments{file.string()};
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        arguments.emplace_back(c.cell);
+        expected.emplace_back(c.read);
+    }
+    const auto read = runPython(script, arguments);
+    ASSERT_EQ(read.exitCode, 0) << read.errors;
+    EXPECT_EQ(lines(read.output), expected);
+}
+
 TEST(Spreadsheet, InsertsRowsAndColumnsAndAddsSheets) {
     Spreadsheet excel;
     excel.run("Workbooks.Add");

@@ -1,10 +1,17 @@
+#include "runtime/core/cp1250.h"
+#include "runtime/core/thread.h"
+#include "runtime/ui/headless_backend.h"
 #include "services/datamodel_files.h"
 #include "shell/archiving.h"
+#include "shell/program_settings.h"
 #include "shell_database.h"
 #include "temporary_folder.h"
+#include "tests/support/patience.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -79,8 +86,57 @@ TEST_F(ArchiveScriptsTest, ADatabaseNameThatIsNoIdentifierIsRefused) {
     EXPECT_EQ(run("Dump"), 2);
 }
 
-TEST_F(ArchiveScriptsTest, AMissingScriptFailsQuietly) {
+TEST_F(ArchiveScriptsTest, AMissingScriptCannotBeStartedAndSaysWhich) {
     EXPECT_EQ(run("Nepostojeci"), 127);
+    EXPECT_EQ(shell::archiveScriptFailure("Nepostojeci", 127),
+              "Naredba Nepostojeci nije pokrenuta: " + folder_.path().string() +
+                  "/UI/Nepostojeci ne postoji ili se ne mo\x9E"
+                  "e izvr\x9A"
+                  "iti.");
+    EXPECT_EQ(shell::archiveScriptFailure("Dump", 0), "");
+}
+
+// Every file below the folder, as paths relative to it.
+std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        found.push_back(std::filesystem::relative(entry.path(), folder).string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(ArchiveScriptsTest, AFailedDumpLeavesNoFileAndEndsWithTheToolsStatus) {
+    // The database was never created: the dump tool refuses it.
+    const auto before = filesBelow(folder_.path() / "UI");
+    const int status = run("Dump");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(filesBelow(folder_.path() / "UI"), before);
+}
+
+TEST_F(ArchiveScriptsTest, TheArchivingWindowSaysThatTheDumpFailedWithItsStatus) {
+    auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+    rt::ui::setBackend(ui);
+    rt::startThread([] { MYSQLPODESAVANJA(); }, 0);
+    ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+    const auto window = ui->findWindow(rt::utf8ToCp1250("Podešavanja za programere"));
+    ASSERT_TRUE(window.has_value()) << ui->describe();
+    ui->press(window->id, ui->findPressable(window->id, "Arhivira kompletnu bazu na " +
+                                                            shell::scriptFolder() + "/" + created_ +
+                                                            rt::utf8ToCp1250("_današnjidatum")));
+    ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+    ASSERT_TRUE(ui->findMessage("Dali da izvr").has_value()) << ui->describe();
+    ui->answerMessage("Da");
+    ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+    const auto failed = ui->findMessage("Naredba Dump nije uspjela, izlazni status 2 (");
+    EXPECT_TRUE(failed.has_value()) << ui->describe();
+    if (failed) {
+        ui->answerMessage("OK");
+        ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+    }
+    ui->close(window->id);
+    EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+    EXPECT_EQ(filesBelow(folder_.path() / "UI").size(), 4U); // the four scripts only
 }
 
 } // namespace

@@ -76,6 +76,35 @@ TEST(IniFileTest, AByteOrderMarkIsReadAsUtf8AndKeptOnWriting) {
                                     "ScriptFolder=\xC5\xA0\r\n");
 }
 
+TEST(IniFileTest, LinesThatAreNotChangedAreWrittenBackByteForByte) {
+    const TemporaryFolder folder;
+    const std::string others = "[OSOBE]\r\nIme=\xD0\x96\xD0\xB5\xD0\xBD\xD0\xB0 \xF0\x9F\x98\x80 "
+                               "\xC3\xBCn\xC3\xAF"
+                               "c\xC3\xB6"
+                               "d\xC3\xA9\r\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const Case& c : {
+             Case{"utf-8 with a mark, other section", bom + others + "[AKCIJE]\r\nVrijeme=1\r\n",
+                  bom + others + "[AKCIJE]\r\nVrijeme=08-12\r\n"},
+             Case{"utf-8 with a mark, section added", bom + others,
+                  bom + others + "\r\n[AKCIJE]\r\nVrijeme=08-12\r\n"},
+             Case{"mixed line ends and no final end", "[A]\nx=\xC3\xBC\r\n[AKCIJE]\nVrijeme=1",
+                  "[A]\nx=\xC3\xBC\r\n[AKCIJE]\nVrijeme=08-12\r\n"},
+             Case{"no final end after an untouched line", "[AKCIJE]\r\n[B]\ny=\xF0\x9F\x98\x80",
+                  "[AKCIJE]\r\nVrijeme=08-12\r\n[B]\ny=\xF0\x9F\x98\x80"},
+         }) {
+        folder.write("k.ini", c.before);
+        ASSERT_TRUE(shell::writeIniValue(folder.file("k.ini"), "AKCIJE", "Vrijeme", "08-12"))
+            << c.name;
+        EXPECT_EQ(folder.read("k.ini"), c.after) << c.name;
+    }
+}
+
 TEST(IniFileTest, AFileThatCannotBeReadSaysWhyAndIsNeverReplaced) {
     const TemporaryFolder folder;
     std::filesystem::create_directory(folder.file("d.ini")); // reading it fails: a folder
@@ -83,6 +112,14 @@ TEST(IniFileTest, AFileThatCannotBeReadSaysWhyAndIsNeverReplaced) {
     EXPECT_NE(shell::iniFileProblem(folder.file("d.ini")).find("ne mo"), std::string::npos);
     EXPECT_EQ(shell::readIniValue(folder.file("d.ini"), "MYSQL", "K:Baza"), "");
     EXPECT_FALSE(shell::writeIniValue(folder.file("d.ini"), "MYSQL", "K:Baza", "x"));
+    EXPECT_EQ(shell::writeIniValueProblem(folder.file("d.ini"), "MYSQL", "K:Baza", "x"),
+              "Datoteka " + folder.file("d.ini") +
+                  " nije upisana (ne mo\x9E"
+                  "e se pro\xE8"
+                  "itati: Is a directory)");
+    EXPECT_EQ(shell::writeIniValueProblem(folder.file("missing/x.ini"), "A", "b", "c"),
+              "Datoteka " + folder.file("missing/x.ini") +
+                  " nije upisana (No such file or directory)");
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("d.ini")));
     EXPECT_EQ(shell::iniFileReadError(folder.file("none.ini")), "");
     EXPECT_EQ(shell::iniFileProblem(folder.file("none.ini")), "");
