@@ -834,6 +834,58 @@ TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(DriveFillTest, AnInvitationParameterNotSetIsNamedOnceAndNothingIsPrepared) {
+    // The office's file has no DANIDOZABRANE and an empty ZABRANATRAJNAGODINE.
+    QSETUP.free();
+    for (const auto& [name, value] : {std::pair{"KORNAZIV", "Društvo"},
+                                      {"MJESECINEDAVANJA", "12"},
+                                      {"ZABRANAMJ65GODINA", "4"},
+                                      {"ZABRANATRAJNAGODINE", " "}}) {
+        QSETUP.clearBuffer();
+        QSETUP.buffer().NAREDBA = cp(name);
+        QSETUP.buffer().OPISNAREDBE = cp(value);
+        QSETUP.add();
+    }
+    sql("INSERT INTO dopisnice (idp, prezimeime) VALUES (7, 'Iz prosle pripreme')");
+    const std::pair<const char*, std::function<void(ReportCriteria&)>> preparations[] = {
+        {"postcards", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_DOPISNICE", c); }},
+        {"invitation list", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_POZIV", c); }},
+        {"SMS invitations", reports::fillDriveInvitations},
+        {"labels", reports::fillDriveLabels},
+    };
+    for (const auto& [what, prepare] : preparations) {
+        SCOPED_TRACE(what);
+        {
+            const std::lock_guard lock(receivedMutex);
+            received = Received{};
+        }
+        opened.clear();
+        start([prepare]() mutable {
+            ReportCriteria c = drive3();
+            shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA),
+                qxreport(QXREPORT), pozivi(POZIV_AKCIJA), dopisnice(DOPISNICE), praznici(PRAZNICI),
+                organizacije(ORGANIZACIJE);
+            shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
+            prepare(c);
+        });
+        ASSERT_TRUE(message("Parametri poziva na akciju nisu podešeni:|DANIDOZABRANE, "
+                            "ZABRANATRAJNAGODINE|Upišite ih u datoteku parametara"))
+            << ui->describe();
+        answer("OK");
+        idle();
+        // No second message: the preparation has ended.
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+        EXPECT_TRUE(opened.empty());
+        const std::lock_guard lock(receivedMutex);
+        EXPECT_FALSE(received.opened);
+    }
+    // The queues of earlier preparations are as they were.
+    EXPECT_EQ(db->rows("SELECT idp, prezimeime FROM `" + db->name() + "`.dopisnice"),
+              (std::vector<std::vector<std::string>>{{"7", "Iz prosle pripreme"}}));
+    EXPECT_EQ(db->rows("SELECT count(*) FROM `" + db->name() + "`.poziv_akcija"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
 TEST_F(DriveFillTest, LabelsOfTheInvitedDonorsAndOfARange) {
     fill(reports::fillDriveLabels, drive3(), 1);
     EXPECT_EQ(opened, std::vector<std::string>{"ETIKETE"});
