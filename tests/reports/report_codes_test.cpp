@@ -2,6 +2,7 @@
 // donations: for every code the rows that reach the data view (one column of each row), their
 // count, the layout key and the header texts.
 
+#include "reports/lists/list_layouts.h"
 #include "reports/lists/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
@@ -14,6 +15,7 @@
 #include "tests/support/register_window_test.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -646,6 +648,20 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
             }
         }
         EXPECT_EQ(cells, c.cells) << what;
+        // The layout shipped for the key titles every cell that the list fills.
+        const auto& layouts = reports::listLayouts();
+        const auto shipped = std::find_if(layouts.begin(), layouts.end(),
+                                          [&](const auto& l) { return l.key == received.key; });
+        ASSERT_NE(shipped, layouts.end()) << what;
+        std::size_t lastFilled = 0;
+        for (const auto& row : received.rows) {
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                if (!rt::trim(row[k]).empty()) {
+                    lastFilled = std::max(lastFilled, k + 1);
+                }
+            }
+        }
+        EXPECT_GE(shipped->columns.size(), lastFilled) << what;
         EXPECT_EQ(received.title, c.title) << what;
         EXPECT_EQ(received.subtitle, c.subtitle) << what;
         EXPECT_EQ(received.criteria, rt::cp1250ToUtf8(std::string(rt::clip(cp(c.criteria)))))

@@ -33,7 +33,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"file-is", {1, false, true}},      {"file-has", {1, true, false}},
         {"today", {0, true, false}},        {"colour", {2, true, false}},
         {"pdf-page-has", {2, true, false}}, {"move", {2, false, false}},
-        {"placed", {2, false, false}},
+        {"placed", {2, false, false}},      {"headers", {1, true, false}},
+        {"sample", {0, true, false}},
     };
     return commands;
 }
