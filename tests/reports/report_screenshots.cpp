@@ -4,6 +4,7 @@
 //   menu     the menu at the county settlements, whose criteria tab names a county;
 //   view     the data view of the county list, unfolded;
 //   donors   the data view of the donors by date of birth (three donors added), unfolded;
+//   donors-preview  the preview of that list's column report;
 //   preview  the preview of that list's column report;
 // and once that window waits for its user creates the file READY, then waits (at most a
 // minute) for the file DONE and ends.
@@ -73,7 +74,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
         return 1;
     }
     const auto menu = ui.findWindow(cp("Meni izvještaja"))->id;
-    if (mode == "donors") {
+    if (mode == "donors" || mode == "donors-preview") {
         // The donors by date of birth of a new office, under the layout shipped for the list.
         screenshot::addRows(
             ui, {cp("INSERT INTO davatelji (id, prezime, ime, oib, datumr, spol, krvnagrupa, "
@@ -92,6 +93,12 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
         const auto view = ui.findWindow("Naziv Raporta")->id;
         ui.press(view, ui.findControl(view, "?BUTTON1"));
         ui.waitIdle(testsupport::patience);
+        if (mode == "donors-preview") {
+            ui.press(view, ui.findControl(view, "?BUTTON1:2"));
+            if (!waitForWindow(ui, "Pregled ispisa")) {
+                return 1;
+            }
+        }
         return 0;
     }
     choose(ui, menu, "Šifrarnici");
@@ -139,7 +146,8 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: report_screenshots READY DONE menu|view|donors|preview\n";
+        std::cerr
+            << "usage: report_screenshots READY DONE menu|view|donors|donors-preview|preview\n";
         return 2;
     }
     const std::string ready = argv[1];
