@@ -149,6 +149,9 @@ void ETIKETE11(std::uint8_t sifra, std::uint8_t red, std::uint8_t stupac) {
         buffer.push_back(*ETIKETE);
     }
     if (buffer.empty()) {
+        rt::ui::message(
+            rt::utf8ToCp1250("Nema naljepnica za ispis.|Datoteka naljepnica je prazna."),
+            "Naljepnice", rt::ui::Icon::Exclamation);
         return;
     }
     rt::report::Progress progress(static_cast<long long>(buffer.size()));

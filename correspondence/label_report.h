@@ -40,5 +40,6 @@ renderLabels(const EtikoorRecord& sheet, const std::vector<EtiketeRecord>& label
 
 // Prints the labels of ETIKETE on the sheet `sifra` from the row `red` and column `stupac`
 // of the first sheet, through the preview. A sheet that is missing prints nothing; a sheet
-// without rows or columns is refused with a message; an empty buffer prints nothing.
+// without rows or columns is refused with a message; an empty buffer prints nothing and says
+// so.
 void ETIKETE11(std::uint8_t sifra, std::uint8_t red, std::uint8_t stupac);

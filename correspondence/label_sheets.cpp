@@ -258,12 +258,17 @@ std::vector<SheetEntry> sheetsInCodeOrder() {
     return sheets;
 }
 
+// A sheet as the drop list shows it: its code of five digits and its description.
+std::string sheetItem(const SheetEntry& sheet) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%05lld", static_cast<long long>(sheet.code));
+    return std::string(code) + "  " + sheet.description;
+}
+
 std::string sheetItems(const std::vector<SheetEntry>& sheets) {
     std::string items;
     for (const auto& sheet : sheets) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%05lld", static_cast<long long>(sheet.code));
-        items += (items.empty() ? "" : "|") + std::string(code) + "  " + sheet.description;
+        items += (items.empty() ? "" : "|") + sheetItem(sheet);
     }
     return items;
 }
@@ -281,16 +286,18 @@ void ETIKETEARTIKLI1() {
         }
     }
     std::string description = entries.empty() ? std::string() : entries[chosen].description;
+    // The chosen sheet as the closed drop list shows it.
+    std::string shownSheet = entries.empty() ? std::string() : sheetItem(entries[chosen]);
     std::int32_t firstRow = 0;
     std::int32_t firstColumn = 0;
 
     rt::ui::Window w("Naljepnice", {0, 0, 230, 110}, rt::ui::WindowKind::Dialog);
     w.prompt("Vrsta etiketa:").at(6, 8, 60, 10);
-    const int drop =
-        w.dropList("?VRSTAETIKETA").setFrom(sheetItems(entries)).at(70, 6, 150, 12).id();
-    if (!entries.empty()) {
-        w.control(drop).setChoice(static_cast<int>(chosen) + 1);
-    }
+    const int drop = w.dropList("?VRSTAETIKETA")
+                         .setFrom(sheetItems(entries))
+                         .use(rt::ui::bind(shownSheet, "L:VRSTAETIKETA"))
+                         .at(70, 6, 150, 12)
+                         .id();
     w.string("")
         .setEquate("?ETK:OPIS")
         .use(rt::ui::bind(description, "ETK:OPIS"))
@@ -304,7 +311,7 @@ void ETIKETEARTIKLI1() {
     const int print = w.button("Ispis", "?Ispis").at(160, 86, 60, 16).id();
     w.open();
     const auto chosenCode = [&]() -> std::int64_t {
-        const int choice = w.control(drop).choice();
+        const int choice = w.control(drop).selected();
         if (choice < 1 || static_cast<std::size_t>(choice) > entries.size()) {
             return 0;
         }
@@ -315,7 +322,7 @@ void ETIKETEARTIKLI1() {
             continue;
         }
         if (event->control == drop) {
-            const int choice = w.control(drop).choice();
+            const int choice = w.control(drop).selected();
             if (choice < 1 || static_cast<std::size_t>(choice) > entries.size()) {
                 w.select(drop);
                 continue;
@@ -324,6 +331,13 @@ void ETIKETEARTIKLI1() {
             w.display();
         } else if (event->control == print) {
             w.update();
+            if (entries.empty()) {
+                // Nothing to print on: the user is told where a sheet is set up.
+                rt::ui::message(rt::utf8ToCp1250("Nije podešena nijedna vrsta naljepnica.|Upišite "
+                                                 "je pod \"Podešavanje ispisa\"."),
+                                "Naljepnice", rt::ui::Icon::Exclamation);
+                continue;
+            }
             const std::int64_t code = chosenCode();
             if (code > 255 || firstRow > 255 || firstColumn > 255 || firstRow < 0 ||
                 firstColumn < 0) {

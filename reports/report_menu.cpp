@@ -1,5 +1,6 @@
 #include "reports/report_menu.h"
 
+#include "reports/lists/list_layouts.h"
 #include "reports/lists/postcard_preparation.h"
 #include "reports/lists/report_codes.h"
 #include "reports/menu_tree.h"
@@ -697,11 +698,11 @@ namespace reports {
 void installMenuFile() {
     std::error_code error;
     const auto path = std::filesystem::current_path(error) / "meni.inc";
-    if (std::filesystem::exists(path, error)) {
-        return;
+    if (!std::filesystem::exists(path, error)) {
+        std::ofstream out(path, std::ios::binary);
+        out << shippedMenuFile();
     }
-    std::ofstream out(path, std::ios::binary);
-    out << shippedMenuFile();
+    installLayouts(listLayouts());
 }
 
 void registerReportWindows() {

@@ -17,7 +17,9 @@ namespace reports {
 // The menu file shipped with the program, as cp1250 text.
 std::string shippedMenuFile();
 
-// Writes the shipped menu file into the current folder as meni.inc when there is none.
+// Writes the shipped menu file into the current folder as meni.inc when there is none, and
+// adds the shipped column layout of every list whose key the folder's QXISPIS does not hold
+// (a layout the office has is never changed).
 void installMenuFile();
 
 // Makes the windows and codes of the reports known to the window catalogue and the data-view

@@ -550,6 +550,14 @@ rt::String<222> QSET(std::string_view name) {
     return services::lookupParameter(QSETUP, &QsetupRow::NAREDBA, &QsetupRow::OPISNAREDBE, name);
 }
 
+std::optional<std::string> namedParameter(std::string_view name) {
+    if (auto value =
+            services::findParameter(QSETUP, &QsetupRow::NAREDBA, &QsetupRow::OPISNAREDBE, name)) {
+        return value->clipped();
+    }
+    return std::nullopt;
+}
+
 void loadNamedParameters() {
     QSETUP.free();
     if (!SETUP.open()) {

@@ -29,6 +29,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // ==== Local files ==========================================================================
@@ -496,6 +498,10 @@ extern GsmsGroup GSMS;
 // "Parametar nije podešen|" + the name padded to 100 characters + "|" + the error text, and
 // gives an empty value.
 rt::String<222> QSET(std::string_view name);
+
+// The value of the named parameter `name` without its trailing blanks, or nothing when the
+// parameter file has no line of that name; shows no message.
+std::optional<std::string> namedParameter(std::string_view name);
 
 // Loads QSETUP from the parameter file SETUP (named by GLO_SETUP), as the main frame does at
 // start-up: QSETUP is emptied, then every line adds a row of its first two fields, except

@@ -6,8 +6,12 @@
 
 #include "runtime/core/date.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -18,9 +22,20 @@ struct InvitationParameters {
     std::int32_t ZABRANATRAJNAGODINE = 0; // the age from which no donor is invited
 };
 
-// The parameters through QSET as whole numbers (a missing one is 0, after QSET's message).
-// With `monthsZeroAs360`, MJESECINEDAVANJA 0 counts as 360.
-InvitationParameters readInvitationParameters(bool monthsZeroAs360);
+inline constexpr std::array<std::string_view, 4> invitationParameterNames = {
+    "DANIDOZABRANE", "MJESECINEDAVANJA", "ZABRANAMJ65GODINA", "ZABRANATRAJNAGODINE"};
+
+// The names of the four parameters that the office's parameter file does not set (no line, or
+// an empty value), in the order above.
+std::vector<std::string> missingInvitationParameters();
+
+// The text that names the missing parameters and says that nothing was prepared.
+std::string missingParametersText(const std::vector<std::string>& missing);
+
+// The parameters as whole numbers; with `monthsZeroAs360`, MJESECINEDAVANJA 0 counts as 360.
+// When any of them is not set, one message names all that are missing and the answer is
+// nothing: on zeros the rules would invite nobody (an age limit of 0) or the wrong donors.
+std::optional<InvitationParameters> readInvitationParameters(bool monthsZeroAs360);
 
 // The two age checks on the drive's first day `first`: the age (first - born) / 365 must lie
 // below ZABRANATRAJNAGODINE; from 65 years on (23725 days) the last donation must lie at

@@ -86,7 +86,9 @@ bool needsUpgrade(int code) {
 // One run of LOCUS:UPDATEFILE past its first open.
 class Upgrade {
 public:
-    explicit Upgrade(rt::data::TableBase& table) : table_(table), file_(table) {}
+    // `missing`: the first open found no file at all.
+    Upgrade(rt::data::TableBase& table, bool missing)
+        : table_(table), file_(table), missing_(missing) {}
 
     void run() {
         const std::string name = file_.name();
@@ -114,7 +116,9 @@ public:
         file_.close();
         if (convert && history && convertFromNewest(*history, name)) {
             recordVersion(label, nameOfFile_, newVersion);
-        } else {
+        } else if (!missing_) {
+            // A file that was not there had nothing to convert: it is new (created above when
+            // it was first seen), and only a file of an older layout is worth a word.
             rt::ui::message("Konverzija datoteke: " + nameOfFile_ + "|nije moguca.", {},
                             rt::ui::Icon::Exclamation);
         }
@@ -144,6 +148,7 @@ private:
 
     rt::data::TableBase& table_;
     TableFile file_;
+    bool missing_;
     std::string nameOfFile_; // NAMEOFFILE
     std::string message_;    // MESSAGESTRING
     UpgradeProgress progress_;
@@ -171,5 +176,5 @@ void LOCUS_UPDATEFILE(rt::data::TableBase& table) {
         return;
     }
     const rt::ui::WaitCursor waiting;
-    services::Upgrade(table).run();
+    services::Upgrade(table, code == rt::error::FileNotFound).run();
 }

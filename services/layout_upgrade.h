@@ -18,7 +18,9 @@
 //
 // After a conversion the version file holds the label's current version for the file. A file
 // that no older layout can convert is reported ("Konverzija datoteke: ...|nije moguca.") and
-// left to the caller's open.
+// left to the caller's open. A file that is not there at all is no such file: when no older
+// layout of another name is found to carry over, it is simply new (created empty in its
+// current layout when the version file did not know it yet) and nothing is said.
 //
 // File and table names are compared in upper case on copies; the names themselves are never
 // changed, since on this system they are case-sensitive.

@@ -9,16 +9,28 @@
 #include "runtime/core/queue.h"
 #include "runtime/ui/message_box.h"
 
+#include <optional>
 #include <string_view>
 
 namespace services {
 
+// The value of the parameter `wanted`, or nothing when the queue has no such name; says
+// nothing either way.
 template <class Row, class Name, class Value>
-Value lookupParameter(rt::Queue<Row>& queue, Name Row::*name, Value Row::*value,
-                      std::string_view wanted) {
+std::optional<Value> findParameter(rt::Queue<Row>& queue, Name Row::*name, Value Row::*value,
+                                   std::string_view wanted) {
     queue.buffer().*name = wanted;
     if (queue.getByKey(name)) {
         return queue.buffer().*value;
+    }
+    return std::nullopt;
+}
+
+template <class Row, class Name, class Value>
+Value lookupParameter(rt::Queue<Row>& queue, Name Row::*name, Value Row::*value,
+                      std::string_view wanted) {
+    if (auto found = findParameter(queue, name, value, wanted)) {
+        return *found;
     }
     rt::ui::message("Parametar nije pode\x9A"
                     "en|" +

@@ -186,7 +186,8 @@ namespace shell {
 void prepareStartUp() {
     GLO_MJESTORADA = currentFolder();
     GLO_SETUP = GLO_MJESTORADA.clipped() + "/setup_vm.inc";
-    // The report menu's file, installed on the first start in a folder that has none.
+    // The report menu's file and the lists' column layouts, installed on the first start in
+    // a folder that has none.
     runIfRegistered("INSTALIRAJMENI");
     loadNamedParameters();
     // One after the other, so that the messages of missing names come in this order.

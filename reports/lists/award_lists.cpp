@@ -204,7 +204,11 @@ void invitation(ReportCriteria& c) {
         rt::ui::message(cp("Upišite datume za akciju!!!"));
         return;
     }
-    const shell::InvitationParameters p = shell::readInvitationParameters(true);
+    const auto parameters = shell::readInvitationParameters(true);
+    if (!parameters) {
+        return;
+    }
+    const shell::InvitationParameters& p = *parameters;
     const std::int64_t earliest = std::int64_t{a.DATUM} - 30LL * p.MJESECINEDAVANJA;
     const std::int64_t banLimit = std::int64_t{c.ODDATUMA} + p.DANIDOZABRANE;
     BoundStatement s;

@@ -34,7 +34,8 @@ struct DriveBounds {
 };
 
 // Reads the drive afresh (a number that names no drive is no drive) and the parameters; false
-// after "Odaberite akciju!!!" without a drive and a day.
+// after "Odaberite akciju!!!" without a drive and a day, or after the message that names the
+// parameters that are not set.
 bool readDrive(const ReportCriteria& c, DriveBounds& bounds) {
     AKCIJE.clear();
     AKCIJE->ID = c.AKCIJA;
@@ -44,7 +45,11 @@ bool readDrive(const ReportCriteria& c, DriveBounds& bounds) {
         rt::ui::message("Odaberite akciju!!!");
         return false;
     }
-    bounds.parameters = shell::readInvitationParameters(true);
+    const auto parameters = shell::readInvitationParameters(true);
+    if (!parameters) {
+        return false;
+    }
+    bounds.parameters = *parameters;
     bounds.earliest = std::int64_t{AKCIJE->DATUM} - 30LL * bounds.parameters.MJESECINEDAVANJA;
     bounds.banLimit = std::int64_t{c.ODDATUMA} + bounds.parameters.DANIDOZABRANE;
     return true;

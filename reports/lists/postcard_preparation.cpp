@@ -90,7 +90,11 @@ void AKCIJADOPISNICE(ReportCriteria& c) {
     }
     const AkcijeRecord drive = *AKCIJE;
     Bounds b;
-    b.parameters = shell::readInvitationParameters(false);
+    const auto parameters = shell::readInvitationParameters(false);
+    if (!parameters) {
+        return; // the queue stays as it was
+    }
+    b.parameters = *parameters;
     b.earliest = std::int64_t{drive.DATUM} - 30LL * b.parameters.MJESECINEDAVANJA;
     b.banLimit = std::int64_t{drive.DODATUMA} + b.parameters.DANIDOZABRANE;
 

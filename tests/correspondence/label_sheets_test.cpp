@@ -134,7 +134,7 @@ TEST_F(LabelSheetsTest, AnEmptyOrganisationFileGetsItsStandInRecordAndThePrintGo
     EXPECT_EQ(rt::trim(KOR->NAZIV.view()), "REPORT");
 }
 
-TEST_F(LabelSheetsTest, ThePrintDialogShowsTheSheetAndAnEmptyBufferPrintsNothing) {
+TEST_F(LabelSheetsTest, ThePrintDialogShowsTheChosenSheetAndSaysThatTheBufferIsEmpty) {
     writeSheet(1, "A4 3x8");
     writeSheet(2, "A4 2x7");
     {
@@ -147,12 +147,39 @@ TEST_F(LabelSheetsTest, ThePrintDialogShowsTheSheetAndAnEmptyBufferPrintsNothing
     startProcedure(ETIKETEARTIKLI1);
     const auto dialog = window("Naljepnice");
     ASSERT_NE(dialog, 0U);
+    // The closed drop list shows sheet 1, and a sheet chosen in it is shown with its text.
+    EXPECT_EQ(field(dialog, "?VRSTAETIKETA"), "00001  A4 3x8");
     EXPECT_EQ(field(dialog, "?ETK:OPIS"), "A4 3x8");
+    type(dialog, "?VRSTAETIKETA", "00002  A4 2x7");
+    EXPECT_EQ(field(dialog, "?VRSTAETIKETA"), "00002  A4 2x7");
+    EXPECT_EQ(field(dialog, "?ETK:OPIS"), "A4 2x7");
+    EXPECT_EQ(selected(dialog, "?VRSTAETIKETA"), 2);
     type(dialog, "?L:POCETNIRED", "2");
     pressIn(dialog, "Ispis");
+    ASSERT_TRUE(message("Nema naljepnica za ispis.|Datoteka naljepnica je prazna."));
+    answer("OK");
+    idle();
     EXPECT_FALSE(isOpen("Naljepnice"));
     EXPECT_FALSE(isOpen("Generating Report"));
     EXPECT_FALSE(isOpen("Preview"));
+}
+
+TEST_F(LabelSheetsTest, PrintingWithoutASheetSaysWhereOneIsSetUpAndKeepsTheDialog) {
+    writeLabel("Čavlović Đurđa");
+    startProcedure(ETIKETEARTIKLI1);
+    const auto dialog = window("Naljepnice");
+    ASSERT_NE(dialog, 0U);
+    EXPECT_EQ(field(dialog, "?VRSTAETIKETA"), "");
+    pressIn(dialog, "Ispis");
+    ASSERT_TRUE(message("Nije podešena nijedna vrsta naljepnica.|Upišite je pod "
+                        "\"Podešavanje ispisa\"."));
+    answer("OK");
+    idle();
+    EXPECT_TRUE(isOpen("Naljepnice"));
+    EXPECT_FALSE(isOpen("Generating Report"));
+    ui->close(dialog);
+    idle();
+    EXPECT_FALSE(isOpen("Naljepnice"));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// postcard_screenshot READY DONE [preview|labels|set]: runs vomar in this process on the Qt backend
-// of the current display, logs in with the default user, fills the postcard queue and a
-// coordinate set, opens the queue from the report menu's postcard tab (with "preview": prints
+// postcard_screenshot READY DONE [preview|labels|label-dialog|set]: runs vomar in this process on
+// the Qt backend of the current display, logs in with the default user, fills the postcard queue
+// and a coordinate set, opens the queue from the report menu's postcard tab (with "preview": prints
 // the second side of the postcards into the preview; with "labels": instead fills the label
 // buffer and a sheet, opens the buffer from the report menu and prints its labels from the
-// second row into the preview; with "set": the form of coordinate set 1 from the frame's
+// second row into the preview; with "label-dialog": stops at the print dialog with its sheet
+// chosen; with "set": the form of coordinate set 1 from the frame's
 // menu, with its Report template), creates the file READY once every window waits for its user,
 // then waits (at most a minute) for the file DONE and ends.
 //
@@ -115,7 +116,8 @@ void writeOnAThread(rt::ui::UserDriver& ui, void (*write)()) {
     ui.waitUntil([&] { return written.load(); }, 20s);
 }
 
-int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done) {
+int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::string& done,
+                  bool dialogOnly) {
     writeOnAThread(ui, writeLabels);
     const auto menu = screenshot::openReportMenu(ui, {"Akcije", "Naljepnice i SMS pozivi"});
     if (!menu) {
@@ -131,6 +133,10 @@ int showTheLabels(rt::ui::UserDriver& ui, const std::string& ready, const std::s
     ui.press(buffer, ui.findControl(buffer, "?IspisNaljepnica"));
     ui.waitIdle(testsupport::patience);
     const auto dialog = ui.findWindow("Naljepnice")->id;
+    if (dialogOnly) {
+        screenshot::readyForThePicture(ui, ready, done);
+        return 0;
+    }
     ui.type(dialog, ui.findControl(dialog, "?L:POCETNIRED"), "1");
     ui.press(dialog, ui.findControl(dialog, "?Ispis"));
     if (!screenshot::waitForWindow(ui, "Pregled ispisa")) {
@@ -169,8 +175,8 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
     if (!screenshot::logIn(ui)) {
         return 1;
     }
-    if (mode == "labels") {
-        return showTheLabels(ui, ready, done);
+    if (mode == "labels" || mode == "label-dialog") {
+        return showTheLabels(ui, ready, done, mode == "label-dialog");
     }
     if (mode == "set") {
         return showTheSet(ui, ready, done);
@@ -209,7 +215,7 @@ int showThePostcards(rt::ui::UserDriver& ui, const std::string& ready, const std
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels|set]\n";
+        std::cerr << "usage: postcard_screenshot READY DONE [preview|labels|label-dialog|set]\n";
         return 2;
     }
     const std::string ready = argv[1];

@@ -66,8 +66,7 @@ int showTheImport(rt::ui::UserDriver& ui, const std::string& ready, const std::s
         << rt::utf8ToCp1250(list);
     const auto frame = ui.findWindow("VUZ Solvara")->id;
     ui.press(frame, ui.findPressable(frame, "Uvoz"));
-    // The staging file is new in this folder: the layout upgrade says so.
-    answer(ui, "Konverzija datoteke");
+    // The staging file is new in this folder: it is created without a word.
     if (!screenshot::waitForWindow(ui, "Import podataka", true)) {
         std::cerr << "the import window did not open\n";
         return 1;

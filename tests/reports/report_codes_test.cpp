@@ -2,6 +2,7 @@
 // donations: for every code the rows that reach the data view (one column of each row), their
 // count, the layout key and the header texts.
 
+#include "reports/lists/list_layouts.h"
 #include "reports/lists/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
@@ -14,6 +15,7 @@
 #include "tests/support/register_window_test.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -650,6 +652,20 @@ TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
             }
         }
         EXPECT_EQ(cells, c.cells) << what;
+        // The layout shipped for the key titles every cell that the list fills.
+        const auto& layouts = reports::listLayouts();
+        const auto shipped = std::find_if(layouts.begin(), layouts.end(),
+                                          [&](const auto& l) { return l.key == received.key; });
+        ASSERT_NE(shipped, layouts.end()) << what;
+        std::size_t lastFilled = 0;
+        for (const auto& row : received.rows) {
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                if (!rt::trim(row[k]).empty()) {
+                    lastFilled = std::max(lastFilled, k + 1);
+                }
+            }
+        }
+        EXPECT_GE(shipped->columns.size(), lastFilled) << what;
         EXPECT_EQ(received.title, c.title) << what;
         EXPECT_EQ(received.subtitle, c.subtitle) << what;
         EXPECT_EQ(received.criteria, rt::cp1250ToUtf8(std::string(rt::clip(cp(c.criteria)))))
@@ -864,6 +880,58 @@ TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
         ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience));
     }
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DriveFillTest, AnInvitationParameterNotSetIsNamedOnceAndNothingIsPrepared) {
+    // The office's file has no DANIDOZABRANE and an empty ZABRANATRAJNAGODINE.
+    QSETUP.free();
+    for (const auto& [name, value] : {std::pair{"KORNAZIV", "Društvo"},
+                                      {"MJESECINEDAVANJA", "12"},
+                                      {"ZABRANAMJ65GODINA", "4"},
+                                      {"ZABRANATRAJNAGODINE", " "}}) {
+        QSETUP.clearBuffer();
+        QSETUP.buffer().NAREDBA = cp(name);
+        QSETUP.buffer().OPISNAREDBE = cp(value);
+        QSETUP.add();
+    }
+    sql("INSERT INTO dopisnice (idp, prezimeime) VALUES (7, 'Iz prosle pripreme')");
+    const std::pair<const char*, std::function<void(ReportCriteria&)>> preparations[] = {
+        {"postcards", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_DOPISNICE", c); }},
+        {"invitation list", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_POZIV", c); }},
+        {"SMS invitations", reports::fillDriveInvitations},
+        {"labels", reports::fillDriveLabels},
+    };
+    for (const auto& [what, prepare] : preparations) {
+        SCOPED_TRACE(what);
+        {
+            const std::lock_guard lock(receivedMutex);
+            received = Received{};
+        }
+        opened.clear();
+        start([prepare]() mutable {
+            ReportCriteria c = drive3();
+            shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA),
+                qxreport(QXREPORT), pozivi(POZIV_AKCIJA), dopisnice(DOPISNICE), praznici(PRAZNICI),
+                organizacije(ORGANIZACIJE);
+            shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
+            prepare(c);
+        });
+        ASSERT_TRUE(message("Parametri poziva na akciju nisu podešeni:|DANIDOZABRANE, "
+                            "ZABRANATRAJNAGODINE|Upišite ih u datoteku parametara"))
+            << ui->describe();
+        answer("OK");
+        idle();
+        // No second message: the preparation has ended.
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+        EXPECT_TRUE(opened.empty());
+        const std::lock_guard lock(receivedMutex);
+        EXPECT_FALSE(received.opened);
+    }
+    // The queues of earlier preparations are as they were.
+    EXPECT_EQ(db->rows("SELECT idp, prezimeime FROM `" + db->name() + "`.dopisnice"),
+              (std::vector<std::vector<std::string>>{{"7", "Iz prosle pripreme"}}));
+    EXPECT_EQ(db->rows("SELECT count(*) FROM `" + db->name() + "`.poziv_akcija"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
 TEST_F(DriveFillTest, LabelsOfTheInvitedDonorsAndOfARange) {

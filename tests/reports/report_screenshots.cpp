@@ -3,6 +3,8 @@
 // then, by MODE, shows
 //   menu     the menu at the county settlements, whose criteria tab names a county;
 //   view     the data view of the county list, unfolded;
+//   donors   the data view of the donors by date of birth (three donors added), unfolded;
+//   donors-preview  the preview of that list's column report;
 //   preview  the preview of that list's column report;
 // and once that window waits for its user creates the file READY, then waits (at most a
 // minute) for the file DONE and ends.
@@ -14,6 +16,7 @@
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
 #include "tests/support/patience.h"
+#include "tests/support/screenshot_session.h"
 
 #include <chrono>
 #include <filesystem>
@@ -71,6 +74,33 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
         return 1;
     }
     const auto menu = ui.findWindow(cp("Meni izvještaja"))->id;
+    if (mode == "donors" || mode == "donors-preview") {
+        // The donors by date of birth of a new office, under the layout shipped for the list.
+        screenshot::addRows(
+            ui, {cp("INSERT INTO davatelji (id, prezime, ime, oib, datumr, spol, krvnagrupa, "
+                    "aktivan, brojdarivanjado, brojdavanja, adresa, mjesto, telefon, mobitel) "
+                    "VALUES (1, 'Horvat', 'Ana', '12345678903', 67277, 'Z', 'A+', 'A', 2, 1, "
+                    "'Ilica 5', 'Zagreb', '01 4655 814', '091 234 5678'), (2, 'Kovačević', "
+                    "'Ivan', '69403815878', 56647, 'M', '0-', 'A', 30, 12, 'Trg bana Jelačića 2', "
+                    "'Zagreb', '', '098 765 4321'), (3, 'Šimić', 'Đurđa', NULL, 69054, 'Z', "
+                    "'AB-', 'A', 0, 4, 'Ulica Đure Šporera 12', 'Rijeka', '', '')")});
+        choose(ui, menu, "Davatelji");
+        choose(ui, menu, "Davatelji po datumu rođenja");
+        ui.press(menu, ui.findPressable(menu, "Start ispisa"));
+        if (!waitForWindow(ui, "Naziv Raporta")) {
+            return 1;
+        }
+        const auto view = ui.findWindow("Naziv Raporta")->id;
+        ui.press(view, ui.findControl(view, "?BUTTON1"));
+        ui.waitIdle(testsupport::patience);
+        if (mode == "donors-preview") {
+            ui.press(view, ui.findControl(view, "?BUTTON1:2"));
+            if (!waitForWindow(ui, "Pregled ispisa")) {
+                return 1;
+            }
+        }
+        return 0;
+    }
     choose(ui, menu, "Šifrarnici");
     if (mode == "menu") {
         choose(ui, menu, "Naselja županije");
@@ -79,8 +109,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
         return 0;
     }
     choose(ui, menu, "Županije");
-    ui.press(menu, ui.findPressable(menu, "Start ispisa"));
-    answer(ui, cp("Pogreška kod podešavanje ispisa"));
+    ui.press(menu, ui.findPressable(menu, "Start ispisa")); // under the shipped layout
     if (!waitForWindow(ui, "Naziv Raporta")) {
         return 1;
     }
@@ -90,7 +119,6 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
     if (mode == "preview") {
         // Three columns set up in the layout editor, the second one totalled.
         ui.press(view, ui.findControl(view, "?BUTTON1:3"));
-        answer(ui, cp("Pogreška kod podešavanje ispisa")); // no working copy yet: it is made
         if (!waitForWindow(ui, "Podesi prikaz podataka")) {
             return 1;
         }
@@ -118,7 +146,8 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: report_screenshots READY DONE menu|view|preview\n";
+        std::cerr
+            << "usage: report_screenshots READY DONE menu|view|donors|donors-preview|preview\n";
         return 2;
     }
     const std::string ready = argv[1];

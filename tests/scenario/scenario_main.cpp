@@ -33,6 +33,8 @@ struct Options {
     bool keep = false;
     int timeoutSeconds = 120;
     std::string schema = "sql/OsnovnaBaza.sql";
+    // The sample files (config/ of the folder the runner is started in: the project's root).
+    std::string sampleFolder = (std::filesystem::current_path() / "config").string();
     std::vector<std::string> files;
 };
 
@@ -65,7 +67,8 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
         bool passed = false;
         if (::chdir(folder.c_str()) == 0) {
             const scenario::RunnerOptions runnerOptions{
-                options.program, std::chrono::seconds(options.timeoutSeconds), database};
+                options.program, std::chrono::seconds(options.timeoutSeconds), database,
+                options.sampleFolder};
             if (options.backend == "qt") {
                 // The Qt event loop takes this thread; the scenario plays on another.
                 int argc = 1;

@@ -325,6 +325,20 @@ void ScenarioRunner::execute(const Command& command) {
         if (error) {
             throw Failure{"the folder \"" + argument(0) + "\" made", error.message()};
         }
+    } else if (name == "sample") {
+        copySample(argument(0));
+    } else if (name == "headers") {
+        idle();
+        const auto state = ui_.control(currentWindow(), controlOf(argument(0)));
+        std::string shown;
+        for (const auto& column : state.list.columns) {
+            if (column.width != 0) {
+                shown += (shown.empty() ? "" : "|") + std::string(rt::clip(column.header));
+            }
+        }
+        if (shown != cp(argument(1))) {
+            throw Failure{"the column titles " + argument(1), utf8(shown)};
+        }
     } else if (name == "file-is") {
         checkFileLines(command);
     } else if (name == "file-has") {
@@ -496,6 +510,16 @@ void ScenarioRunner::checkFileLines(const Command& command) {
         throw Failure{"the file \"" + name + "\" with " + std::to_string(wanted.size()) +
                           " lines:" + indentedLines(wanted),
                       std::to_string(found.size()) + " lines:" + indentedLines(found)};
+    }
+}
+
+void ScenarioRunner::copySample(const std::string& name) {
+    const std::filesystem::path from = std::filesystem::path(options_.sampleFolder) / name;
+    std::error_code error;
+    std::filesystem::copy_file(from, std::filesystem::path(name).filename(),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        throw Failure{"the sample file \"" + from.string() + "\" copied", error.message()};
     }
 }
 

@@ -15,9 +15,10 @@
 namespace scenario {
 
 struct RunnerOptions {
-    std::string program;                      // registered name of the program to start
+    std::string program;                       // registered name of the program to start
     std::chrono::milliseconds timeout{120000}; // of every wait
     const ScenarioDatabase* database = nullptr;
+    std::string sampleFolder; // the project's config/, whose sample files `sample` copies
 };
 
 class ScenarioRunner {
@@ -46,6 +47,7 @@ private:
     void checkRows(const Command& command);
     void checkQuery(const Command& command);
     void writeFile(const Command& command);
+    void copySample(const std::string& name);
     std::string readFile(const std::string& name) const;
     void checkFileLines(const Command& command);
     void checkPdfPage(const Command& command);

@@ -45,8 +45,7 @@ TEST_F(CheckOpenTest, AMissingFileUnknownToTheVersionFileIsCreatedByTheUpgrade) 
         open = ETIKOOR.isOpen();
     });
     EXPECT_TRUE(open);
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text, "Konverzija datoteke: ETIKOOR|nije moguca.");
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text; // a new file has nothing to convert
 }
 
 TEST_F(CheckOpenTest, AMissingFileKnownToTheVersionFileIsCreatedWhenAllowed) {
@@ -57,8 +56,7 @@ TEST_F(CheckOpenTest, AMissingFileKnownToTheVersionFileIsCreatedWhenAllowed) {
         open = ETIKOOR.isOpen();
     });
     EXPECT_TRUE(open);
-    ASSERT_EQ(boxes.size(), 1U); // the upgrade had nothing to convert
-    EXPECT_EQ(boxes[0].text, "Konverzija datoteke: ETIKOOR|nije moguca.");
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
 }
 
 TEST_F(CheckOpenTest, AnOlderLayoutIsConvertedAndOpenedInTheSameCall) {

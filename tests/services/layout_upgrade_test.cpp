@@ -86,15 +86,35 @@ TEST_F(LayoutUpgradeTest, KorIsReadFromItsOlderFileOfAnotherName) {
     EXPECT_TRUE(hasDatedCopy(files, "QXRKOR.db")) << ::testing::PrintToString(files);
 }
 
-TEST_F(LayoutUpgradeTest, AMissingFileWithoutOlderLayoutsIsCreatedAndReported) {
+TEST_F(LayoutUpgradeTest, AMissingFileWithoutOlderLayoutsIsCreatedWithoutAWord) {
+    const auto boxes = runner.run([] { LOCUS_UPDATEFILE(ETIKETE); });
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(versionRows(), (std::vector<VersionRow>{{"ETIKETE", "ETIKETE", 1}}));
+    EXPECT_TRUE(ETIKETE.open(0x42)) << rt::errorText();
+    EXPECT_EQ(ETIKETE.records(), 0);
+}
+
+TEST_F(LayoutUpgradeTest, AMissingFileWhoseOlderLayoutHasAnotherNameIsStillConverted) {
+    // A fresh folder (no version file yet) beside the organisation's file of the older name.
+    writeOlderFile(korDeclaration(), "KOR", 1, "QXRKOR",
+                   {{{"KOR:NAZIV", "Gradsko drustvo"}, {"KOR:MJESTO", "Zagreb"}}});
+
+    const auto boxes = runner.run([] { LOCUS_UPDATEFILE(KOR); });
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+
+    EXPECT_EQ(rowsOf(KOR, {"KOR:NAZIV", "KOR:MJESTO"}), (Rows{{"Gradsko drustvo", "Zagreb"}}));
+    EXPECT_EQ(versionRows(), (std::vector<VersionRow>{{"KOR", "KOR", 2}}));
+    EXPECT_FALSE(std::filesystem::exists("QXRKOR.db"));
+}
+
+TEST_F(LayoutUpgradeTest, AFileOfAnUnreadableOlderLayoutIsStillReported) {
+    // Not missing: a file is there, but in no layout that the upgrade knows.
+    writeOlderFile(podcsvDeclaration(), "PODCSV", 1, "ETIKETE", {{{"POD:RB", "1"}}});
     const auto boxes = runner.run([] { LOCUS_UPDATEFILE(ETIKETE); });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].text, "Konverzija datoteke: ETIKETE|nije moguca.");
     EXPECT_EQ(boxes[0].caption, "");
     EXPECT_EQ(boxes[0].icon, rt::ui::Icon::Exclamation);
-    EXPECT_EQ(versionRows(), (std::vector<VersionRow>{{"ETIKETE", "ETIKETE", 1}}));
-    EXPECT_TRUE(ETIKETE.open(0x42)) << rt::errorText();
-    EXPECT_EQ(ETIKETE.records(), 0);
 }
 
 TEST_F(LayoutUpgradeTest, AFileInItsCurrentLayoutIsOnlyOpenedAndClosed) {

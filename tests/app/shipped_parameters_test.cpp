@@ -1,0 +1,74 @@
+// The sample parameter file config/setup_vm.inc (which scripts/prepare-workdir puts into a
+// new working folder) sets every named parameter that the program vomar reads, each with a
+// value. The names are read from the program's sources: every capitalised text written in a
+// call of QSET, and the invitation rules' names.
+
+#include "runtime/core/cp1250.h"
+#include "services/datamodel_files.h"
+#include "services/invitation_rules.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The folders of the program vomar's own code (the tool tabgrif has a parameter file of its
+// own).
+const char* const sourceFolders[] = {"app",       "services",  "shell",          "pattern",
+                                     "registers", "donations", "correspondence", "reports"};
+
+std::set<std::string> parametersReadBySources() {
+    static const std::regex call(R"re(QSET\(([^;]*)\))re");
+    static const std::regex name(R"re("([A-Z][A-Z0-9_]{3,})")re");
+    std::set<std::string> names;
+    const std::filesystem::path root = VOMAR_SOURCE_DIR;
+    for (const char* folder : sourceFolders) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const auto extension = entry.path().extension();
+            if (extension != ".cpp" && extension != ".h") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator c(source.begin(), source.end(), call), end; c != end; ++c) {
+                const std::string arguments = (*c)[1].str();
+                for (std::sregex_iterator n(arguments.begin(), arguments.end(), name); n != end;
+                     ++n) {
+                    names.insert((*n)[1].str());
+                }
+            }
+        }
+    }
+    for (const std::string_view invitation : shell::invitationParameterNames) {
+        names.emplace(invitation);
+    }
+    return names;
+}
+
+TEST(ShippedParameters, SetEveryParameterTheProgramReads) {
+    const std::set<std::string> names = parametersReadBySources();
+    // The scan found the calls (it would pass on nothing otherwise).
+    for (const char* known : {"KORNAZIV", "KORADRESA", "KORMJESTO", "ZABRANAMJM", "ZABRANAMJZ"}) {
+        EXPECT_TRUE(names.contains(known)) << known;
+    }
+
+    GLO_SETUP = (std::filesystem::path(VOMAR_SOURCE_DIR) / "config" / "setup_vm.inc").string();
+    loadNamedParameters();
+    for (const std::string& parameter : names) {
+        const auto value = namedParameter(parameter);
+        ASSERT_TRUE(value.has_value()) << parameter << " is not in config/setup_vm.inc";
+        EXPECT_FALSE(value->empty()) << parameter << " has no value";
+    }
+    EXPECT_TRUE(shell::missingInvitationParameters().empty());
+    EXPECT_EQ(rt::cp1250ToUtf8(namedParameter("KORMJESTO").value_or("")), "Zagreb");
+    GLO_SETUP = "";
+}
+
+} // namespace
