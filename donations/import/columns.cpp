@@ -74,6 +74,32 @@ std::string sheetBloodGroup(std::string_view group, std::string_view rh) {
     return std::string(g) + std::string(sign);
 }
 
+std::optional<std::int32_t> listTotal(std::string_view text) {
+    std::string_view digits = rt::trim(text);
+    if (digits.empty()) {
+        return 0;
+    }
+    const std::size_t point = digits.find_first_of(".,");
+    if (point != std::string_view::npos) {
+        const std::string_view fraction = digits.substr(point + 1);
+        if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        digits = digits.substr(0, point);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > highestListTotal) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 std::string validOib(std::string_view text) {
     const std::string_view oib = rt::trim(text);
     if (oib.size() != 11 || !isNumber(oib) || KOIB(oib) != 0) {

@@ -5,6 +5,7 @@
 // the comma-separated lists and the spreadsheets.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,20 @@ std::string listBloodGroup(std::string_view text);
 // The blood group of a spreadsheet's two cells, the group and the Rh sign: "O" or "0" with
 // "-" gives "0-", "AB" with "+" gives "AB+".
 std::string sheetBloodGroup(std::string_view group, std::string_view rh);
+
+// The total number of donations of a list's column or cell, this donation included: a whole
+// number from 0 to the highest count a donation record holds; an empty text is 0 (the list
+// states no total). A cell may write a whole number with a fraction of zeros ("30.0"). No
+// value for anything else: "2x5", "-1", "2.5", a number too large.
+inline constexpr std::int32_t highestListTotal = 65'535;
+std::optional<std::int32_t> listTotal(std::string_view text);
+
+// A staged total that may be posted (from 0 to highestListTotal). A list's total that could
+// not be read is staged as `unreadTotal`, which never is.
+inline constexpr std::int32_t unreadTotal = -1;
+constexpr bool totalInRange(std::int32_t total) {
+    return total >= 0 && total <= highestListTotal;
+}
 
 // The OIB of a column when it passes the check (without blanks around it); empty otherwise.
 std::string validOib(std::string_view text);

@@ -1,5 +1,6 @@
 #include "donations/import/completion.h"
 
+#include "donations/import/columns.h"
 #include "donations/import/numbers.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
@@ -228,7 +229,7 @@ int createDonors(const StepReport& report) {
         DAVATELJI->DATUMUPISA = PODCSV->DATUM;
         DAVATELJI->DATZADDARIVANJA = PODCSV->DATUM;
         DAVATELJI->BROJDARIVANJADO = 0;
-        DAVATELJI->BROJDAVANJA = std::max(0, PODCSV->BROJ - 1);
+        DAVATELJI->BROJDAVANJA = totalInRange(PODCSV->BROJ) ? std::max(0, PODCSV->BROJ - 1) : 0;
         DAVATELJI->ID_PREBIVALISTA = PODCSV->SIFRAMJESTA;
         const DavateljiRecord composed = *DAVATELJI;
         if (DAVATELJI.get(DA_KONTROLA2)) {
@@ -305,7 +306,7 @@ int overwriteDonorData() {
 
 int overwriteDonorCounts() {
     return forRowsWithDonor([] {
-        if (PODCSV->BROJ == 0) {
+        if (PODCSV->BROJ == 0 || !totalInRange(PODCSV->BROJ)) {
             return;
         }
         DAVATELJI->BROJDARIVANJADO = 0;

@@ -32,7 +32,8 @@ int linkDonors(const StepReport& report);
 // Every row with a donor: the donor's names, OIB, address, settlement text, birth date and
 // phones from the row, each only when the row holds one. The count is of the rows handled.
 int overwriteDonorData();
-// Every row with a donor and a total: the total becomes the donor's recorded count.
+// Every row with a donor and a total (one in range): the total becomes the donor's recorded
+// count.
 int overwriteDonorCounts();
 
 // The messages of the steps.

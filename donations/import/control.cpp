@@ -1,5 +1,6 @@
 #include "donations/import/control.h"
 
+#include "donations/import/columns.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -24,6 +25,10 @@ void fail(std::uint8_t code, const std::string& text) {
 
 // The checks of the row in the PODCSV buffer.
 void checkRow() {
+    // The error that the reading gave a total it could not read names the line; it stays
+    // while the total is not corrected.
+    const bool totalUnread = PODCSV->GRESKA == wrongTotalError && PODCSV->BROJ == unreadTotal;
+    const std::string readingError = PODCSV->OPISGRESKE.clipped();
     PODCSV->GRESKA = 0;
     PODCSV->OPISGRESKE = "";
     DAVATELJI.clear();
@@ -52,6 +57,13 @@ void checkRow() {
         fail(5, "Akcija pod datumom " + std::string(rt::trim(rt::format(PODCSV->DATUM, "@d06."))) +
                     cp(" i davalištem: ") + std::string(rt::clip(PODCSV->NAZIVDAVALISTA.view())) +
                     " ne postoji");
+    }
+    if (!totalInRange(PODCSV->BROJ)) {
+        fail(wrongTotalError, totalUnread && !readingError.empty()
+                                  ? readingError
+                                  : "Broj davanja " + std::to_string(PODCSV->BROJ) +
+                                        " nije cijeli broj od 0 do " +
+                                        std::to_string(highestListTotal));
     }
 }
 
@@ -98,6 +110,8 @@ std::int32_t errorColour(std::uint8_t code) {
         return rt::ui::Color::rgb(128, 128, 128).value;
     case 5:
         return rt::ui::Color::rgb(64, 0, 128).value;
+    case wrongTotalError:
+        return rt::ui::Color::rgb(128, 0, 0).value;
     default:
         return rt::ui::Color::none().value;
     }

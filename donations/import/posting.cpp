@@ -1,5 +1,6 @@
 #include "donations/import/posting.h"
 
+#include "donations/import/columns.h"
 #include "donations/import/numbers.h"
 #include "donations/import/posting_lanes.h"
 #include "runtime/core/cp1250.h"
@@ -92,6 +93,12 @@ int setCarriedCounts(std::vector<std::string>& missing) {
                               std::string(rt::clip(PODCSV->IME.view())));
             continue;
         }
+        if (!totalInRange(PODCSV->BROJ)) {
+            missing.push_back(std::string(rt::clip(PODCSV->PREZIME.view())) + " " +
+                              std::string(rt::clip(PODCSV->IME.view())) +
+                              cp(": broj davanja nije ispravan, davatelj nije promijenjen"));
+            continue;
+        }
         DAVATELJI->BROJDARIVANJADO = PODCSV->BROJ;
         if (DAVATELJI.put()) {
             ++count;
@@ -107,7 +114,7 @@ RecordCountOutcome setRecordCounts() {
         EVIDENCIJA.clear();
         EVIDENCIJA->ID_DAVATELJA = PODCSV->IDDAVATELJA;
         EVIDENCIJA->DATUM = PODCSV->DATUM;
-        if (EVIDENCIJA.get(EVI_KDAVATELJDATUM)) {
+        if (totalInRange(PODCSV->BROJ) && EVIDENCIJA.get(EVI_KDAVATELJDATUM)) {
             EVIDENCIJA->BRDAVANJA =
                 static_cast<std::uint16_t>(std::clamp<std::int32_t>(PODCSV->BROJ, 0, 65535));
             if (EVIDENCIJA.put()) {

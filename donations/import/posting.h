@@ -51,11 +51,12 @@ PostingOutcome postStagedRows(const ReadStep& step);
 std::string postingMessage(const PostingOutcome& outcome);
 
 // "Upis broja davanja do novog programa": each staged total becomes its donor's count of
-// donations carried over from before the system. Donors that do not exist are reported.
+// donations carried over from before the system. Donors that do not exist, and rows whose
+// total is out of range (their donors stay as they were), are reported.
 int setCarriedCounts(std::vector<std::string>& missing);
 
 // "Ažuriraj broj davanja u evidenciji": the staged total goes into the donation record of the
-// row's donor and date.
+// row's donor and date (a total out of range changes nothing and counts as not updated).
 struct RecordCountOutcome {
     int updated = 0;
     int notUpdated = 0;

@@ -1,5 +1,6 @@
 #include "donations/import/posting_batch.h"
 
+#include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/record_sql.h"
 #include "runtime/data/transaction.h"
@@ -41,6 +42,11 @@ DonationKey keyOfRow() {
     return {PODCSV->IDDAVATELJA, PODCSV->IDAKCIJE, PODCSV->DATUM};
 }
 
+// Whether the rows of a result were read up to its end (not cut short by a failure).
+bool readToTheEnd() {
+    return rt::errorCode() == rt::error::RecordNotAvailable;
+}
+
 // Inside a batch, a value that the server would change on its way into a column (a text cut
 // short, a NULL where the column takes none) fails the statement instead of passing with a
 // warning: the rows then go the row-by-row way, which does with them what it always did.
@@ -69,24 +75,29 @@ public:
           PostingLookups& lookups, const ReadStep& step)
         : rows_(rows), first_(first), last_(last), lookups_(lookups), step_(step) {}
 
-    // True when every row of the batch (up to a cancel) is written and committed.
-    bool post(NextNumber& numbers) {
+    // Done when every row of the batch (up to a cancel) is written and committed; NotDone when
+    // nothing of it was; Unknown when the commit's answer was lost and what it did could not be
+    // found out.
+    CommitOutcome post(NextNumber& numbers) {
         rt::data::Transaction transaction(
             {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
         if (!transaction.started() || !readDonors() || !readRecorded()) {
-            return false;
+            return CommitOutcome::NotDone;
         }
         compose();
         if (!readAwards()) {
-            return false;
+            return CommitOutcome::NotDone;
         }
         {
             StrictValues strict;
             if (!strict.on() || !write(numbers)) {
-                return false;
+                return CommitOutcome::NotDone;
             }
         }
-        return transaction.commit();
+        if (transaction.commit()) {
+            return CommitOutcome::Done;
+        }
+        return commitOutcome(donations_);
     }
 
     // Gives back the numbers that the donations of a batch that failed would have taken.
@@ -121,6 +132,22 @@ public:
         }
     }
 
+    // As report, after a commit whose outcome is not known: the rows it was to post are
+    // reported as such.
+    void reportUnknown(PostingOutcome& outcome) const {
+        for (std::size_t k = 0; k < results_.size(); ++k) {
+            const RowResult& r = results_[k];
+            if (r.kind == RowResult::Kind::Posted) {
+                *PODCSV = rows_[first_ + k];
+                outcome.failures.push_back(rowWithUnknownOutcome());
+            } else if (r.kind == RowResult::Kind::Skipped) {
+                ++outcome.skipped;
+            } else {
+                outcome.failures.push_back(r.failure);
+            }
+        }
+    }
+
 private:
     // The donors of the rows, locked until the batch ends: the fields that the posting reads.
     bool readDonors() {
@@ -143,6 +170,10 @@ private:
         }
         while (DAVATELJI.next()) {
             donors_[DAVATELJI->ID] = *DAVATELJI;
+        }
+        // A read cut short (a connection lost) would leave donors out as if missing.
+        if (!readToTheEnd()) {
+            return false;
         }
         read_ = donors_;
         return true;
@@ -178,7 +209,7 @@ private:
         while (EVIDENCIJA.next()) {
             recorded_.insert({EVIDENCIJA->ID_DAVATELJA, EVIDENCIJA->ID_AKCIJE, EVIDENCIJA->DATUM});
         }
-        return true;
+        return readToTheEnd();
     }
 
     // Each row in turn, as the row-by-row posting composes it.
@@ -196,9 +227,9 @@ private:
 
     RowResult composeRow() {
         RowResult result;
-        if (!rowHasNumbers()) {
+        if (std::string refusal = rowRefusal(); !refusal.empty()) {
             result.kind = RowResult::Kind::Failed;
-            result.failure = rowWithoutNumbers();
+            result.failure = std::move(refusal);
             return result;
         }
         if (recorded_.contains(keyOfRow())) {
@@ -259,6 +290,9 @@ private:
                 found[pair] = *EVIDENCIJAPRIZNANJA;
             }
             awardsRead_[EVIDENCIJAPRIZNANJA->ID] = *EVIDENCIJAPRIZNANJA;
+        }
+        if (!readToTheEnd()) {
+            return false;
         }
         for (RowResult& r : results_) {
             const auto award = found.find({r.donor, r.category});
@@ -351,10 +385,18 @@ void postBatch(const std::vector<PodcsvRecord>& rows, std::size_t first, std::si
                NextNumber& numbers, PostingLookups& lookups, const ReadStep& step,
                PostingOutcome& outcome) {
     Batch batch(rows, first, last, lookups, step);
-    if (batch.post(numbers)) {
+    switch (batch.post(numbers)) {
+    case CommitOutcome::Done:
         batch.report(outcome);
         outcome.cancelled = batch.cancelled();
         return;
+    case CommitOutcome::Unknown:
+        // Its numbers stay taken: the rows may hold them.
+        batch.reportUnknown(outcome);
+        outcome.cancelled = batch.cancelled();
+        return;
+    case CommitOutcome::NotDone:
+        break;
     }
     // Row by row: the rows already stepped through without steps, the rest with them.
     batch.releaseNumbers(numbers);

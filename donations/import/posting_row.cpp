@@ -1,14 +1,20 @@
 #include "donations/import/posting_row.h"
 
+#include "donations/import/columns.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/bound_statement.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/record_sql.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace donations {
 
@@ -52,12 +58,42 @@ Award markAward(PostingLookups& lookups) {
     return Award::Marked;
 }
 
-bool alreadyPosted() {
+enum class Recorded : std::uint8_t { Yes, No, ReadFailed };
+
+Recorded alreadyPosted() {
     EVIDENCIJA.clear();
     EVIDENCIJA->ID_DAVATELJA = PODCSV->IDDAVATELJA;
     EVIDENCIJA->ID_AKCIJE = PODCSV->IDAKCIJE;
     EVIDENCIJA->DATUM = PODCSV->DATUM;
-    return EVIDENCIJA.get(EVI_KKONTROLA);
+    if (EVIDENCIJA.get(EVI_KKONTROLA)) {
+        return Recorded::Yes;
+    }
+    return rt::errorCode() == rt::error::RecordNotFound ? Recorded::No : Recorded::ReadFailed;
+}
+
+using DonationKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+
+DonationKey keyOf(const EvidencijaRecord& donation) {
+    return {donation.ID, donation.ID_DAVATELJA, donation.ID_AKCIJE, donation.DATUM};
+}
+
+// The records numbered `first` to `last` by number, donor, drive and date; false when they
+// could not be read.
+bool readNumbered(std::int32_t first, std::int32_t last, std::set<DonationKey>& found) {
+    found.clear();
+    rt::data::BoundStatement s(
+        "SELECT " +
+        rt::data::recordSelectList(EVIDENCIJA.declaration(),
+                                   {"ID", "ID_DAVATELJA", "ID_AKCIJE", "DATUM"}) +
+        " FROM " + rt::data::sqlTableOf(EVIDENCIJA) + " WHERE id BETWEEN ");
+    s << rt::data::Value(std::int64_t{first}) << " AND " << rt::data::Value(std::int64_t{last});
+    if (!EVIDENCIJA.sql(s.text(), s.parameters())) {
+        return false;
+    }
+    while (EVIDENCIJA.next()) {
+        found.insert(keyOf(*EVIDENCIJA));
+    }
+    return rt::errorCode() == rt::error::RecordNotAvailable;
 }
 
 } // namespace
@@ -105,6 +141,17 @@ std::string rowWithoutNumbers() {
 
 bool rowHasNumbers() {
     return PODCSV->IDDAVATELJA != 0 && PODCSV->IDAKCIJE != 0;
+}
+
+std::string rowRefusal() {
+    if (!rowHasNumbers()) {
+        return rowWithoutNumbers();
+    }
+    if (!totalInRange(PODCSV->BROJ)) {
+        return postingRowName() +
+               rt::utf8ToCp1250(": broj davanja nije ispravan, pokrenite kontrolu");
+    }
+    return {};
 }
 
 void composeDonation(PostingLookups& lookups) {
@@ -178,6 +225,9 @@ const std::vector<std::string_view>& postingDonorFields() {
 }
 
 std::int32_t reachedCategory(PostingLookups& lookups) {
+    if (refused()) {
+        return 0;
+    }
     const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
     return lookups.category(PODCSV->SPOL.clipped(), total);
 }
@@ -188,14 +238,55 @@ std::string missingAwardNotice() {
            rt::utf8ToCp1250(".|Ažurirajte za njega/nju priznanje!");
 }
 
+CommitOutcome commitOutcome(const std::vector<EvidencijaRecord>& donations) {
+    if (donations.empty()) {
+        return CommitOutcome::NotDone;
+    }
+    const auto [low, high] = std::minmax_element(
+        donations.begin(), donations.end(),
+        [](const EvidencijaRecord& a, const EvidencijaRecord& b) { return a.ID < b.ID; });
+    // Each try that loses the connection makes it anew; a server that cannot be reached at all
+    // ends the tries at once.
+    constexpr int tries = 50;
+    std::set<DonationKey> found;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (readNumbered(low->ID, high->ID, found)) {
+            const auto present = std::count_if(
+                donations.begin(), donations.end(),
+                [&found](const EvidencijaRecord& d) { return found.contains(keyOf(d)); });
+            if (present == 0) {
+                return CommitOutcome::NotDone;
+            }
+            return static_cast<std::size_t>(present) == donations.size() ? CommitOutcome::Done
+                                                                         : CommitOutcome::Unknown;
+        }
+        if (!rt::data::connectionFailed()) {
+            break;
+        }
+    }
+    return CommitOutcome::Unknown;
+}
+
+std::string rowWithUnknownOutcome() {
+    return postingRowName() +
+           rt::utf8ToCp1250(": veza s bazom prekinuta je kod potvrde upisa i nije poznato je li "
+                            "redak upisan (ponovni upis ga neće upisati dvaput)");
+}
+
 void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outcome) {
-    if (!rowHasNumbers()) {
-        outcome.failures.push_back(rowWithoutNumbers());
+    if (const std::string refusal = rowRefusal(); !refusal.empty()) {
+        outcome.failures.push_back(refusal);
         return;
     }
-    if (alreadyPosted()) {
+    switch (alreadyPosted()) {
+    case Recorded::Yes:
         ++outcome.skipped;
         return;
+    case Recorded::ReadFailed:
+        outcome.failures.push_back(postingRowName() + ": " + postingError());
+        return;
+    case Recorded::No:
+        break;
     }
     rt::data::Transaction transaction(
         {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
@@ -206,7 +297,11 @@ void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outco
     DAVATELJI.clear();
     DAVATELJI->ID = PODCSV->IDDAVATELJA;
     if (!DAVATELJI.get(DA_PRIMARY)) {
-        outcome.failures.push_back(postingRowName() + ": ne postoji davatelj");
+        // A read that failed says why; only a donor that is not there is a missing donor.
+        outcome.failures.push_back(postingRowName() + ": " +
+                                   (rt::errorCode() == rt::error::RecordNotFound
+                                        ? std::string("ne postoji davatelj")
+                                        : postingError()));
         return;
     }
     composeDonation(lookups);
@@ -214,6 +309,7 @@ void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outco
         outcome.failures.push_back(postingRowName() + ": " + postingError());
         return;
     }
+    const EvidencijaRecord donation = *EVIDENCIJA;
     updateDonor();
     if (!DAVATELJI.put()) {
         outcome.failures.push_back(postingRowName() + ": " + postingError());
@@ -225,8 +321,17 @@ void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outco
         return;
     }
     if (!transaction.commit()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
+        const std::string failure = postingRowName() + ": " + postingError();
+        switch (commitOutcome({donation})) {
+        case CommitOutcome::Done:
+            break;
+        case CommitOutcome::NotDone:
+            outcome.failures.push_back(failure);
+            return;
+        case CommitOutcome::Unknown:
+            outcome.failures.push_back(rowWithUnknownOutcome());
+            return;
+        }
     }
     ++outcome.posted;
     if (award == Award::Marked) {

@@ -40,6 +40,10 @@ std::string rowWithoutNumbers();
 // Whether the row in the PODCSV buffer names its donor and drive.
 bool rowHasNumbers();
 
+// Why the row in the PODCSV buffer cannot be posted as it stands (no donor or drive number, a
+// total out of range); empty when it can.
+std::string rowRefusal();
+
 // The donation record of the row in PODCSV into the EVIDENCIJA buffer (its number left 0),
 // with the organisation of the donor in the DAVATELJI buffer.
 void composeDonation(PostingLookups& lookups);
@@ -54,11 +58,22 @@ void updateDonor();
 const std::vector<std::string_view>& postingDonorFields();
 
 // The award category that the total of the donor in the DAVATELJI buffer reaches for the
-// row's sex; 0 for none.
+// row's sex; 0 for none, and for a row of a donor who was refused (the row adds no donation to
+// the total, so it reaches nothing).
 std::int32_t reachedCategory(PostingLookups& lookups);
 
 // The notice for a donor (in the DAVATELJI buffer) that lacks the award row of a category.
 std::string missingAwardNotice();
+
+// What a commit that failed did. Its answer may have been lost with the connection after the
+// server had committed: whether the donation records it was to write (numbered as composed)
+// are in the table says which. Asked again on a connection made anew while the connection
+// keeps being lost, a bounded number of times; Unknown when no answer could be had.
+enum class CommitOutcome : std::uint8_t { Done, NotDone, Unknown };
+CommitOutcome commitOutcome(const std::vector<EvidencijaRecord>& donations);
+
+// The text of a row whose commit's outcome could not be found out.
+std::string rowWithUnknownOutcome();
 
 // Posts the row in the PODCSV buffer in a transaction of its own and counts it in `outcome`.
 void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outcome);

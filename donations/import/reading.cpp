@@ -5,6 +5,8 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/delimited_format.h"
+#include "runtime/data/field_access.h"
 #include "services/check_open.h"
 #include "services/datamodel_tables.h"
 
@@ -15,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <utility>
 
 namespace donations {
@@ -66,9 +70,32 @@ ListFile presence(std::string_view path, std::string& head) {
     return ListFile::Ready;
 }
 
+bool workbookSignature(std::string_view head) {
+    return head.starts_with("PK\x03\x04") || head.starts_with("\xD0\xCF\x11\xE0");
+}
+
+// Whether the first bytes of a file can be a list written as text, in Windows-1250 or UTF-8:
+// no control byte but tabs, line ends and the old end-of-file mark, and no byte that neither
+// encoding has.
+bool textContent(std::string_view head) {
+    const bool control = std::any_of(head.begin(), head.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\x1A') || byte == 0x7F;
+    });
+    if (control) {
+        return false;
+    }
+    // The head may end inside a character of UTF-8.
+    for (std::size_t cut = 0; cut < 4 && cut <= head.size(); ++cut) {
+        if (rt::isUtf8(head.substr(0, head.size() - cut))) {
+            return true;
+        }
+    }
+    return head.find_first_of("\x81\x83\x88\x90\x98") == std::string_view::npos;
+}
+
 bool binaryContent(std::string_view head) {
-    return head.starts_with("PK\x03\x04") || head.starts_with("\xD0\xCF\x11\xE0") ||
-           head.find('\0') != std::string_view::npos;
+    return workbookSignature(head) || !textContent(head);
 }
 
 void setText(auto& field, std::string_view text) {
@@ -120,26 +147,79 @@ private:
     std::map<std::pair<std::int32_t, std::string>, std::int32_t> drives_;
 };
 
-// The staging row of the current CSV line, with its lookups.
-void composeCsvRow(ReadLookups& lookups) {
-    const InportcsvRecord& line = *INPORTCSV;
+std::string numberedLine(int line, std::string_view what) {
+    return "Redak " + std::to_string(line) + ": " + cp(what);
+}
+
+// The total of a line or row into POD:BROJ. A text that is no total stages unreadTotal and the
+// error that names the line and the text; the answer is that error's text then.
+std::optional<std::string> stageTotal(std::string_view text, int line) {
+    if (const auto total = listTotal(text)) {
+        PODCSV->BROJ = *total;
+        return std::nullopt;
+    }
+    constexpr std::size_t shownAtMost = 30;
+    std::string error = numberedLine(line, "broj davanja \"") +
+                        std::string(rt::trim(text).substr(0, shownAtMost)) +
+                        "\" nije cijeli broj od 0 do " + std::to_string(highestListTotal);
+    PODCSV->BROJ = unreadTotal;
+    PODCSV->GRESKA = wrongTotalError;
+    PODCSV->OPISGRESKE = error.substr(0, 100);
+    return error;
+}
+
+// Whether every field of a line is blank.
+bool blankLine(const std::vector<std::string>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const std::string& f) { return rt::trim(f).empty(); });
+}
+
+// The staging row of the current CSV line (number `line`), with its lookups; the error of a
+// total that could not be read.
+std::optional<std::string> composeCsvRow(ReadLookups& lookups, int line) {
+    const InportcsvRecord& columns = *INPORTCSV;
     PODCSV.clear();
-    PODCSV->DATUM = listDate(column(line.A1));
-    setText(PODCSV->NAZIVDAVALISTA, column(line.A2));
-    setText(PODCSV->OIB, validOib(line.A3.view()));
-    const PersonName name = listName(line.A4.view());
+    PODCSV->DATUM = listDate(column(columns.A1));
+    setText(PODCSV->NAZIVDAVALISTA, column(columns.A2));
+    setText(PODCSV->OIB, validOib(columns.A3.view()));
+    const PersonName name = listName(columns.A4.view());
     setText(PODCSV->PREZIME, name.surname);
     setText(PODCSV->IME, name.firstName);
-    setText(PODCSV->ADRESA, column(line.A5));
-    setText(PODCSV->MJESTO, column(line.A7));
-    setText(PODCSV->TELEFON, column(line.A8));
-    setText(PODCSV->MOBITEL, column(line.A9));
-    PODCSV->DATUMR = listDate(column(line.A10));
-    PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(rt::trim(line.A11.view())));
-    setText(PODCSV->KGRUPA, listBloodGroup(rt::trim(line.A12.view())));
+    setText(PODCSV->ADRESA, column(columns.A5));
+    setText(PODCSV->MJESTO, column(columns.A7));
+    setText(PODCSV->TELEFON, column(columns.A8));
+    setText(PODCSV->MOBITEL, column(columns.A9));
+    PODCSV->DATUMR = listDate(column(columns.A10));
+    auto totalError = stageTotal(columns.A11.view(), line);
+    setText(PODCSV->KGRUPA, listBloodGroup(rt::trim(columns.A12.view())));
     setText(PODCSV->DAOKRV, "DA");
     lookups.placesAndDrive();
     lookUpListDonor();
+    return totalError;
+}
+
+// The fields of one line into the INPORTCSV buffer, column by column.
+void takeColumns(const std::vector<std::string>& fields) {
+    INPORTCSV.clear();
+    const auto& declaration = INPORTCSV.declaration();
+    for (std::size_t i = 0; i < fields.size() && i < declaration.fields.size(); ++i) {
+        rt::data::setFieldText(declaration.fields[i], INPORTCSV.recordBytes(), fields[i]);
+    }
+}
+
+// The content of a list as Windows-1250 text; false when it cannot be read.
+bool listContent(std::string_view path, std::string& content) {
+    std::ifstream in{std::string(rt::trim(path)), std::ios::binary};
+    if (!in) {
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        return false;
+    }
+    content = rt::textFileToCp1250(bytes.str());
+    return true;
 }
 
 bool findDonorBy(rt::data::Key<DavateljiRecord> key) {
@@ -192,9 +272,12 @@ ListFile sheetListFile(std::string_view path) {
     if (head.find_first_not_of("\r\n\t ") == std::string::npos) {
         return ListFile::Empty;
     }
-    // An .xlsx workbook is a zip archive; an .xls may also be a list saved under that name,
-    // which the spreadsheet reads by what it holds.
-    if (ext == ".xlsx" && !head.starts_with("PK\x03\x04")) {
+    // An .xlsx workbook is a zip archive; an .xls is a workbook of the older kind or a list
+    // saved as text under that name, which the spreadsheet reads by what it holds; a .csv is
+    // text.
+    if (ext == ".xlsx"  ? !head.starts_with("PK\x03\x04")
+        : ext == ".xls" ? !head.starts_with("\xD0\xCF\x11\xE0") && !textContent(head)
+                        : binaryContent(head)) {
         return ListFile::WrongKind;
     }
     return ListFile::Ready;
@@ -300,16 +383,44 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
         outcome.openError = rt::errorText();
         return outcome;
     }
-    INPORTCSV.stream();
+    // The list is read here line by line (every line is a row, whatever its quotes say), in
+    // the encoding it is written in.
+    std::string content;
+    const bool readable = listContent(path, content);
+    INPORTCSV.close();
+    if (!readable) {
+        outcome.openError = cp("Datoteku nije moguće pročitati");
+        return outcome;
+    }
+    std::istringstream text(content);
+    rt::data::text::LineReader lines(text);
     PODCSV.stream();
     ReadLookups lookups;
-    INPORTCSV.set();
-    while (INPORTCSV.next()) {
-        ++outcome.read;
-        composeCsvRow(lookups);
-        if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
-            if (PODCSV.add()) {
+    std::string line;
+    std::vector<std::string> fields;
+    while (lines.readLine(line)) {
+        const int number = ++outcome.read;
+        std::istringstream oneLine(line);
+        rt::data::text::LineReader one(oneLine);
+        if (!one.readRecord(fields, ',')) {
+            fields.clear();
+        }
+        if (one.unclosedQuote()) {
+            outcome.notes.push_back(
+                {number, numberedLine(number, "navodnik nije zatvoren, redak nije upisan")});
+        } else if (blankLine(fields)) {
+            ++outcome.blank;
+        } else {
+            takeColumns(fields);
+            const auto totalError = composeCsvRow(lookups, number);
+            if (rt::trim(PODCSV->PREZIME.view()).empty()) {
+                outcome.notes.push_back(
+                    {number, numberedLine(number, "nema prezimena, redak nije upisan")});
+            } else if (PODCSV.add()) {
                 ++outcome.staged;
+                if (totalError) {
+                    outcome.notes.push_back({number, *totalError});
+                }
             } else {
                 outcome.failures.push_back(std::to_string(rt::errorCode()) + " " + rt::errorText());
             }
@@ -320,12 +431,42 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
         }
     }
     PODCSV.flush();
-    INPORTCSV.flush();
-    INPORTCSV.close();
     return outcome;
 }
 
+std::string readingMessage(const ReadOutcome& outcome) {
+    std::string text = cp("Prijepis je završen. | Upisano: ") + std::to_string(outcome.read);
+    if (outcome.staged != outcome.read || !outcome.notes.empty()) {
+        text += cp("|U podatke za uvoz dodano: ") + std::to_string(outcome.staged) + " od " +
+                std::to_string(outcome.read);
+        if (outcome.blank > 0) {
+            text += cp("|Praznih redaka: ") + std::to_string(outcome.blank);
+        }
+        constexpr std::size_t shownAtMost = 10;
+        for (std::size_t i = 0; i < outcome.notes.size() && i < shownAtMost; ++i) {
+            text += "|" + outcome.notes[i].text;
+        }
+        if (outcome.notes.size() > shownAtMost) {
+            text += "|... (" + std::to_string(outcome.notes.size()) + ")";
+        }
+    }
+    if (outcome.cancelled) {
+        text += "|Prijepis je prekinut.";
+    }
+    return text;
+}
+
 namespace {
+
+// Whether row `r` of a block holds nothing.
+bool blankRow(const rt::automation::AnswerBlock& block, int r) {
+    for (int c = 0; r < block.rows && c < block.columns; ++c) {
+        if (!rt::trim(block.at(r, c)).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The rows whose donors have come since the last hand-over, to the staging's adds.
 void handOverToStaging(SheetRows& sheet, bool wait) {
@@ -386,7 +527,7 @@ SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std:
         if (PODCSV->DATUMR == 0) {
             setText(PODCSV->TELEFON, f);
         }
-        PODCSV->BROJ = static_cast<std::int32_t>(rt::valInteger(at('H')));
+        const auto totalError = stageTotal(at('H'), row);
         setText(PODCSV->KGRUPA, sheetBloodGroup(at('I'), at('J')));
         const std::string_view street = at('K');
         const std::string_view number = at('L');
@@ -401,6 +542,13 @@ SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std:
         lookups.placesAndDrive();
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             rows.push_back(*PODCSV);
+            if (totalError) {
+                sheet.notes.push_back({row, *totalError});
+            }
+        } else if (blankRow(block, row - blockTop)) {
+            ++sheet.blank;
+        } else {
+            sheet.notes.push_back({row, numberedLine(row, "nema prezimena, redak nije upisan")});
         }
         if (rows.size() - withoutDonor == donorLookupRows) {
             donors.send(rows, withoutDonor, rows.size());

@@ -39,17 +39,40 @@ std::string listFileMessage(ListFile state, std::string_view path, bool sheet);
 // Called after every line or row read; false when the user cancelled the reading.
 using ReadStep = std::function<bool()>;
 
+// The error code of a staged row whose total could not be read (see listTotal): its text names
+// the line of the list and what stood there. The control pass gives the same code to a row whose
+// total cannot be posted.
+inline constexpr std::uint8_t wrongTotalError = 6;
+
+// A line of a list that was read but is not staged as it stands, with its number (the first
+// line of a list, or the first row of a sheet's range, is 1 / that row).
+struct LineNote {
+    int line = 0;
+    std::string text; // "Redak 7: ..."
+};
+
 struct ReadOutcome {
     int read = 0;   // lines or rows read (the count of the final message)
     int staged = 0; // rows added to the staging file
     bool cancelled = false;
     std::string openError;             // the list could not be opened: the error text
     std::vector<std::string> failures; // staging rows that could not be added
+    // Lines not staged (no surname, a quote never closed) and lines staged with a total that
+    // could not be read, in the order of the list.
+    std::vector<LineNote> notes;
+    int blank = 0; // lines with nothing in them (not staged)
 };
 
 // Reads the comma-separated list at `path` (GLO_INPORT takes it) and adds its lines to the
-// staging rows, which it never empties. A line whose surname is empty is read but not staged.
+// staging rows, which it never empties. Every line is one row: a quote that a line does not
+// close makes the line unreadable (it is reported and not staged, and the next line is read
+// as a line of its own). A line whose surname is empty is read but not staged. A list written
+// in UTF-8 (with or without a byte order mark) is read as such.
 ReadOutcome readCsvList(std::string_view path, const ReadStep& step);
+
+// The message after a reading: the count of lines read and, when fewer rows were staged or a
+// line was staged with a faulty total, how many and which lines (the first few of them).
+std::string readingMessage(const ReadOutcome& outcome);
 
 // The columns of a spreadsheet row that the reading uses: B to Q.
 constexpr std::int32_t firstSheetColumn = 2;
@@ -67,6 +90,8 @@ struct SheetRows {
     SheetDonorLookups donors;
     int read = 0; // rows read (the count of the final message)
     bool cancelled = false;
+    std::vector<LineNote> notes; // rows left out or staged with a faulty total, as in ReadOutcome
+    int blank = 0;               // rows with nothing in them
     // readSheetIntoStaging: the staging file's adds on a connection of their own, and the rows
     // handed to them so far. Undone when the rows go without stageSheetRows.
     std::unique_ptr<rt::data::BackgroundAdds> staging;

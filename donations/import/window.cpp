@@ -172,11 +172,7 @@ void readCsv(Browse& browse, ImportState& state) {
         tell(failure);
     }
     rowsChanged(browse, state);
-    std::string text = cp("Prijepis je završen. | Upisano: ") + std::to_string(outcome.read);
-    if (outcome.cancelled) {
-        text += "|Prijepis je prekinut.";
-    }
-    tell(text, "Zapis u CSV");
+    tell(readingMessage(outcome), "Zapis u CSV");
 }
 
 // Opens the spreadsheet and its sheet; a message and false when it cannot be read.
@@ -244,7 +240,12 @@ void readSheet(Browse& browse, ImportState& state) {
         tell(failure);
     }
     rowsChanged(browse, state);
-    tell(cp("Prijepis je završen. | Upisano: ") + std::to_string(sheet.read), "Prijepis iz excel");
+    ReadOutcome outcome;
+    outcome.read = sheet.read;
+    outcome.staged = static_cast<int>(sheet.rows.size());
+    outcome.notes = std::move(sheet.notes);
+    outcome.blank = sheet.blank;
+    tell(readingMessage(outcome), "Prijepis iz excel");
 }
 
 void controlPass(Browse& browse, ImportState& state) {

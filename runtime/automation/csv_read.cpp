@@ -16,34 +16,6 @@ namespace rt::automation {
 
 namespace {
 
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 char chooseSeparator(std::string_view text) {
     const std::string_view firstLine = text.substr(0, text.find('\n'));
     if (firstLine.find(',') != std::string_view::npos) {
@@ -154,12 +126,7 @@ Workbook readCsv(const std::filesystem::path& file) {
     }
     std::ostringstream content;
     content << in.rdbuf();
-    std::string text = content.str();
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text = rt::utf8ToCp1250(std::string_view(text).substr(3));
-    } else if (isValidUtf8(text)) {
-        text = rt::utf8ToCp1250(text);
-    }
+    const std::string text = rt::textFileToCp1250(content.str());
     Workbook workbook;
     workbook.path = file;
     workbook.name = documentName(file);

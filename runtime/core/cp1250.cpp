@@ -157,4 +157,35 @@ std::string utf8ToCp1250(std::string_view utf8) {
     return out;
 }
 
+bool isUtf8(std::string_view text) noexcept {
+    while (!text.empty()) {
+        const auto length = decodeUtf8(text).second;
+        if (length == 0) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+TextFileEncoding textFileEncoding(std::string_view content) noexcept {
+    if (content.starts_with(utf8ByteOrderMark)) {
+        return TextFileEncoding::Utf8;
+    }
+    const bool beyondAscii = std::any_of(content.begin(), content.end(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x7F;
+    });
+    return beyondAscii && isUtf8(content) ? TextFileEncoding::Utf8 : TextFileEncoding::Cp1250;
+}
+
+std::string textFileToCp1250(std::string_view content) {
+    if (textFileEncoding(content) == TextFileEncoding::Cp1250) {
+        return std::string(content);
+    }
+    if (content.starts_with(utf8ByteOrderMark)) {
+        content.remove_prefix(utf8ByteOrderMark.size());
+    }
+    return utf8ToCp1250(content);
+}
+
 } // namespace rt

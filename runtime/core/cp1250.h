@@ -24,4 +24,20 @@ std::string cp1250ToUtf8(std::string_view cp1250);
 // values above U+10FFFF count as malformed).
 std::string utf8ToCp1250(std::string_view utf8);
 
+// The byte order mark with which a UTF-8 text file may begin.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether the bytes are well-formed UTF-8 throughout (an ASCII text is).
+bool isUtf8(std::string_view text) noexcept;
+
+// How a text file's bytes are written: UTF-8 when it begins with the byte order mark, or when
+// it holds bytes above 0x7F and all of them form well-formed UTF-8 (a Windows-1250 text with
+// its letters almost never does); Windows-1250 otherwise.
+enum class TextFileEncoding : unsigned char { Cp1250, Utf8 };
+TextFileEncoding textFileEncoding(std::string_view content) noexcept;
+
+// A text file's content as Windows-1250 bytes: a UTF-8 content without its byte order mark,
+// converted; anything else as it is.
+std::string textFileToCp1250(std::string_view content);
+
 } // namespace rt

@@ -96,6 +96,7 @@ bool LineReader::readLine(std::string& line) {
 
 bool LineReader::readRecord(std::vector<std::string>& fields, char separator) {
     fields.clear();
+    unclosedQuote_ = false;
     if (peek() == std::char_traits<char>::eof() || atEndMark()) {
         return false;
     }
@@ -107,7 +108,8 @@ bool LineReader::readRecord(std::vector<std::string>& fields, char separator) {
         const int c = take();
         if (quoted) {
             if (c == eof) {
-                break; // an unclosed quote ends with the data
+                unclosedQuote_ = true; // an unclosed quote ends with the data
+                break;
             }
             if (c == quote) {
                 if (peek() == quote) {

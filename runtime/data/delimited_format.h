@@ -34,6 +34,10 @@ public:
     // False at the end of the data.
     bool readRecord(std::vector<std::string>& fields, char separator);
 
+    // Whether the last record read ended inside a quoted field: its quote was never closed and
+    // the field ran to the end of the data.
+    bool unclosedQuote() const noexcept { return unclosedQuote_; }
+
     // Bytes consumed so far: the offset at which the next line begins.
     std::uint64_t offset() const noexcept { return offset_; }
 
@@ -45,6 +49,7 @@ private:
 
     std::istream& input_;
     std::uint64_t offset_ = 0;
+    bool unclosedQuote_ = false;
 };
 
 // One record as a line without its line end. A field is quoted only when it holds the

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
 
 namespace rt::data::text {
 
@@ -67,7 +68,7 @@ public:
             rt::setError(rt::error::RecordNotAvailable);
             return false;
         }
-        std::uint64_t from = 0;
+        std::uint64_t from = driver_.dataStart();
         if (anchor_ == Anchor::Position) {
             from = place_;
         } else if (anchor_ == Anchor::AfterRow) {
@@ -86,6 +87,7 @@ public:
                 }
                 streamAt_ = reader.offset();
                 auto record = clearedRecord(driver_.table());
+                driver_.decode(fields);
                 driver_.storeFields(fields, record.data());
                 if (!takes(record)) {
                     continue;
@@ -117,10 +119,10 @@ public:
         std::uint64_t foundEnd = 0;
         std::vector<std::byte> foundRecord;
         try {
-            if (!seek(0)) {
+            if (!seek(driver_.dataStart())) {
                 return false;
             }
-            LineReader reader(stream_, 0);
+            LineReader reader(stream_, driver_.dataStart());
             std::vector<std::string> fields;
             for (;;) {
                 const std::uint64_t start = reader.offset();
@@ -130,6 +132,7 @@ public:
                     break;
                 }
                 auto record = clearedRecord(driver_.table());
+                driver_.decode(fields);
                 driver_.storeFields(fields, record.data());
                 if (takes(record)) {
                     found = start;
@@ -285,6 +288,9 @@ bool TextFileDriver::open(int mode) {
         failFromErrno(errno);
         return false;
     }
+    const std::string content{std::istreambuf_iterator<char>(probe), {}};
+    encoding_ = rt::textFileEncoding(content);
+    dataStart_ = content.starts_with(rt::utf8ByteOrderMark) ? rt::utf8ByteOrderMark.size() : 0;
     open_ = true;
     mode_ = mode;
     current_.reset();
@@ -320,6 +326,7 @@ bool TextFileDriver::empty() {
         return false;
     }
     current_.reset();
+    dataStart_ = 0;
     rt::clearError();
     return true;
 }
@@ -353,10 +360,19 @@ bool TextFileDriver::reget(const Position& position) {
         return false;
     }
     auto record = clearedRecord(table());
+    decode(fields);
     storeFields(fields, record.data());
     accept(*offset, record);
     rt::clearError();
     return true;
+}
+
+void TextFileDriver::decode(std::vector<std::string>& fields) const {
+    if (encoding_ == rt::TextFileEncoding::Utf8) {
+        for (std::string& field : fields) {
+            field = rt::utf8ToCp1250(field);
+        }
+    }
 }
 
 void TextFileDriver::accept(std::uint64_t offset, const std::vector<std::byte>& record) {
@@ -378,7 +394,9 @@ bool TextFileDriver::add() {
         output << ending.end;
     }
     const auto offset = static_cast<std::uint64_t>(output.tellp());
-    output << formatLine(record()) << ending.end;
+    const std::string line = formatLine(record());
+    output << (encoding_ == rt::TextFileEncoding::Utf8 ? rt::cp1250ToUtf8(line) : line)
+           << ending.end;
     output.flush();
     if (!output) {
         failFromErrno(errno);
@@ -405,7 +423,8 @@ std::optional<std::int64_t> TextFileDriver::records() {
         failFromErrno(errno);
         return std::nullopt;
     }
-    LineReader reader(input);
+    input.seekg(static_cast<std::streamoff>(dataStart_));
+    LineReader reader(input, dataStart_);
     std::vector<std::string> fields;
     std::int64_t count = 0;
     while (readFields(reader, fields)) {

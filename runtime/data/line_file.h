@@ -4,6 +4,10 @@
 // current folder (or the folder its name gives), read from the start line by line, appended
 // to, created and emptied. A row's position is the byte offset at which its line begins.
 //
+// A file written in UTF-8 (see rt::textFileEncoding: a byte order mark, or well-formed UTF-8
+// with letters beyond ASCII) is read as UTF-8, its texts converted to Windows-1250 and its byte
+// order mark passed over, and the lines added to it are written in UTF-8 as well.
+//
 // Lines end with CR/LF or LF when read. A line added to a file ends the way the file's first
 // line ends (CR/LF for a new or empty file); when the file's last line has no line end, one
 // is written first. Texts pass as they are (Windows-1250); STRING fields are written without
@@ -13,6 +17,7 @@
 // keyed reads and transactions are not offered by text files and fail with 90. Text files
 // are shared freely: the sharing part of the open mode is not enforced.
 
+#include "runtime/core/cp1250.h"
 #include "runtime/data/delimited_format.h"
 #include "runtime/data/driver.h"
 
@@ -57,6 +62,10 @@ public:
     virtual void storeFields(const std::vector<std::string>& fields, std::byte* record) const = 0;
     // The line (without its line end) for the record buffer.
     virtual std::string formatLine(const std::byte* record) const = 0;
+    // Where the first line begins (after a byte order mark).
+    std::uint64_t dataStart() const noexcept { return dataStart_; }
+    // The fields of a row as Windows-1250 texts.
+    void decode(std::vector<std::string>& fields) const;
     // Makes the row at `offset` the current one and copies its record into the buffer.
     void accept(std::uint64_t offset, const std::vector<std::byte>& record);
     static Position encodeOffset(std::uint64_t offset);
@@ -70,6 +79,8 @@ private:
     bool open_ = false;
     int mode_ = openReadWriteShared;
     std::optional<std::uint64_t> current_;
+    rt::TextFileEncoding encoding_ = rt::TextFileEncoding::Cp1250;
+    std::uint64_t dataStart_ = 0;
 };
 
 // The line end with which lines are added to the file at `path` (its first line's, else

@@ -3,10 +3,16 @@
 
 #include "donations/import/columns.h"
 #include "donations/import/posting.h"
+#include "donations/import/reading.h"
 #include "runtime/core/date.h"
 #include "services/donor_counters.h"
+#include "tests/runtime/files/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +107,76 @@ TEST(ListOibs, OnlyAValidOibIsKept) {
     EXPECT_EQ(donations::validOib("123456789030"), ""); // too long
     EXPECT_EQ(donations::validOib("1234567890x"), "");
     EXPECT_EQ(donations::validOib("OIB"), "");
+}
+
+// The total of a list's line is a whole number from 0 to the highest count a donation record
+// holds, or nothing at all; anything else is no total (and no part of it is taken).
+TEST(ListTotals, AreWholeNumbersInTheirRangeOrNothing) {
+    const std::vector<std::pair<const char*, std::optional<std::int32_t>>> cases = {
+        {"", 0},
+        {"  ", 0},
+        {"0", 0},
+        {"30", 30},
+        {" 30 ", 30},
+        {"007", 7},
+        {"30.0", 30},
+        {"30,00", 30},
+        {"65535", 65535},
+        {"99999999999999999999", std::nullopt},
+        {"4294967295", std::nullopt},
+        {"65536", std::nullopt},
+        {"2x5", std::nullopt},
+        {"-1", std::nullopt},
+        {"+5", std::nullopt},
+        {"2.5", std::nullopt},
+        {"5.", std::nullopt},
+        {"1e5", std::nullopt},
+        {"Broj", std::nullopt},
+        {"3 0", std::nullopt},
+    };
+    for (const auto& [text, total] : cases) {
+        EXPECT_EQ(donations::listTotal(text), total) << text;
+    }
+}
+
+// What a file holds decides whether it is read as a list: random bytes are no list under any
+// name, a text saved as .xls is, and so is a list in UTF-8.
+TEST(ListFiles, ForeignBytesAreRefusedWhateverTheirName) {
+    TempFolder folder;
+    std::mt19937 random(31);
+    std::string junk;
+    for (int i = 0; i < 600; ++i) {
+        junk += static_cast<char>(random() & 0xFF);
+    }
+    const std::string text = "05.03.2024,Dom zdravlja,,\"Horvat, Ana\",,,,,,,3,A+\r\n";
+    const std::string utf8 = "\xEF\xBB\xBF"
+                             "05.03.2024,Dom zdravlja,,\"Šušnjić, Đurđa\",,,,,,,3,A+\r\n";
+    using donations::ListFile;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ListFile sheet;
+        ListFile csv;
+    };
+    const std::vector<Case> cases = {
+        {"junk.xls", junk, ListFile::WrongKind, ListFile::WrongKind},
+        {"junk.csv", junk, ListFile::WrongKind, ListFile::WrongKind},
+        {"junk.xlsx", junk, ListFile::WrongKind, ListFile::WrongKind},
+        // A line of junk among text lines.
+        {"mixed.xls", text + junk.substr(0, 40) + "\r\n" + text, ListFile::WrongKind,
+         ListFile::WrongKind},
+        {"text.xls", text, ListFile::Ready, ListFile::Ready},
+        {"text.csv", text, ListFile::Ready, ListFile::Ready},
+        {"utf8.csv", utf8, ListFile::Ready, ListFile::Ready},
+        {"older.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + junk, ListFile::Ready,
+         ListFile::WrongKind},
+        {"zip.xlsx", "PK\x03\x04" + junk, ListFile::Ready, ListFile::WrongKind},
+    };
+    for (const Case& c : cases) {
+        folder.write(c.name, c.bytes);
+        EXPECT_EQ(donations::sheetListFile(folder.name(c.name)), c.sheet) << c.name;
+        EXPECT_EQ(donations::csvListFile(folder.name(c.name)), c.csv) << c.name;
+    }
 }
 
 struct CountCase {

@@ -117,4 +117,34 @@ TEST(Cp1250, CharactersOutsideTheCodePageHaveNoByte) {
     EXPECT_EQ(rt::unicodeToCp1250(char32_t{0x110000}), '?');
 }
 
+// A text file in UTF-8 is told by its byte order mark, or by letters beyond ASCII that all
+// form UTF-8; its content then comes as Windows-1250 without the mark.
+TEST(Cp1250, TextFilesInUtf8AreToldAndConverted) {
+    struct Case {
+        std::string content;
+        rt::TextFileEncoding encoding;
+        std::string cp1250;
+    };
+    using enum rt::TextFileEncoding;
+    const std::vector<Case> cases = {
+        {"", Cp1250, ""},
+        {"Horvat,Ana\r\n", Cp1250, "Horvat,Ana\r\n"},
+        {"\xEF\xBB\xBFHorvat", Utf8, "Horvat"},
+        {"\xEF\xBB\xBF", Utf8, ""},
+        {"\xC5\xA0u\xC5\xA1nji\xC4\x87", Utf8, "\x8Au\x9Anji\xE6"}, // Šušnjić in UTF-8
+        {"\xEF\xBB\xBF\xC5\xA0u\xC5\xA1", Utf8, "\x8Au\x9A"},       // with the mark
+        {"\x8Au\x9Anji\xE6", Cp1250, "\x8Au\x9Anji\xE6"},           // Šušnjić in cp1250
+        {"\xE8"
+         "ep",
+         Cp1250,
+         "\xE8"
+         "ep"},                                     // čep
+        {"\xC5\xA0u\xE6", Cp1250, "\xC5\xA0u\xE6"}, // not UTF-8 throughout
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rt::textFileEncoding(c.content), c.encoding) << c.content;
+        EXPECT_EQ(rt::textFileToCp1250(c.content), c.cp1250) << c.content;
+    }
+}
+
 } // namespace

@@ -50,6 +50,21 @@ TEST(DelimitedFormat, SplitsRecordsAtSeparatorsOutsideQuotes) {
     EXPECT_EQ(records("a|b,c|\"d|e\"\n", '|'), (Records{{"a", "b,c", "d|e"}}));
 }
 
+// A record whose quote is never closed runs to the end of the data, and says so.
+TEST(DelimitedFormat, TellsARecordWhoseQuoteIsNeverClosed) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"a,\"b,c", true},     {"\"open", true},    {"a,\"b\",c", false},
+        {"a,\"\"\"\"", false}, {"a,\"x\"\"", true}, {"in\"side,x", false},
+    };
+    for (const auto& [bytes, open] : cases) {
+        std::istringstream input(bytes);
+        LineReader reader(input);
+        std::vector<std::string> fields;
+        ASSERT_TRUE(reader.readRecord(fields, ',')) << bytes;
+        EXPECT_EQ(reader.unclosedQuote(), open) << bytes;
+    }
+}
+
 TEST(DelimitedFormat, ReadsLinesWithEitherLineEnd) {
     std::istringstream input(cp("Čćžšđ\r\nČĆŽŠĐ\n\nlast"));
     LineReader reader(input);

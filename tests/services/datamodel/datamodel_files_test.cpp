@@ -182,6 +182,26 @@ TEST_F(LocalFilesTest, ImportListReadsNineteenColumnsOfACsvFile) {
     EXPECT_EQ(rt::errorCode(), rt::error::RecordNotAvailable);
 }
 
+// A delimited file in UTF-8 is read as such, and the lines added to it are written in UTF-8.
+TEST_F(LocalFilesTest, ADelimitedFileInUtf8StaysInUtf8) {
+    folder.write("lista.csv", "\xEF\xBB\xBF\"Šušnjić, Đurđa\",Čakovec\r\n");
+    GLO_INPORT = folder.name("lista.csv");
+    ASSERT_TRUE(INPORTCSV.open()) << rt::errorText();
+    ASSERT_TRUE(INPORTCSV.set());
+    ASSERT_TRUE(INPORTCSV.next());
+    EXPECT_EQ(INPORTCSV->A1.clipped(), cp("Šušnjić, Đurđa"));
+    EXPECT_EQ(INPORTCSV->A2.clipped(), cp("Čakovec"));
+    INPORTCSV.clear();
+    INPORTCSV->A1 = cp("Žužić");
+    ASSERT_TRUE(INPORTCSV.add()) << rt::errorText();
+    EXPECT_EQ(folder.read("lista.csv"),
+              "\xEF\xBB\xBF\"Šušnjić, Đurđa\",Čakovec\r\nŽužić,,,,,,,,,,,,,,,,,,\r\n");
+    ASSERT_TRUE(INPORTCSV.set());
+    ASSERT_TRUE(INPORTCSV.next());
+    ASSERT_TRUE(INPORTCSV.next());
+    EXPECT_EQ(INPORTCSV->A1.clipped(), cp("Žužić"));
+}
+
 TEST_F(LocalFilesTest, ReportMenuIsReadFromMeniIncInTheCurrentFolder) {
     folder.write("meni.inc", cp("Davatelji|1|||\r\nPopis davatelja|2|DAV01|Tab1|x\r\n"));
     ASSERT_TRUE(MENI.open()) << rt::errorText();
@@ -299,6 +319,27 @@ TEST_F(NamedParametersTest, CommentLinesAreSkippedAndMissingNamesReported) {
                                             "|Record Not Found",
                                         cp("Parametar nije podešen|;ZABRANAMJM") +
                                             std::string(100 - 11, ' ') + "|Record Not Found"}));
+}
+
+// A parameter file saved in UTF-8, with or without the byte order mark that an editor puts
+// before the first name, is read as such: the first name is found and the texts are
+// Windows-1250 again.
+TEST_F(NamedParametersTest, AFileInUtf8IsReadWithOrWithoutItsByteOrderMark) {
+    for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
+        QSETUP.free();
+        folder.write("setup_vm.inc", mark + "KORNAZIV|Društvo Crvenog križa\r\nZABRANAMJM|3\r\n");
+        GLO_SETUP = folder.name("setup_vm.inc");
+        rt::String<222> name;
+        rt::String<222> months;
+        const auto messages = runAnsweringMessages([&] {
+            loadNamedParameters();
+            name = QSET("KORNAZIV");
+            months = QSET("ZABRANAMJM");
+        });
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(name.clipped(), cp("Društvo Crvenog križa")) << mark.size();
+        EXPECT_EQ(months.clipped(), "3");
+    }
 }
 
 TEST_F(NamedParametersTest, AMissingParameterFileIsReportedAndLeavesNoParameters) {

@@ -1,0 +1,237 @@
+// The posting of staged rows when things go wrong, against a database of its own: a commit
+// whose answer is lost is found out from the records it was to write; the posting's
+// connections killed again and again while it runs leave counts that equal the rows in the
+// database; a refused donor's row marks no award and is not counted as one.
+
+#include "donations/import/posting.h"
+#include "donations/import/posting_row.h"
+#include "runtime/data/odbc.h"
+#include "runtime/data/odbc_owner.h"
+#include "services/vrati.h"
+#include "tests/donations/import_db_fixture.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace import_test;
+
+EvidencijaRecord donation(std::int32_t id, std::int32_t donor, std::int32_t date) {
+    EvidencijaRecord record{};
+    record.ID = id;
+    record.ID_DAVATELJA = donor;
+    record.ID_AKCIJE = 1;
+    record.DATUM = date;
+    return record;
+}
+
+TEST_F(ImportDatabaseTest, ACommitsOutcomeIsFoundOutFromTheRecordsItWasToWrite) {
+    sql("insert into evidencija (id, id_davatelja, id_akcije, datum) values (7, 1, 1, 81517), "
+        "(8, 2, 1, 81517)");
+    using enum donations::CommitOutcome;
+    struct Case {
+        std::vector<EvidencijaRecord> donations;
+        donations::CommitOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {{donation(7, 1, 81517), donation(8, 2, 81517)}, Done},
+        {{donation(9, 2, 81518)}, NotDone},
+        // The number is another row's: the commit did not write this one.
+        {{donation(8, 1, 81517)}, NotDone},
+        // Part of them there: no commit does that, the outcome is not known.
+        {{donation(7, 1, 81517), donation(9, 2, 81518)}, Unknown},
+    };
+    std::vector<donations::CommitOutcome> found;
+    runner.run([&] {
+        openForImport();
+        for (const Case& c : cases) {
+            found.push_back(donations::commitOutcome(c.donations));
+        }
+    });
+    ASSERT_EQ(found.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(found[i], cases[i].outcome) << i;
+    }
+}
+
+// A refused donor's row adds no donation to the donor's total, so it reaches no award: whether
+// the rows go in a batch or one by one (another row refused by the database sends the batch
+// back), the award row stays as it was and the posting counts no award.
+TEST_F(ImportDatabaseTest, ARefusedDonorsRowMarksAndCountsNoAward) {
+    sql("insert into katpriznanja (id, opis, spol, min) values (1, 'trideset', 'Z', 30)");
+    sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) values "
+        "(1, 1, 1, 'XX')");
+    sql("insert into davatelji (id, prezime, ime, spol) values (3, 'Babic', 'Ema', 'Z')");
+    sql("create trigger odbij_davanje before insert on evidencija for each row "
+        "set new.id = if(new.id_davatelja = 3 and @odbij = 1, null, new.id)");
+    for (const bool oneByOne : {false, true}) {
+        sql("delete from evidencija");
+        sql("update evidencijapriznanja set primiopriznanje = 'XX'");
+        donations::PostingOutcome outcome;
+        runner.run([&] {
+            openForImport();
+            donations::emptyStaging();
+            // Donor 1 holds 10 + 20 = 30 donations, the minimum of the category.
+            stage(1, 81517, 30);
+            PODCSV->DAOKRV = "NE";
+            ASSERT_TRUE(PODCSV.put());
+            stage(3, 81517, 1, {}, 1, "Babic");
+            QXSELECT.sql(oneByOne ? "set @odbij = 1" : "set @odbij = 0");
+            outcome = donations::postStagedRows({});
+        });
+        EXPECT_EQ(outcome.awarded, 0) << oneByOne;
+        EXPECT_EQ(outcome.posted, oneByOne ? 1 : 2);
+        EXPECT_EQ(outcome.failures.size(), oneByOne ? 1U : 0U);
+        EXPECT_EQ(donations::postingMessage(outcome).find(cp("Ažurirano 0 priznanja.")) !=
+                      std::string::npos,
+                  true);
+        EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "XX");
+        EXPECT_EQ(value("select pristupodbijen from evidencija where id_davatelja = 1"), "DA");
+        EXPECT_EQ(donor(1).substr(0, 5), "10|20");
+    }
+}
+
+// Kills every connection to the test's database but its own, on a connection of its own: a
+// round when asked (which finds at least the connection that asks), and then, once started,
+// a round about every 0.1 s until it is stopped. The pace is only load: no result waits for it.
+class ConnectionKiller {
+public:
+    explicit ConnectionKiller(std::string database) : database_(std::move(database)) {
+        const auto env = [](const char* name) {
+            const char* v = std::getenv(name);
+            return std::string(v == nullptr ? "" : v);
+        };
+        admin_ =
+            rt::data::odbc::Connection::connect(rt::data::odbcConnectionString(rt::data::OdbcOwner{
+                env("VOMAR_ODBC_DSN"), env("VOMAR_DB_USER"), env("VOMAR_DB_PASSWORD"), ""}));
+    }
+    ~ConnectionKiller() { stop(); }
+    ConnectionKiller(const ConnectionKiller&) = delete;
+    ConnectionKiller& operator=(const ConnectionKiller&) = delete;
+
+    bool ready() const { return admin_ != nullptr; }
+
+    // One round now; the connections it killed.
+    int round() {
+        const std::lock_guard lock(roundMutex_);
+        std::vector<std::string> ids;
+        {
+            rt::data::odbc::Statement list(admin_);
+            if (!list.executeDirect("SELECT id FROM information_schema.processlist WHERE db = '" +
+                                    database_ + "' AND id <> CONNECTION_ID()")) {
+                return 0;
+            }
+            rt::data::odbc::Row row;
+            bool failed = false;
+            while (list.fetch(row, failed)) {
+                ids.push_back(row.front().value_or(""));
+            }
+        }
+        int killed = 0;
+        for (const std::string& id : ids) {
+            // A connection that has gone meanwhile cannot be killed.
+            if (admin_->execute("KILL CONNECTION " + id)) {
+                ++killed;
+            }
+        }
+        killed_ += killed;
+        return killed;
+    }
+
+    void start() {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(stopMutex_);
+            while (!stopped_) {
+                lock.unlock();
+                round();
+                lock.lock();
+                stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopped_; });
+            }
+        });
+    }
+
+    void stop() {
+        {
+            const std::lock_guard lock(stopMutex_);
+            stopped_ = true;
+        }
+        stop_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    int killed() const { return killed_; }
+
+private:
+    std::string database_;
+    std::shared_ptr<rt::data::odbc::Connection> admin_;
+    std::mutex roundMutex_;
+    std::mutex stopMutex_;
+    std::condition_variable stop_;
+    bool stopped_ = false;
+    std::thread thread_;
+    int killed_ = 0; // under roundMutex_
+};
+
+// A list of three batches posted while the posting's connections are killed again and again:
+// the first kill comes while the first batch is composed (so a batch and its rows fail), the
+// others whenever they come, a commit's answer among them. Whatever each row met, the posting
+// reports every row once, the rows it reports posted are the records in the database, no
+// donor is reported missing, and every donor's count matches its records; a second posting
+// adds exactly the rest.
+TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords) {
+    constexpr int donors = 1100;
+    sql("insert into davatelji (id, prezime, ime, spol, brojdavanja) select 1000 + seq, "
+        "concat('S', 1000 + seq), 'Ana', 'Z', 5 from seq_1_to_" +
+        std::to_string(donors));
+    ConnectionKiller killer(db->name());
+    ASSERT_TRUE(killer.ready()) << rt::fileError();
+    donations::PostingOutcome first;
+    donations::PostingOutcome second;
+    int firstRound = 0;
+    std::string afterFirst;
+    runner.run([&] {
+        openForImport();
+        for (int d = 1001; d <= 1000 + donors; ++d) {
+            stage(d, 81517, 0, {}, 1, "S" + std::to_string(d));
+        }
+        bool started = false;
+        first = donations::postStagedRows([&] {
+            if (!started) {
+                started = true;
+                firstRound = killer.round();
+                killer.start();
+            }
+            return true;
+        });
+        killer.stop();
+        afterFirst = VRATI("select count(*) from evidencija");
+        second = donations::postStagedRows({});
+    });
+    EXPECT_GE(firstRound, 1);
+    EXPECT_EQ(afterFirst, std::to_string(first.posted));
+    EXPECT_EQ(first.posted + first.skipped + static_cast<int>(first.failures.size()), donors);
+    EXPECT_EQ(first.skipped, 0);
+    for (const std::string& failure : first.failures) {
+        EXPECT_EQ(failure.find("ne postoji davatelj"), std::string::npos) << failure;
+        EXPECT_EQ(failure.find("nije poznato"), std::string::npos) << failure;
+    }
+    EXPECT_EQ(second.skipped, first.posted);
+    EXPECT_EQ(second.posted, donors - first.posted);
+    EXPECT_TRUE(second.failures.empty());
+    EXPECT_EQ(value("select count(*) from evidencija"), std::to_string(donors));
+    EXPECT_EQ(value("select count(*) from davatelji d where id > 1000 and brojdavanja = 5 + "
+                    "(select count(*) from evidencija e where e.id_davatelja = d.id)"),
+              std::to_string(donors));
+}
+
+} // namespace
