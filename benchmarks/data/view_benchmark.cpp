@@ -2,13 +2,15 @@
 // backward, beside the same SELECT ... LIMIT 30 sent directly through ODBC.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The donors are loaded once into the
-// database vomar_benchmark, which later runs reuse.
+// database vomar_benchmark, which later runs reuse (--quick: 2,000 donors in
+// vomar_benchmark_quick, each case briefly).
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/donor_table.h"
+#include "benchmarks/support/quick_mode.h"
 #include "runtime/core/error.h"
 #include "runtime/data/odbc.h"
 #include "runtime/data/odbc_owner.h"
-#include "runtime/data/sql_literal.h"
 #include "runtime/data/view.h"
 #include "services/datamodel_tables.h"
 
@@ -21,63 +23,17 @@
 
 namespace {
 
-constexpr int donorCount = 1'000'000;
 constexpr int pageRows = 30;
-const char* const databaseName = "vomar_benchmark";
+// The donors of the run: 1,000,000 in vomar_benchmark, or a few in the quick mode's own.
+int donorCount = 1'000'000;
+std::string databaseName = "vomar_benchmark";
 
-const std::vector<std::string> surnames = {
-    "Horvat",   "Kovacevic", "Babic",    "Maric",   "Juric", "Novak",     "Kovacic", "Knezevic",
-    "Vukovic",  "Markovic",  "Petrovic", "Matic",   "Tomic", "Pavlovic",  "Kovac",   "Bozic",
-    "Blazevic", "Grgic",     "Pavic",    "Radic",   "Peric", "Filipovic", "Saric",   "Lovric",
-    "Vidovic",  "Perkovic",  "Popovic",  "Bosnjak", "Jukic", "Barisic"};
-const std::vector<std::string> names = {"Ivan",   "Ana",  "Marko", "Iva",      "Josip",
-                                        "Marija", "Luka", "Petra", "Tomislav", "Lucija"};
-
-using benchdb::env;
 using benchdb::owner;
-
-std::string surnameOf(int i) {
-    return surnames[static_cast<std::size_t>(i) % surnames.size()] + std::to_string(i % 997);
-}
-
-// Creates and fills the benchmark database unless it already holds the donors.
-bool prepareDatabase() {
-    auto admin = benchdb::useDatabase(databaseName);
-    if (!admin) {
-        return false;
-    }
-    if (DAVATELJI.open()) {
-        if (DAVATELJI.records() == donorCount) {
-            return true;
-        }
-        DAVATELJI.close();
-    }
-    std::cerr << "loading " << donorCount << " donors into " << databaseName << " ...\n";
-    if (!benchdb::makeDatabase(*admin, databaseName)) {
-        return false;
-    }
-    constexpr int batch = 5000;
-    for (int first = 1; first <= donorCount; first += batch) {
-        std::string sql = "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, "
-                          "mjesto, adresa) VALUES ";
-        for (int i = first; i < first + batch && i <= donorCount; ++i) {
-            sql += (i == first ? "(" : ",(") + std::to_string(i) + ",NULL," +
-                   rt::data::sqlStringLiteral(surnameOf(i)) + "," +
-                   rt::data::sqlStringLiteral(names[static_cast<std::size_t>(i) % names.size()]) +
-                   "," + std::to_string(60000 + i % 20000) + ",'" + (i % 2 ? "M" : "Z") +
-                   "','A+','Zagreb','Ilica " + std::to_string(i % 300) + "')";
-        }
-        if (!admin->execute(sql)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
-    }
-    return DAVATELJI.open() && DAVATELJI.records() == donorCount;
-}
 
 // The surname at which each iteration locates: spread over the whole table.
 std::string locateValue(std::mt19937& random) {
-    return surnameOf(static_cast<int>(random() % donorCount) + 1);
+    return benchdb::donorSurname(static_cast<int>(random() % static_cast<unsigned>(donorCount)) +
+                                 1);
 }
 
 void viewPage(benchmark::State& state, bool forward) {
@@ -186,11 +142,13 @@ BENCHMARK(BM_DirectSelectLimit30Backward)->Unit(benchmark::kMicrosecond)->UseRea
 } // namespace
 
 int main(int argc, char** argv) {
+    const benchquick::Mode mode(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (!prepareDatabase()) {
+    donorCount = mode.pick(donorCount, 2'000);
+    databaseName = mode.database(databaseName);
+    if (!benchdb::prepareDonors(databaseName, donorCount) || !DAVATELJI.open()) {
+        std::cerr << "the donors cannot be read: " << rt::errorText() << "\n";
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchquick::run(mode);
 }

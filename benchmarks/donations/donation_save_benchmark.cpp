@@ -5,9 +5,11 @@
 //
 // Needs the private MariaDB (source .local/db/env.sh). The data are loaded once into the
 // database vomar_bench_donations (a few minutes), which later runs reuse; every run first
-// removes the donations that an earlier run entered.
+// removes the donations that an earlier run entered. --quick: 2,000 donors and 10,000
+// donations in vomar_bench_donations_quick, 20 donations per case.
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/quick_mode.h"
 #include "donations/donation_save.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -22,19 +24,21 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int donorCount = 1'000'000;
-constexpr std::int64_t donationCount = 5'000'000;
-constexpr int entered = 1'000;          // donations per benchmark run
+// The run's size: 1,000,000 donors with five donations each, or a few in the quick mode.
+int donorCount = 1'000'000;
+std::int64_t donationCount = 5'000'000;
+int entered = 1'000;                    // donations per benchmark run
 constexpr int formDrive = 1;            // the drive the form path enters into (empty at the start)
 constexpr int directDrive = 7;          // the drive of the direct statements
 constexpr int firstFormDonor = 1;       // donors 1 to 1,000 go through the form
 constexpr int firstDirectDonor = 1'001; // donors 1,001 to 2,000 through the statements
 constexpr std::int32_t driveDate = 81527;
-const char* const databaseName = "vomar_bench_donations";
+std::string databaseName = "vomar_bench_donations";
 
 using rt::data::odbc::Parameter;
 
@@ -44,34 +48,41 @@ using benchdb::owner;
 // The data of the benchmark, set-based from the server's number sequences. Donors of even
 // number are men; every donor has five donations, on drives 2 to 6; donors 1 to 2,000 have
 // their award rows.
-const std::vector<std::string> loadStatements = {
-    "INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja')",
-    "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
-    "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, 1, 'Dom zdravlja' FROM seq_1_to_7",
-    "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
-    "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
-    "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
-    "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
-    "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
-    "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
-    "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
-    "(23,'Z',200,200,299,'h')",
-    "INSERT INTO davatelji (id, prezime, ime, spol, datumr, krvnagrupa, mjesto, adresa, "
-    "brojdavanja, brojdarivanjado, datzaddarivanja) SELECT seq, CONCAT('Prezime', seq % 997), "
-    "CONCAT('Ime', seq % 101), IF(seq % 2 = 0, 'M', 'Z'), 60000 + seq % 20000, 'A+', "
-    "'Zagreb', CONCAT('Ilica ', seq % 300), 5, seq % 40, 81006 FROM seq_1_to_1000000",
-    "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, id_davalista, "
-    "nazivdavalista, pristupodbijen, spol, krvnagrupa, brdavanja) SELECT seq, "
-    "(seq - 1) % 1000000 + 1, CONCAT('Prezime', ((seq - 1) % 1000000 + 1) % 997), "
-    "CONCAT('Ime', ((seq - 1) % 1000000 + 1) % 101), 81002 + (seq - 1) DIV 1000000, "
-    "2 + (seq - 1) DIV 1000000, 1, 'Dom zdravlja', 'NE', "
-    "IF(((seq - 1) % 1000000 + 1) % 2 = 0, 'M', 'Z'), 'A+', 1 + (seq - 1) DIV 1000000 "
-    "FROM seq_1_to_5000000",
-    "INSERT INTO evidencijapriznanja (id, id_davatelja, prezime, ime, kategorija, "
-    "primiopriznanje) SELECT (d.seq - 1) * 23 + k.id, d.seq, CONCAT('Prezime', d.seq % 997), "
-    "CONCAT('Ime', d.seq % 101), k.id, IF(k.min <= 5 + d.seq % 40, 'NE', 'XX') FROM "
-    "seq_1_to_2000 d JOIN katpriznanja k ON k.spol = IF(d.seq % 2 = 0, 'M', 'Z')",
-};
+std::vector<std::string> loadStatements() {
+    const std::string donors = std::to_string(donorCount);
+    const std::string donations = std::to_string(donationCount);
+    return {
+        "INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja')",
+        "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
+        "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, 1, 'Dom zdravlja' FROM seq_1_to_7",
+        "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
+        "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
+        "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
+        "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
+        "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
+        "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
+        "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
+        "(23,'Z',200,200,299,'h')",
+        "INSERT INTO davatelji (id, prezime, ime, spol, datumr, krvnagrupa, mjesto, adresa, "
+        "brojdavanja, brojdarivanjado, datzaddarivanja) SELECT seq, CONCAT('Prezime', seq % 997), "
+        "CONCAT('Ime', seq % 101), IF(seq % 2 = 0, 'M', 'Z'), 60000 + seq % 20000, 'A+', "
+        "'Zagreb', CONCAT('Ilica ', seq % 300), 5, seq % 40, 81006 FROM seq_1_to_" +
+            donors,
+        "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, id_davalista, "
+        "nazivdavalista, pristupodbijen, spol, krvnagrupa, brdavanja) SELECT seq, "
+        "(seq - 1) % " +
+            donors + " + 1, CONCAT('Prezime', ((seq - 1) % " + donors +
+            " + 1) % 997), CONCAT('Ime', ((seq - 1) % " + donors +
+            " + 1) % 101), 81002 + (seq - 1) DIV " + donors + ", 2 + (seq - 1) DIV " + donors +
+            ", 1, 'Dom zdravlja', 'NE', IF(((seq - 1) % " + donors +
+            " + 1) % 2 = 0, 'M', 'Z'), 'A+', 1 + (seq - 1) DIV " + donors + " FROM seq_1_to_" +
+            donations,
+        "INSERT INTO evidencijapriznanja (id, id_davatelja, prezime, ime, kategorija, "
+        "primiopriznanje) SELECT (d.seq - 1) * 23 + k.id, d.seq, CONCAT('Prezime', d.seq % 997), "
+        "CONCAT('Ime', d.seq % 101), k.id, IF(k.min <= 5 + d.seq % 40, 'NE', 'XX') FROM "
+        "seq_1_to_2000 d JOIN katpriznanja k ON k.spol = IF(d.seq % 2 = 0, 'M', 'Z')",
+    };
+}
 
 bool loadDatabase() {
     auto admin = benchdb::useDatabase(databaseName);
@@ -90,7 +101,7 @@ bool loadDatabase() {
     if (!benchdb::makeDatabase(*admin, databaseName)) {
         return false;
     }
-    for (const auto& statement : loadStatements) {
+    for (const auto& statement : loadStatements()) {
         if (!admin->execute(statement)) {
             std::cerr << rt::fileError() << "\n";
             return false;
@@ -192,11 +203,6 @@ void BM_FormSave(benchmark::State& state) {
 void BM_FormSaveTransaction(benchmark::State& state) {
     formSave(state, false);
 }
-BENCHMARK(BM_FormSave)->Iterations(entered)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_FormSaveTransaction)
-    ->Iterations(entered)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
 
 // The same work as plain statements in one transaction: the insert, the counter and one
 // update per award row of the donor's sex.
@@ -250,8 +256,22 @@ void BM_DirectStatements(benchmark::State& state) {
         ++donor;
     }
 }
-BENCHMARK(BM_DirectStatements)->Iterations(entered)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const benchquick::Mode mode(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    donorCount = mode.pick(donorCount, 2'000);
+    donationCount = mode.pick(donationCount, std::int64_t{10'000});
+    entered = mode.pick(entered, 20);
+    databaseName = mode.database(databaseName);
+    for (const auto& [name, run] : {std::pair{"BM_FormSave", &BM_FormSave},
+                                    std::pair{"BM_FormSaveTransaction", &BM_FormSaveTransaction},
+                                    std::pair{"BM_DirectStatements", &BM_DirectStatements}}) {
+        benchmark::RegisterBenchmark(name, run)
+            ->Iterations(entered)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    return benchquick::run(mode);
+}

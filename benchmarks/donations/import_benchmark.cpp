@@ -8,6 +8,7 @@
 // the database vomar_benchmark_import (about a minute); later runs reuse it.
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/quick_mode.h"
 #include "donations/import/posting.h"
 #include "donations/import/reading.h"
 #include "runtime/automation/ole_container.h"
@@ -24,15 +25,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-constexpr int donorCount = 1'000'000;
-constexpr int rowCount = 20'000;
-constexpr int donorStep = 50;             // the staged rows name donors 50, 100, ..., 1,000,000
+// The run's size: 1,000,000 donors and 20,000 rows, or a few in the quick mode.
+int donorCount = 1'000'000;
+int rowCount = 20'000;
+int donorStep = 50;                       // the staged rows name donors 50, 100, ..., 1,000,000
 constexpr std::int32_t driveDate = 81517; // 05.03.2024
-const char* const databaseName = "vomar_benchmark_import";
+std::string databaseName = "vomar_benchmark_import";
+// Where the spreadsheet is written: the system's temporary folder (the quick mode: a folder
+// of this process's own, as test suites of several work trees may run at once).
+std::filesystem::path workFolder = std::filesystem::temp_directory_path();
 
 using benchdb::env;
 using benchdb::owner;
@@ -72,7 +79,8 @@ bool loadDatabase() {
     return run("INSERT INTO davatelji (id, prezime, ime, datumr, spol, krvnagrupa, aktivan, "
                "brojdarivanjado, brojdavanja, datzaddarivanja) SELECT seq, CONCAT('Prezime', "
                "seq), CONCAT('Ime', seq), 60000 + seq % 20000, 'M', 'A+', 'A', 5, 10, 80000 "
-               "FROM seq_1_to_1000000") &&
+               "FROM seq_1_to_" +
+               std::to_string(donorCount)) &&
            run("INSERT INTO davalista (id, naziv, adresa) VALUES (1, 'Dom zdravlja', 'Ulica 1')") &&
            run("INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zagreb', "
                "'10000')") &&
@@ -134,7 +142,8 @@ bool purgedAndCached() {
 bool resetPosting() {
     return run("DELETE FROM evidencija WHERE id_akcije = 1") &&
            run("UPDATE davatelji SET brojdarivanjado = 5, brojdavanja = 10, datzaddarivanja = "
-               "80000, zabranadarivanjado = 0 WHERE id % 50 = 0") &&
+               "80000, zabranadarivanjado = 0 WHERE id % " +
+               std::to_string(donorStep) + " = 0") &&
            purgedAndCached();
 }
 
@@ -146,7 +155,7 @@ int donorOf(int row) {
 std::filesystem::path writeSheet() {
     using rt::automation::Cell;
     using rt::automation::CellKind;
-    const auto path = std::filesystem::temp_directory_path() / "vomar_import_benchmark.xlsx";
+    const auto path = workFolder / "vomar_import_benchmark.xlsx";
     rt::automation::Workbook book;
     book.sheets.push_back(std::make_shared<rt::automation::Worksheet>("Davanja"));
     auto& sheet = *book.sheets.front();
@@ -257,7 +266,8 @@ void sheetStaging(benchmark::State& state, int part) {
             if (part == 0) {
                 // As the import window does: the rows are added as their donors come in.
                 auto sheet = donations::readSheetIntoStaging(cells, 2, rowCount + 1, {});
-                if (sheet.rows.size() != rowCount || !donations::stageSheetRows(sheet, failure)) {
+                if (sheet.rows.size() != static_cast<std::size_t>(rowCount) ||
+                    !donations::stageSheetRows(sheet, failure)) {
                     state.SkipWithError("the rows were not staged");
                 }
                 stagedRows = std::move(sheet.rows);
@@ -271,7 +281,7 @@ void sheetStaging(benchmark::State& state, int part) {
                 int read = 0;
                 bool cancelled = false;
                 stagedRows = donations::readSheetRows(cells, 2, rowCount + 1, {}, read, cancelled);
-                if (stagedRows.size() != rowCount) {
+                if (stagedRows.size() != static_cast<std::size_t>(rowCount)) {
                     state.SkipWithError("the rows were not read");
                 }
             }
@@ -321,7 +331,7 @@ void BM_PostingDirectBatches(benchmark::State& state) {
                 "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_davalista, "
                 "nazivdavalista, id_akcije, pristupodbijen, krvnagrupa, spol, brdavanja) VALUES ";
             std::string ids;
-            for (int i = first; i < first + batch; ++i) {
+            for (int i = first; i < first + batch && i < rowCount; ++i) {
                 const std::string donor = std::to_string(donorOf(i));
                 insert += std::string(i == first ? "" : ",") + "(" + std::to_string(i + 1) + "," +
                           donor + ",'Prezime" + donor + "','Ime" + donor +
@@ -340,10 +350,23 @@ void BM_PostingDirectBatches(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const benchquick::Mode mode(argc, argv);
+    donorCount = mode.pick(donorCount, 2'000);
+    rowCount = mode.pick(rowCount, 200);
+    donorStep = mode.pick(donorStep, 10);
+    databaseName = mode.database(databaseName);
+    if (mode.quick()) {
+        workFolder /= "vomar_import_benchmark_" + std::to_string(::getpid());
+        std::filesystem::create_directories(workFolder);
+    }
     if (!loadDatabase()) {
         return 1;
     }
-    const PoolForDonors pool;
+    // The quick mode's few donors lie in any pool.
+    std::optional<PoolForDonors> pool;
+    if (!mode.quick()) {
+        pool.emplace();
+    }
     QSETUP.free();
     for (const auto& [name, value] : {std::pair{"ZABRANAMJM", "3"}, {"ZABRANAMJZ", "4"}}) {
         QSETUP.clearBuffer();
@@ -351,7 +374,7 @@ int main(int argc, char** argv) {
         QSETUP.buffer().OPISNAREDBE = value;
         QSETUP.add();
     }
-    const auto folder = std::filesystem::temp_directory_path() / "vomar_import_benchmark";
+    const auto folder = workFolder / "vomar_import_benchmark";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     sheetFile = writeSheet();
@@ -379,6 +402,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    const int failed = benchquick::run(mode);
+    if (mode.quick()) {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(workFolder);
+    }
+    return failed;
 }

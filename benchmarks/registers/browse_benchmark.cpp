@@ -2,15 +2,19 @@
 // work sent directly through ODBC: a locate and the fill of a 30-row page, a scroll by one
 // page, and a header-click reorder.
 //
-// Needs the private MariaDB (source .local/db/env.sh) and the donors of the database
-// vomar_benchmark, which bench_data_view loads on its first run.
+// Needs the private MariaDB (source .local/db/env.sh). The donors of the database
+// vomar_benchmark are loaded by the first run of this or bench_data_view (--quick: 2,000
+// donors in vomar_benchmark_quick, each case briefly).
 
+#include "benchmarks/support/donor_table.h"
+#include "benchmarks/support/quick_mode.h"
 #include "pattern/browse.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/odbc.h"
 #include "services/datamodel_tables.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <iostream>
@@ -20,15 +24,10 @@
 
 namespace {
 
-constexpr int donorCount = 1'000'000;
 constexpr int pageRows = 30;
-const char* const databaseName = "vomar_benchmark";
-
-const std::vector<std::string> surnames = {
-    "Horvat",   "Kovacevic", "Babic",    "Maric",   "Juric", "Novak",     "Kovacic", "Knezevic",
-    "Vukovic",  "Markovic",  "Petrovic", "Matic",   "Tomic", "Pavlovic",  "Kovac",   "Bozic",
-    "Blazevic", "Grgic",     "Pavic",    "Radic",   "Peric", "Filipovic", "Saric",   "Lovric",
-    "Vidovic",  "Perkovic",  "Popovic",  "Bosnjak", "Jukic", "Barisic"};
+// The donors of the run: 1,000,000 in vomar_benchmark, or a few in the quick mode's own.
+int donorCount = 1'000'000;
+std::string databaseName = "vomar_benchmark";
 
 // The columns of DAVATELJI as the driver reads them, and their buffer widths.
 const std::string columns =
@@ -39,21 +38,14 @@ const std::string columns =
 const std::vector<std::size_t> widths = {24, 40,  40, 51, 51,  24,  2,  4,  2,  256, 101, 101, 51,
                                          51, 256, 2,  24, 101, 101, 24, 24, 24, 24,  24,  24,  24};
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v == nullptr ? std::string() : std::string(v);
-}
-
 std::string owner() {
-    return env("VOMAR_ODBC_DSN") + "," + env("VOMAR_DB_USER") + "," + env("VOMAR_DB_PASSWORD") +
-           ",database=" + databaseName;
+    return benchdb::owner(databaseName);
 }
 
-// The surname at which an iteration locates, spread over the whole table (as the loader of
-// bench_data_view names the donors).
+// The surname at which an iteration locates, spread over the whole table.
 std::string locateValue(std::mt19937& random) {
-    const int i = static_cast<int>(random() % donorCount) + 1;
-    return surnames[static_cast<std::size_t>(i) % surnames.size()] + std::to_string(i % 997);
+    return benchdb::donorSurname(static_cast<int>(random() % static_cast<unsigned>(donorCount)) +
+                                 1);
 }
 
 // The donors' register in its order of surname, first name, sex, blood group and date of
@@ -141,6 +133,7 @@ void BM_BrowseLocateAndPage(benchmark::State& state) {
         showPage(state, browse);
         benchmark::DoNotOptimize(browse->pageRows());
     }
+    state.counters["rows"] = browse->pageRows();
 }
 BENCHMARK(BM_BrowseLocateAndPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -169,6 +162,7 @@ void BM_BrowsePageDown(benchmark::State& state) {
         showPage(state, browse);
         benchmark::DoNotOptimize(browse->pageRows());
     }
+    state.counters["rows"] = browse->pageRows();
 }
 BENCHMARK(BM_BrowsePageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -177,7 +171,8 @@ BENCHMARK(BM_BrowsePageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Use
 void BM_DirectPageDown(benchmark::State& state) {
     // prezime >= ? AND ((prezime > ?) OR (prezime = ? AND ime > ?) OR ...), the statement
     // that the view itself sends.
-    const std::vector<std::string> terms = {"prezime", "ime", "spol", "krvnagrupa", "datumr", "id"};
+    // The key is unique, so its five fields alone order the rows (no id after them).
+    const std::vector<std::string> terms = {"prezime", "ime", "spol", "krvnagrupa", "datumr"};
     std::string after;
     for (std::size_t i = 0; i < terms.size(); ++i) {
         after += i == 0 ? "(" : " OR (";
@@ -199,11 +194,11 @@ void BM_DirectPageDown(benchmark::State& state) {
     direct.last = first.last;
     // The columns of the terms in the row: prezime 3, ime 4, spol 6, krvnagrupa 7 (texts),
     // datumr 5 (a number).
-    const std::size_t column[] = {3, 4, 6, 7, 5};
+    const std::array<std::size_t, 5> column = {3, 4, 6, 7, 5};
     for (auto _ : state) {
         const auto& l = direct.last;
         const auto value = [&l, &column](std::size_t term) {
-            const std::string cell = l.at(column[term]).value_or("");
+            const std::string cell = l.at(column.at(term)).value_or("");
             return term < 4 ? Parameter::of(cell)
                             : Parameter::of(static_cast<std::int64_t>(std::stoll("0" + cell)));
         };
@@ -231,6 +226,7 @@ void BM_BrowseHeaderClick(benchmark::State& state) {
         column = column == 1 ? 5 : 1;
         benchmark::DoNotOptimize(browse->pageRows());
     }
+    state.counters["rows"] = browse->pageRows();
 }
 BENCHMARK(BM_BrowseHeaderClick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -246,27 +242,45 @@ void BM_DirectHeaderClick(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectHeaderClick)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-bool donorsLoaded() {
-    K_ODBC = owner();
-    K_BAZA = databaseName;
-    OTVORITABELE();
-    if (!DAVATELJI.open() || DAVATELJI.records() != donorCount) {
-        std::cerr << "the database " << databaseName << " does not hold " << donorCount
-                  << " donors: run bench_data_view once to load them (" << rt::errorText() << ")\n";
-        return false;
+// What the click reads when the selected row is not on the first page of the new order (as
+// here: the first donor by surname): the page from that row, by number and by date of birth
+// in turn, sent directly.
+void BM_DirectHeaderClickAtRow(benchmark::State& state) {
+    const std::string limit = " LIMIT " + std::to_string(pageRows);
+    Direct first("SELECT " + columns +
+                 " FROM davatelji ORDER BY prezime,ime,spol,krvnagrupa,"
+                 "datumr LIMIT 1");
+    first.run({});
+    using rt::data::odbc::Parameter;
+    const auto number = [&first](std::size_t column) {
+        return Parameter::of(
+            static_cast<std::int64_t>(std::stoll("0" + first.last.at(column).value_or(""))));
+    };
+    const Parameter id = number(0);
+    const Parameter born = number(5);
+    Direct byNumber("SELECT " + columns + " FROM davatelji WHERE id >= ? ORDER BY id" + limit);
+    Direct byBirth("SELECT " + columns +
+                   " FROM davatelji WHERE datumr >= ? AND ((datumr > ?) OR (datumr = ? AND id >= "
+                   "?)) ORDER BY datumr,id" +
+                   limit);
+    bool byId = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(byId ? byNumber.run({id}) : byBirth.run({born, born, born, id}));
+        byId = !byId;
     }
-    DAVATELJI.close();
-    return true;
 }
+BENCHMARK(BM_DirectHeaderClickAtRow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const benchquick::Mode mode(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (!donorsLoaded()) {
+    donorCount = mode.pick(donorCount, 2'000);
+    databaseName = mode.database(databaseName);
+    if (!benchdb::prepareDonors(databaseName, donorCount)) {
+        std::cerr << "the donors cannot be loaded: " << rt::errorText() << "\n";
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchquick::run(mode);
 }

@@ -4,9 +4,11 @@
 // tab's filter locator, and the count "Broj davatelja:".
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
-// the database vomar_benchmark_register (about a minute); later runs reuse it.
+// the database vomar_benchmark_register (about a minute); later runs reuse it. --quick: 3,000
+// donors in vomar_benchmark_register_quick, each case briefly.
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/quick_mode.h"
 #include "pattern/browse.h"
 #include "registers/donor_register.h"
 #include "runtime/core/error.h"
@@ -28,9 +30,11 @@ namespace {
 
 using rt::data::odbc::Parameter;
 
-constexpr int donorCount = 1'000'000;
 constexpr int pageRows = 30;
-const char* const databaseName = "vomar_benchmark_register";
+// The donors of the run: 1,000,000 in vomar_benchmark_register, or a few in the quick mode's
+// own database.
+int donorCount = 1'000'000;
+std::string databaseName = "vomar_benchmark_register";
 
 // The tabs of the register: 1 surname, 2 number, 3 date of birth, 4 blood group,
 // 5 organisation, 6 settlement.
@@ -96,7 +100,8 @@ bool loadDonors() {
         "'A+', 'B+', 'AB+', '0+', 'A-', 'B-', 'AB-', '0-')), IF(seq % 101 = 0, '', ELT(1 + seq % "
         "4, 'A', 'A', 'P', 'O')), IF(seq % 10 = 0, 0, seq % 500), CONCAT('Tvrtka ', seq % 500), "
         "IF(seq % 7 = 0, 0, seq % 2000), 'Zagreb', CONCAT('Ilica ', seq % 300), "
-        "IF(seq % 13 = 0, 0, 81000), 80900, seq % 5, seq % 11 FROM seq_1_to_1000000";
+        "IF(seq % 13 = 0, 0, 81000), 80900, seq % 5, seq % 11 FROM seq_1_to_" +
+        std::to_string(donorCount);
     if (!admin->execute(load)) {
         std::cerr << rt::fileError() << "\n";
         return false;
@@ -361,12 +366,13 @@ BENCHMARK(BM_DirectCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
+    const benchquick::Mode mode(argc, argv);
     benchmark::Initialize(&argc, argv);
+    donorCount = mode.pick(donorCount, 3'000);
+    databaseName = mode.database(databaseName);
     rt::ui::setBackend(std::make_shared<rt::ui::HeadlessBackend>());
     if (!loadDonors()) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchquick::run(mode);
 }

@@ -8,6 +8,7 @@
 // it. Arguments: a code name (or several) runs only those; "--repetitions=N" (default 3);
 // "--explain" prints after each code the server's plan of its statement (EXPLAIN: one line per
 // table with its access, key, estimated rows and notes).
+// "--quick" every code once over a small database of its own (vomar_benchmark_lists_quick).
 // Prints one line per code: the medians of both sides in milliseconds, their ratio and the
 // rows of the list.
 
@@ -39,59 +40,71 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const char* const databaseName = "vomar_benchmark_lists";
-constexpr std::int64_t donationCount = 5'000'000;
+// The run's size: 1,000,000 donors with five donations each, or a few in the quick mode.
+std::string databaseName = "vomar_benchmark_lists";
+std::int64_t donorCount = 1'000'000;
+std::int64_t donationCount = 5'000'000;
 
 using benchdb::owner;
 
 // Day numbers: 59,000 is in 1962, 81,000 in 2022. Donors are born 1962 to 2005, donate on
 // drives 1 to 1,000 (one a day from 2022), five times each, on five different drives.
-const std::vector<std::string> loadStatements = {
-    "INSERT INTO zupanije (sifrazupanije, naziv) SELECT seq, CONCAT('Zupanija ', seq) FROM "
-    "seq_1_to_21",
-    "INSERT INTO opcine (sifraopcine, nazivopcine) SELECT seq, CONCAT('Opcina ', seq) FROM "
-    "seq_1_to_550",
-    "INSERT INTO naselja (sifranaselja, nazivnaselja, ptt, sifraopcine, nazivopcine, "
-    "sifrazupanije, nazivzupanije) SELECT seq, CONCAT('Naselje ', seq), 10000 + seq, seq % 550 + "
-    "1, CONCAT('Opcina ', seq % 550 + 1), seq % 21 + 1, CONCAT('Zupanija ', seq % 21 + 1) FROM "
-    "seq_1_to_2000",
-    "INSERT INTO organizacije (id, naziv, adresa, mjesto) SELECT seq, CONCAT('Organizacija ', "
-    "seq), CONCAT('Ulica ', seq), 'Zagreb' FROM seq_1_to_500",
-    "INSERT INTO davalista (id, naziv, adresa, mjesto) SELECT seq, CONCAT('Davaliste ', seq), "
-    "'Ulica 1', 'Zagreb' FROM seq_1_to_20",
-    "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
-    "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, seq % 20 + 1, CONCAT('Davaliste ', seq % "
-    "20 + 1) FROM seq_1_to_1000",
-    "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
-    "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
-    "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
-    "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
-    "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
-    "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
-    "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
-    "(23,'Z',200,200,299,'h')",
-    "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, adresa, mjesto, "
-    "mobitel, aktivan, id_organizacije, nazivorganizacije, mjestoorganizacije, brojdarivanjado, "
-    "brojdavanja, id_prebivalista, datzaddarivanja, zabranadarivanjado) SELECT seq, "
-    "10000000000 + seq, CONCAT('Prezime', seq % 997), CONCAT('Ime', seq % 101), 59000 + seq % "
-    "16000, IF(seq % 2 = 0, 'M', 'Z'), ELT(seq % 8 + 1, 'A+', 'B+', 'AB+', '0+', 'A-', 'B-', "
-    "'AB-', '0-'), CONCAT('Ulica ', seq % 300), CONCAT('Naselje ', seq % 2000 + 1), "
-    "CONCAT('09', 1000000 + seq), ELT(seq % 10 + 1, 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', "
-    "'P', 'O'), seq % 500 + 1, CONCAT('Organizacija ', seq % 500 + 1), 'Zagreb', seq % 40, 5, "
-    "seq % 2000 + 1, 80000 + seq % 2000, 80090 + seq % 2000 FROM seq_1_to_1000000",
-    "INSERT INTO evidencija (id, id_davatelja, prezime, ime, mjesto, adresa, datum, "
-    "id_davalista, nazivdavalista, id_akcije, pristupodbijen, datumr, krvnagrupa, spol, "
-    "brdavanja) SELECT seq, d, CONCAT('Prezime', d % 997), CONCAT('Ime', d % 101), "
-    "CONCAT('Naselje ', d % 2000 + 1), CONCAT('Ulica ', d % 300), 81000 + a, a % 20 + 1, "
-    "CONCAT('Davaliste ', a % 20 + 1), a, 'NE', 59000 + d % 16000, ELT(d % 8 + 1, 'A+', 'B+', "
-    "'AB+', '0+', 'A-', 'B-', 'AB-', '0-'), IF(d % 2 = 0, 'M', 'Z'), r + 1 FROM (SELECT seq, "
-    "(seq - 1) % 1000000 + 1 AS d, (seq - 1) DIV 1000000 AS r, ((seq - 1) DIV 1000000 * 211 + "
-    "(seq - 1) % 1000) % 1000 + 1 AS a FROM seq_1_to_5000000) s",
-    "INSERT INTO evidencijapriznanja (id, datum, id_davatelja, prezime, ime, datumprimitka, "
-    "kategorija, primiopriznanje) SELECT seq, 81000 + seq % 1000, seq, CONCAT('Prezime', seq % "
-    "997), CONCAT('Ime', seq % 101), 0, IF(seq % 2 = 0, seq % 11 + 1, seq % 12 + 12), "
-    "ELT(seq % 3 + 1, 'NE', 'DA', 'XX') FROM seq_1_to_1000000",
-};
+std::vector<std::string> loadStatements() {
+    const std::string donors = std::to_string(donorCount);
+    const std::string donations = std::to_string(donationCount);
+    return {
+        "INSERT INTO zupanije (sifrazupanije, naziv) SELECT seq, CONCAT('Zupanija ', seq) FROM "
+        "seq_1_to_21",
+        "INSERT INTO opcine (sifraopcine, nazivopcine) SELECT seq, CONCAT('Opcina ', seq) FROM "
+        "seq_1_to_550",
+        "INSERT INTO naselja (sifranaselja, nazivnaselja, ptt, sifraopcine, nazivopcine, "
+        "sifrazupanije, nazivzupanije) SELECT seq, CONCAT('Naselje ', seq), 10000 + seq, seq % 550 "
+        "+ "
+        "1, CONCAT('Opcina ', seq % 550 + 1), seq % 21 + 1, CONCAT('Zupanija ', seq % 21 + 1) FROM "
+        "seq_1_to_2000",
+        "INSERT INTO organizacije (id, naziv, adresa, mjesto) SELECT seq, CONCAT('Organizacija ', "
+        "seq), CONCAT('Ulica ', seq), 'Zagreb' FROM seq_1_to_500",
+        "INSERT INTO davalista (id, naziv, adresa, mjesto) SELECT seq, CONCAT('Davaliste ', seq), "
+        "'Ulica 1', 'Zagreb' FROM seq_1_to_20",
+        "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
+        "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, seq % 20 + 1, CONCAT('Davaliste ', seq "
+        "% "
+        "20 + 1) FROM seq_1_to_1000",
+        "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
+        "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
+        "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
+        "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
+        "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
+        "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
+        "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
+        "(23,'Z',200,200,299,'h')",
+        "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, adresa, mjesto, "
+        "mobitel, aktivan, id_organizacije, nazivorganizacije, mjestoorganizacije, "
+        "brojdarivanjado, "
+        "brojdavanja, id_prebivalista, datzaddarivanja, zabranadarivanjado) SELECT seq, "
+        "10000000000 + seq, CONCAT('Prezime', seq % 997), CONCAT('Ime', seq % 101), 59000 + seq % "
+        "16000, IF(seq % 2 = 0, 'M', 'Z'), ELT(seq % 8 + 1, 'A+', 'B+', 'AB+', '0+', 'A-', 'B-', "
+        "'AB-', '0-'), CONCAT('Ulica ', seq % 300), CONCAT('Naselje ', seq % 2000 + 1), "
+        "CONCAT('09', 1000000 + seq), ELT(seq % 10 + 1, 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', "
+        "'P', 'O'), seq % 500 + 1, CONCAT('Organizacija ', seq % 500 + 1), 'Zagreb', seq % 40, 5, "
+        "seq % 2000 + 1, 80000 + seq % 2000, 80090 + seq % 2000 FROM seq_1_to_" +
+            donors,
+        "INSERT INTO evidencija (id, id_davatelja, prezime, ime, mjesto, adresa, datum, "
+        "id_davalista, nazivdavalista, id_akcije, pristupodbijen, datumr, krvnagrupa, spol, "
+        "brdavanja) SELECT seq, d, CONCAT('Prezime', d % 997), CONCAT('Ime', d % 101), "
+        "CONCAT('Naselje ', d % 2000 + 1), CONCAT('Ulica ', d % 300), 81000 + a, a % 20 + 1, "
+        "CONCAT('Davaliste ', a % 20 + 1), a, 'NE', 59000 + d % 16000, ELT(d % 8 + 1, 'A+', 'B+', "
+        "'AB+', '0+', 'A-', 'B-', 'AB-', '0-'), IF(d % 2 = 0, 'M', 'Z'), r + 1 FROM (SELECT seq, "
+        "(seq - 1) % " +
+            donors + " + 1 AS d, (seq - 1) DIV " + donors + " AS r, ((seq - 1) DIV " + donors +
+            " * 211 + (seq - 1) % 1000) % 1000 + 1 AS a FROM seq_1_to_" + donations + ") s",
+        "INSERT INTO evidencijapriznanja (id, datum, id_davatelja, prezime, ime, datumprimitka, "
+        "kategorija, primiopriznanje) SELECT seq, 81000 + seq % 1000, seq, CONCAT('Prezime', seq % "
+        "997), CONCAT('Ime', seq % 101), 0, IF(seq % 2 = 0, seq % 11 + 1, seq % 12 + 12), "
+        "ELT(seq % 3 + 1, 'NE', 'DA', 'XX') FROM seq_1_to_" +
+            donors,
+    };
+}
 
 bool loadDatabase() {
     auto admin = benchdb::useDatabase(databaseName);
@@ -101,16 +114,16 @@ bool loadDatabase() {
     if (EVIDENCIJAPRIZNANJA.isOpen() || EVIDENCIJAPRIZNANJA.open()) {
         const std::int64_t rows = EVIDENCIJAPRIZNANJA.records();
         EVIDENCIJAPRIZNANJA.close();
-        if (rows >= 1'000'000) {
+        if (rows >= donorCount) {
             return true;
         }
     }
-    std::cerr << "loading 1,000,000 donors and " << donationCount << " donations into "
+    std::cerr << "loading " << donorCount << " donors and " << donationCount << " donations into "
               << databaseName << " ...\n";
     if (!benchdb::makeDatabase(*admin, databaseName)) {
         return false;
     }
-    for (const auto& statement : loadStatements) {
+    for (const auto& statement : loadStatements()) {
         const auto start = Clock::now();
         if (!admin->execute(statement)) {
             std::cerr << rt::fileError() << "\n";
@@ -274,10 +287,18 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     int repetitions = 3;
     bool explain = false;
+    bool quick = false;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.starts_with("--repetitions=")) {
+        if (a == "--quick") {
+            // Every code once over 2,000 donors and 10,000 donations of a database of its own.
+            quick = true;
+            repetitions = 1;
+            donorCount = 2'000;
+            donationCount = 10'000;
+            databaseName += "_quick";
+        } else if (a.starts_with("--repetitions=")) {
             repetitions = std::max(1, std::atoi(a.c_str() + 14));
         } else if (a == "--explain") {
             explain = true;
@@ -301,6 +322,7 @@ int main(int argc, char** argv) {
         [](std::string_view, std::int32_t) { listedRows = QXPODACI.records(); });
     std::printf("%-22s %12s %12s %7s %9s %s\n", "code", "fill ms", "client ms", "ratio", "rows",
                 "messages");
+    bool failed = false;
     for (const ListCase& c : cases()) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), c.code) == chosen.end()) {
             continue;
@@ -309,7 +331,7 @@ int main(int argc, char** argv) {
         std::vector<double> clients;
         std::string statement;
         int messages = 0;
-        for (int r = 0; r < repetitions; ++r) {
+        for (int r = 0; r < (quick ? 1 : repetitions); ++r) {
             listedRows = 0;
             messages = 0;
             GLO_UPIT = "";
@@ -319,6 +341,7 @@ int main(int argc, char** argv) {
                 statement.empty() ? 0.0 : benchdb::runClient(statement, databaseName);
             if (client < 0) {
                 std::cerr << c.code << ": the client failed on " << statement << "\n";
+                failed = true;
             }
             clients.push_back(client);
         }
@@ -331,5 +354,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    return 0;
+    return failed ? 1 : 0;
 }

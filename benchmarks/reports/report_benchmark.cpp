@@ -6,6 +6,7 @@
 // sequence engine, so no table has to be loaded.
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/quick_mode.h"
 #include "reports/lists/report_codes.h"
 #include "reports/view/column_report.h"
 #include "reports/view/report_rows.h"
@@ -24,14 +25,18 @@
 
 namespace {
 
-constexpr int reportRows = 100'000;
-constexpr int printedRows = 10'000;
+// The run's size: a report of 100,000 rows and 10,000 printed, or a few in the quick mode.
+int reportRows = 100'000;
+int printedRows = 10'000;
 constexpr std::size_t firstPage = 26;
-const char* const databaseName = "vomar_benchmark_reports";
+std::string databaseName = "vomar_benchmark_reports";
+std::string statementText;
 
-const std::string statementText =
-    "SELECT seq, CONCAT('Naselje ', seq), 10000 + seq % 90000, CONCAT('Opcina ', seq % 500), "
-    "seq % 21 + 1, CONCAT('Zupanija ', seq % 21), seq * 3 % 1000 FROM seq_1_to_100000";
+std::string reportStatement() {
+    return "SELECT seq, CONCAT('Naselje ', seq), 10000 + seq % 90000, CONCAT('Opcina ', seq % "
+           "500), seq % 21 + 1, CONCAT('Zupanija ', seq % 21), seq * 3 % 1000 FROM seq_1_to_" +
+           std::to_string(reportRows);
+}
 
 using benchdb::owner;
 
@@ -72,7 +77,7 @@ void reportIntoFirstPage(benchmark::State& state) {
         for (std::size_t i = 0; i < firstPage && i < rows.size(); ++i) {
             page.push_back(reports::listRowOf(rows.row(i)));
         }
-        if (rows.size() != reportRows) {
+        if (rows.size() != static_cast<std::size_t>(reportRows)) {
             state.SkipWithError("not every row arrived");
             return;
         }
@@ -109,7 +114,7 @@ void clientIntoDevNull(benchmark::State& state) {
 
 // The column report of 10,000 rows, three columns, one of them summed, to a PDF file.
 void columnReportToPdf(benchmark::State& state) {
-    std::vector<reports::ReportRow> rows(printedRows);
+    std::vector<reports::ReportRow> rows(static_cast<std::size_t>(printedRows));
     for (int i = 0; i < printedRows; ++i) {
         auto& cells = rows[static_cast<std::size_t>(i)].cells;
         cells[0] = std::to_string(i + 1);
@@ -143,6 +148,11 @@ void columnReportToPdf(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const benchquick::Mode mode(argc, argv);
+    reportRows = mode.pick(reportRows, 2'000);
+    printedRows = mode.pick(printedRows, 200);
+    databaseName = mode.database(databaseName);
+    statementText = reportStatement();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -150,16 +160,16 @@ int main(int argc, char** argv) {
     if (!prepareDatabase()) {
         return 1;
     }
-    benchmark::RegisterBenchmark("ReportIntoFirstPage/100000", reportIntoFirstPage)
+    const std::string rows = "/" + std::to_string(reportRows);
+    const std::string printed = "/" + std::to_string(printedRows);
+    benchmark::RegisterBenchmark(("ReportIntoFirstPage" + rows).c_str(), reportIntoFirstPage)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StatementFetchOnly/100000", statementFetchOnly)
+    benchmark::RegisterBenchmark(("StatementFetchOnly" + rows).c_str(), statementFetchOnly)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("MariadbClientIntoDevNull/100000", clientIntoDevNull)
+    benchmark::RegisterBenchmark(("MariadbClientIntoDevNull" + rows).c_str(), clientIntoDevNull)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ColumnReportToPdf/10000", columnReportToPdf)
+    benchmark::RegisterBenchmark(("ColumnReportToPdf" + printed).c_str(), columnReportToPdf)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchquick::run(mode);
 }

@@ -126,7 +126,7 @@ private:
     // for none), of the table's columns (or of `columns`), narrowed by `also` when given.
     SqlText select(int direction, const std::vector<Value>& anchor, std::size_t terms,
                    bool inclusive, std::size_t limit, const SqlText* also = nullptr,
-                   std::string_view columns = {}) const;
+                   std::string_view columns = {}, std::size_t offset = 0) const;
     // The first page when the held row is on it, else the rows from the anchor, in one
     // statement that returns the one or the other.
     bool queryFirstPageOrAnchor(std::size_t limit);
@@ -383,7 +383,10 @@ public:
         if (!image_) {
             return {};
         }
-        return encodePosition(keyValuesOf(*image_), {});
+        // Asked for every row of a list's page: the key's values go into storage kept for it.
+        static const std::vector<Value> noOrder;
+        keyValuesOf(*image_, positionKey_);
+        return encodePosition(positionKey_, noOrder);
     }
 
     // ---- writing ----
@@ -644,12 +647,16 @@ public:
 
     std::vector<Value> keyValuesOf(const Row& row) const {
         std::vector<Value> values;
+        keyValuesOf(row, values);
+        return values;
+    }
+    void keyValuesOf(const Row& row, std::vector<Value>& values) const {
+        values.clear();
         for (std::size_t f : keyFields_) {
             const auto column = static_cast<std::size_t>(
                 std::find(columns_.begin(), columns_.end(), f) - columns_.begin());
             values.push_back(valueOfCell(f, column < row.size() ? row[column] : Cell{}));
         }
-        return values;
     }
 
     // Index of a field's column in fetched rows, and the reverse.
@@ -674,6 +681,7 @@ public:
     void setImage(std::optional<Row> image) { image_ = std::move(image); }
 
 private:
+    mutable std::vector<Value> positionKey_; // position(): the key of the current row
     Cell cellOfRecord(std::size_t field) const {
         const FieldDeclaration& f = table().fields[field];
         if (f.nullWhenZero && fieldIsZero(f, record())) {
@@ -1010,7 +1018,7 @@ bool OdbcCursor::query(int direction) {
 
 SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std::size_t terms,
                            bool inclusive, std::size_t limit, const SqlText* also,
-                           std::string_view columns) const {
+                           std::string_view columns, std::size_t offset) const {
     const bool forward = direction > 0;
     SqlText q;
     q << "SELECT " << (columns.empty() ? std::string_view(driver_.selectList()) : columns)
@@ -1066,25 +1074,26 @@ SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std:
         q.append(terms_[i].sql);
         q << ((terms_[i].descending == forward) ? " DESC" : "");
     }
-    q << " LIMIT " << std::to_string(limit);
+    q << " LIMIT " << (offset == 0 ? std::string() : std::to_string(offset) + ",")
+      << std::to_string(limit);
     return q;
 }
 
 bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
     // The held row is on the first page when fewer than a page of rows come before it: the
-    // server counts them (walking at most a page of the order's index back from the row) and
-    // returns either the first page or the rows from the row, never both.
-    const std::string page = std::to_string(limit);
+    // server looks for the page's worth of rows back from the row (walking at most a page of
+    // the order's index) and returns either the first page or the rows from the row, never
+    // both.
     SqlText before;
-    before << "(SELECT COUNT(*) FROM (";
-    before.append(select(-1, anchor_, anchor_.size(), false, limit, nullptr, "1"));
-    before << ") AS before_row)";
+    before << "(";
+    before.append(select(-1, anchor_, anchor_.size(), false, 1, nullptr, "1", limit - 1));
+    before << ")";
     SqlText onFirst;
     onFirst.append(before);
-    onFirst << " < " << page;
+    onFirst << " IS NULL";
     SqlText beyond;
     beyond.append(before);
-    beyond << " >= " << page;
+    beyond << " IS NOT NULL";
     SqlText q;
     q << "(";
     q.append(select(+1, {}, 0, false, limit, &onFirst));

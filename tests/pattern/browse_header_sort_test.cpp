@@ -1,9 +1,10 @@
 // The header-click sort of the browse engine over pages smaller than the table: after every
 // change of order the page holds consecutive rows of the new order and the row selected
-// before stays selected and in view.
+// before stays selected and in view; what the engine sends for a click and for a locate.
 
 #include "pattern/browse.h"
 #include "pattern/form.h"
+#include "pattern/requests.h"
 #include "runtime/data/odbc_statement_log.h"
 #include "runtime/ui/keys.h"
 #include "tests/support/register_window_test.h"
@@ -181,14 +182,38 @@ TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromT
         EXPECT_EQ(ui->control(list, listControl).list.thumb, click.thumb);
         const auto sent = log.statements();
         ASSERT_EQ(sent.size(), 1u) << testing::PrintToString(sent);
-        // Counted at most are the rows before the held one, up to a page (never the table).
-        for (auto at = sent.front().find("COUNT(*) FROM "); at != std::string::npos;
-             at = sent.front().find("COUNT(*) FROM ", at + 1)) {
-            EXPECT_EQ(sent.front().substr(at, 22), "COUNT(*) FROM (SELECT ") << sent.front();
-            EXPECT_NE(sent.front().find(" LIMIT 3)", at), std::string::npos) << sent.front();
-        }
+        EXPECT_EQ(sent.front().find("COUNT("), std::string::npos) << sent.front();
         EXPECT_EQ(sent.front().find("1=0"), std::string::npos) << sent.front();
     }
+    ui->close(list);
+    idle();
+}
+
+// A pick list called with a surname alone in the record buffer locates with one statement of
+// the plain range on the surname (the empty fields after it in the key left out) and shows
+// the first row from there on top.
+TEST_F(BrowseHeaderSortTest, ALocateOnTheSurnameAloneSendsThePlainRange) {
+    sql("INSERT INTO davatelji (id, prezime, ime) VALUES (1, 'Horvat', 'Ivan'), (2, 'babić', "
+        "'Ana'), (3, 'Kovač', 'Marko'), (4, 'Anić', 'Zoran'), (5, 'Zorić', 'Bruno')");
+    rt::data::odbc::StatementLog log;
+    startProcedure(
+        [] {
+            DAVATELJI.clear();
+            DAVATELJI->PREZIME = "h";
+            pattern::Browse(donorList(3)).run();
+        },
+        pattern::selectRecord);
+    const auto list = window("Davatelji");
+    EXPECT_EQ(page(list), (Rows{"*Horvat", "Kovač", "Zorić"}));
+    std::vector<std::string> locates;
+    for (const auto& statement : log.statements()) {
+        if (statement.find("`prezime` >") != std::string::npos) {
+            locates.push_back(statement);
+        }
+    }
+    ASSERT_EQ(locates.size(), 1u) << testing::PrintToString(log.statements());
+    EXPECT_NE(locates.front().find("WHERE ((`prezime` >= ?)) ORDER BY"), std::string::npos)
+        << locates.front();
     ui->close(list);
     idle();
 }
