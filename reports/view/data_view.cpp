@@ -312,10 +312,13 @@ void DataView::fold() {
 }
 
 // The list takes the window's width and height under the sort buttons, with "Broj slogova:"
-// under it; the buttons above keep their places. Folded, only the buttons show.
+// under it; the buttons above keep their places. Folded, only the buttons show, and the list
+// keeps the height of the unfolded window (its page holds as many rows as it will show).
 void DataView::fitToWindow() {
     const rt::ui::Rect r = window_.rect();
-    const int countTop = std::max(listTop + countHeight, r.height - countHeight);
+    const bool folded = r.height < listTop + 3 * countHeight; // about the folded height
+    const int height = folded ? fullHeight : r.height;
+    const int countTop = std::max(listTop + countHeight, height - countHeight);
     list().setRect({2, listTop, std::max(20, r.width - 4), countTop - listTop - 2});
     window_.control(countPrompt_).setRect({2, countTop, 50, 10});
     window_.control(countValue_).setRect({54, countTop, 40, 10});

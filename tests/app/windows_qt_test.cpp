@@ -10,13 +10,17 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/request_view.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/control_kind.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "tests/app/qt_window_fixture.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <map>
 
@@ -150,6 +154,31 @@ TEST_F(WindowsOnQt, TheAwardsRegisterHasNoTabsShowsItsDonorAndKeepsItsControlsOn
     settle();
     EXPECT_EQ(placesOf(), before);
     closeAll();
+}
+
+TEST_F(WindowsOnQt, AQuestionWithAShortTextIsAsWideAsItsCaption) {
+    // The import's question before it adds the missing donors.
+    const std::string caption = cp("Upis davatelja");
+    rt::startThread(
+        [caption] {
+            rt::ui::message(cp("Upisati davatelje?"), caption, rt::ui::Icon::Question,
+                            "---DA--- |---NE---");
+        },
+        0);
+    ASSERT_TRUE(ui.waitIdle(testsupport::patience)) << ui.describe();
+    const auto open = ui.requests();
+    ASSERT_EQ(open.size(), 1u);
+    const auto seen = widgets().onGui([id = open.front().id](rt::qt::GuiHost& host) {
+        const QWidget* box = host.request(id)->widget();
+        QFont title = box->font();
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        return std::pair{box->width(),
+                         metrics.horizontalAdvance(box->windowTitle()) + 4 * metrics.height()};
+    });
+    EXPECT_GE(seen.first, seen.second) << "the caption and the title bar's buttons fit";
+    ui.answerMessage("---NE---");
+    settle();
 }
 
 } // namespace
