@@ -4,6 +4,7 @@
 // event loop running; the frame with its bars, wallpaper and child windows.
 
 #include "runtime/core/thread.h"
+#include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_driver.h"
