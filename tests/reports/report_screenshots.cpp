@@ -53,6 +53,13 @@ void choose(rt::ui::UserDriver& ui, rt::ui::WindowId window, std::string_view ro
     ui.waitIdle(testsupport::patience);
 }
 
+// Chooses a section of the tree and unfolds it ("+").
+void unfold(rt::ui::UserDriver& ui, rt::ui::WindowId window, std::string_view section) {
+    choose(ui, window, section);
+    ui.key(window, ui.findControl(window, "?List1"), 0, '+');
+    ui.waitIdle(testsupport::patience);
+}
+
 int show(rt::ui::UserDriver& ui, const std::string& mode) {
     rt::runMainProcedure(rt::ui::findProgram("vomar"), [] {});
     if (!waitForWindow(ui, "Ulaz u program")) {
@@ -71,7 +78,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
         return 1;
     }
     const auto menu = ui.findWindow(cp("Meni izvještaja"))->id;
-    choose(ui, menu, "Šifrarnici");
+    unfold(ui, menu, "Šifrarnici");
     if (mode == "menu") {
         choose(ui, menu, "Naselja županije");
         ui.type(menu, ui.findControl(menu, cp("Šifra županije")), "1");
