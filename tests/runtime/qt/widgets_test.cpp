@@ -458,7 +458,9 @@ TEST_F(Widgets, AWindowThatAnotherWaitsForStaysAboveItAndAClickOnTheWaitingOneBr
     EXPECT_EQ(placed.first, Qt::Dialog);
     EXPECT_TRUE(placed.second);
     p.ui.close(called);
+    p.idle();
     p.ui.press(form, p.ui.findPressable(form, "U redu"));
+    p.idle();
     p.ui.press(child, p.ui.findPressable(child, "Kraj"));
     p.ui.press(alone, p.ui.findPressable(alone, "Kraj"));
     p.ui.press(frame, p.ui.findPressable(frame, "Kraj"));
