@@ -140,12 +140,17 @@ void WindowView::buildFrame() {
 
 void WindowView::buildWindow() {
     WindowView* frame = host_.frame();
-    const bool child = props_.kind == WindowKind::MdiChild && frame != nullptr && frame->mdiArea();
+    // The window below it on its thread waits for it. A child window of the frame called by a
+    // window of its own could not stand above its caller: it becomes a window of its own too.
+    WindowView* below = host_.newestOf(thread_);
+    const bool callerInFrame = below == nullptr || below->isFrame() || below->subWindow_;
+    const bool child = props_.kind == WindowKind::MdiChild && frame != nullptr &&
+                       frame->mdiArea() && callerInFrame;
     QWidget* owner = nullptr;
     if (!child) {
-        // The window below it on its thread waits for it: the owner is the top-level window
-        // that holds that one (the frame, for a child window of the frame).
-        if (WindowView* below = host_.newestOf(thread_)) {
+        // Its owner is the top-level window that holds the window below it (the frame, for a
+        // child window of the frame).
+        if (below != nullptr) {
             owner = below->root() != nullptr ? below->root()->window() : nullptr;
         }
         if (owner == nullptr && frame != nullptr) {

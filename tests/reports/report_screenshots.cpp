@@ -56,6 +56,13 @@ void choose(rt::ui::UserDriver& ui, rt::ui::WindowId window, std::string_view ro
     ui.waitIdle(testsupport::patience);
 }
 
+// Chooses a section of the tree and unfolds it ("+").
+void unfold(rt::ui::UserDriver& ui, rt::ui::WindowId window, std::string_view section) {
+    choose(ui, window, section);
+    ui.key(window, ui.findControl(window, "?List1"), 0, '+');
+    ui.waitIdle(testsupport::patience);
+}
+
 int show(rt::ui::UserDriver& ui, const std::string& mode) {
     rt::runMainProcedure(rt::ui::findProgram("vomar"), [] {});
     if (!waitForWindow(ui, "Ulaz u program")) {
@@ -84,7 +91,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
                     "'Ivan', '69403815878', 56647, 'M', '0-', 'A', 30, 12, 'Trg bana Jelačića 2', "
                     "'Zagreb', '', '098 765 4321'), (3, 'Šimić', 'Đurđa', NULL, 69054, 'Z', "
                     "'AB-', 'A', 0, 4, 'Ulica Đure Šporera 12', 'Rijeka', '', '')")});
-        choose(ui, menu, "Davatelji");
+        unfold(ui, menu, "Davatelji");
         choose(ui, menu, "Davatelji po datumu rođenja");
         ui.press(menu, ui.findPressable(menu, "Start ispisa"));
         if (!waitForWindow(ui, "Naziv Raporta")) {
@@ -101,7 +108,7 @@ int show(rt::ui::UserDriver& ui, const std::string& mode) {
         }
         return 0;
     }
-    choose(ui, menu, "Šifrarnici");
+    unfold(ui, menu, "Šifrarnici");
     if (mode == "menu") {
         choose(ui, menu, "Naselja županije");
         ui.type(menu, ui.findControl(menu, cp("Šifra županije")), "1");

@@ -4,6 +4,7 @@
 // event loop running; the frame with its bars, wallpaper and child windows.
 
 #include "runtime/core/thread.h"
+#include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_driver.h"
@@ -377,9 +378,17 @@ void callingChild(std::atomic<int>& calls) {
             ++calls;
             Window form("Obrazac", {0, 0, 80, 40});
             auto& ok = form.button("&U redu").at(4, 4, 40, 14);
+            auto& list = form.button("&Popis").at(44, 4, 30, 14);
             while (auto inner = form.nextEvent()) {
                 if (inner->kind == EventKind::Accepted && inner->control == ok.id()) {
                     break;
+                }
+                if (inner->kind == EventKind::Accepted && inner->control == list.id()) {
+                    // A window meant for the frame, called by the window of its own.
+                    Window called("Popis", {0, 0, 60, 30}, WindowKind::MdiChild);
+                    called.setSystemMenu(true);
+                    while (called.nextEvent()) {
+                    }
                 }
             }
         } else if (event->kind == EventKind::Accepted && event->control == done.id()) {
@@ -436,7 +445,22 @@ TEST_F(Widgets, AWindowThatAnotherWaitsForStaysAboveItAndAClickOnTheWaitingOneBr
         },
         testsupport::patience);
     EXPECT_TRUE(formActive);
+
+    // A window meant for the frame that a window of its own calls stands above its caller:
+    // a window of its own too, owned by the caller.
+    p.ui.press(form, p.ui.findPressable(form, "Popis"));
+    const auto called = p.window("Popis");
+    const auto placed = onGui([&](GuiHost& host) {
+        QWidget* shown = host.window(called)->root();
+        return std::pair{shown->windowType(),
+                         shown->parentWidget() == host.window(form)->root()->window()};
+    });
+    EXPECT_EQ(placed.first, Qt::Dialog);
+    EXPECT_TRUE(placed.second);
+    p.ui.close(called);
+    p.idle();
     p.ui.press(form, p.ui.findPressable(form, "U redu"));
+    p.idle();
     p.ui.press(child, p.ui.findPressable(child, "Kraj"));
     p.ui.press(alone, p.ui.findPressable(alone, "Kraj"));
     p.ui.press(frame, p.ui.findPressable(frame, "Kraj"));
