@@ -444,6 +444,10 @@ const TableDeclaration& evidencijapriznanjaDeclaration() {
                {.unique = false, .primary = false, .caseInsensitive = true});
         addKey(t, "EV:KDAVATELJKATEGORIJA", {"ID_DAVATELJA", "KATEGORIJA"},
                {.unique = true, .primary = false, .caseInsensitive = true});
+        // The award lists read the rows of one category and mark, and their donors, from this
+        // key alone.
+        addKey(t, "EV:KKATPRIMIODAVATELJ", {"KATEGORIJA", "PRIMIOPRIZNANJE", "ID_DAVATELJA"},
+               {.unique = false, .primary = false, .caseInsensitive = true});
         t.name = [] { return N_EVIDENCIJAPRIZNANJA.clipped(); };
         t.owner = [] { return K_EVIDENCIJAPRIZNANJA.clipped(); };
         return t;

@@ -270,6 +270,7 @@ inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KIDDAV{1};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KKAT{2};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KPREZIME{3};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDAVATELJKATEGORIJA{4};
+inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KKATPRIMIODAVATELJ{5};
 
 // ---- DOPISNICE (prefix DOP) ----
 

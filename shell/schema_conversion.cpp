@@ -71,10 +71,14 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema +
             ".dopisnice ADD COLUMN `napomena` VARCHAR(255) NULL DEFAULT "
             "\"\" AFTER `nazivorganizacije`",
-        // The key by which the award lists choose their donors (a schema that has it keeps it).
+        // The keys by which the award lists choose their donors and award rows (a schema
+        // that has them keeps them).
         "ALTER TABLE " + schema +
             ".davatelji ADD INDEX IF NOT EXISTS `KSPOLAKTIVANBROJ` (`spol`, `aktivan`, "
             "`brojdarivanjado`, `brojdavanja`, `id_prebivalista`, `id_organizacije`)",
+        "ALTER TABLE " + schema +
+            ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KKATPRIMIODAVATELJ` (`kategorija`, "
+            "`primiopriznanje`, `id_davatelja`)",
     };
 }
 

@@ -225,7 +225,8 @@ CREATE TABLE `evidencijapriznanja` (
   KEY `KIDDAV` (`id_davatelja`),
   KEY `KKAT` (`kategorija`),
   KEY `KPREZIME` (`prezime`),
-  UNIQUE KEY `KDAVATELJKATEGORIJA` (`id_davatelja`,`kategorija`)
+  UNIQUE KEY `KDAVATELJKATEGORIJA` (`id_davatelja`,`kategorija`),
+  KEY `KKATPRIMIODAVATELJ` (`kategorija`,`primiopriznanje`,`id_davatelja`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
 CREATE TABLE `katpriznanja` (

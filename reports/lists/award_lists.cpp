@@ -107,14 +107,13 @@ void candidates(ReportCriteria& c) {
     }
     fillHeader({"Kandidati za priznanja", categoryLine(), placesLine(c.NAZIVI[11]), {}});
     std::int32_t counter = 0;
-    while (sent && QXREPORT.next()) {
-        std::vector<std::string> cells{rt::numberText(++counter)};
-        for (std::size_t k = 1; k <= 9; ++k) {
-            cells.push_back(clipped(reportColumn(k)));
+    std::vector<std::optional<std::string_view>> row;
+    std::vector<std::string> cells;
+    while (sent && QXREPORT.nextCells(row)) {
+        cells.assign({rt::numberText(++counter)});
+        for (const std::size_t k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 10, 9}) {
+            cells.emplace_back(resultCell(row, k));
         }
-        cells.push_back(clipped(reportColumn(12)));
-        cells.push_back(clipped(reportColumn(10)));
-        cells.push_back(clipped(reportColumn(9)));
         addReportRow(cells);
     }
     shell::callDataView(layoutKeyOf("PRIZNANJA_KAND"));

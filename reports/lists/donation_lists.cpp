@@ -47,10 +47,11 @@ void byDriveDate(ReportCriteria&) {
     // The donations are read first, by the range of their day, and each joined to its drive
     // by the drive's number (not every drive's donations read and then kept by their day).
     BoundStatement s;
-    s << "SELECT STRAIGHT_JOIN e.prezime,e.ime,e.datumr,e.spol,e.krvnagrupa,e.datum,e.id_akcije,"
-         "a.opis, e.id_davalista,e.nazivdavalista FROM evidencija e, akcije a where e.datum>="
+    s << "SELECT e.prezime,e.ime,e.datumr,e.spol,e.krvnagrupa,e.datum,e.id_akcije,a.opis, "
+         "e.id_davalista,e.nazivdavalista FROM evidencija e STRAIGHT_JOIN akcije a on "
+         "e.id_akcije=a.id where e.datum>="
       << Value(GLO_ODDATUMA) << " and e.datum<=" << Value(GLO_DODATUMA)
-      << " and e.id_akcije=a.id order by e.datum,e.nazivdavalista,e.prezime,e.ime";
+      << " order by e.datum,e.nazivdavalista,e.prezime,e.ime";
     runListing(s, {"Evidencija davanja", "Ispis davanja prema datumu akcije", periodLine(), {}},
                layoutKeyOf("DAV_DATUM"));
 }
@@ -62,12 +63,12 @@ void byDriveDate(ReportCriteria&) {
 // (by the donor's donations in the order of their day). Nothing is grouped over all donors.
 void firstDonations(ReportCriteria&) {
     BoundStatement s;
-    s << "SELECT STRAIGHT_JOIN e.prezime,e.ime,d.datumr,d.spol,d.krvnagrupa,e.datum,e.id_akcije,"
-         "a.opis, e.id_davalista,e.nazivdavalista FROM evidencija e, akcije a, davatelji d "
-         "where e.datum between "
+    s << "SELECT e.prezime,e.ime,d.datumr,d.spol,d.krvnagrupa,e.datum,e.id_akcije,a.opis, "
+         "e.id_davalista,e.nazivdavalista FROM evidencija e STRAIGHT_JOIN akcije a on "
+         "a.id=e.id_akcije STRAIGHT_JOIN davatelji d on d.id=e.id_davatelja where e.datum "
+         "between "
       << Value(GLO_ODDATUMA) << " and " << Value(GLO_DODATUMA)
-      << " and a.id=e.id_akcije and d.id=e.id_davatelja and not exists (SELECT 1 FROM "
-         "evidencija t, akcije ta where "
+      << " and not exists (SELECT 1 FROM evidencija t, akcije ta where "
          "t.id_davatelja=e.id_davatelja and t.datum<=e.datum and (t.datum<e.datum or "
          "t.id<e.id) and ta.id=t.id_akcije) order by e.prezime,e.ime";
     // The statement is shown before the list, as sent.

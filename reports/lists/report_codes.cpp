@@ -152,6 +152,16 @@ std::string_view reportColumn(std::size_t k) {
     return ((*QXREPORT).*columns[k - 1]).view();
 }
 
+std::string_view resultCell(const std::vector<std::optional<std::string_view>>& row,
+                            std::size_t k) {
+    if (k < 1 || k > resultColumns || k > row.size() || !row[k - 1]) {
+        return {};
+    }
+    const std::string_view value =
+        row[k - 1]->substr(0, std::min<std::size_t>(row[k - 1]->size(), 255));
+    return rt::clip(value.substr(0, value.find('\0')));
+}
+
 void addReportRow(const std::vector<std::string>& cells) {
     std::array<std::string_view, qxpodaciPolje + 29> texts{};
     for (std::size_t k = 0; k < cells.size() && k < 29; ++k) {

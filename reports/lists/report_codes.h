@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,12 @@ void copyReportResult();
 
 // Column k (1 to 21) of the result row just read from QXREPORT, as stored (blank-padded).
 std::string_view reportColumn(std::size_t k);
+
+// Column k (1 to 21) of a result row read as cells (QXREPORT.nextCells), as the result
+// holder's column would hold it without its blanks: cut to 255 bytes and at a zero byte; an
+// SQL null or a missing column is empty. Reads no record, so a long list's own fill costs no
+// more per row than the common copy.
+std::string_view resultCell(const std::vector<std::optional<std::string_view>>& row, std::size_t k);
 
 // Adds a row to QXPODACI: cells[0] into POLJE[0] and so on; the other cells empty.
 void addReportRow(const std::vector<std::string>& cells);

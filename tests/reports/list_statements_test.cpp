@@ -47,7 +47,7 @@ struct Case {
     int messages = 0; // messages answered before the list
 };
 
-// The birthday list's plain statement and the rule its rows were kept by.
+// A run of the birthday list: today, the period and the donors it lists.
 struct BirthdayCase {
     rt::DayNumber today;
     rt::DayNumber from, to;

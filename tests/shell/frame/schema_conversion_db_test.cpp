@@ -62,6 +62,7 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("DROP TABLE praznici"));
     ASSERT_TRUE(db_->execute("ALTER TABLE dopisnice DROP COLUMN napomena"));
     ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIODAVATELJ"));
     shell::convertSchema();
     const auto donations = columns("evidencija");
     ASSERT_FALSE(donations.empty());
@@ -78,6 +79,10 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
                      "TABLE_NAME = 'davatelji' AND INDEX_NAME = 'KSPOLAKTIVANBROJ'"),
               std::vector<std::string>{
                   "spol,aktivan,brojdarivanjado,brojdavanja,id_prebivalista,id_organizacije"});
+    EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KKATPRIMIODAVATELJ'"),
+              std::vector<std::string>{"kategorija,primiopriznanje,id_davatelja"});
 }
 
 } // namespace
