@@ -22,7 +22,9 @@ cleanup() {
 trap cleanup EXIT
 export TMPDIR=$work
 
-key=scenario-kljuc-5b1e0d
+# A key of this run alone: the two backends' runs of this script meet at the same time, and
+# the gateway looks for its key on every process's command line.
+key=scenario-kljuc-$$-$RANDOM
 mkdir "$work/gateway"
 cat > "$work/gateway/answers.json" <<'ANSWERS'
 [[400, "{\"requestError\":{\"serviceException\":{\"text\":\"Invalid destination\"}}}"],
@@ -32,15 +34,18 @@ ANSWERS
 exec 3< <(SMS_TEST_KEY=$key exec /usr/bin/python3 "$here/sms_test_gateway.py" "$work/gateway")
 gateway_pid=$!
 read -r port <&3
-sed -e "s#@LINK@#https://127.0.0.1:$port/sms/2/text/advanced#g" \
-    -e "s#@CAFILE@#$work/gateway/ca.pem#g" -e "s#@KEY@#$key#g" \
-    "$here/files/sms_invitations.scn" > "$work/sms_invitations.scn"
+# The places are filled in by the shell itself, so the key stands on no command line.
+scenario=$(<"$here/files/sms_invitations.scn")
+scenario=${scenario//@LINK@/https://127.0.0.1:$port/sms/2/text/advanced}
+scenario=${scenario//@CAFILE@/$work/gateway/ca.pem}
+scenario=${scenario//@KEY@/$key}
+printf '%s\n' "$scenario" > "$work/sms_invitations.scn"
 "$runner" --program vomar --backend "$backend" "$work/sms_invitations.scn"
 
-/usr/bin/python3 - "$work/gateway/requests.jsonl" "$key" <<'CHECK'
-import json, sys
+SMS_TEST_KEY=$key /usr/bin/python3 - "$work/gateway/requests.jsonl" <<'CHECK'
+import json, os, sys
 requests = [json.loads(line) for line in open(sys.argv[1])]
-key = sys.argv[2]
+key = os.environ["SMS_TEST_KEY"]
 assert len(requests) == 2, f"{len(requests)} requests"
 bodies = [json.loads(r["body"]) for r in requests]
 assert [b["to"] for b in bodies] == ["385933333333", "385922222222"], bodies
