@@ -1,8 +1,8 @@
 // Windows of the donor register and the donations on the Qt backend, acted on through a
 // person's mouse and keys: the donor form shows the donor's status chosen (a blank status as
 // active) and a click chooses another; the processing window of one drive has no tabs and
-// Enter moves on as Tab does; the awards register has no tabs, shows the first donor at once
-// and keeps its controls in place when the window is resized.
+// Enter moves on as Tab does, in its list too; the awards register has no tabs, shows the first
+// donor at once and keeps its controls in place when the window is resized.
 
 #include "donations/awards_register.h"
 #include "donations/drive_processing.h"
@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QRadioButton>
+#include <QWidget>
 #include <map>
 
 namespace app_qt {
@@ -47,6 +48,19 @@ protected:
                 }
             }
             return chosen;
+        });
+    }
+
+    // The control whose widget has the keyboard, as a person sees the focus (0: none).
+    int keyboardControl(WindowId window) {
+        return widgets().onGui([window](rt::qt::GuiHost& host) {
+            for (const rt::qt::ControlView* view : host.window(window)->controlsInOrder()) {
+                const QWidget* target = view->focusTarget();
+                if (target != nullptr && target->hasFocus()) {
+                    return view->id();
+                }
+            }
+            return 0;
         });
     }
 
@@ -121,6 +135,24 @@ TEST_F(WindowsOnQt, TheDriveWindowHasNoTabsAndEnterMovesOnAsTabDoes) {
     ui.keyToFocus(drive, rt::ui::key::enter);
     settle();
     EXPECT_EQ(ui.windowProps(drive).focus, afterTab);
+    // The list of the drive's donations: Tab takes the keyboard out of it as out of any
+    // control, and Enter takes it to where Tab takes it.
+    const int list = ui.findControl(drive, "list");
+    ASSERT_NE(list, 0) << ui.describe();
+    ui.focus(drive, list);
+    settle();
+    ASSERT_EQ(keyboardControl(drive), list);
+    ui.keyToFocus(drive, rt::ui::key::tab);
+    settle();
+    const int afterListTab = keyboardControl(drive);
+    EXPECT_NE(afterListTab, list) << "Tab leaves the list";
+    EXPECT_NE(afterListTab, 0) << "a control has the keyboard after Tab";
+    ui.focus(drive, list);
+    settle();
+    ASSERT_EQ(keyboardControl(drive), list);
+    ui.keyToFocus(drive, rt::ui::key::enter);
+    settle();
+    EXPECT_EQ(keyboardControl(drive), afterListTab) << "Enter leaves the list as Tab does";
     closeAll();
 }
 

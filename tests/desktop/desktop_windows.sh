@@ -5,7 +5,9 @@
 # the mouse and keys as a person drives it: a form opened from a list stays above the frame
 # when the frame is clicked and takes the next keys; Esc cancels a form and closes a list;
 # text typed into a form and not yet left makes its close box and the frame's close box ask
-# first, in Croatian ("Da"/"Ne"), and "Ne" keeps the form, in front and with the keyboard.
+# first, in Croatian ("Da"/"Ne"), and "Ne" keeps the form, in front and with the keyboard;
+# the donor form shows each donor's status chosen (a blank one as active); the data view,
+# unfolded with "...", lies within the screen.
 # Needs the private server's environment (.local/db/env.sh).
 set -euo pipefail
 probe=${1:?screen_probe}
@@ -16,6 +18,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
 start_display
 start_window_manager
+# Five donors, one of each status and one with none.
+"$root/scripts/db" create "$database" "$root/sql/OsnovnaBaza.sql" >/dev/null
+"$root/scripts/db" sql "$database" <<'SQL'
+INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan) VALUES
+    (1, 'Anić', 'Ana', 'Z', 'A+', 'A'), (2, 'Babić', 'Ivan', 'M', '0+', 'P'),
+    (3, 'Cvitan', 'Iva', 'Z', 'B+', 'O'), (4, 'Dodig', 'Luka', 'M', 'A-', 'U'),
+    (5, 'Erceg', 'Petra', 'Z', 'AB-', '');
+SQL
 start_program
 
 frame=VUZ\ Solvara
@@ -72,9 +82,41 @@ xdotool key --delay 0 Return Return
 wait_until "the login to close" gone "$login"
 wait_until "the frame" shown_like "$frame"
 
-# The donor cards open after every login, a window inside the frame that has the keyboard:
-# Esc closes it as its close box would.
+# The donor cards open after every login, a window inside the frame that has the keyboard.
 frame_shows 300 60 20 18 has "$active_title"
+
+# The form of each donor (a double click on the row) shows the status radio of the donor
+# chosen, and no other: the dot of a chosen radio in the middle of its circle. The radios
+# "A - Aktivan", "P - Pasivan", "O - Ostalo" and "U - Umrli" stand one under the other.
+radio_dot=4b4b4b
+status_radio_shows() { # RADIO (0..3) has|lacks
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$form")"
+    screen_shows $((X + 736)) $((Y + 200 + 28 * $1)) 5 5 "$2" "$radio_dot"
+}
+gone_like_or_asks() { gone_like "$form" || shown "$question"; }
+shown_status=(0 1 2 3 0) # A, P, O, U and the blank status shown as "A - Aktivan"
+for donor in 1 2 3 4 5; do
+    click_in_frame 90 $((142 + 17 * (donor - 1))) 2
+    wait_until "the form of donor $donor" shown_like "$form"
+    chosen=${shown_status[donor - 1]}
+    status_radio_shows "$chosen" has
+    for radio in 0 1 2 3; do
+        [ "$radio" = "$chosen" ] || status_radio_shows "$radio" lacks
+    done
+    [ "$donor" != 5 ] || grab donor-blank-status
+    wait_until "the keyboard on the form of donor $donor" focused_like "$form"
+    keys Escape
+    # The blank status is filled in as "A" when the form opens: a change, which Esc asks about.
+    wait_until "the form of donor $donor to close or ask" gone_like_or_asks
+    if shown "$question"; then
+        keys alt+d
+    fi
+    wait_until "the form of donor $donor to close" gone_like "$form"
+done
+
+# Esc closes the cards as their close box would.
+wait_until "the keyboard back on the frame" focused_like "$frame"
 keys Escape
 frame_shows 300 60 20 18 lacks "$active_title"
 
@@ -129,4 +171,36 @@ frame_shows 13 120 770 180 has "$highlight"
 keys Escape
 frame_shows 13 120 770 180 lacks "$highlight"
 grab list-closed
+
+# The report menu (toolbar "Ispis"), its first list (its section unfolded with Right): the
+# data view opens folded; "..." unfolds it within the screen (1280x1024), its frame too.
+menu=Meni\ izvještaja
+view=Naziv\ Raporta:
+click_in_frame 730 37
+wait_until "the report menu" shown "$menu"
+wait_until "the keyboard on the report menu" focused "$menu"
+click_in "$menu" 80 36 # the first section, "Davatelji"
+keys Right Down
+click_from_corner "$menu" 316 34 # "Start ispisa"
+wait_until "the data view" shown_like "$view"
+unfolded_within_screen() {
+    local X Y WIDTH HEIGHT extents left right top bottom id
+    id=$(window_like "$view")
+    [ -n "$id" ] || return 1
+    geometry_of "$id"
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    [ "$HEIGHT" -gt 400 ] && [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
+        [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le 1024 ]
+}
+unfold_view() { # "..." at the right end of the row of letters
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$view")"
+    xdotool mousemove --sync $((X + WIDTH - 19)) $((Y + HEIGHT - 46)) click 1
+}
+unfold_view
+wait_until "the data view unfolded within the screen" unfolded_within_screen
+grab data-view-unfolded
+keys Escape
+wait_until "the data view to close on Esc" gone_like "$view"
 echo "$name: passed"
