@@ -297,6 +297,39 @@ bool GuiHost::frameBackgroundOverBlocked(WindowView& frame, QObject* watched) {
     return false;
 }
 
+std::optional<rt::ThreadId> GuiHost::frameBlockedThread(WindowView& frame) {
+    if (!usable(frame)) {
+        return frame.thread();
+    }
+    const QMdiArea* area = frame.mdiArea();
+    const QMdiSubWindow* active = area != nullptr ? area->activeSubWindow() : nullptr;
+    if (active == nullptr) {
+        return std::nullopt;
+    }
+    for (const auto& [id, view] : windows_) {
+        if (view->root() == active && !usable(*view)) {
+            return view->thread();
+        }
+    }
+    return std::nullopt;
+}
+
+void GuiHost::frameActivated(WindowView& frame) {
+    // Looked at once the window manager's activation has settled: the window that was in
+    // front may just have closed, which makes the frame active and its child usable again.
+    const rt::ui::WindowId id = frame.id();
+    QTimer::singleShot(0, this, [this, id] {
+        WindowView* shown = window(id);
+        if (shown == nullptr || shown->root() == nullptr ||
+            QApplication::activeWindow() != shown->root()->window()) {
+            return;
+        }
+        if (const auto thread = frameBlockedThread(*shown)) {
+            bringForward(*thread);
+        }
+    });
+}
+
 void GuiHost::refreshUsable(rt::ThreadId thread) {
     for (auto& [id, view] : windows_) {
         if (view->thread() == thread) {
@@ -427,6 +460,14 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
             waitsForThread(view->thread())) {
             event->accept();
             return true;
+        }
+        return false;
+    }
+    if (type == QEvent::WindowActivate) {
+        WindowView* view = viewOf(watched, nullptr);
+        if (view != nullptr && view->isFrame() && view->root() != nullptr &&
+            watched == view->root()->window()) {
+            frameActivated(*view);
         }
         return false;
     }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -100,6 +101,13 @@ private:
     void bringForward(rt::ThreadId thread);
     // A click on the frame's empty area while its active child window waits for another.
     bool frameBackgroundOverBlocked(WindowView& frame, QObject* watched);
+    // The frame made active by the window manager (a click on its title bar or border, a
+    // switch of windows) while it or its active child waits for a window of its own: that
+    // window comes back to the front with the keyboard, as a dialog does over its owner.
+    void frameActivated(WindowView& frame);
+    // The thread whose window the frame shows waiting: the frame's own, or its active
+    // child's; no value when neither waits.
+    std::optional<rt::ThreadId> frameBlockedThread(WindowView& frame);
     bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
     WindowView* viewOf(QObject* object, int* control) const;
 

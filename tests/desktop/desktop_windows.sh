@@ -3,7 +3,7 @@
 #
 # The donor register under a window manager (openbox on an X server of its own), driven with
 # the mouse and keys as a person drives it: a form opened from a list stays above the frame
-# when the frame is clicked and takes the next keys; Esc cancels a form and closes a list;
+# when the frame (its area or its title bar) is clicked and takes the next keys; Esc cancels a form and closes a list;
 # text typed into a form and not yet left makes its close box and the frame's close box ask
 # first, in Croatian ("Da"/"Ne"), and "Ne" keeps the form, in front and with the keyboard;
 # the donor form shows each donor's status chosen (a blank one as active); the data view,
@@ -65,6 +65,15 @@ form_in_front() {
     above "$(window_like "$form")" "$(window_like "$frame")" && focused_like "$form"
 }
 close_box() { python3 "$here/close_window.py" "$1"; }
+# A click on the middle of the frame's title bar, which the window manager draws above the
+# frame's own area.
+click_frame_title() {
+    local X Y WIDTH HEIGHT id left right top bottom
+    id=$(window_like "$frame")
+    geometry_of "$id"
+    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click 1
+}
 open_form() {
     click_in_frame 198 "$row3" 2
     wait_until "the form of the row" shown_like "$form"
@@ -132,6 +141,11 @@ grab form
 click_in_frame 1000 500
 wait_until "the form still in front with the keyboard" form_in_front
 grab frame-clicked
+# The same with a click on the frame's title bar: the window manager makes the frame active,
+# and the form comes back to the front with the keyboard.
+click_frame_title
+wait_until "the form back in front with the keyboard after the title bar" form_in_front
+grab frame-title-clicked
 keys Escape
 wait_until "the form to close on Esc" gone_like "$form"
 
