@@ -448,6 +448,11 @@ const TableDeclaration& evidencijapriznanjaDeclaration() {
         // key alone.
         addKey(t, "EV:KKATPRIMIODAVATELJ", {"KATEGORIJA", "PRIMIOPRIZNANJE", "ID_DAVATELJA"},
                {.unique = false, .primary = false, .caseInsensitive = true});
+        // The candidates' list finds each chosen donor's award rows not yet received, with
+        // the names and category it shows, from this key alone.
+        addKey(t, "EV:KDAVATELJPRIMIO",
+               {"ID_DAVATELJA", "PRIMIOPRIZNANJE", "KATEGORIJA", "PREZIME", "IME"},
+               {.unique = false, .primary = false, .caseInsensitive = true});
         t.name = [] { return N_EVIDENCIJAPRIZNANJA.clipped(); };
         t.owner = [] { return K_EVIDENCIJAPRIZNANJA.clipped(); };
         return t;

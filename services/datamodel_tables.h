@@ -271,6 +271,7 @@ inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KKAT{2};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KPREZIME{3};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDAVATELJKATEGORIJA{4};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KKATPRIMIODAVATELJ{5};
+inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDAVATELJPRIMIO{6};
 
 // ---- DOPISNICE (prefix DOP) ----
 

@@ -79,6 +79,9 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema +
             ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KKATPRIMIODAVATELJ` (`kategorija`, "
             "`primiopriznanje`, `id_davatelja`)",
+        "ALTER TABLE " + schema +
+            ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KDAVATELJPRIMIO` (`id_davatelja`, "
+            "`primiopriznanje`, `kategorija`, `prezime`, `ime`)",
     };
 }
 

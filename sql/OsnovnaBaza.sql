@@ -226,7 +226,8 @@ CREATE TABLE `evidencijapriznanja` (
   KEY `KKAT` (`kategorija`),
   KEY `KPREZIME` (`prezime`),
   UNIQUE KEY `KDAVATELJKATEGORIJA` (`id_davatelja`,`kategorija`),
-  KEY `KKATPRIMIODAVATELJ` (`kategorija`,`primiopriznanje`,`id_davatelja`)
+  KEY `KKATPRIMIODAVATELJ` (`kategorija`,`primiopriznanje`,`id_davatelja`),
+  KEY `KDAVATELJPRIMIO` (`id_davatelja`,`primiopriznanje`,`kategorija`,`prezime`,`ime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
 CREATE TABLE `katpriznanja` (

@@ -22,6 +22,7 @@
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/table_use.h"
+#include "services/window_catalog.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -215,7 +216,11 @@ const std::vector<ListCase>& cases() {
         {"KRIVIDATUMI", none, 59000, 75000},
         {"KRIVIDATUMIDAVANJA", none, 81000, 81990},
         {"KRIVIDATUMIPRIZNANJA", none, 81000, 81990},
-        {"NALJEPNICA", [](ReportCriteria& c) { c.ODSIFRE = 1, c.DOSIFRE = 100; }},
+        {"NALJEPNICA",
+         [](ReportCriteria& c) {
+             c.ODSIFRE = 1, c.DOSIFRE = 100;
+             c.ODSIFREORG = 1, c.DOSIFREORG = 500;
+         }},
     };
     return all;
 }
@@ -320,6 +325,11 @@ int main(int argc, char** argv) {
     reports::registerReportWindows();
     shell::registerDataView(
         [](std::string_view, std::int32_t) { listedRows = QXPODACI.records(); });
+    // The label list ends in the window of the label file: its rows are the labels written.
+    shell::registerWindow("DATOTEKAETIKETA", [] {
+        const shell::TableUse labels(ETIKETE);
+        listedRows = ETIKETE.records();
+    });
     std::printf("%-22s %12s %12s %7s %9s %s\n", "code", "fill ms", "client ms", "ratio", "rows",
                 "messages");
     bool failed = false;

@@ -67,7 +67,7 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
-    ASSERT_EQ(statements.size(), 7U);
+    ASSERT_EQ(statements.size(), 8U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "

@@ -63,6 +63,7 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("ALTER TABLE dopisnice DROP COLUMN napomena"));
     ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIODAVATELJ"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDAVATELJPRIMIO"));
     shell::convertSchema();
     const auto donations = columns("evidencija");
     ASSERT_FALSE(donations.empty());
@@ -83,6 +84,10 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
                      "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
                      "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KKATPRIMIODAVATELJ'"),
               std::vector<std::string>{"kategorija,primiopriznanje,id_davatelja"});
+    EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KDAVATELJPRIMIO'"),
+              std::vector<std::string>{"id_davatelja,primiopriznanje,kategorija,prezime,ime"});
 }
 
 } // namespace
