@@ -126,10 +126,17 @@ private:
     // for none), of the table's columns (or of `columns`), narrowed by `also` when given.
     SqlText select(int direction, const std::vector<Value>& anchor, std::size_t terms,
                    bool inclusive, std::size_t limit, const SqlText* also = nullptr,
-                   std::string_view columns = {}, std::size_t offset = 0) const;
+                   const SqlText* columns = nullptr, std::size_t offset = 0) const;
+    // The rows from the anchor (the held row), with a last column that tells whether the
+    // held row lies among the first `limit` rows of the order; when it does, the first page
+    // is read instead by a second statement. Orders whose terms do not all run one way
+    // take queryFirstPageOrAnchor.
+    bool queryAnchorTellingFirstPage(std::size_t limit);
     // The first page when the held row is on it, else the rows from the anchor, in one
     // statement that returns the one or the other.
     bool queryFirstPageOrAnchor(std::size_t limit);
+    // Reads the first `limit` rows of the order into the buffer.
+    bool queryFirstPage(std::size_t limit);
     bool isHeldRow(const Row& row) const;
     std::vector<Value> termValues(std::size_t count) const;
     std::vector<Value> termValues(std::size_t count, const std::byte* record) const;
@@ -593,6 +600,51 @@ public:
         }
     }
 
+    // Runs a SELECT of whole rows followed by one more column, each row with that last cell
+    // after the table's columns; appended to `rows`, storage taken from `spare`.
+    bool selectRowsWithTail(const SqlText& q, std::deque<Row>& rows, std::vector<Row>* spare) {
+        if (!connection_) {
+            rt::setError(rt::error::FileNotOpen);
+            return false;
+        }
+        auto found = statements_.find(q.text);
+        if (found == statements_.end()) {
+            auto s = std::make_unique<Statement>(connection_);
+            if (!s->prepare(q.text)) {
+                return false;
+            }
+            std::vector<std::size_t> widths = widths_;
+            widths.push_back(20);
+            s->setColumnWidths(widths);
+            if (statements_.size() > 64) {
+                statements_.clear();
+            }
+            found = statements_.emplace(q.text, std::move(s)).first;
+        }
+        Statement* s = found->second.get();
+        if (!s->execute(q.params)) {
+            return false;
+        }
+        for (;;) {
+            Row row;
+            if (spare != nullptr && !spare->empty()) {
+                row = std::move(spare->back());
+                spare->pop_back();
+            }
+            bool failed = false;
+            if (!s->fetch(row, failed)) {
+                if (spare != nullptr) {
+                    spare->push_back(std::move(row));
+                }
+                s->closeCursor();
+                return !failed;
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
+    const std::vector<std::size_t>& selectWidths() const { return widths_; }
+
     // 1 with the row, 0 without, -1 on failure.
     int selectOne(const SqlText& q, Row& row) {
         const bool wholeRow = q.text.rfind("SELECT " + selectList_ + " ", 0) == 0;
@@ -1000,7 +1052,7 @@ bool OdbcCursor::query(int direction) {
         limit = batch_;
     }
     if (std::exchange(firstPage_, 0) != 0 && direction > 0 && !lastRow_) {
-        return queryFirstPageOrAnchor(std::max(limit, firstPage_));
+        return queryAnchorTellingFirstPage(std::max(limit, firstPage_));
     }
     std::size_t terms = anchor_.size();
     if (direction > 0 && inclusive_ && locateTerms_ != 0) {
@@ -1018,11 +1070,16 @@ bool OdbcCursor::query(int direction) {
 
 SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std::size_t terms,
                            bool inclusive, std::size_t limit, const SqlText* also,
-                           std::string_view columns, std::size_t offset) const {
+                           const SqlText* columns, std::size_t offset) const {
     const bool forward = direction > 0;
     SqlText q;
-    q << "SELECT " << (columns.empty() ? std::string_view(driver_.selectList()) : columns)
-      << " FROM " << driver_.tableSql();
+    q << "SELECT ";
+    if (columns != nullptr) {
+        q.append(*columns);
+    } else {
+        q << driver_.selectList();
+    }
+    q << " FROM " << driver_.tableSql();
     bool haveWhere = false;
     const auto andWhere = [&] {
         q << (haveWhere ? " AND " : " WHERE ");
@@ -1079,6 +1136,74 @@ SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std:
     return q;
 }
 
+bool OdbcCursor::queryAnchorTellingFirstPage(std::size_t limit) {
+    const bool descending = terms_.front().descending;
+    const bool oneWay = std::all_of(terms_.begin(), terms_.end(), [descending](const Term& t) {
+        return t.descending == descending;
+    });
+    if (!oneWay || anchor_.size() != terms_.size()) {
+        return queryFirstPageOrAnchor(limit);
+    }
+    // (held terms) <= (terms of the limit-th row of the order), turned for a descending order:
+    // the limit-th row's terms come from the order's index alone, found without a range, so
+    // the server plans the statement as it plans the rows from the anchor. No limit-th row
+    // (a shorter order) gives NULL: the held row is then on the first page too.
+    SqlText terms;
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        terms << (i == 0 ? "" : ",");
+        terms.append(terms_[i].sql);
+    }
+    SqlText columns;
+    columns << driver_.selectList() << ",(";
+    for (std::size_t i = 0; i < anchor_.size(); ++i) {
+        columns << (i == 0 ? "" : ",");
+        columns.value(anchor_[i]);
+    }
+    columns << (descending ? ") >= (" : ") <= (");
+    columns.append(select(+1, {}, 0, false, 1, nullptr, &terms, limit - 1));
+    columns << ")";
+    const std::size_t rowColumns = driver_.selectWidths().size();
+    spareBuffer();
+    if (!driver_.selectRowsWithTail(
+            select(+1, anchor_, anchor_.size(), inclusive_, limit, nullptr, &columns), buffer_,
+            &spare_)) {
+        return false;
+    }
+    // The last cell of every row is the answer: "1" or NULL on the first page, "0" beyond.
+    // No row from the anchor (the held row was the last and is gone) tells nothing: the
+    // caller then fills the page back from the end, as from any anchor at the end.
+    bool onFirstPage = false;
+    for (Row& row : buffer_) {
+        if (row.size() > rowColumns) {
+            onFirstPage = onFirstPage || !row.back() || *row.back() != "0";
+            row.resize(rowColumns);
+        }
+    }
+    if (onFirstPage) {
+        return queryFirstPage(limit);
+    }
+    bufferDirection_ = +1;
+    exhausted_ = buffer_.size() < limit;
+    onFirstPage_ = false;
+    return true;
+}
+
+bool OdbcCursor::queryFirstPage(std::size_t limit) {
+    spareBuffer();
+    if (!driver_.selectRows(select(+1, {}, 0, false, limit), buffer_, false, &spare_)) {
+        return false;
+    }
+    bufferDirection_ = +1;
+    exhausted_ = buffer_.size() < limit;
+    // The held row is on it, unless it was gone meanwhile; the first row of the order
+    // alone is the same rows either way.
+    onFirstPage_ = false;
+    for (std::size_t i = 1; i < buffer_.size() && !onFirstPage_; ++i) {
+        onFirstPage_ = isHeldRow(buffer_[i]);
+    }
+    return true;
+}
+
 bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
     // The held row is on the first page when fewer than a page of rows come before it: the
     // server looks for the page's worth of rows back from the row (walking at most a page of
@@ -1086,7 +1211,9 @@ bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
     // both.
     SqlText before;
     before << "(";
-    before.append(select(-1, anchor_, anchor_.size(), false, 1, nullptr, "1", limit - 1));
+    SqlText one;
+    one << "1";
+    before.append(select(-1, anchor_, anchor_.size(), false, 1, nullptr, &one, limit - 1));
     before << ")";
     SqlText onFirst;
     onFirst.append(before);

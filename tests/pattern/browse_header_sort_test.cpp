@@ -146,10 +146,10 @@ TEST_F(BrowseHeaderSortTest, TheSelectedRowStaysSelectedInEveryNewOrder) {
 }
 
 // Twelve donors whose surnames run against their numbers (donor 1 is "P12", donor 12 "P01"),
-// a page of three rows. Each double click sends one statement: the page in the new order
-// from the row held (no re-read of it, no count of the table, no check that it exists), and
-// the thumb is placed from the page.
-TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromThePage) {
+// a page of three rows. A double click sends one statement for the page in the new order from
+// the row held (no re-read of it, no count of the table, no check that it exists), a second
+// only for the first page when the row is on it, and the thumb is placed from the page.
+TEST_F(BrowseHeaderSortTest, AHeaderClickReadsThePageFromTheHeldRowAndPlacesTheThumb) {
     std::string values;
     for (int id = 1; id <= 12; ++id) {
         const std::string surname = (13 - id < 10 ? "P0" : "P") + std::to_string(13 - id);
@@ -163,15 +163,18 @@ TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromT
     keyInList(list, key::down);
     idle();
     ASSERT_EQ(page(list), (Rows{"P01", "P02", "*P03"}));
+    // A click sends the rows from the selected row with the answer whether the row is on the
+    // first page of the new order; only when it is, the first page follows.
     struct Click {
         const char* column;
         Rows page;
         int thumb;
+        std::size_t statements;
     };
     const Click clicks[] = {
-        {"id", {"*P03", "P02", "P01"}, 50}, // donor 10 is not on the first page by number
-        {"id", {"P01", "P02", "*P03"}, 0},  // descending, it is the third row of the first page
-        {"id", {"*P03", "P04", "P05"}, 50}, // back in the tab's order, from the row
+        {"id", {"*P03", "P02", "P01"}, 50, 1}, // donor 10 is not on the first page by number
+        {"id", {"P01", "P02", "*P03"}, 0, 2},  // descending, it is the third row of the first page
+        {"id", {"*P03", "P04", "P05"}, 50, 1}, // back in the tab's order, from the row
     };
     for (const Click& click : clicks) {
         SCOPED_TRACE(click.column + std::string(" ") + page(list).front());
@@ -181,9 +184,11 @@ TEST_F(BrowseHeaderSortTest, AHeaderClickSendsOneStatementAndPlacesTheThumbFromT
         EXPECT_EQ(page(list), click.page);
         EXPECT_EQ(ui->control(list, listControl).list.thumb, click.thumb);
         const auto sent = log.statements();
-        ASSERT_EQ(sent.size(), 1u) << testing::PrintToString(sent);
-        EXPECT_EQ(sent.front().find("COUNT("), std::string::npos) << sent.front();
-        EXPECT_EQ(sent.front().find("1=0"), std::string::npos) << sent.front();
+        ASSERT_EQ(sent.size(), click.statements) << testing::PrintToString(sent);
+        for (const auto& statement : sent) {
+            EXPECT_EQ(statement.find("COUNT("), std::string::npos) << statement;
+            EXPECT_EQ(statement.find("1=0"), std::string::npos) << statement;
+        }
     }
     ui->close(list);
     idle();

@@ -177,28 +177,41 @@ TEST_F(OdbcViewTest, ALocateOnTheFirstFieldAloneSendsThePlainRange) {
 }
 
 // The view at a row held in the record buffer, with a first page of `page` rows, in the order
-// of birth (100: 1, 3; 200: 2, 5; 300: 4, 6): the first page when the row is on it, else the
-// rows from it, in one statement that returns only the one or the other.
-TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRowInOneStatement) {
+// of birth (100: 1, 3; 200: 2, 5; 300: 4, 6) or its reverse: the first page when the row is on
+// it, else the rows from it. In an order that runs one way the rows from the held row come
+// with the answer whether it is on the first page, and only then is the first page read by a
+// second statement; in an order of both directions (birth descending, then the number) one
+// statement returns the one or the other.
+TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRow) {
     struct Case {
         const char* name;
+        const char* order;
         std::int32_t held;
         std::size_t page;
         bool onFirstPage;
         std::vector<int> rows;
+        std::size_t statements;
     };
     const Case cases[] = {
-        {"beyond the first page", 5, 2, false, {5, 4, 6}},
-        {"on the first page", 5, 4, true, {1, 3, 2, 5, 4, 6}},
-        {"the first page is the whole order", 5, 10, true, {1, 3, 2, 5, 4, 6}},
-        {"without a first page", 3, 0, false, {3, 2, 5, 4, 6}},
-        {"a row gone, beyond the first page", 7, 2, false, {4, 6}},
-        {"a row gone, the order smaller than a page", 7, 10, false, {1, 3, 2, 5, 4, 6}},
+        {"beyond the first page", "+pe:born", 5, 2, false, {5, 4, 6}, 1},
+        {"on the first page", "+pe:born", 5, 4, true, {1, 3, 2, 5, 4, 6}, 2},
+        {"the first page is the whole order", "+pe:born", 5, 10, true, {1, 3, 2, 5, 4, 6}, 2},
+        {"without a first page", "+pe:born", 3, 0, false, {3, 2, 5, 4, 6}, 1},
+        {"a row gone, beyond the first page", "+pe:born", 7, 2, false, {4, 6}, 1},
+        {"a row gone, the order smaller than a page",
+         "+pe:born",
+         7,
+         10,
+         false,
+         {1, 3, 2, 5, 4, 6},
+         2},
+        {"both directions, beyond the first page", "-pe:born", 5, 2, false, {5, 1, 3}, 1},
+        {"both directions, on the first page", "-pe:born", 5, 4, true, {4, 6, 2, 5, 1, 3}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt::data::View v(PERSON);
-        v.order("+pe:born");
+        v.order(c.order);
         v.setFetchSize(c.page);
         ASSERT_TRUE(v.open());
         PERSON.clear();
@@ -213,7 +226,8 @@ TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRowInOneStatement) {
         rt::data::odbc::StatementLog log;
         ASSERT_TRUE(v.setToRecord(c.page)); // reads nothing yet
         ASSERT_TRUE(v.next());
-        EXPECT_EQ(log.statements().size(), 1u);
+        EXPECT_EQ(log.statements().size(), c.statements)
+            << testing::PrintToString(log.statements());
         EXPECT_EQ(v.onFirstPage(), c.onFirstPage);
         std::vector<int> rows{PERSON->ID};
         const auto rest = readView(v, true);
