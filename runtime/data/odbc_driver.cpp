@@ -1137,6 +1137,9 @@ SqlText OdbcCursor::select(int direction, const std::vector<Value>& anchor, std:
 }
 
 bool OdbcCursor::queryAnchorTellingFirstPage(std::size_t limit) {
+    if (terms_.empty()) {
+        return queryFirstPageOrAnchor(limit);
+    }
     const bool descending = terms_.front().descending;
     const bool oneWay = std::all_of(terms_.begin(), terms_.end(), [descending](const Term& t) {
         return t.descending == descending;
