@@ -17,7 +17,6 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -274,44 +273,16 @@ void BM_DirectHeaderClickAtRow(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectHeaderClickAtRow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The statement that a click sends (the first page of the new order when the selected row is
-// on it, else the page from that row), as the browse sends it, captured from one click in each
-// order and sent directly here with the same values: what the browse adds to its statement.
-struct ClickStatement {
-    std::string sql;
-    std::vector<rt::data::odbc::Parameter> parameters;
-};
-
-// The values of a captured click statement: each "?" compares the column named before it,
-// the number or the date of birth of the selected row.
-std::vector<rt::data::odbc::Parameter> clickParameters(const std::string& sql,
-                                                       const rt::data::odbc::Row& selected) {
-    using rt::data::odbc::Parameter;
-    const auto number = [&selected](std::size_t column) {
-        return Parameter::of(
-            static_cast<std::int64_t>(std::stoll("0" + selected.at(column).value_or(""))));
-    };
-    std::vector<Parameter> parameters;
-    for (std::size_t at = sql.find('?'); at != std::string::npos; at = sql.find('?', at + 1)) {
-        std::size_t end = at;
-        while (end > 0 && !(std::isalnum(static_cast<unsigned char>(sql[end - 1])) ||
-                            sql[end - 1] == '_' || sql[end - 1] == '`')) {
-            --end;
-        }
-        std::size_t begin = end;
-        while (begin > 0 &&
-               (std::isalnum(static_cast<unsigned char>(sql[begin - 1])) || sql[begin - 1] == '_' ||
-                sql[begin - 1] == '`' || sql[begin - 1] == '.')) {
-            --begin;
-        }
-        const std::string column = sql.substr(begin, end - begin);
-        parameters.push_back(column.find("datumr") != std::string::npos ? number(5) : number(0));
-    }
-    return parameters;
-}
-
+// The statements that a click sends (the rows from the selected row with the answer whether
+// that row is on the first page of the new order), as the browse sends them, captured with
+// their values from one click in each order and sent directly here: what the browse adds to
+// its statements.
 void BM_DirectHeaderClickStatement(benchmark::State& state) {
-    std::vector<ClickStatement> clicks;
+    struct Sent {
+        std::unique_ptr<Direct> statement;
+        std::vector<rt::data::odbc::Parameter> parameters;
+    };
+    std::vector<Sent> clicks;
     {
         OpenBrowse browse;
         for (const int column : {1, 5}) {
@@ -321,20 +292,13 @@ void BM_DirectHeaderClickStatement(benchmark::State& state) {
                 state.SkipWithError("a click did not send one statement");
                 return;
             }
-            clicks.push_back({log.statements().front(), {}});
+            clicks.push_back(
+                {std::make_unique<Direct>(log.statements().front()), log.parameters().front()});
         }
-    }
-    Direct first("SELECT " + columns +
-                 " FROM davatelji ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT 1");
-    first.run({});
-    std::vector<std::unique_ptr<Direct>> sent;
-    for (auto& click : clicks) {
-        click.parameters = clickParameters(click.sql, first.last);
-        sent.push_back(std::make_unique<Direct>(click.sql));
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sent[next]->run(clicks[next].parameters));
+        benchmark::DoNotOptimize(clicks[next].statement->run(clicks[next].parameters));
         next = 1 - next;
     }
 }

@@ -437,7 +437,7 @@ bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
             return false;
         }
     }
-    StatementLog::note(prepared_);
+    StatementLog::note(prepared_, parameters);
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -522,7 +522,7 @@ bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
     SQLSetStmtAttr(stmt_, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
     SQLSetStmtAttr(stmt_, SQL_ATTR_PARAM_STATUS_PTR, setStatuses_.data(), 0);
     SQLSetStmtAttr(stmt_, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
-    StatementLog::note(prepared_);
+    StatementLog::note(prepared_, sets.front());
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;

@@ -27,12 +27,18 @@ std::vector<std::string> StatementLog::statements() const {
     return statements_;
 }
 
+std::vector<std::vector<Parameter>> StatementLog::parameters() const {
+    const std::lock_guard lock(mutex_);
+    return parameters_;
+}
+
 void StatementLog::clear() {
     const std::lock_guard lock(mutex_);
     statements_.clear();
+    parameters_.clear();
 }
 
-void StatementLog::note(std::string_view sql) {
+void StatementLog::note(std::string_view sql, const std::vector<Parameter>& parameters) {
     if (current.load(std::memory_order_relaxed) == nullptr) {
         return; // the common case: nobody listens
     }
@@ -40,6 +46,7 @@ void StatementLog::note(std::string_view sql) {
     if (StatementLog* log = current.load()) {
         const std::lock_guard own(log->mutex_);
         log->statements_.emplace_back(sql);
+        log->parameters_.push_back(parameters);
     }
 }
 
