@@ -18,7 +18,7 @@ __extension__ typedef __int128 Wide;
 
 constexpr std::uint8_t maxScale = 6;
 
-Wide pow10(int n) {
+constexpr Wide pow10(int n) {
     Wide p = 1;
     while (n-- > 0) {
         p *= 10;
@@ -46,6 +46,9 @@ std::pair<Wide, Wide> aligned(Number a, Number b, int& scale) {
     return {Wide{a.units} * pow10(scale - a.scale), Wide{b.units} * pow10(scale - b.scale)};
 }
 
+// Digits beyond this many are dropped (they could not be kept anyway).
+constexpr Wide digitLimit = pow10(30);
+
 // The leading decimal number of a text; nullopt when the text has none.
 std::optional<Number> parseNumber(std::string_view text, bool whole) {
     std::size_t i = 0;
@@ -65,7 +68,7 @@ std::optional<Number> parseNumber(std::string_view text, bool whole) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
             digits = true;
-            if (units < pow10(30)) {
+            if (units < digitLimit) {
                 units = units * 10 + (c - '0');
                 scale += point ? 1 : 0;
             }
