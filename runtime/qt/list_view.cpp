@@ -29,7 +29,7 @@ namespace key = rt::ui::key;
 
 namespace {
 
-// The row and the tree cell under an index of a tree column of the page model, else none.
+// The row under an index of a tree column of the page model; none elsewhere.
 const rt::ui::ListRow* treeRowAt(const QModelIndex& index) {
     const auto* model = dynamic_cast<const ListPageModel*>(index.model());
     if (model == nullptr || !index.isValid()) {

@@ -42,8 +42,6 @@ public:
     // A person's mouse on the expander of a tree list's row (1-based); false when the row
     // shows none.
     bool clickExpander(int row);
-    // Where the row's expander lies in the list's viewport; none for a leaf or no tree.
-    std::optional<QRect> expanderRect(int row);
     // A person's mouse on a column's header (1-based), once or twice.
     bool clickHeader(int column, bool twice);
     void headerClicked(int column);
@@ -69,6 +67,8 @@ private:
     bool onTreeExpander(const QTableView& view, const QModelIndex& index,
                         const QPoint& position) const;
     void expanderClicked(int row, int column);
+    // Where the row's expander lies in the list's viewport; none for a leaf or no tree.
+    std::optional<QRect> expanderRect(int row);
     void choose(int row, int code, int column);
     void postScroll(rt::ui::EventKind kind);
     int frozenCount() const;

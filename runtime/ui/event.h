@@ -40,12 +40,12 @@ enum class EventKind : std::uint8_t {
 struct Event {
     EventKind kind = EventKind::User;
     WindowId window = 0;
-    int control = 0;    // 0: an event of the window itself
-    int key = 0;        // AlertKey, NewSelection from the mouse: the key code
-    char character = 0; // AlertKey of a typed character: its Windows-1250 byte
-    int code = 0;       // User: the program's own event code
-    int row =
-        0; // NewSelection, Expanded, Contracted: the list's row (1-based); TabChanging: the tab
+    int control = 0;         // 0: an event of the window itself
+    int key = 0;             // AlertKey, NewSelection from the mouse: the key code
+    char character = 0;      // AlertKey of a typed character: its Windows-1250 byte
+    int code = 0;            // User: the program's own event code
+    int row = 0;             // NewSelection, Expanded, Contracted: the list's row (1-based);
+                             // TabChanging: the tab
     int column = 0;          // HeaderPressed and mouse keys on a list: the column
     int thumb = 0;           // ScrollDrag: 0 to 100
     bool hasValue = false;   // the event carries the control's new screen value
