@@ -1,8 +1,9 @@
 // The report menu's tree on the Qt backend, acted on with a person's mouse: a click on the
 // expander in front of a collapsed section unfolds it (its entries appear under it and the box
 // shows "-"), a second click folds it again, and a click on a section's text only chooses the
-// row. Where the expander lies is taken from the list as it is shown: the row's rectangle on
-// the screen and the tree column's indentation at the list's font.
+// row; every entry of the shipped menu shows whole under its unfolded section. Where the expander
+// lies is taken from the list as it is shown: the row's rectangle on the screen and the tree
+// column's indentation at the list's font.
 
 #include "reports/report_menu.h"
 #include "runtime/core/cp1250.h"
@@ -85,6 +86,32 @@ protected:
         settle();
     }
 
+    // The rows whose text runs past the list's visible width after the indentation of its
+    // level and the expander's room.
+    std::vector<std::string> cutRows(WindowId menu, int list) {
+        std::vector<int> levels;
+        for (const auto& row : ui.control(menu, list).list.rows) {
+            levels.push_back(row.level);
+        }
+        return widgets().onGui([=](rt::qt::GuiHost& host) {
+            const QWidget* box = host.window(menu)->control(list)->widget();
+            const auto* table = box->findChild<const QTableView*>();
+            std::vector<std::string> cut;
+            for (int row = 0; row < static_cast<int>(levels.size()); ++row) {
+                const QModelIndex index = table->model()->index(row, 0);
+                const QString text = index.data().toString();
+                const auto places = rt::qt::treeCellPlaces(table->visualRect(index),
+                                                           levels[static_cast<std::size_t>(row)],
+                                                           table->fontMetrics());
+                if (places.textLeft + table->fontMetrics().horizontalAdvance(text) >
+                    table->viewport()->width()) {
+                    cut.push_back(text.toStdString());
+                }
+            }
+            return cut;
+        });
+    }
+
     std::vector<std::string> rows(WindowId menu, int list) {
         std::vector<std::string> shown;
         for (const auto& row : ui.rowTexts(menu, list)) {
@@ -123,6 +150,26 @@ TEST_F(ReportMenuTreeOnQt, TheExpanderFoldsAndUnfoldsASectionAndItsTextOnlyChoos
     clickAt(menu, list, look(menu, list, 1).text);
     EXPECT_EQ(rows(menu, list), (std::vector<std::string>{"+ Davatelji", "+ Šifrarnici"}));
     EXPECT_EQ(ui.control(menu, list).list.selected, 1);
+    ui.close(menu);
+    settle();
+}
+
+TEST_F(ReportMenuTreeOnQt, EveryEntryOfTheShippedMenuShowsWholeUnderItsSection) {
+    std::ofstream("meni.inc", std::ios::binary | std::ios::trunc) << reports::shippedMenuFile();
+    const WindowId menu = openMenu();
+    ASSERT_NE(menu, 0u);
+    const int list = ui.findControl(menu, "?List1");
+    const auto sections = rows(menu, list);
+    ASSERT_GE(sections.size(), 5u);
+    for (int section = 1; section <= static_cast<int>(sections.size()); ++section) {
+        SCOPED_TRACE(sections[static_cast<std::size_t>(section - 1)]);
+        const QPoint expander = look(menu, list, section).expander;
+        clickAt(menu, list, expander);
+        EXPECT_GT(rows(menu, list).size(), sections.size());
+        EXPECT_EQ(cutRows(menu, list), std::vector<std::string>{});
+        clickAt(menu, list, expander);
+        EXPECT_EQ(rows(menu, list), sections);
+    }
     ui.close(menu);
     settle();
 }
