@@ -99,15 +99,14 @@ std::vector<std::size_t> visibleTreeRows(const std::vector<TreeRow>& rows) {
     return shown;
 }
 
-std::string treeText(const std::vector<TreeRow>& rows, std::size_t row) {
-    const int level = std::abs(rows[row].TRIGELEVEL);
-    std::string text(static_cast<std::size_t>(std::max(level - 1, 0) * 3), ' ');
-    if (hasChildren(rows, row)) {
-        text += rows[row].TRIGELEVEL < 0 ? "+ " : "- ";
-    } else {
-        text += "  ";
-    }
-    return text + rows[row].OPIS.clipped();
+rt::ui::ListRow treeRow(const std::vector<TreeRow>& rows, std::size_t row) {
+    using rt::ui::TreeNode;
+    const TreeNode node = !hasChildren(rows, row)    ? TreeNode::Leaf
+                          : rows[row].TRIGELEVEL < 0 ? TreeNode::Collapsed
+                                                     : TreeNode::Unfolded;
+    rt::ui::ListRow shown;
+    shown.cell(rows[row].OPIS.clipped()).tree(std::abs(rows[row].TRIGELEVEL), node);
+    return shown;
 }
 
 int tabNumber(std::string_view tab) {

@@ -5,10 +5,11 @@
 // text is empty or begins with a blank or ";" are passed over. With a section name only the
 // level-1 row of that text and the rows after it up to the next level-1 row are kept, shown
 // expanded; without one every row is kept and the levels are negated, so the tree starts
-// collapsed. Choosing a row only selects it; a node folds and unfolds by the keys and the
-// double click of the menu's tree list.
+// collapsed. Choosing a row only selects it; a node folds and unfolds by the keys, the
+// double click and the expander of the menu's tree list.
 
 #include "runtime/core/fixed_text.h"
+#include "runtime/ui/list_model.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,9 +49,9 @@ bool foldNode(std::vector<TreeRow>& rows, std::size_t row, bool open);
 // The node the row lies under; no value for a row of the top level.
 std::optional<std::size_t> parentRow(const std::vector<TreeRow>& rows, std::size_t row);
 
-// The text a tree row shows: indented by its level, "+" before a collapsed node and "-"
-// before an expanded one.
-std::string treeText(const std::vector<TreeRow>& rows, std::size_t row);
+// The row of the tree list that a tree row shows: its text at its level, a collapsed node,
+// an unfolded one or a leaf (the list draws the indentation and the expander).
+rt::ui::ListRow treeRow(const std::vector<TreeRow>& rows, std::size_t row);
 
 // The number of the criteria tab that a tab name shows (1 to 15; any other name shows 1).
 int tabNumber(std::string_view tab);

@@ -127,7 +127,7 @@ private:
     std::optional<std::size_t> selectedTreeRow();
     void selectTreeRow(std::size_t row);
     void fold(std::size_t row, bool open);
-    // Keys and the double click of the tree: they fold and unfold its nodes.
+    // Keys, the double click and the expanders of the tree: they fold and unfold its nodes.
     bool takeTreeEvent(const rt::ui::Event& event);
     void start();
     bool takeLookup(int control, bool fromButton);
@@ -428,15 +428,13 @@ void ReportMenu::declare() {
     rt::ui::ListColumn column;
     column.header = "";
     column.width = 239;
+    column.tree = true;
     tree.addColumn(column).setHeader(false);
-    tree.setFrom(rt::ui::ListSource{[this] { return shownRows_.size(); },
-                                    [this](std::size_t row) {
-                                        rt::ui::ListRow r;
-                                        r.cell(treeText(tree_, shownRows_.at(row - 1)));
-                                        return r;
-                                    }});
+    tree.setFrom(rt::ui::ListSource{
+        [this] { return shownRows_.size(); },
+        [this](std::size_t row) { return treeRow(tree_, shownRows_.at(row - 1)); }});
     // Right and "+" unfold a node, Left and "-" fold it (Left on a row of a node goes up to
-    // it); Up and Down only move.
+    // it); Up and Down only move; a click on a node's expander unfolds or folds it.
     tree.alert(rt::ui::key::right).alert(rt::ui::key::left).alertCharacters();
     tree_id_ = tree.id();
     w.string({}).use(rt::ui::bind(note_, "QTR1:NAPOMENA")).at(4, 250, 230, 20);
@@ -521,8 +519,17 @@ void ReportMenu::fold(std::size_t row, bool open) {
 }
 
 bool ReportMenu::takeTreeEvent(const rt::ui::Event& event) {
-    if (event.control != tree_id_ ||
-        (event.kind != EventKind::AlertKey && event.kind != EventKind::Accepted)) {
+    if (event.control != tree_id_) {
+        return false;
+    }
+    if (event.kind == EventKind::Expanded || event.kind == EventKind::Contracted) {
+        if (event.row >= 1 && static_cast<std::size_t>(event.row) <= shownRows_.size()) {
+            fold(shownRows_[static_cast<std::size_t>(event.row - 1)],
+                 event.kind == EventKind::Expanded);
+        }
+        return true;
+    }
+    if (event.kind != EventKind::AlertKey && event.kind != EventKind::Accepted) {
         return false;
     }
     const bool folding = event.kind == EventKind::Accepted || event.key == rt::ui::key::right ||

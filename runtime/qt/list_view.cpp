@@ -6,6 +6,7 @@
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_color.h"
 #include "runtime/qt/qt_text.h"
+#include "runtime/qt/tree_cell.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/list_keys.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -27,10 +29,48 @@ namespace key = rt::ui::key;
 
 namespace {
 
-// Paints a selected cell in the colours of its own, when it has them.
+// The row under an index of a tree column of the page model; none elsewhere.
+const rt::ui::ListRow* treeRowAt(const QModelIndex& index) {
+    const auto* model = dynamic_cast<const ListPageModel*>(index.model());
+    if (model == nullptr || !index.isValid()) {
+        return nullptr;
+    }
+    const auto& list = model->list();
+    const auto column = static_cast<std::size_t>(index.column());
+    const auto row = static_cast<std::size_t>(index.row());
+    if (column >= list.columns.size() || !list.columns[column].tree || row >= list.rows.size()) {
+        return nullptr;
+    }
+    return &list.rows[row];
+}
+
+// Paints a selected cell in the colours of its own, when it has them; a tree column's cell
+// with its indentation and expander before its text.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const rt::ui::ListRow* row = treeRowAt(index);
+        if (row == nullptr) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The whole cell's background first, then the text after the expander.
+        QStyleOptionViewItem whole = option;
+        initStyleOption(&whole, index);
+        whole.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &whole, painter, widget);
+        const TreeCellPlaces places = treeCellPlaces(option.rect, row->level, option.fontMetrics);
+        paintExpander(*painter, places.expander, row->node, whole.palette,
+                      whole.state.testFlag(QStyle::State_Selected));
+        QStyleOptionViewItem text = option;
+        text.rect.setLeft(places.textLeft);
+        QStyledItemDelegate::paint(painter, text, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -473,6 +513,14 @@ void ListControlView::mouseOnRow(QTableView& view, int button, const QPoint& pos
     if (twice && button != Qt::LeftButton) {
         return;
     }
+    if (button == Qt::LeftButton && onTreeExpander(view, index, position)) {
+        // The second press of a double click on the expander folds or unfolds nothing more:
+        // the first one did.
+        if (!twice) {
+            expanderClicked(row, column);
+        }
+        return;
+    }
     if (state_.alertedKeys.contains(code)) {
         rt::ui::Event alert = window().eventFor(EventKind::AlertKey, id());
         alert.key = code;
@@ -490,6 +538,52 @@ void ListControlView::mouseOnRow(QTableView& view, int button, const QPoint& pos
     if (row > 0 && (code == key::mouseLeft || code == key::mouseRight)) {
         choose(row, code, column);
     }
+}
+
+bool ListControlView::onTreeExpander(const QTableView& view, const QModelIndex& index,
+                                     const QPoint& position) const {
+    const rt::ui::ListRow* row = treeRowAt(index);
+    if (row == nullptr || row->node == rt::ui::TreeNode::Leaf) {
+        return false;
+    }
+    const TreeCellPlaces places =
+        treeCellPlaces(view.visualRect(index), row->level, view.fontMetrics());
+    return onExpander(places, position);
+}
+
+void ListControlView::expanderClicked(int row, int column) {
+    const rt::ui::TreeNode node = state_.list.rows[static_cast<std::size_t>(row - 1)].node;
+    choose(row, key::mouseLeft, column);
+    rt::ui::Event expander = window().eventFor(
+        node == rt::ui::TreeNode::Collapsed ? EventKind::Expanded : EventKind::Contracted, id());
+    expander.row = row;
+    expander.column = column;
+    window().post(std::move(expander));
+}
+
+std::optional<QRect> ListControlView::expanderRect(int row) {
+    const auto column = rt::ui::treeColumn(state_.list);
+    if (!column || row < 1 || row > model_->rowCount()) {
+        return std::nullopt;
+    }
+    const auto& shown = state_.list.rows[static_cast<std::size_t>(row - 1)];
+    if (shown.node == rt::ui::TreeNode::Leaf) {
+        return std::nullopt;
+    }
+    const QModelIndex index = model_->index(row - 1, static_cast<int>(*column));
+    if (!state_.immediate) {
+        table_->scrollTo(index);
+    }
+    const QRect cell = table_->visualRect(index);
+    if (!cell.isValid()) {
+        return std::nullopt;
+    }
+    return treeCellPlaces(cell, shown.level, table_->fontMetrics()).expander;
+}
+
+bool ListControlView::clickExpander(int row) {
+    const auto box = expanderRect(row);
+    return box && person::click(table_->viewport(), box->center());
 }
 
 bool ListControlView::clickRow(int row, Qt::MouseButton button, bool twice) {
@@ -597,8 +691,12 @@ std::vector<std::string> ListControlView::rowTexts() const {
             const std::string screen =
                 fromQt(model_->data(model_->index(row, column), Qt::DisplayRole).toString());
             const std::string& model = cells[index].text;
-            joined += (first ? "" : "|") +
-                      std::string(sameButBlanks(model, screen) ? rt::clip(model) : screen);
+            std::string cell(sameButBlanks(model, screen) ? rt::clip(model) : screen);
+            if (index < list.columns.size() && list.columns[index].tree) {
+                // The expander reads as the sign before the text, as the headless list reads.
+                cell = rt::ui::treeReading(list.rows[static_cast<std::size_t>(row)], cell);
+            }
+            joined += (first ? "" : "|") + cell;
             first = false;
         }
         rows.push_back(std::move(joined));

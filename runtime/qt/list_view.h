@@ -6,12 +6,18 @@
 // the procedure instead. Alerted keys and mouse buttons come with the row and column under
 // the mouse; header clicks and double clicks, per-cell colours, grouped headers, frozen
 // leading columns and columns of no width are shown. Its rows are as high as the list's
-// height divided by the rows it shows at once, so exactly that page fits.
+// height divided by the rows it shows at once, so exactly that page fits. A tree column draws
+// each row's indentation and expander; a left click on a node's expander selects the row and
+// posts Expanded or Contracted for it.
 
 #include "runtime/qt/control_views.h"
 #include "runtime/ui/event.h"
 
+#include <QRect>
+#include <optional>
+
 class QScrollBar;
+class QModelIndex;
 class QTableView;
 
 namespace rt::qt {
@@ -33,6 +39,9 @@ public:
 
     // A person's mouse on a row (1-based; 0 below the rows) with a button, once or twice.
     bool clickRow(int row, Qt::MouseButton button, bool twice);
+    // A person's mouse on the expander of a tree list's row (1-based); false when the row
+    // shows none.
+    bool clickExpander(int row);
     // A person's mouse on a column's header (1-based), once or twice.
     bool clickHeader(int column, bool twice);
     void headerClicked(int column);
@@ -55,6 +64,11 @@ private:
     bool showsHeader() const;
     void scrollAction(int action);
     void mouseOnRow(QTableView& view, int button, const QPoint& position, bool twice);
+    bool onTreeExpander(const QTableView& view, const QModelIndex& index,
+                        const QPoint& position) const;
+    void expanderClicked(int row, int column);
+    // Where the row's expander lies in the list's viewport; none for a leaf or no tree.
+    std::optional<QRect> expanderRect(int row);
     void choose(int row, int code, int column);
     void postScroll(rt::ui::EventKind kind);
     int frozenCount() const;

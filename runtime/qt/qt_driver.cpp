@@ -556,6 +556,19 @@ void QtDriver::rightClickRow(rt::ui::WindowId window, int list, int row) {
     });
 }
 
+void QtDriver::clickExpander(rt::ui::WindowId window, int list, int row) {
+    onGui([window, list, row](GuiHost& host) {
+        WindowView& view = usableWindow(host, window);
+        ControlView& target = activeControl(view, list);
+        if (row < 1 || row > static_cast<int>(target.state().list.rows.size())) {
+            throw DriverError("the list has no row " + std::to_string(row));
+        }
+        if (!listOf(target).clickExpander(row)) {
+            throw DriverError("the row " + std::to_string(row) + " shows no expander");
+        }
+    });
+}
+
 void QtDriver::headerClick(rt::ui::WindowId window, int list, int column) {
     onGui([window, list, column](GuiHost& host) {
         WindowView& view = usableWindow(host, window);

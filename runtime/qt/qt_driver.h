@@ -50,6 +50,7 @@ public:
     void selectRow(rt::ui::WindowId window, int list, int row) override;
     void doubleClickRow(rt::ui::WindowId window, int list, int row) override;
     void rightClickRow(rt::ui::WindowId window, int list, int row) override;
+    void clickExpander(rt::ui::WindowId window, int list, int row) override;
     void headerClick(rt::ui::WindowId window, int list, int column) override;
     void headerDoubleClick(rt::ui::WindowId window, int list, int column) override;
     void dragThumb(rt::ui::WindowId window, int list, int thumb) override;

@@ -42,6 +42,10 @@ std::string_view eventName(EventKind kind) noexcept {
         return "Timer";
     case EventKind::TabChanging:
         return "TabChanging";
+    case EventKind::Expanded:
+        return "Expanded";
+    case EventKind::Contracted:
+        return "Contracted";
     case EventKind::User:
         return "User";
     }

@@ -32,6 +32,8 @@ enum class EventKind : std::uint8_t {
     Rejected,      // a value typed into a control does not fit its picture or range
     Timer,         // the window's timer
     TabChanging,   // the user chose another tab of a sheet (row: the tab), before it changes
+    Expanded,      // a tree list: the expander of a collapsed node was clicked (row)
+    Contracted,    // a tree list: the expander of an unfolded node was clicked (row)
     User,          // an event that the program posted (code)
 };
 
@@ -42,7 +44,8 @@ struct Event {
     int key = 0;             // AlertKey, NewSelection from the mouse: the key code
     char character = 0;      // AlertKey of a typed character: its Windows-1250 byte
     int code = 0;            // User: the program's own event code
-    int row = 0;             // NewSelection of a list: the row (1-based); TabChanging: the tab
+    int row = 0;             // NewSelection, Expanded, Contracted: the list's row (1-based);
+                             // TabChanging: the tab
     int column = 0;          // HeaderPressed and mouse keys on a list: the column
     int thumb = 0;           // ScrollDrag: 0 to 100
     bool hasValue = false;   // the event carries the control's new screen value

@@ -101,7 +101,7 @@ public:
     bool isEnabled(WindowId window, int id) const; // with its parents
     bool isVisible(WindowId window, int id) const; // with its parents and tabs
     // The list's rows: the cells of each row, trailing blanks cut, joined by "|"; columns of
-    // zero width left out.
+    // zero width left out; a tree column's cell as its tree reading (treeReading).
     std::vector<std::string> rowTexts(WindowId window, int list) const;
 
     // --- Acting -----------------------------------------------------------------------
@@ -114,6 +114,9 @@ public:
     void selectRow(WindowId window, int list, int row, int column = 1);
     void doubleClickRow(WindowId window, int list, int row);
     void rightClickRow(WindowId window, int list, int row);
+    // A click on the expander of a tree list's row (a collapsed or unfolded node): selects
+    // the row and posts Expanded or Contracted for it.
+    void clickExpander(WindowId window, int list, int row);
     void headerClick(WindowId window, int list, int column);
     void headerDoubleClick(WindowId window, int list, int column);
     void dragThumb(WindowId window, int list, int thumb);

@@ -48,7 +48,7 @@ std::string rowText(const ListState& list, const ListRow& row) {
             joined += '|';
         }
         first = false;
-        joined += rt::clip(row.cells[i].text);
+        joined += rt::clip(cellReading(list, row, i));
     }
     return joined;
 }

@@ -288,6 +288,37 @@ void HeadlessBackend::rightClickRow(WindowId id, int list, int row) {
     changed();
 }
 
+void HeadlessBackend::clickExpander(WindowId id, int list, int row) {
+    {
+        const Lock lock(mutex_);
+        MirrorWindow& window = usableLocked(id);
+        MirrorControl& target = controlLocked(window, list);
+        requireActive(window, target);
+        const auto column = treeColumn(target.state.list);
+        if (target.state.kind != ControlKind::List || !column) {
+            throw DriverError("the control is no tree list");
+        }
+        if (row < 1 || row > static_cast<int>(target.state.list.rows.size())) {
+            throw DriverError("the list has no row " + std::to_string(row) + " (it shows " +
+                              std::to_string(target.state.list.rows.size()) + ")");
+        }
+        const TreeNode node = target.state.list.rows[static_cast<std::size_t>(row - 1)].node;
+        if (node == TreeNode::Leaf) {
+            throw DriverError("the row " + std::to_string(row) + " is a leaf: it has no expander");
+        }
+        const int shownColumn = static_cast<int>(*column) + 1;
+        focusByUser(window, list, false);
+        chooseRowLocked(window, target, row, key::mouseLeft, shownColumn);
+        Event expander = eventFor(
+            window, node == TreeNode::Collapsed ? EventKind::Expanded : EventKind::Contracted,
+            list);
+        expander.row = row;
+        expander.column = shownColumn;
+        post(window, std::move(expander));
+    }
+    changed();
+}
+
 void HeadlessBackend::headerClick(WindowId id, int list, int column) {
     {
         const Lock lock(mutex_);

@@ -78,6 +78,9 @@ public:
     void rightClickRow(WindowId window, int list, int row) override {
         b_->rightClickRow(window, list, row);
     }
+    void clickExpander(WindowId window, int list, int row) override {
+        b_->clickExpander(window, list, row);
+    }
     void headerClick(WindowId window, int list, int column) override {
         b_->headerClick(window, list, column);
     }

@@ -2,13 +2,16 @@
 
 // What a list (and a drop list or combo) shows: columns with header texts and pictures,
 // grouped headers, frozen and zero-width columns, rows of formatted cells with colours of
-// their own, the selected row and the rows visible at once.
+// their own, the selected row and the rows visible at once. A list whose column is a tree
+// column is a tree: each row is a node at a level, collapsed, unfolded or a leaf, and that
+// column draws the indentation and an expander before the row's text.
 
 #include "runtime/ui/geometry.h"
 
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +30,21 @@ struct ListCell {
     friend bool operator==(const ListCell&, const ListCell&) = default;
 };
 
+// What a row of a tree list is: a leaf, or a node whose rows below it are hidden (collapsed)
+// or shown (unfolded).
+enum class TreeNode : std::uint8_t { Leaf, Collapsed, Unfolded };
+
 struct ListRow {
     std::vector<ListCell> cells;
+    int level = 1; // in a tree list: 1 for the top level
+    TreeNode node = TreeNode::Leaf;
+
+    // The row's place in a tree list.
+    ListRow& tree(int rowLevel, TreeNode rowNode) {
+        level = rowLevel;
+        node = rowNode;
+        return *this;
+    }
 
     ListRow& cell(std::string text) {
         cells.push_back(ListCell{std::move(text), {}, {}, {}, {}, {}});
@@ -50,6 +66,7 @@ struct ListColumn {
     bool frozen = false; // stays in place while the list scrolls sideways
     bool resizable = true;
     bool colored = false; // its cells carry colours of their own
+    bool tree = false;    // draws each row's indentation and expander before its text
     friend bool operator==(const ListColumn&, const ListColumn&) = default;
 };
 
@@ -86,6 +103,18 @@ struct ListSource {
 
     explicit operator bool() const noexcept { return count && row; }
 };
+
+// A tree list's row as a tree column's cell reads in a text: indented by three blanks a
+// level below the first, then "+ " before a collapsed node, "- " before an unfolded one and
+// two blanks before a leaf, then the cell's text. It is how a tree row reads wherever a
+// list's rows are read as texts (a person sees the same on the screen as an expander).
+std::string treeReading(const ListRow& row, std::string_view text);
+
+// The text of a list's cell as read: the tree reading in a tree column, else the cell's text.
+std::string cellReading(const ListState& list, const ListRow& row, std::size_t column); // 0-based
+
+// The first tree column (0-based); no value when the list is no tree.
+std::optional<std::size_t> treeColumn(const ListState& list);
 
 // A source of fixed items written as one text, "|" between them ("A+|B+|AB+").
 ListSource itemsSource(std::string_view items);

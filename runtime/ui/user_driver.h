@@ -52,6 +52,7 @@ public:
     virtual void selectRow(WindowId window, int list, int row) = 0;
     virtual void doubleClickRow(WindowId window, int list, int row) = 0;
     virtual void rightClickRow(WindowId window, int list, int row) = 0;
+    virtual void clickExpander(WindowId window, int list, int row) = 0;
     virtual void headerClick(WindowId window, int list, int column) = 0;
     virtual void headerDoubleClick(WindowId window, int list, int column) = 0;
     virtual void dragThumb(WindowId window, int list, int thumb) = 0;

@@ -6,8 +6,9 @@
 # when the frame (its area or its title bar) is clicked and takes the next keys; Esc cancels a form and closes a list;
 # text typed into a form and not yet left makes its close box and the frame's close box ask
 # first, in Croatian ("Da"/"Ne"), and "Ne" keeps the form, in front and with the keyboard;
-# the donor form shows each donor's status chosen (a blank one as active); the data view,
-# unfolded with "...", lies within the screen.
+# the donor form shows each donor's status chosen (a blank one as active); a click on the
+# expander of a section of the report menu unfolds it; the data view, unfolded with "...",
+# lies within the screen.
 # Needs the private server's environment (.local/db/env.sh).
 set -euo pipefail
 probe=${1:?screen_probe}
@@ -186,15 +187,29 @@ keys Escape
 frame_shows 13 120 770 180 lacks "$highlight"
 grab list-closed
 
-# The report menu (toolbar "Ispis"), its first list (its section unfolded with Right): the
-# data view opens folded; "..." unfolds it within the screen (1280x1024), its frame too.
+# The report menu (toolbar "Ispis"): its tree starts with its five sections collapsed, each
+# with an expander box, rows of 16 pixels from y=36. A click on the first section's expander
+# unfolds it: its entries appear under it, where the tree was empty, and the second row is an
+# entry, with no expander. Then its first list: the data view opens folded; "..." unfolds it
+# within the screen (1280x1024), its frame too.
 menu=Meni\ izvještaja
 view=Naziv\ Raporta:
+menu_shows() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_of "$menu")"
+    screen_shows $((X + $1)) $((Y + $2)) "$3" "$4" "$5" "$6"
+}
+text=000000
 click_in_frame 730 37
 wait_until "the report menu" shown "$menu"
 wait_until "the keyboard on the report menu" focused "$menu"
-click_in "$menu" 80 36 # the first section, "Davatelji"
-keys Right Down
+menu_shows 10 47 9 9 has "$text"      # the expander of "Priznanja", the second section
+menu_shows 44 122 100 30 lacks "$text" # rows 7 and 8: empty
+click_in "$menu" 14 36                 # the expander of the first section, "Davatelji"
+menu_shows 44 122 100 30 has "$text"
+menu_shows 10 47 9 9 lacks "$text"
+grab report-menu-unfolded
+keys Down
 click_from_corner "$menu" 316 34 # "Start ispisa"
 wait_until "the data view" shown_like "$view"
 unfolded_within_screen() {

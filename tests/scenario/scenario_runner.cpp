@@ -217,7 +217,8 @@ void ScenarioRunner::execute(const Command& command) {
         idle();
         const auto [code, character] = keyOf(argument(1));
         ui_.key(currentWindow(), controlOf(argument(0)), code, character);
-    } else if (name == "select" || name == "dblclick" || name == "rightclick") {
+    } else if (name == "select" || name == "dblclick" || name == "rightclick" ||
+               name == "expander") {
         idle();
         const int list = controlOf(argument(0));
         const int row = rowOf(list, argument(1));
@@ -225,6 +226,8 @@ void ScenarioRunner::execute(const Command& command) {
             ui_.selectRow(currentWindow(), list, row);
         } else if (name == "dblclick") {
             ui_.doubleClickRow(currentWindow(), list, row);
+        } else if (name == "expander") {
+            ui_.clickExpander(currentWindow(), list, row);
         } else {
             ui_.rightClickRow(currentWindow(), list, row);
         }

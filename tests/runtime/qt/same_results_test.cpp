@@ -254,5 +254,69 @@ TEST(SameResults, ListInImmediateMode) {
     EXPECT_EQ(rowsAfter("taller:"), 9) << joined(qt.seen);
 }
 
+Outcome playTree(Player& p) {
+    EventLog log;
+    p.start([&] { treeListProcedure(log); });
+    const auto w = p.window("Stablo");
+    auto& ui = p.ui;
+    const int list = p.control(w, "?STABLO");
+    Outcome outcome;
+    const auto see = [&](std::string_view step) {
+        p.idle();
+        outcome.seen.push_back(std::string(step) + ": selected " +
+                               std::to_string(ui.control(w, list).list.selected));
+        for (const auto& row : p.rows(w, "?STABLO")) {
+            outcome.seen.push_back("  " + row);
+        }
+    };
+    see("opened");
+    ui.clickExpander(w, list, 2); // "Povrće"
+    see("unfolded");
+    ui.clickExpander(w, list, 3); // "Korjenasto", under it
+    see("nested unfolded");
+    try {
+        ui.clickExpander(w, list, 4); // "Mrkva": a leaf has no expander
+        outcome.seen.push_back("a leaf's expander clicked");
+    } catch (const rt::ui::DriverError&) {
+        outcome.seen.push_back("a leaf has no expander");
+    }
+    ui.clickExpander(w, list, 2);
+    see("folded");
+    ui.selectRow(w, list, 1); // a click on the text only selects
+    see("row 1");
+    ui.press(w, ui.findPressable(w, "Zatvori"));
+    p.idle();
+    p.idle();
+    outcome.events = log.take();
+    return outcome;
+}
+
+TEST(SameResults, TreeListExpanders) {
+    const auto [headless, qt] = onBoth(playTree);
+    expectSame(headless, qt);
+    EXPECT_EQ(qt.seen, (std::vector<std::string>{"opened: selected 0",
+                                                 "  + Voće",
+                                                 "  + Povrće",
+                                                 "unfolded: selected 2",
+                                                 "  + Voće",
+                                                 "  - Povrće",
+                                                 "     + Korjenasto",
+                                                 "       Kupus",
+                                                 "nested unfolded: selected 3",
+                                                 "  + Voće",
+                                                 "  - Povrće",
+                                                 "     - Korjenasto",
+                                                 "          Mrkva",
+                                                 "       Kupus",
+                                                 "a leaf has no expander",
+                                                 "folded: selected 2",
+                                                 "  + Voće",
+                                                 "  + Povrće",
+                                                 "row 1: selected 1",
+                                                 "  + Voće",
+                                                 "  + Povrće"}))
+        << joined(qt.seen);
+}
+
 } // namespace
 } // namespace qttest

@@ -226,4 +226,71 @@ void numberListProcedure(ListData& data, EventLog& log, WindowKind kind) {
     }
 }
 
+namespace {
+
+struct TreeEntry {
+    std::string text;
+    int level = 1;
+    bool open = false;
+};
+
+bool hasRowsBelow(const std::vector<TreeEntry>& entries, std::size_t at) {
+    return at + 1 < entries.size() && entries[at + 1].level > entries[at].level;
+}
+
+// The entries that are shown: none below a collapsed node.
+std::vector<std::size_t> shownEntries(const std::vector<TreeEntry>& entries) {
+    std::vector<std::size_t> shown;
+    int hiddenBelow = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (hiddenBelow > 0 && entries[i].level > hiddenBelow) {
+            continue;
+        }
+        hiddenBelow = 0;
+        shown.push_back(i);
+        if (hasRowsBelow(entries, i) && !entries[i].open) {
+            hiddenBelow = entries[i].level;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+void treeListProcedure(EventLog& log) {
+    std::vector<TreeEntry> entries = {{"Voće", 1},       {"Jabuka", 2}, {"Povrće", 1},
+                                      {"Korjenasto", 2}, {"Mrkva", 3},  {"Kupus", 2}};
+    for (auto& entry : entries) {
+        entry.text = cp(entry.text);
+    }
+    std::vector<std::size_t> shown = shownEntries(entries);
+    Window w("Stablo", {0, 0, 160, 110});
+    auto& list = w.list("?STABLO").at(4, 4, 150, 80);
+    ListColumn column;
+    column.width = 140;
+    column.tree = true;
+    list.addColumn(column).setHeader(false);
+    list.setFrom(
+        ListSource{[&] { return shown.size(); },
+                   [&](std::size_t row) {
+                       const std::size_t at = shown.at(row - 1);
+                       const TreeNode node = !hasRowsBelow(entries, at) ? TreeNode::Leaf
+                                             : entries[at].open         ? TreeNode::Unfolded
+                                                                        : TreeNode::Collapsed;
+                       return ListRow{}.cell(entries[at].text).tree(entries[at].level, node);
+                   }});
+    w.button("&Zatvori").at(110, 90, 46, 14);
+    while (auto event = w.nextEvent()) {
+        log.add(logEntry(*event));
+        if (event->kind == EventKind::Expanded || event->kind == EventKind::Contracted) {
+            entries[shown.at(static_cast<std::size_t>(event->row - 1))].open =
+                event->kind == EventKind::Expanded;
+            shown = shownEntries(entries);
+            list.refreshRows();
+        } else if (event->kind == EventKind::Accepted && event->control != list.id()) {
+            break;
+        }
+    }
+}
+
 } // namespace qttest

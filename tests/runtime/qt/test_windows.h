@@ -36,6 +36,10 @@ struct ListData {
 void numberListProcedure(ListData& data, EventLog& log,
                          rt::ui::WindowKind kind = rt::ui::WindowKind::Window);
 
+// "Stablo": a tree list of two nodes, the second with a node of its own under it, all
+// collapsed; Expanded and Contracted unfold and fold the node of their row.
+void treeListProcedure(EventLog& log);
+
 // The window's event as the log writes it: "Accepted 5 =value".
 std::string logEntry(const rt::ui::Event& event);
 
