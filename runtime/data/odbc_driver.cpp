@@ -38,6 +38,9 @@ std::int64_t integerOf(std::string_view text) {
 }
 
 // SQL text with its parameters, built left to right.
+// The text width of a column selected after a table's row (a flag or a count).
+constexpr std::size_t tailWidth = 20;
+
 struct SqlText {
     std::string text;
     std::vector<Parameter> params;
@@ -137,6 +140,9 @@ private:
     bool queryFirstPageOrAnchor(std::size_t limit);
     // Reads the first `limit` rows of the order into the buffer.
     bool queryFirstPage(std::size_t limit);
+    // Reads the rows of `q` (up to `limit`) into the buffer and tells from them whether the
+    // held row is on the first page.
+    bool readPageTellingHeldRow(const SqlText& q, std::size_t limit);
     bool isHeldRow(const Row& row) const;
     std::vector<Value> termValues(std::size_t count) const;
     std::vector<Value> termValues(std::size_t count, const std::byte* record) const;
@@ -546,7 +552,9 @@ public:
         return f.nullWhenZero ? "IFNULL(" + c + ",0)" : c;
     }
 
-    Statement* prepared(const std::string& sql, bool selectsRow = false) {
+    // `selectsRow`: the statement selects whole rows, bound to the columns' widths, and with
+    // `tail` one more column after them.
+    Statement* prepared(const std::string& sql, bool selectsRow = false, bool tail = false) {
         if (!connection_) {
             rt::setError(rt::error::FileNotOpen);
             return nullptr;
@@ -558,7 +566,11 @@ public:
                 return nullptr;
             }
             if (selectsRow) {
-                s->setColumnWidths(widths_);
+                std::vector<std::size_t> widths = widths_;
+                if (tail) {
+                    widths.push_back(tailWidth);
+                }
+                s->setColumnWidths(widths);
             }
             // A bounded cache: cursors with many shapes of statement do not pile up.
             if (statements_.size() > 64) {
@@ -569,12 +581,12 @@ public:
         return it->second.get();
     }
 
-    // Runs a SELECT of whole rows; appends them to `rows`. False with the error set.
-    // Rows of `spare` (ones read before) are filled again, so that their cells keep their
-    // storage.
+    // Runs a SELECT of whole rows (with `tail`, each followed by one more column, kept as the
+    // row's last cell); appends them to `rows`. False with the error set. Rows of `spare`
+    // (ones read before) are filled again, so that their cells keep their storage.
     bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront,
-                    std::vector<Row>* spare = nullptr) {
-        Statement* s = prepared(q.text, true);
+                    std::vector<Row>* spare = nullptr, bool tail = false) {
+        Statement* s = prepared(q.text, true, tail);
         if (s == nullptr || !s->execute(q.params)) {
             return false;
         }
@@ -597,49 +609,6 @@ public:
             } else {
                 rows.push_back(std::move(row));
             }
-        }
-    }
-
-    // Runs a SELECT of whole rows followed by one more column, each row with that last cell
-    // after the table's columns; appended to `rows`, storage taken from `spare`.
-    bool selectRowsWithTail(const SqlText& q, std::deque<Row>& rows, std::vector<Row>* spare) {
-        if (!connection_) {
-            rt::setError(rt::error::FileNotOpen);
-            return false;
-        }
-        auto found = statements_.find(q.text);
-        if (found == statements_.end()) {
-            auto s = std::make_unique<Statement>(connection_);
-            if (!s->prepare(q.text)) {
-                return false;
-            }
-            std::vector<std::size_t> widths = widths_;
-            widths.push_back(20);
-            s->setColumnWidths(widths);
-            if (statements_.size() > 64) {
-                statements_.clear();
-            }
-            found = statements_.emplace(q.text, std::move(s)).first;
-        }
-        Statement* s = found->second.get();
-        if (!s->execute(q.params)) {
-            return false;
-        }
-        for (;;) {
-            Row row;
-            if (spare != nullptr && !spare->empty()) {
-                row = std::move(spare->back());
-                spare->pop_back();
-            }
-            bool failed = false;
-            if (!s->fetch(row, failed)) {
-                if (spare != nullptr) {
-                    spare->push_back(std::move(row));
-                }
-                s->closeCursor();
-                return !failed;
-            }
-            rows.push_back(std::move(row));
         }
     }
 
@@ -1167,9 +1136,9 @@ bool OdbcCursor::queryAnchorTellingFirstPage(std::size_t limit) {
     columns << ")";
     const std::size_t rowColumns = driver_.selectWidths().size();
     spareBuffer();
-    if (!driver_.selectRowsWithTail(
+    if (!driver_.selectRows(
             select(+1, anchor_, anchor_.size(), inclusive_, limit, nullptr, &columns), buffer_,
-            &spare_)) {
+            false, &spare_, true)) {
         return false;
     }
     // The last cell of every row is the answer: "1" or NULL on the first page, "0" beyond.
@@ -1192,14 +1161,19 @@ bool OdbcCursor::queryAnchorTellingFirstPage(std::size_t limit) {
 }
 
 bool OdbcCursor::queryFirstPage(std::size_t limit) {
+    return readPageTellingHeldRow(select(+1, {}, 0, false, limit), limit);
+}
+
+bool OdbcCursor::readPageTellingHeldRow(const SqlText& q, std::size_t limit) {
     spareBuffer();
-    if (!driver_.selectRows(select(+1, {}, 0, false, limit), buffer_, false, &spare_)) {
+    if (!driver_.selectRows(q, buffer_, false, &spare_)) {
         return false;
     }
     bufferDirection_ = +1;
     exhausted_ = buffer_.size() < limit;
-    // The held row is on it, unless it was gone meanwhile; the first row of the order
-    // alone is the same rows either way.
+    // The rows from the held row begin with it; on the first page it comes later, or first
+    // when it is the first row of the order (the two are then the same rows). Of a row gone
+    // meanwhile it is not known which came.
     onFirstPage_ = false;
     for (std::size_t i = 1; i < buffer_.size() && !onFirstPage_; ++i) {
         onFirstPage_ = isHeldRow(buffer_[i]);
@@ -1230,20 +1204,7 @@ bool OdbcCursor::queryFirstPageOrAnchor(std::size_t limit) {
     q << ") UNION ALL (";
     q.append(select(+1, anchor_, anchor_.size(), inclusive_, limit, &beyond));
     q << ")";
-    spareBuffer();
-    if (!driver_.selectRows(q, buffer_, false, &spare_)) {
-        return false;
-    }
-    bufferDirection_ = +1;
-    exhausted_ = buffer_.size() < limit;
-    // The rows from the held row begin with it; on the first page it comes later, or first
-    // when it is the first row of the order (the two are then the same rows). Of a row gone
-    // meanwhile it is not known which came.
-    onFirstPage_ = false;
-    for (std::size_t i = 1; i < buffer_.size() && !onFirstPage_; ++i) {
-        onFirstPage_ = isHeldRow(buffer_[i]);
-    }
-    return true;
+    return readPageTellingHeldRow(q, limit);
 }
 
 bool OdbcCursor::isHeldRow(const Row& row) const {
