@@ -297,11 +297,11 @@ bool GuiHost::frameBackgroundOverBlocked(WindowView& frame, QObject* watched) {
     return false;
 }
 
-std::optional<rt::ThreadId> GuiHost::frameBlockedThread(WindowView& frame) {
-    if (!usable(frame)) {
-        return frame.thread();
+std::optional<rt::ThreadId> GuiHost::blockedThreadOf(WindowView& window) {
+    if (!usable(window)) {
+        return window.thread();
     }
-    const QMdiArea* area = frame.mdiArea();
+    const QMdiArea* area = window.isFrame() ? window.mdiArea() : nullptr;
     const QMdiSubWindow* active = area != nullptr ? area->activeSubWindow() : nullptr;
     if (active == nullptr) {
         return std::nullopt;
@@ -314,17 +314,17 @@ std::optional<rt::ThreadId> GuiHost::frameBlockedThread(WindowView& frame) {
     return std::nullopt;
 }
 
-void GuiHost::frameActivated(WindowView& frame) {
+void GuiHost::windowActivated(WindowView& activated) {
     // Looked at once the window manager's activation has settled: the window that was in
-    // front may just have closed, which makes the frame active and its child usable again.
-    const rt::ui::WindowId id = frame.id();
+    // front may just have closed, which makes this one active and usable again.
+    const rt::ui::WindowId id = activated.id();
     QTimer::singleShot(0, this, [this, id] {
         WindowView* shown = window(id);
         if (shown == nullptr || shown->root() == nullptr ||
             QApplication::activeWindow() != shown->root()->window()) {
             return;
         }
-        if (const auto thread = frameBlockedThread(*shown)) {
+        if (const auto thread = blockedThreadOf(*shown)) {
             bringForward(*thread);
         }
     });
@@ -464,10 +464,11 @@ bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::WindowActivate) {
+        // Sent to a window's widgets too: the window itself answers.
         WindowView* view = viewOf(watched, nullptr);
-        if (view != nullptr && view->isFrame() && view->root() != nullptr &&
-            watched == view->root()->window()) {
-            frameActivated(*view);
+        if (view != nullptr && view->root() != nullptr && watched == view->root() &&
+            view->root()->isWindow()) {
+            windowActivated(*view);
         }
         return false;
     }

@@ -101,13 +101,14 @@ private:
     void bringForward(rt::ThreadId thread);
     // A click on the frame's empty area while its active child window waits for another.
     bool frameBackgroundOverBlocked(WindowView& frame, QObject* watched);
-    // The frame made active by the window manager (a click on its title bar or border, a
-    // switch of windows) while it or its active child waits for a window of its own: that
-    // window comes back to the front with the keyboard, as a dialog does over its owner.
-    void frameActivated(WindowView& frame);
-    // The thread whose window the frame shows waiting: the frame's own, or its active
-    // child's; no value when neither waits.
-    std::optional<rt::ThreadId> frameBlockedThread(WindowView& frame);
+    // A window of its own made active by the window manager (a click on its title bar or
+    // border, a switch of windows) while it waits for another window (a form, a question),
+    // or, for the frame, while its active child does: that window comes back to the front
+    // with the keyboard, as a dialog does over its owner.
+    void windowActivated(WindowView& activated);
+    // The thread whose window waits in the window shown: its own, or for the frame its
+    // active child's; no value when none waits.
+    std::optional<rt::ThreadId> blockedThreadOf(WindowView& shown);
     bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
     WindowView* viewOf(QObject* object, int* control) const;
 

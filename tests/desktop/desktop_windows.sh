@@ -3,7 +3,9 @@
 #
 # The donor register under a window manager (openbox on an X server of its own), driven with
 # the mouse and keys as a person drives it: a form opened from a list stays above the frame
-# when the frame (its area or its title bar) is clicked and takes the next keys; Esc cancels a form and closes a list;
+# when the frame (its area or its title bar) is clicked and takes the next keys, as the data
+# view does over the report menu when the menu's title bar is clicked; Esc cancels a form and
+# closes a list;
 # text typed into a form and not yet left makes its close box and the frame's close box ask
 # first, in Croatian ("Da"/"Ne"), and "Ne" keeps the form, in front and with the keyboard;
 # the donor form shows each donor's status chosen (a blank one as active); a click on the
@@ -66,11 +68,10 @@ form_in_front() {
     above "$(window_like "$form")" "$(window_like "$frame")" && focused_like "$form"
 }
 close_box() { python3 "$here/close_window.py" "$1"; }
-# A click on the middle of the frame's title bar, which the window manager draws above the
-# frame's own area.
-click_frame_title() {
-    local X Y WIDTH HEIGHT id left right top bottom
-    id=$(window_like "$frame")
+# A click on the middle of a window's title bar, which the window manager draws above the
+# window's own area.
+click_title() {
+    local X Y WIDTH HEIGHT id=$1 left right top bottom
     geometry_of "$id"
     read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click 1
@@ -144,7 +145,7 @@ wait_until "the form still in front with the keyboard" form_in_front
 grab frame-clicked
 # The same with a click on the frame's title bar: the window manager makes the frame active,
 # and the form comes back to the front with the keyboard.
-click_frame_title
+click_title "$(window_like "$frame")"
 wait_until "the form back in front with the keyboard after the title bar" form_in_front
 grab frame-title-clicked
 keys Escape
@@ -227,6 +228,16 @@ unfold_view() { # "..." at the right end of the row of letters
     geometry_of "$(window_like "$view")"
     xdotool mousemove --sync $((X + WIDTH - 19)) $((Y + HEIGHT - 46)) click 1
 }
+# A click on the report menu's title bar while the data view waits over it: the data view
+# comes back to the front with the keyboard.
+view_in_front() {
+    above "$(window_like "$view")" "$(window_of "$menu")" && focused_like "$view"
+}
+wait_until "the data view in front with the keyboard" view_in_front
+click_title "$(window_of "$menu")"
+wait_until "the data view back in front with the keyboard after the menu's title bar" \
+    view_in_front
+grab menu-title-clicked
 unfold_view
 wait_until "the data view unfolded within the screen" unfolded_within_screen
 grab data-view-unfolded
