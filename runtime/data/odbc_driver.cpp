@@ -37,10 +37,10 @@ std::int64_t integerOf(std::string_view text) {
     return v;
 }
 
-// SQL text with its parameters, built left to right.
 // The text width of a column selected after a table's row (a flag or a count).
 constexpr std::size_t tailWidth = 20;
 
+// SQL text with its parameters, built left to right.
 struct SqlText {
     std::string text;
     std::vector<Parameter> params;
