@@ -8,9 +8,9 @@
 #include "runtime/core/thread.h"
 #include "runtime/data/table.h"
 #include "runtime/qt/qt_driver.h"
-#include "tests/app/qt_driver_access.h"
 #include "tests/support/base_schema_database.h"
 #include "tests/support/patience.h"
+#include "tests/support/qt_test_driver.h"
 #include "tests/support/test_database.h"
 
 #include <QTemporaryDir>
@@ -147,8 +147,8 @@ protected:
         ADD_FAILURE() << "windows that do not close:\n" << ui.describe();
     }
 
-    rt::ui::UserDriver& ui = app_qt::driver();
-    static rt::qt::QtDriver& widgets() { return app_qt::widgets(); }
+    rt::ui::UserDriver& ui = testsupport::driver();
+    static rt::qt::QtDriver& widgets() { return testsupport::widgets(); }
 
     QTemporaryDir folder;
     std::filesystem::path previous;

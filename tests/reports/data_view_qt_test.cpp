@@ -8,9 +8,9 @@
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/window_view.h"
-#include "tests/reports/qt_driver_access.h"
 #include "tests/support/cp.h"
 #include "tests/support/patience.h"
+#include "tests/support/qt_test_driver.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,19 +23,8 @@
 
 namespace reports_qt {
 
-namespace {
-rt::ui::UserDriver* installed = nullptr;
-} // namespace
-
-void useDriver(rt::ui::UserDriver& driver) {
-    installed = &driver;
-}
-rt::ui::UserDriver& driver() {
-    return *installed;
-}
-rt::qt::QtDriver& widgets() {
-    return dynamic_cast<rt::qt::QtDriver&>(*installed);
-}
+using testsupport::driver;
+using testsupport::widgets;
 
 namespace {
 

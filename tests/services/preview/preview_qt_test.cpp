@@ -5,12 +5,12 @@
 //         --gtest_filter='PreviewScreenshot.*'
 
 #include "preview_fixture.h"
-#include "preview_qt_support.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/qt_driver.h"
 #include "runtime/qt/window_view.h"
 #include "tests/support/patience.h"
+#include "tests/support/qt_test_driver.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -26,19 +26,8 @@
 
 namespace preview_qt {
 
-namespace {
-rt::ui::UserDriver* installed = nullptr;
-} // namespace
-
-void useDriver(rt::ui::UserDriver& driver) {
-    installed = &driver;
-}
-rt::ui::UserDriver& driver() {
-    return *installed;
-}
-rt::qt::QtDriver& widgets() {
-    return dynamic_cast<rt::qt::QtDriver&>(*installed);
-}
+using testsupport::driver;
+using testsupport::widgets;
 
 namespace {
 
