@@ -1,12 +1,15 @@
 // The browse engine configured over 1,000,000 donors, beside the statement that does the same
 // work sent directly through ODBC: a locate and the fill of a 30-row page, a scroll by one
-// page, and a header-click reorder.
+// page, and a header-click reorder. Each is measured alone (engine and statement as cases of
+// their own) and in pairs (BM_Paired...: both in turn in every iteration, the counter "ratio"
+// the engine's median over the statement's), which is how the goals are read.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The donors of the database
 // vomar_benchmark are loaded by the first run of this or bench_data_view (--quick: 2,000
 // donors in vomar_benchmark_quick, each case briefly).
 
 #include "benchmarks/support/donor_table.h"
+#include "benchmarks/support/paired_timing.h"
 #include "benchmarks/support/quick_mode.h"
 #include "pattern/browse.h"
 #include "runtime/core/error.h"
@@ -139,11 +142,16 @@ void BM_BrowseLocateAndPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowseLocateAndPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_DirectLocateAndPage(benchmark::State& state) {
-    Direct direct("SELECT " + columns +
+// The page of donors from a surname on, as one statement.
+Direct directLocate() {
+    return Direct("SELECT " + columns +
                   " FROM davatelji WHERE prezime >= ? ORDER BY prezime,ime,spol,krvnagrupa,"
                   "datumr LIMIT " +
                   std::to_string(pageRows));
+}
+
+void BM_DirectLocateAndPage(benchmark::State& state) {
+    Direct direct = directLocate();
     std::mt19937 random(42);
     for (auto _ : state) {
         benchmark::DoNotOptimize(direct.run({rt::data::odbc::Parameter::of(locateValue(random))}));
@@ -169,38 +177,45 @@ void BM_BrowsePageDown(benchmark::State& state) {
 BENCHMARK(BM_BrowsePageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The next page after the last row read, in the order of the key (which is unique, so the
-// server walks its index).
-void BM_DirectPageDown(benchmark::State& state) {
-    // prezime >= ? AND ((prezime > ?) OR (prezime = ? AND ime > ?) OR ...), the statement
-    // that the view itself sends.
-    // The key is unique, so its five fields alone order the rows (no id after them).
-    const std::vector<std::string> terms = {"prezime", "ime", "spol", "krvnagrupa", "datumr"};
-    std::string after;
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-        after += i == 0 ? "(" : " OR (";
-        for (std::size_t j = 0; j < i; ++j) {
-            after += terms[j] + " = ? AND ";
-        }
-        after += terms[i] + " > ?)";
+// server walks its index), sent directly: a walk from a located surname, a page at a time.
+class DirectPageWalk {
+public:
+    explicit DirectPageWalk(const std::string& from)
+        : next_("SELECT " + columns + " FROM davatelji WHERE prezime >= ? AND (" + after() +
+                ") ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT " + std::to_string(pageRows)) {
+        Direct first = directLocate();
+        first.run({rt::data::odbc::Parameter::of(from)});
+        next_.last = first.last;
     }
-    Direct direct("SELECT " + columns + " FROM davatelji WHERE prezime >= ? AND (" + after +
-                  ") ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT " +
-                  std::to_string(pageRows));
-    Direct first("SELECT " + columns +
-                 " FROM davatelji WHERE prezime >= ? ORDER BY prezime,ime,spol,krvnagrupa,datumr "
-                 "LIMIT " +
-                 std::to_string(pageRows));
-    std::mt19937 random(7);
-    using rt::data::odbc::Parameter;
-    first.run({Parameter::of(locateValue(random))});
-    direct.last = first.last;
+
+    int next() { return next_.run(parameters()); }
+
+private:
+    // The key is unique, so its five fields alone order the rows (no id after them).
+    static constexpr std::array<const char*, 5> terms = {"prezime", "ime", "spol", "krvnagrupa",
+                                                         "datumr"};
     // The columns of the terms in the row: prezime 3, ime 4, spol 6, krvnagrupa 7 (texts),
     // datumr 5 (a number).
-    const std::array<std::size_t, 5> column = {3, 4, 6, 7, 5};
-    for (auto _ : state) {
-        const auto& l = direct.last;
-        const auto value = [&l, &column](std::size_t term) {
-            const std::string cell = l.at(column.at(term)).value_or("");
+    static constexpr std::array<std::size_t, 5> column = {3, 4, 6, 7, 5};
+
+    // (prezime > ?) OR (prezime = ? AND ime > ?) OR ..., the statement that the view itself
+    // sends.
+    static std::string after() {
+        std::string after;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            after += i == 0 ? "(" : " OR (";
+            for (std::size_t j = 0; j < i; ++j) {
+                after += std::string(terms.at(j)) + " = ? AND ";
+            }
+            after += std::string(terms.at(i)) + " > ?)";
+        }
+        return after;
+    }
+
+    std::vector<rt::data::odbc::Parameter> parameters() const {
+        using rt::data::odbc::Parameter;
+        const auto value = [this](std::size_t term) {
+            const std::string cell = next_.last.at(column.at(term)).value_or("");
             return term < 4 ? Parameter::of(cell)
                             : Parameter::of(static_cast<std::int64_t>(std::stoll("0" + cell)));
         };
@@ -210,7 +225,17 @@ void BM_DirectPageDown(benchmark::State& state) {
                 parameters.push_back(value(j));
             }
         }
-        benchmark::DoNotOptimize(direct.run(parameters));
+        return parameters;
+    }
+
+    Direct next_;
+};
+
+void BM_DirectPageDown(benchmark::State& state) {
+    std::mt19937 random(7);
+    DirectPageWalk walk(locateValue(random));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(walk.next());
     }
 }
 BENCHMARK(BM_DirectPageDown)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -232,13 +257,22 @@ void BM_BrowseHeaderClick(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowseHeaderClick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The first page in the order of the number or of the date of birth, sent directly.
+class DirectFirstPages {
+public:
+    int run(bool byNumber) { return (byNumber ? byNumber_ : byBirth_).run({}); }
+
+private:
+    static std::string limit() { return " LIMIT " + std::to_string(pageRows); }
+    Direct byNumber_{"SELECT " + columns + " FROM davatelji ORDER BY id" + limit()};
+    Direct byBirth_{"SELECT " + columns + " FROM davatelji ORDER BY datumr,id" + limit()};
+};
+
 void BM_DirectHeaderClick(benchmark::State& state) {
-    const std::string limit = " LIMIT " + std::to_string(pageRows);
-    Direct byNumber("SELECT " + columns + " FROM davatelji ORDER BY id" + limit);
-    Direct byBirth("SELECT " + columns + " FROM davatelji ORDER BY datumr,id" + limit);
+    DirectFirstPages pages;
     bool number = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize((number ? byNumber : byBirth).run({}));
+        benchmark::DoNotOptimize(pages.run(number));
         number = !number;
     }
 }
@@ -303,6 +337,121 @@ void BM_DirectHeaderClickStatement(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DirectHeaderClickStatement)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- the engine and the direct statement in turn ----------------------------------------
+
+// Each iteration does the engine's step and then the direct statement of the same work, so
+// that the counter "ratio" (the engine's median over the statement's, within the run) reads
+// the goal without comparing cases timed at different moments.
+
+void BM_PairedLocateAndPage(benchmark::State& state) {
+    OpenBrowse browse;
+    Direct direct = directLocate();
+    // The engine and the statement each at surnames of their own.
+    std::mt19937 random(42);
+    std::mt19937 directRandom(43);
+    benchpair::Pair pair;
+    for (auto _ : state) {
+        const std::string surname = locateValue(random);
+        const std::string directSurname = locateValue(directRandom);
+        pair.run(
+            state,
+            [&] {
+                DAVATELJI.clear();
+                DAVATELJI->PREZIME = surname;
+                browse->locateOnBuffer();
+                showPage(state, browse);
+                benchmark::DoNotOptimize(browse->pageRows());
+            },
+            [&] {
+                benchmark::DoNotOptimize(
+                    direct.run({rt::data::odbc::Parameter::of(directSurname)}));
+            });
+    }
+    pair.report(state);
+}
+BENCHMARK(BM_PairedLocateAndPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+void BM_PairedPageDown(benchmark::State& state) {
+    OpenBrowse browse;
+    std::mt19937 random(7);
+    const std::string from = locateValue(random);
+    DAVATELJI.clear();
+    DAVATELJI->PREZIME = from;
+    browse->locateOnBuffer();
+    // The statement walks from a surname of its own.
+    std::mt19937 directRandom(8);
+    DirectPageWalk walk(locateValue(directRandom));
+    benchpair::Pair pair;
+    for (auto _ : state) {
+        pair.run(
+            state,
+            [&] {
+                browse->processScroll(rt::ui::EventKind::PageDown);
+                showPage(state, browse);
+                benchmark::DoNotOptimize(browse->pageRows());
+            },
+            [&] { benchmark::DoNotOptimize(walk.next()); });
+    }
+    pair.report(state);
+}
+BENCHMARK(BM_PairedPageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The click against the first page in the order it sorts by (the goal's measure).
+void BM_PairedHeaderClick(benchmark::State& state) {
+    OpenBrowse browse;
+    DirectFirstPages pages;
+    int column = 1;
+    benchpair::Pair pair;
+    for (auto _ : state) {
+        pair.run(
+            state,
+            [&] {
+                browse->headerClick(column);
+                showPage(state, browse);
+                benchmark::DoNotOptimize(browse->pageRows());
+            },
+            [&] { benchmark::DoNotOptimize(pages.run(column == 1)); });
+        column = column == 1 ? 5 : 1;
+    }
+    pair.report(state);
+}
+BENCHMARK(BM_PairedHeaderClick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The click against its own statements sent directly (captured with their values from one
+// click in each order): what the engine adds to the server's work.
+void BM_PairedHeaderClickStatement(benchmark::State& state) {
+    std::vector<std::pair<std::unique_ptr<Direct>, std::vector<rt::data::odbc::Parameter>>> sent;
+    {
+        OpenBrowse capture;
+        for (const int column : {1, 5}) {
+            rt::data::odbc::StatementLog log;
+            capture->headerClick(column);
+            if (log.statements().size() != 1) {
+                state.SkipWithError("a click did not send one statement");
+                return;
+            }
+            sent.emplace_back(std::make_unique<Direct>(log.statements().front()),
+                              log.parameters().front());
+        }
+    }
+    OpenBrowse browse;
+    int column = 1;
+    benchpair::Pair pair;
+    for (auto _ : state) {
+        auto& [statement, parameters] = sent[column == 1 ? 0 : 1];
+        pair.run(
+            state,
+            [&] {
+                browse->headerClick(column);
+                benchmark::DoNotOptimize(browse->pageRows());
+            },
+            [&] { benchmark::DoNotOptimize(statement->run(parameters)); });
+        column = column == 1 ? 5 : 1;
+    }
+    pair.report(state);
+}
+BENCHMARK(BM_PairedHeaderClickStatement)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 
