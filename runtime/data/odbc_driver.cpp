@@ -107,9 +107,21 @@ private:
     Row row_;
 };
 
+// Fetched rows whose storage a cursor leaves behind when it ends, for the table's next cursor
+// on the thread to fill again: a list reopens its view for every locate or new order, and its
+// page's rows then need no new cells. Shared, so that a cursor that outlives its driver still
+// has somewhere to put them.
+struct SpareRows {
+    static constexpr std::size_t kept = 256; // at most, so that a long walk's rows go
+    std::vector<Row> rows;
+};
+
 class OdbcCursor final : public Cursor {
 public:
     OdbcCursor(OdbcDriver& driver, std::vector<Term> terms, std::size_t orderTerms, SqlText where);
+    ~OdbcCursor() override;
+    OdbcCursor(const OdbcCursor&) = delete;
+    OdbcCursor& operator=(const OdbcCursor&) = delete;
 
     bool startAtBeginning() override;
     bool startAtValue() override;
@@ -174,7 +186,9 @@ private:
     bool onFirstPage_ = false;
     // startAtValue: the terms of the anchor that a forward read from it compares.
     std::size_t locateTerms_ = 0;
-    // Rows read before, whose storage the next query fills again.
+    // Rows read before, whose storage the next query fills again; handed on to the driver's
+    // next cursor at the end.
+    std::shared_ptr<SpareRows> spareRows_;
     std::vector<Row> spare_;
     void spareBuffer() {
         for (Row& row : buffer_) {
@@ -701,6 +715,8 @@ public:
     const std::optional<Row>& image() const { return image_; }
     void setImage(std::optional<Row> image) { image_ = std::move(image); }
 
+    const std::shared_ptr<SpareRows>& spareRows() const { return spareRows_; }
+
 private:
     mutable std::vector<Value> positionKey_; // position(): the key of the current row
     Cell cellOfRecord(std::size_t field) const {
@@ -823,6 +839,7 @@ private:
     std::vector<std::size_t> keyFields_; // the fields that identify a row
     std::optional<Row> image_;           // the current row as read or written
     std::map<std::string, std::unique_ptr<Statement>> statements_;
+    std::shared_ptr<SpareRows> spareRows_ = std::make_shared<SpareRows>();
 };
 
 // ---- SQL result cursor ----------------------------------------------------------------
@@ -867,7 +884,9 @@ bool SqlResultCursor::nextCells(std::vector<CellView>& cells) {
 
 OdbcCursor::OdbcCursor(OdbcDriver& driver, std::vector<Term> terms, std::size_t orderTerms,
                        SqlText where)
-    : driver_(driver), terms_(std::move(terms)), orderTerms_(orderTerms), where_(std::move(where)) {
+    : driver_(driver), terms_(std::move(terms)), orderTerms_(orderTerms), where_(std::move(where)),
+      spareRows_(driver.spareRows()), spare_(std::move(spareRows_->rows)) {
+    spareRows_->rows.clear();
     for (const auto& t : terms_) {
         const Expression& e = *t.expression;
         std::optional<std::size_t> field;
@@ -880,6 +899,14 @@ OdbcCursor::OdbcCursor(OdbcDriver& driver, std::vector<Term> terms, std::size_t 
         }
         termColumns_.push_back(field ? driver_.columnIndexOf(*field) : std::nullopt);
     }
+}
+
+OdbcCursor::~OdbcCursor() {
+    spareAll();
+    if (spare_.size() > SpareRows::kept) {
+        spare_.resize(SpareRows::kept);
+    }
+    spareRows_->rows = std::move(spare_);
 }
 
 const std::vector<Value>& OdbcCursor::anchorOfLastRow() const {
