@@ -311,24 +311,33 @@ BENCHMARK(BM_DirectHeaderClickAtRow)->Unit(benchmark::kMicrosecond)->UseRealTime
 // that row is on the first page of the new order), as the browse sends them, captured with
 // their values from one click in each order and sent directly here: what the browse adds to
 // its statements.
-void BM_DirectHeaderClickStatement(benchmark::State& state) {
-    struct Sent {
-        std::unique_ptr<Direct> statement;
-        std::vector<rt::data::odbc::Parameter> parameters;
-    };
-    std::vector<Sent> clicks;
-    {
-        OpenBrowse browse;
-        for (const int column : {1, 5}) {
-            rt::data::odbc::StatementLog log;
-            browse->headerClick(column);
-            if (log.statements().size() != 1) {
-                state.SkipWithError("a click did not send one statement");
-                return;
-            }
-            clicks.push_back(
-                {std::make_unique<Direct>(log.statements().front()), log.parameters().front()});
+struct SentStatement {
+    std::unique_ptr<Direct> statement;
+    std::vector<rt::data::odbc::Parameter> parameters;
+};
+
+// The statement of a click on the number's header and then on the date of birth's, captured
+// from a browse of their own; none when a click sent more or fewer (the case then fails).
+std::vector<SentStatement> capturedClickStatements(benchmark::State& state) {
+    std::vector<SentStatement> clicks;
+    OpenBrowse browse;
+    for (const int column : {1, 5}) {
+        rt::data::odbc::StatementLog log;
+        browse->headerClick(column);
+        if (log.statements().size() != 1) {
+            state.SkipWithError("a click did not send one statement");
+            return {};
         }
+        clicks.push_back(
+            {std::make_unique<Direct>(log.statements().front()), log.parameters().front()});
+    }
+    return clicks;
+}
+
+void BM_DirectHeaderClickStatement(benchmark::State& state) {
+    const std::vector<SentStatement> clicks = capturedClickStatements(state);
+    if (clicks.empty()) {
+        return;
     }
     std::size_t next = 0;
     for (auto _ : state) {
@@ -421,19 +430,9 @@ BENCHMARK(BM_PairedHeaderClick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->
 // The click against its own statements sent directly (captured with their values from one
 // click in each order): what the engine adds to the server's work.
 void BM_PairedHeaderClickStatement(benchmark::State& state) {
-    std::vector<std::pair<std::unique_ptr<Direct>, std::vector<rt::data::odbc::Parameter>>> sent;
-    {
-        OpenBrowse capture;
-        for (const int column : {1, 5}) {
-            rt::data::odbc::StatementLog log;
-            capture->headerClick(column);
-            if (log.statements().size() != 1) {
-                state.SkipWithError("a click did not send one statement");
-                return;
-            }
-            sent.emplace_back(std::make_unique<Direct>(log.statements().front()),
-                              log.parameters().front());
-        }
+    const std::vector<SentStatement> sent = capturedClickStatements(state);
+    if (sent.empty()) {
+        return;
     }
     OpenBrowse browse;
     int column = 1;
