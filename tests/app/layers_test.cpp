@@ -2,8 +2,8 @@
 // folder and the layers below it, and a subsystem never includes another subsystem's files.
 // The includes are read from the sources, so a file that breaks the rule fails here by name.
 
-#include <filesystem>
-#include <fstream>
+#include "tests/app/program_sources.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -36,29 +36,22 @@ std::set<std::string> allowedBelow(const std::string& folder) {
 
 std::vector<std::string> violations() {
     static const std::regex include(R"re(#include "([a-z_]+)/)re");
-    const std::filesystem::path root = VOMAR_SOURCE_DIR;
     std::vector<std::string> found;
     std::vector<std::string> folders = {"runtime", "services", "pattern"};
     folders.insert(folders.end(), subsystems.begin(), subsystems.end());
-    for (const std::string& folder : folders) {
+    for (const auto& [path, text] : apptest::programSources(folders)) {
+        const std::string folder = path.substr(0, path.find('/'));
         const std::set<std::string> allowed = allowedBelow(folder);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::smatch match;
+            if (!std::regex_search(line, match, include)) {
                 continue;
             }
-            std::ifstream in(entry.path());
-            std::string line;
-            while (std::getline(in, line)) {
-                std::smatch match;
-                if (!std::regex_search(line, match, include)) {
-                    continue;
-                }
-                const std::string target = match[1].str();
-                if (target != folder && !allowed.contains(target)) {
-                    found.push_back(std::filesystem::relative(entry.path(), root).string() +
-                                    " includes " + target + "/");
-                }
+            const std::string target = match[1].str();
+            if (target != folder && !allowed.contains(target)) {
+                found.push_back(path + " includes " + target + "/");
             }
         }
     }

@@ -6,43 +6,30 @@
 #include "runtime/core/cp1250.h"
 #include "services/datamodel_files.h"
 #include "services/invitation_rules.h"
+#include "tests/app/program_sources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
 
-// The folders of the program vomar's own code (the tool tabgrif has a parameter file of its
-// own).
-const char* const sourceFolders[] = {"app",       "services",  "shell",          "pattern",
-                                     "registers", "donations", "correspondence", "reports"};
-
+// The names read in the program vomar's own code (the tool tabgrif has a parameter file of
+// its own).
 std::set<std::string> parametersReadBySources() {
     static const std::regex call(R"re(QSET\(([^;]*)\))re");
     static const std::regex name(R"re("([A-Z][A-Z0-9_]{3,})")re");
     std::set<std::string> names;
-    const std::filesystem::path root = VOMAR_SOURCE_DIR;
-    for (const char* folder : sourceFolders) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-            const auto extension = entry.path().extension();
-            if (extension != ".cpp" && extension != ".h") {
-                continue;
-            }
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string source = text.str();
-            for (std::sregex_iterator c(source.begin(), source.end(), call), end; c != end; ++c) {
-                const std::string arguments = (*c)[1].str();
-                for (std::sregex_iterator n(arguments.begin(), arguments.end(), name); n != end;
-                     ++n) {
-                    names.insert((*n)[1].str());
-                }
+    for (const apptest::SourceFile& file :
+         apptest::programSources({"app", "services", "shell", "pattern", "registers", "donations",
+                                  "correspondence", "reports"})) {
+        const std::string& source = file.text;
+        for (std::sregex_iterator c(source.begin(), source.end(), call), end; c != end; ++c) {
+            const std::string arguments = (*c)[1].str();
+            for (std::sregex_iterator n(arguments.begin(), arguments.end(), name); n != end; ++n) {
+                names.insert((*n)[1].str());
             }
         }
     }

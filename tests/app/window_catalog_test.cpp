@@ -6,14 +6,12 @@
 // data (a lookup's pick list, a linked list's form), written as shell::WindowName{"..."}.
 
 #include "services/window_catalog.h"
+#include "tests/app/program_sources.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,9 +22,9 @@ namespace {
 const std::set<std::string> notBuiltYet = {};
 
 // The folders of the program's own code.
-const char* const sourceFolders[] = {"app",       "services",  "shell",          "pattern",
-                                     "registers", "donations", "correspondence", "reports",
-                                     "generator"};
+const std::vector<std::string> sourceFolders = {
+    "app",       "services",       "shell",   "pattern",  "registers",
+    "donations", "correspondence", "reports", "generator"};
 
 // The places that start a window by a name given elsewhere (a parameter, or a name kept as
 // data and written out as shell::WindowName{"..."} where it is given): file and argument.
@@ -82,40 +80,24 @@ Sources readSources() {
         R"(\b(startWindow|callWindow|startIfRegistered|runIfRegistered|newThread|pickFrom)\()");
     static const std::regex kept(R"re(\bWindowName\{"([A-Z0-9_]+)"\})re");
     Sources found;
-    for (const char* folder : sourceFolders) {
-        const std::filesystem::path root = std::filesystem::path(VOMAR_SOURCE_DIR) / folder;
-        if (!std::filesystem::exists(root)) {
-            continue;
-        }
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            const auto extension = entry.path().extension();
-            if (extension != ".cpp" && extension != ".h") {
+    for (const auto& [file, source] : apptest::programSources(sourceFolders)) {
+        for (std::sregex_iterator m(source.begin(), source.end(), call), e; m != e; ++m) {
+            const auto open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
+            const auto [first, names] = argumentsAt(source, open);
+            // A declaration or definition of the start functions themselves.
+            if (first.find("std::string_view") != std::string::npos ||
+                first.find("const char*") != std::string::npos) {
                 continue;
             }
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string source = text.str();
-            const std::string file =
-                std::filesystem::relative(entry.path(), VOMAR_SOURCE_DIR).generic_string();
-            for (std::sregex_iterator m(source.begin(), source.end(), call), e; m != e; ++m) {
-                const auto open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
-                const auto [first, names] = argumentsAt(source, open);
-                // A declaration or definition of the start functions themselves.
-                if (first.find("std::string_view") != std::string::npos ||
-                    first.find("const char*") != std::string::npos) {
-                    continue;
-                }
-                if (names.empty()) {
-                    found.forwarded.emplace(file, first);
-                }
-                for (const auto& name : names) {
-                    found.names.emplace(name, file);
-                }
+            if (names.empty()) {
+                found.forwarded.emplace(file, first);
             }
-            for (std::sregex_iterator m(source.begin(), source.end(), kept), e; m != e; ++m) {
-                found.names.emplace((*m)[1].str(), file);
+            for (const auto& name : names) {
+                found.names.emplace(name, file);
             }
+        }
+        for (std::sregex_iterator m(source.begin(), source.end(), kept), e; m != e; ++m) {
+            found.names.emplace((*m)[1].str(), file);
         }
     }
     return found;

@@ -8,42 +8,25 @@
 #include "pattern/config_catalog.h"
 #include "pattern/field_binding.h"
 #include "runtime/data/table.h"
+#include "tests/app/program_sources.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
-
-const char* const sourceFolders[] = {"shell", "registers", "donations", "correspondence",
-                                     "reports"};
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The functions that headers of the program declare as making a form or list configuration.
 std::set<std::string> declaredConfigurations() {
     static const std::regex declared(R"re(pattern::(?:Form|Browse)Config\s+(\w+)\s*\()re");
     std::set<std::string> names;
-    for (const char* folder : sourceFolders) {
-        const auto root = std::filesystem::path(VOMAR_SOURCE_DIR) / folder;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.path().extension() != ".h") {
-                continue;
-            }
-            const std::string source = readFile(entry.path());
-            for (std::sregex_iterator m(source.begin(), source.end(), declared), e; m != e; ++m) {
-                names.insert((*m)[1].str());
-            }
+    for (const auto& [path, source] :
+         apptest::programSources({"shell", "registers", "donations", "correspondence", "reports"},
+                                 apptest::SourceKinds::HeadersOnly)) {
+        for (std::sregex_iterator m(source.begin(), source.end(), declared), e; m != e; ++m) {
+            names.insert((*m)[1].str());
         }
     }
     return names;
@@ -69,8 +52,7 @@ std::string storedAs(rt::data::TableBase& table, const std::string& field,
 }
 
 TEST(WindowConfigurations, EveryConfigurationOfTheSourcesIsCataloged) {
-    const std::string catalog =
-        readFile(std::filesystem::path(VOMAR_SOURCE_DIR) / "app" / "vomar_config_catalog.cpp");
+    const std::string catalog = apptest::sourceText("app/vomar_config_catalog.cpp");
     const auto declared = declaredConfigurations();
     EXPECT_GE(declared.size(), 30u) << "the sources were not found";
     for (const auto& name : declared) {

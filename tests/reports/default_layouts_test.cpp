@@ -86,16 +86,10 @@ TEST(ShippedLayoutRecord, AWideListPrintsLandscapeAndATooWideOneSmaller) {
     }
 }
 
+// In a folder of its own made current, where the program keeps its layouts.
 class InstallLayoutsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-    }
-    void TearDown() override {
-        rt::data::TableBase::closeAllOnThisThread();
-        std::filesystem::current_path(previous_);
-    }
+    void TearDown() override { rt::data::TableBase::closeAllOnThisThread(); }
 
     // Every layout record of the folder's QXISPIS: key and variant, and the record's bytes.
     static std::map<std::pair<std::string, int>, QxispisRecord> stored() {
@@ -111,7 +105,7 @@ protected:
     TempFolder folder;
 
 private:
-    std::filesystem::path previous_;
+    CurrentFolder current_{folder.path()};
 };
 
 TEST_F(InstallLayoutsTest, AKeyTheOfficeHasIsKeptAndEveryOtherGetsMasterAndWorkingCopy) {

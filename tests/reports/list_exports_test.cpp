@@ -6,6 +6,7 @@
 #include "reports/view/list_exports.h"
 #include "runtime/core/cp1250.h"
 #include "test_servers.h"
+#include "tests/runtime/files/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ std::string cp(std::string_view utf8) {
 // The current folder for one test.
 struct Folder {
     automation_test::TempFolder folder;
-    std::filesystem::path previous = std::filesystem::current_path();
-    Folder() { std::filesystem::current_path(folder.path()); }
-    ~Folder() { std::filesystem::current_path(previous); }
+    CurrentFolder current{folder.path()};
 };
 
 struct Office {

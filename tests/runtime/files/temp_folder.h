@@ -43,3 +43,23 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A folder made the current one for the life of the object (the program's own files lie in
+// the current folder), the one before current again at the end. Declared after the folder it
+// makes current, so that it ends first.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};

@@ -21,19 +21,12 @@ using namespace std::chrono_literals;
 // folder is at run time.
 class LocalFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-    }
-    void TearDown() override {
-        rt::data::TableBase::closeAllOnThisThread();
-        std::filesystem::current_path(previous_);
-    }
+    void TearDown() override { rt::data::TableBase::closeAllOnThisThread(); }
 
     TempFolder folder;
 
 private:
-    std::filesystem::path previous_;
+    CurrentFolder current_{folder.path()};
 };
 
 TEST(LocalFileDeclarations, AreConsistentAndUseTheirDrivers) {
