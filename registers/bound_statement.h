@@ -8,7 +8,7 @@
 //                                   " SET siframjesta = ? WHERE siframjesta = ?",
 //                                   {Parameter::of(first), Parameter::of(second)});
 
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 #include "runtime/data/table.h"
 
 #include <cstdint>

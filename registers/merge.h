@@ -14,7 +14,7 @@
 //   addMerge(c, MergeSetup{.numberField = "NAS:SIFRANASELJA", ...});
 
 #include "pattern/browse_config.h"
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,7 @@
 //
 // Files. Each file object has a separate record buffer, open state and use counter on every
 // thread (KOR.used() is KOR::USED); see runtime/data/table.h. Native files lie in
-// "<name>.db" (runtime/data/native_driver.h); the text files under their own names.
+// "<name>.db" (runtime/data/native/driver.h); the text files under their own names.
 //
 // Globals. Every global here is one variable shared by all threads, with no lock of its
 // own: the runtime lock lets one thread run at a time (runtime/core/runtime_lock.h). The

@@ -9,8 +9,8 @@
 #include "benchmarks/support/donor_table.h"
 #include "benchmarks/support/quick_mode.h"
 #include "runtime/core/error.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/owner.h"
 #include "runtime/data/view.h"
 #include "services/datamodel_tables.h"
 

@@ -13,7 +13,7 @@
 #include "donations/donation_save.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 #include "services/check_open.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"

@@ -14,8 +14,8 @@
 #include "pattern/browse.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_statement_log.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/statement_log.h"
 #include "services/datamodel_tables.h"
 
 #include <array>

@@ -12,10 +12,10 @@
 #include "pattern/browse.h"
 #include "registers/donor_register.h"
 #include "runtime/core/error.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/owner.h"
 #include "runtime/ui/event.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/list_model.h"
 #include "services/datamodel_tables.h"
 

@@ -17,7 +17,7 @@
 #include "reports/report_menu.h"
 #include "runtime/core/error.h"
 #include "runtime/core/thread.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "services/data_view_call.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"

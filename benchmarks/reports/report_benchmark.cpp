@@ -11,7 +11,7 @@
 #include "reports/view/column_report.h"
 #include "reports/view/report_rows.h"
 #include "runtime/core/error.h"
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 #include "runtime/report/printer.h"
 #include "services/datamodel_tables.h"
 #include "services/schema_script.h"

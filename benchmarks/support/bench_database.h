@@ -5,7 +5,7 @@
 // running a statement into /dev/null.
 
 #include "runtime/core/error.h"
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 #include "services/datamodel_tables.h"
 #include "services/schema_script.h"
 

@@ -13,7 +13,7 @@
 
 #include "donations/import/sheet_donor_lookups.h"
 #include "runtime/automation/ole_container.h"
-#include "runtime/data/native_background_adds.h"
+#include "runtime/data/native/background_adds.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 

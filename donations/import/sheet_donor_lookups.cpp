@@ -2,8 +2,8 @@
 
 #include "donations/import/reading.h"
 #include "runtime/core/text.h"
-#include "runtime/data/odbc_owner.h"
-#include "runtime/data/odbc_parameters.h"
+#include "runtime/data/odbc/owner.h"
+#include "runtime/data/odbc/parameters.h"
 #include "runtime/data/record_sql.h"
 #include "services/datamodel_tables.h"
 

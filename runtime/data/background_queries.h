@@ -7,7 +7,7 @@
 // lock meanwhile.
 #pragma once
 
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -2,7 +2,7 @@
 #include "runtime/data/delimited_driver.h"
 #include "runtime/data/driver.h"
 #include "runtime/data/line_driver.h"
-#include "runtime/data/native_driver.h"
+#include "runtime/data/native/driver.h"
 
 namespace rt::data {
 

@@ -1,7 +1,7 @@
 #include "runtime/data/record_sql.h"
 
 #include "runtime/data/field_access.h"
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 #include "runtime/data/sql_literal.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/hand_over.h"
 #include "runtime/qt/qt_driver.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/thread_events.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "runtime/qt/qt_keys.h"
 #include "runtime/qt/request_views.h"
 #include "runtime/qt/window_view.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/text_match.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/ui/backend.h"
 
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/thread_events.h"
 
 #include <mutex>

@@ -3,11 +3,11 @@
 // Acting as the user on whatever shows the windows: the driver API that the headless
 // backend offers, as an interface, so that a test or the scenario runner plays the same
 // steps on the headless backend and on the Qt backend. The methods mean exactly what the
-// headless backend's methods of the same names mean (see headless_backend.h): calls come
+// headless backend's methods of the same names mean (see headless/backend.h): calls come
 // from a thread that is no procedure thread, act as a person's actions would, and throw
 // DriverError for what a user could not do; texts are Windows-1250.
 
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 
 #include <chrono>
 #include <functional>

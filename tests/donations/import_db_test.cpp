@@ -11,7 +11,7 @@
 #include "donations/import/reading.h"
 #include "runtime/automation/cell_address.h"
 #include "runtime/core/date.h"
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/owner.h"
 #include "services/datamodel_files.h"
 #include "tests/donations/import_db_fixture.h"
 

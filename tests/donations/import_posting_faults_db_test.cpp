@@ -5,8 +5,8 @@
 
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/owner.h"
 #include "services/vrati.h"
 #include "tests/donations/import_db_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "pattern/browse.h"
 #include "pattern/form.h"
 #include "pattern/requests.h"
-#include "runtime/data/odbc_statement_log.h"
+#include "runtime/data/odbc/statement_log.h"
 #include "runtime/ui/keys.h"
 #include "tests/support/register_window_test.h"
 

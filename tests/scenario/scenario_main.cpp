@@ -8,8 +8,8 @@
 // docs/scenarios.md.
 
 #include "runtime/qt/qt_host.h"
-#include "runtime/ui/headless_backend.h"
-#include "runtime/ui/headless_user_driver.h"
+#include "runtime/ui/headless/backend.h"
+#include "runtime/ui/headless/user_driver.h"
 #include "scenario_database.h"
 #include "scenario_runner.h"
 #include "scenario_script.h"

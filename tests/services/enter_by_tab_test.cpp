@@ -3,7 +3,7 @@
 
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/thread.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/keys.h"
 #include "services/enter_by_tab.h"
 #include "tests/support/cp.h"

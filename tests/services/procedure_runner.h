@@ -8,7 +8,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/backend.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "tests/support/patience.h"
 
 #include <atomic>

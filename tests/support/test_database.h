@@ -5,8 +5,8 @@
 // again at the end.
 
 #include "runtime/core/error.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/owner.h"
 
 #include <atomic>
 #include <chrono>

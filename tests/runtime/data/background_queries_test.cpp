@@ -4,7 +4,7 @@
 
 #include "runtime/core/runtime_lock.h"
 #include "runtime/data/background_queries.h"
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/owner.h"
 #include "tests/support/cp.h"
 #include "tests/support/test_database.h"
 

@@ -1,5 +1,5 @@
-#include "runtime/data/odbc_owner.h"
-#include "runtime/data/odbc_position.h"
+#include "runtime/data/odbc/owner.h"
+#include "runtime/data/odbc/position.h"
 #include "runtime/data/sql_literal.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "runtime/core/fixed_text.h"
 #include "runtime/data/declaration.h"
 #include "runtime/data/driver.h"
-#include "runtime/data/native_background_adds.h"
-#include "runtime/data/native_driver.h"
+#include "runtime/data/native/background_adds.h"
+#include "runtime/data/native/driver.h"
 #include "tests/runtime/files/temp_folder.h"
 #include "tests/support/cp.h"
 

@@ -4,7 +4,7 @@
 #include "runtime/data/declaration.h"
 #include "runtime/data/driver.h"
 #include "runtime/data/expression.h"
-#include "runtime/data/native_driver.h"
+#include "runtime/data/native/driver.h"
 #include "tests/runtime/files/temp_folder.h"
 #include "tests/support/cp.h"
 

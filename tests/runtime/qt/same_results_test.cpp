@@ -1,8 +1,8 @@
 // The same user actions played on the headless backend and on the Qt widgets give the same
 // events, the same values in the variables and the same texts on the screen.
 
-#include "runtime/ui/headless_backend.h"
-#include "runtime/ui/headless_user_driver.h"
+#include "runtime/ui/headless/backend.h"
+#include "runtime/ui/headless/user_driver.h"
 #include "runtime/ui/keys.h"
 #include "test_windows.h"
 

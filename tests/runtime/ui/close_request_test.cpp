@@ -4,7 +4,7 @@
 
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/program_close.h"
 #include "runtime/ui/window.h"

@@ -4,7 +4,7 @@
 // waits and look-ups that every window test needs.
 
 #include "runtime/core/thread.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "tests/support/cp.h"
 #include "tests/support/patience.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/core/error.h"
 #include "runtime/core/thread.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_files.h"
 #include "tests/runtime/files/temp_folder.h"

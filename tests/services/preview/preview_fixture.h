@@ -9,7 +9,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/report/report.h"
 #include "runtime/ui/backend.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "services/datamodel_files.h"
 #include "services/report_preview.h"
 #include "tests/services/temporary_folder.h"

@@ -1,7 +1,7 @@
-#include "runtime/data/native_collation.h"
+#include "runtime/data/native/collation.h"
 
 #include "runtime/core/croatian_collation.h"
-#include "runtime/data/native_sqlite.h"
+#include "runtime/data/native/sqlite.h"
 
 #include <sqlite3.h>
 #include <string>

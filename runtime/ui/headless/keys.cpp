@@ -1,8 +1,9 @@
 // The headless backend: what keys do, alerted or by default on each kind of control.
 
-#include "runtime/core/text.h"
-#include "runtime/ui/headless_backend.h"
 #include "runtime/ui/keys.h"
+
+#include "runtime/core/text.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/list_keys.h"
 #include "runtime/ui/thread_events.h"
 

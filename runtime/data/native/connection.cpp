@@ -1,7 +1,7 @@
-#include "runtime/data/native_connection.h"
+#include "runtime/data/native/connection.h"
 
 #include "runtime/core/runtime_lock.h"
-#include "runtime/data/native_collation.h"
+#include "runtime/data/native/collation.h"
 
 #include <mutex>
 #include <sqlite3.h>

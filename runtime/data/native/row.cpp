@@ -1,4 +1,4 @@
-#include "runtime/data/native_row.h"
+#include "runtime/data/native/row.h"
 
 #include "runtime/core/decimal.h"
 #include "runtime/data/field_access.h"

@@ -1,13 +1,14 @@
 // The SQL table driver over ODBC (MariaDB): one connection per thread and owner, keyed and
 // positional reads as parameterised SELECTs with keyset paging, writes by primary key with
 // the change watch, the SQL text property and transactions.
+#include "runtime/data/driver.h"
+
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/error.h"
-#include "runtime/data/driver.h"
 #include "runtime/data/field_access.h"
-#include "runtime/data/odbc.h"
-#include "runtime/data/odbc_parameters.h"
-#include "runtime/data/odbc_position.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/parameters.h"
+#include "runtime/data/odbc/position.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/sql_schema.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/data/odbc_parameters.h"
+#include "runtime/data/odbc/parameters.h"
 
 namespace rt::data::odbc {
 

@@ -1,4 +1,4 @@
-#include "runtime/data/native_sqlite.h"
+#include "runtime/data/native/sqlite.h"
 
 #include <climits>
 #include <sqlite3.h>

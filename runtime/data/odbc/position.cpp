@@ -1,4 +1,4 @@
-#include "runtime/data/odbc_position.h"
+#include "runtime/data/odbc/position.h"
 
 #include <charconv>
 

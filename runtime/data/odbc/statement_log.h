@@ -10,7 +10,7 @@
 //   ... the action ...
 //   EXPECT_EQ(log.statements().size(), 1u);
 
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 
 #include <mutex>
 #include <string>

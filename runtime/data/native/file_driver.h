@@ -1,12 +1,12 @@
 #pragma once
 
-// The native driver's class, shared by the driver and its cursors (native_driver.h tells
+// The native driver's class, shared by the driver and its cursors (driver.h tells
 // what it does).
 
 #include "runtime/data/driver.h"
-#include "runtime/data/native_connection.h"
-#include "runtime/data/native_row.h"
-#include "runtime/data/native_schema.h"
+#include "runtime/data/native/connection.h"
+#include "runtime/data/native/row.h"
+#include "runtime/data/native/schema.h"
 
 #include <filesystem>
 #include <functional>

@@ -11,7 +11,7 @@
 // they were until the transaction is kept, and the new ones after.
 #pragma once
 
-#include "runtime/data/native_schema.h"
+#include "runtime/data/native/schema.h"
 #include "runtime/data/table.h"
 
 #include <condition_variable>

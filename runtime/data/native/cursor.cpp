@@ -1,9 +1,9 @@
-#include "runtime/data/native_cursor.h"
+#include "runtime/data/native/cursor.h"
 
 #include "runtime/core/error.h"
 #include "runtime/data/expression.h"
 #include "runtime/data/field_access.h"
-#include "runtime/data/native_file_driver.h"
+#include "runtime/data/native/file_driver.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,8 +3,8 @@
 // Moving rows of a native file between SQLite statements and record buffers.
 
 #include "runtime/data/declaration.h"
-#include "runtime/data/native_schema.h"
-#include "runtime/data/native_sqlite.h"
+#include "runtime/data/native/schema.h"
+#include "runtime/data/native/sqlite.h"
 
 #include <cstddef>
 #include <cstdint>

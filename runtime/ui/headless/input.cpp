@@ -1,7 +1,7 @@
 // The headless backend: the user's actions on windows.
 
 #include "runtime/core/text.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/thread_events.h"
 

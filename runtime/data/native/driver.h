@@ -5,7 +5,7 @@
 // Files. The declared name names the file in the current folder (or in the folder it gives);
 // the driver adds ".db" (local_path.h): "KOR" lies in KOR.db. "File.upg\!Version" is the table
 // Version inside File.upg.db; a name without "\!" is the file's only table, "records". The
-// layout of the table in the file is told in native_schema.h.
+// layout of the table in the file is told in schema.h.
 //
 // Opening checks the file against the declaration:
 //   2  the file, or the table in it, does not exist

@@ -2,7 +2,7 @@
 
 // The headless backend's driver API behind the UserDriver interface.
 
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/user_driver.h"
 
 #include <memory>

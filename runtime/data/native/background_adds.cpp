@@ -1,10 +1,10 @@
-#include "runtime/data/native_background_adds.h"
+#include "runtime/data/native/background_adds.h"
 
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
-#include "runtime/data/native_connection.h"
-#include "runtime/data/native_file_driver.h"
-#include "runtime/data/native_row.h"
+#include "runtime/data/native/connection.h"
+#include "runtime/data/native/file_driver.h"
+#include "runtime/data/native/row.h"
 
 #include <utility>
 

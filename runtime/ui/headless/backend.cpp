@@ -1,6 +1,6 @@
 // The headless backend: the mirror of the models and the waits.
 
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 
 #include "runtime/ui/thread_events.h"
 

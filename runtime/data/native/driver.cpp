@@ -1,11 +1,11 @@
-#include "runtime/data/native_driver.h"
+#include "runtime/data/native/driver.h"
 
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/local_path.h"
-#include "runtime/data/native_cursor.h"
-#include "runtime/data/native_file_driver.h"
+#include "runtime/data/native/cursor.h"
+#include "runtime/data/native/file_driver.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "runtime/data/expression.h"
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 // within the process: an open that asks for access that an earlier open of the same file
 // denies (or that denies access that an earlier open holds) fails with 32.
 
-#include "runtime/data/native_sqlite.h"
+#include "runtime/data/native/sqlite.h"
 
 #include <chrono>
 #include <filesystem>

@@ -10,7 +10,7 @@
 // Texts are stored without trailing blanks (STRING) or up to their zero (CSTRING) as the
 // Windows-1250 bytes they are; decimals as whole numbers of their smallest unit (12.50 in a
 // DECIMAL(7,2) is 1250). Key components on texts compare under the Croatian collations
-// (native_collation.h), with or without regard to case as the key says.
+// (collation.h), with or without regard to case as the key says.
 
 #include "runtime/data/declaration.h"
 

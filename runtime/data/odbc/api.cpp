@@ -1,9 +1,9 @@
-#include "runtime/data/odbc.h"
+#include "runtime/data/odbc/api.h"
 
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
-#include "runtime/data/odbc_owner.h"
-#include "runtime/data/odbc_statement_log.h"
+#include "runtime/data/odbc/owner.h"
+#include "runtime/data/odbc/statement_log.h"
 
 #include <algorithm>
 #include <map>

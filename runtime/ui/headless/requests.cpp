@@ -2,7 +2,7 @@
 
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/headless_backend.h"
+#include "runtime/ui/headless/backend.h"
 #include "runtime/ui/text_match.h"
 #include "runtime/ui/thread_events.h"
 

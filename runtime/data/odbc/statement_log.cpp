@@ -1,4 +1,4 @@
-#include "runtime/data/odbc_statement_log.h"
+#include "runtime/data/odbc/statement_log.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "runtime/data/odbc_owner.h"
+#include "runtime/data/odbc/owner.h"
 
 #include "runtime/core/text.h"
 

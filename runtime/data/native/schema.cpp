@@ -1,7 +1,7 @@
-#include "runtime/data/native_schema.h"
+#include "runtime/data/native/schema.h"
 
-#include "runtime/data/native_collation.h"
-#include "runtime/data/native_sqlite.h"
+#include "runtime/data/native/collation.h"
+#include "runtime/data/native/sqlite.h"
 
 namespace rt::data::native {
 
