@@ -1,0 +1,169 @@
+// The SQL table driver over ODBC (MariaDB): one connection per thread and owner, keyed and
+// positional reads as parameterised SELECTs with keyset paging, writes by primary key with
+// the change watch, the SQL text property and transactions.
+#pragma once
+
+#include "runtime/data/driver.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/sql_text.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt::data::odbc {
+
+// Fetched rows whose storage a cursor leaves behind when it ends, for the table's next cursor
+// on the thread to fill again: a list reopens its view for every locate or new order, and its
+// page's rows then need no new cells. Shared, so that a cursor that outlives its driver still
+// has somewhere to put them.
+struct SpareRows {
+    static constexpr std::size_t kept = 256; // at most, so that a long walk's rows go
+    std::vector<Row> rows;
+};
+
+class TableDriver final : public Driver {
+public:
+    explicit TableDriver(DriverContext context);
+
+    ~TableDriver() override { close(); }
+
+    // ---- opening ----
+
+    bool open(int mode) override;
+
+    bool close() override;
+
+    bool create() override;
+
+    bool empty() override;
+
+    // ---- reading ----
+
+    std::unique_ptr<Cursor> cursor(const CursorSpec& spec) override;
+
+    std::optional<std::int64_t> count(const CursorSpec& spec) override;
+
+    // The rows that a condition admits (all rows for an empty one), counted by the server.
+    // The statement is prepared afresh for each count: the server (MariaDB 10.11) was seen to
+    // answer a re-executed COUNT(*) with a full scan of the table where the first execution
+    // after a prepare reads a covering secondary index (seconds against a fraction of one
+    // over a million rows that do not fit its buffer pool).
+    std::optional<std::int64_t> countOf(const SqlText& where);
+
+    // The condition of a cursor's filter and SQL condition (empty text for none).
+    SqlText whereOf(const CursorSpec& spec) const;
+
+    bool get(const KeyDeclaration& key) override;
+
+    bool reget(const Position& position) override;
+
+    std::optional<std::int64_t> records() override { return countOf(SqlText{}); }
+
+    Position position() const override;
+
+    // ---- writing ----
+
+    bool add() override;
+
+    bool put() override;
+
+    bool erase() override;
+
+    // ---- transactions and SQL ----
+
+    bool begin(std::chrono::milliseconds lockTimeout) override;
+    bool commit() override { return !connection_ || connection_->commit(); }
+    bool rollback() override { return !connection_ || connection_->rollback(); }
+
+    std::unique_ptr<Cursor> sql(std::string_view statement) override;
+
+    std::unique_ptr<Cursor> sql(std::string_view statement,
+                                const std::vector<Value>& parameters) override;
+
+    bool sqlEach(std::string_view statement, const std::vector<std::vector<Value>>& sets) override;
+
+    // ---- for the cursors ----
+
+    const std::string& tableSql() const { return tableSql_; }
+    const std::string& selectList() const { return selectList_; }
+    const std::vector<std::size_t>& keyFields() const { return keyFields_; }
+
+    // The SQL of a field as a value: its column, NULL read as 0 where zero is kept as NULL.
+    std::string columnSql(std::size_t field) const;
+
+    // `selectsRow`: the statement selects whole rows, bound to the columns' widths, and with
+    // `tail` one more column after them.
+    Statement* prepared(const std::string& sql, bool selectsRow = false, bool tail = false);
+
+    // Runs a SELECT of whole rows (with `tail`, each followed by one more column, kept as the
+    // row's last cell); appends them to `rows`. False with the error set. Rows of `spare`
+    // (ones read before) are filled again, so that their cells keep their storage.
+    bool selectRows(const SqlText& q, std::deque<Row>& rows, bool atFront,
+                    std::vector<Row>* spare = nullptr, bool tail = false);
+
+    const std::vector<std::size_t>& selectWidths() const { return widths_; }
+
+    // 1 with the row, 0 without, -1 on failure.
+    int selectOne(const SqlText& q, Row& row);
+
+    int rowByKey(const std::vector<Value>& key, Row& row);
+
+    // Copies a fetched row into the record buffer and makes it the current row.
+    void acceptRow(const Row& row);
+
+    // Copies a statement's row into the fields in order; no current row for writes.
+    void acceptResultRow(const Row& row);
+
+    std::vector<Value> keyValuesOf(const Row& row) const;
+    void keyValuesOf(const Row& row, std::vector<Value>& values) const;
+
+    // Index of a field's column in fetched rows, and the reverse.
+    std::optional<std::size_t> columnIndexOf(std::size_t field) const;
+    std::size_t fieldOfColumn(std::size_t column) const { return columns_[column]; }
+
+    Value valueOfCell(std::size_t field, const Cell& cell) const;
+
+    const std::optional<Row>& image() const { return image_; }
+    void setImage(std::optional<Row> image) { image_ = std::move(image); }
+
+    const std::shared_ptr<SpareRows>& spareRows() const { return spareRows_; }
+
+private:
+    mutable std::vector<Value> positionKey_; // position(): the key of the current row
+    Cell cellOfRecord(std::size_t field) const;
+
+    Row rowOfRecord() const;
+
+    Parameter parameterOf(const Cell& cell, std::size_t field) const;
+
+    // The row as it was read: the primary key by equality, every other column unchanged
+    // (texts byte for byte, NULL-safe), so that a row another connection changed matches
+    // nothing.
+    SqlText watchedRow(const Row& image) const;
+
+    // Whether the order's terms are the fields of a unique key, in its order and directions,
+    // with no field that can hold NULL.
+    bool orderIsUniqueKey(const std::vector<OrderTerm>& order) const;
+
+    // Whether the current row is stored as it was read (after an update that changed
+    // nothing, the stored row equals both the old and the new values).
+    bool stillAsRead();
+
+    bool run(const SqlText& q, std::int64_t* changed = nullptr);
+
+    std::shared_ptr<odbc::Connection> connection_;
+    std::string tableSql_;
+    std::string selectList_;
+    std::vector<std::size_t> columns_;   // fields with a column, in order
+    std::vector<std::size_t> widths_;    // text width of each column
+    std::vector<std::size_t> keyFields_; // the fields that identify a row
+    std::optional<Row> image_;           // the current row as read or written
+    std::map<std::string, std::unique_ptr<Statement>> statements_;
+    std::shared_ptr<SpareRows> spareRows_ = std::make_shared<SpareRows>();
+};
+
+} // namespace rt::data::odbc
