@@ -176,8 +176,11 @@ bool KeysetCursor::query(int direction) {
         batch_ = batch_ == 0 ? 32 : std::min<std::size_t>(batch_ * 4, 2048);
         limit = batch_;
     }
-    if (std::exchange(firstPage_, 0) != 0 && direction > 0 && !lastRow_) {
-        return queryAnchorTellingFirstPage(std::max(limit, firstPage_));
+    // A first page longer than the batch is read whole: the held row is on it when it lies
+    // among the page's rows, however small the batch.
+    if (const std::size_t firstPage = std::exchange(firstPage_, 0);
+        firstPage != 0 && direction > 0 && !lastRow_) {
+        return queryAnchorTellingFirstPage(std::max(limit, firstPage));
     }
     std::size_t terms = anchor_.size();
     if (direction > 0 && inclusive_ && locateTerms_ != 0) {

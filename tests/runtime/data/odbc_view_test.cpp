@@ -236,6 +236,44 @@ TEST_F(OdbcViewTest, AtAHeldRowOnTheFirstPageOrFromTheRow) {
     }
 }
 
+// A list whose view reads in the cursor's own growing batches (no fetch size) and whose page is
+// longer than the first batch: a held row beyond the first batch but within the page is on the
+// first page, which then comes whole.
+TEST_F(OdbcViewTest, AFirstPageLongerThanTheFirstBatchHoldsTheRowsBeyondIt) {
+    for (int id = 7; id <= 60; ++id) {
+        addPerson(id, "p" + std::to_string(id), "D" + std::to_string(id), 400);
+    }
+    struct Case {
+        const char* name;
+        std::int32_t held;
+        bool onFirstPage;
+    };
+    // In the order +pe:id the held row's place is its number.
+    const Case cases[] = {
+        {"within the first batch", 20, true},
+        {"beyond the first batch, within the page", 40, true},
+        {"beyond the page", 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::data::View v(PERSON);
+        v.order("+pe:id");
+        ASSERT_TRUE(v.open());
+        PERSON.clear();
+        PERSON->ID = c.held;
+        ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+        ASSERT_TRUE(v.setToRecord(45));
+        ASSERT_TRUE(v.next());
+        EXPECT_EQ(v.onFirstPage(), c.onFirstPage);
+        EXPECT_EQ(PERSON->ID, c.onFirstPage ? 1 : c.held);
+        std::size_t rows = 1;
+        while (v.next()) {
+            ++rows;
+        }
+        EXPECT_EQ(rows, c.onFirstPage ? 60u : 60u - static_cast<std::size_t>(c.held) + 1);
+    }
+}
+
 TEST_F(OdbcViewTest, TurningAroundReadsTheNeighbourOfTheLastRow) {
     rt::data::View v(PERSON);
     v.key(PE_PRIMARY);
