@@ -11,6 +11,15 @@ namespace {
 
 // ---- typed entries ---------------------------------------------------------------------
 
+// A typed entry without the blanks before and after it, which a number may have.
+std::string withoutBlanksAround(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // Whether a text that a program writes into a cell is a number in the notation of formulas:
 // an optional sign, digits, an optional decimal point with digits, an optional exponent.
 // A leading zero before further digits (an OIB, a postal code) and more than 15 digits keep
@@ -101,7 +110,7 @@ void enterValue(Cell& cell, const Value& value) {
     if (text.empty()) {
         cell.kind = CellKind::empty;
     } else if (cell.style.numberFormat != textFormat && text.front() != '=' &&
-               isEntryNumber(text, number)) {
+               isEntryNumber(withoutBlanksAround(text), number)) {
         cell.kind = CellKind::number;
         cell.number = number;
     } else {

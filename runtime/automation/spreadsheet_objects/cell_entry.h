@@ -16,10 +16,10 @@ constexpr long long maxCellsAtOnce = 1000000;
 // The number format that makes a cell hold text.
 constexpr std::string_view textFormat = "@";
 
-// Puts a value into a cell as the spreadsheet takes a typed entry; a formula is kept as its
-// text and never evaluated. A text put into a cell whose format is text ("@") stays the text
-// exactly as given, even when it reads as a number (a telephone number with its "+" or its
-// leading zero, "1e5").
+// Puts a value into a cell as the spreadsheet takes a typed entry (a number with blanks
+// around it is that number); a formula is kept as its text and never evaluated. A text put into a
+// cell whose format is text ("@") stays the text exactly as given, even when it reads as a number
+// (a telephone number with its "+" or its leading zero, "1e5").
 void enterValue(Cell& cell, const Value& value);
 
 // The value of a cell (nullptr: an empty one); a number in a date format reads as a date.
