@@ -325,4 +325,31 @@ TEST(DocumentExport, TemplateIsCopiedUnderTheKeyAndKeepsItsText) {
                                         "Solvara_ZUPANIJE.doc"));
 }
 
+// A second export from the same window (after a sort, say) holds its own rows only, not the
+// cells of the first where the second has none; so does the document.
+TEST(SpreadsheetExport, ASecondExportHoldsOnlyItsOwnRows) {
+    Folder here;
+    Office office;
+    MSEXCELCLASS excel;
+    reports::exportToSpreadsheet(excel, &office.window, excelControl, "Solvara_ZUPANIJE",
+                                 spreadsheetRows, spreadsheetLayout());
+    const std::vector<QxlistRow> sorted = {row({"2", "", "  -3.50"}), row({"1", "  Čakovec"})};
+    const std::string file = reports::exportToSpreadsheet(
+        excel, &office.window, excelControl, "Solvara_ZUPANIJE", sorted, spreadsheetLayout());
+    expectCells(
+        file, {"A7", "B7", "C7", "D7", "A8", "B8", "C8", "A9"},
+        {"A7 n 2", "B7 -", "C7 n -3.5", "D7 -", "A8 n 1", "B8 s   Čakovec", "C8 -", "A9 -"});
+
+    MSWORDCLASS word;
+    reports::exportToDocument(word, &office.window, wordControl, "Solvara_ZUPANIJE", listRows,
+                              documentLayout(), "");
+    const std::string document = reports::exportToDocument(
+        word, &office.window, wordControl, "Solvara_ZUPANIJE", sorted, documentLayout(), "");
+    const auto read = readDocument(document);
+    EXPECT_EQ(
+        std::count_if(read.begin(), read.end(),
+                      [](const std::string& line) { return line.find('|') != std::string::npos; }),
+        2);
+}
+
 } // namespace

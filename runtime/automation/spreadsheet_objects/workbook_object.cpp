@@ -85,6 +85,7 @@ void WorkbookObject::saveAs(const Args& args) {
     workbook_->name = documentName(file);
     workbook_->changed = false;
     state_->shown.erase(workbook_.get());
+    closeOthersOfFile(state_->workbooks, state_->activeWorkbook, state_->shown, workbook_);
 }
 
 } // namespace rt::automation::spreadsheet

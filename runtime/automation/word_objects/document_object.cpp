@@ -107,6 +107,7 @@ void DocumentObject::saveAs(const Args& args) {
     document_->readOnly = false;
     document_->changed = false;
     state_->shown.erase(document_.get());
+    closeOthersOfFile(state_->documents, state_->activeDocument, state_->shown, document_);
 }
 
 } // namespace rt::automation::word

@@ -292,6 +292,24 @@ for ref in ("C7", "C8", "C9", "D3", "D4", "E7"):
                                         "D4 n -7", "E7 n 12.5"}));
 }
 
+TEST(Spreadsheet, AWorkbookSavedUnderTheFileOfAnotherLetsTheOtherGo) {
+    TempFolder folder;
+    const auto file = folder / "popis.xlsx";
+    Spreadsheet excel;
+    excel.run("Workbooks.Add");
+    excel.put("Range(\"A1\").Value", "prvi");
+    excel.put("Range(\"B1\").Value", "samo u prvom");
+    excel.run("ActiveWorkbook.SaveAs(" + quoted(file) + ")");
+    excel.run("Workbooks.Add");
+    excel.put("Range(\"A1\").Value", "drugi");
+    excel.run("ActiveWorkbook.SaveAs(" + quoted(file) + ")");
+    EXPECT_EQ(excel.run("Workbooks.Count"), "1");
+    excel.run("Workbooks.Open(" + quoted(file) + ")");
+    EXPECT_EQ(excel.run("Range(\"A1\").Value"), "drugi");
+    EXPECT_EQ(excel.run("Range(\"B1\").Value"), "");
+    EXPECT_TRUE(excel.errors.empty());
+}
+
 TEST(Spreadsheet, InsertsRowsAndColumnsAndAddsSheets) {
     Spreadsheet excel;
     excel.run("Workbooks.Add");
