@@ -2,6 +2,7 @@
 
 #include "reports/report_help.h"
 #include "reports/view/column_report.h"
+#include "reports/view/export_files.h"
 #include "reports/view/layout_editor.h"
 #include "reports/view/list_exports.h"
 #include "reports/view/list_format.h"
@@ -358,10 +359,14 @@ void DataView::run() {
         } else if (c == direct_) {
             print(false);
         } else if (c == spreadsheet_) {
-            exportToSpreadsheet(excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(), listRows());
+            const std::string file = exportToSpreadsheet(
+                excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(), listRows(), *QXISPIS);
+            tellWhereUnopened(file, "Tablica je spremljena");
         } else if (c == document_) {
-            exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(), listRows(),
-                             *QXISPIS, organisationName());
+            const std::string file =
+                exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(), listRows(),
+                                 *QXISPIS, organisationName());
+            tellWhereUnopened(file, "Dokument je spremljen");
         } else if (c == printer_) {
             choosePrinter();
         } else if (c == help_) {

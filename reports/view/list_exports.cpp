@@ -1,5 +1,8 @@
 #include "reports/view/list_exports.h"
 
+#include "reports/view/export_files.h"
+#include "reports/view/spreadsheet_cells.h"
+#include "runtime/automation/ole_container.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
@@ -19,52 +22,34 @@ constexpr int firstListRow = 7;
 // with every double quote doubled.
 constexpr std::size_t typedPiece = 120;
 
-std::string inCurrentFolder(std::string_view name) {
-    std::error_code error;
-    return (std::filesystem::current_path(error) / std::string(name)).string();
-}
-
-void removeFile(const std::string& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// A number as a spreadsheet takes it from a typed entry: an optional minus, digits and an
-// optional decimal point with digits; no leading zero before further digits (an OIB or a
-// postal code stays text) and at most 15 digits.
-bool plainNumber(std::string_view text) {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (digits > 1 && text[start] == '0') {
-        return false;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        std::size_t decimals = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++decimals;
-        }
-        if (decimals == 0) {
-            return false;
-        }
-        digits += decimals;
-    }
-    return i == text.size() && digits > 0 && digits <= 15;
-}
-
 std::string columnLetter(int column) {
     return std::string(1, static_cast<char>('A' + column));
+}
+
+// Row 6 of a workbook no template gives: the layout's column titles, in bold.
+void writeColumnTitles(vomar::office::MSEXCELCLASS& excel, const QxispisRecord& layout) {
+    const std::string row = std::to_string(firstListRow - 1);
+    for (int k = 0; k < exportedColumns; ++k) {
+        const std::string title = layout.COLNAZIV[k].clipped();
+        if (!title.empty()) {
+            const std::string range = columnLetter(k) + row;
+            excel.SETNUMBERFORMAT(range, "@");
+            excel.ASSIGN(range, title);
+        }
+    }
+    excel.SELECT("A" + row + ":" + columnLetter(exportedColumns - 1) + row);
+    excel.SETBOLD(1);
+}
+
+// Shows what the application of the container holds in the desktop's office program, now
+// rather than when the data view closes.
+void showNow(rt::automation::OleContainerHost* window, int control) {
+    if (window == nullptr) {
+        return;
+    }
+    if (rt::automation::OleContainer* container = window->oleContainer(control)) {
+        container->presentDocuments();
+    }
 }
 
 // A cell as the document shows it: the layout's picture on columns 1 to 6, then trimmed.
@@ -95,46 +80,44 @@ void dashes(vomar::office::MSWORDCLASS& word, std::size_t width) {
 
 std::string exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
                                 rt::automation::OleContainerHost* window, int control,
-                                std::string_view key, const std::vector<QxlistRow>& rows) {
+                                std::string_view key, const std::vector<QxlistRow>& rows,
+                                const QxispisRecord& layout) {
     excel.INIT(window, control, 1, 1, 1);
     const std::string name(rt::trim(key));
-    const std::string source = templatePath(name, ".XLS");
-    std::string target;
+    const std::string source = exportTemplate(name, {".xlsx", ".XLS", ".xls"});
+    const std::string target = exportFilePath(name, ".xlsx");
     rt::ui::WaitCursor wait;
-    if (fileExists(source)) {
-        target = inCurrentFolder(name + ".XLS");
+    if (!source.empty()) {
         excel.OPENFILE(source);
-        removeFile(target);
-        excel.SAVE(target);
-        excel.OPENFILE(target);
     } else {
-        target = inCurrentFolder("tmp.xls");
         excel.CREATEFILE();
-        removeFile(target);
-        excel.SAVE(target);
-        excel.OPENFILE(target);
+    }
+    removeExportFile(target);
+    excel.SAVE(target);
+    excel.OPENFILE(target);
+    if (source.empty()) {
         excel.ASSIGN("A1", name);
+        writeColumnTitles(excel, layout);
     }
     int line = firstListRow;
     for (const QxlistRow& row : rows) {
         for (int k = 0; k < exportedColumns; ++k) {
-            const std::string& cell = row.A[static_cast<std::size_t>(k)];
-            if (rt::clip(cell).empty()) {
+            const SpreadsheetCell cell =
+                spreadsheetCell(row.A[static_cast<std::size_t>(k)], layout.COLPICTURE[k].clipped());
+            if (cell.kind == SpreadsheetCell::Kind::none) {
                 continue;
             }
             const std::string range = columnLetter(k) + std::to_string(line);
-            const std::string_view number = rt::trim(cell);
-            if (plainNumber(number)) {
-                excel.ASSIGN(range, number);
-            } else {
-                excel.SETNUMBERFORMAT(range, "@");
-                excel.ASSIGN(range, cell);
+            if (!cell.numberFormat.empty()) {
+                excel.SETNUMBERFORMAT(range, cell.numberFormat);
             }
+            excel.ASSIGN(range, cell.value);
         }
         ++line;
     }
-    // The workbook is shown from its file: it is saved with the rows in it.
+    // The workbook is shown from its file: it is saved with the rows in it, and shown now.
     excel.SAVE(target);
+    showNow(window, control);
     return target;
 }
 
@@ -174,22 +157,17 @@ std::string exportToDocument(vomar::office::MSWORDCLASS& word,
     word.INIT(window, control, 1, 1, 1);
     const DocumentWidths widths = measureDocument(rows, layout);
     const std::string name(rt::trim(key));
-    const std::string source = templatePath(name, ".doc");
-    std::string target;
+    const std::string source = exportTemplate(name, {".docx", ".doc"});
+    const std::string target = exportFilePath(name, ".docx");
     rt::ui::WaitCursor wait;
-    if (fileExists(source)) {
-        target = inCurrentFolder(name + ".doc");
+    if (!source.empty()) {
         word.OPENDOC(source, 0);
-        removeFile(target);
-        word.SAVE(target);
-        word.OPENDOC(target, 0);
     } else {
-        target = inCurrentFolder("tmp.doc");
         word.CREATEDOC();
-        removeFile(target);
-        word.SAVE(target);
-        word.OPENDOC(target, 0);
     }
+    removeExportFile(target);
+    word.SAVE(target);
+    word.OPENDOC(target, 0);
     word.SETHEADER(rt::trim(organisation), 1, "Arial", 12, 0, 0, 0);
     word.SETFONT("Courier");
     dashes(word, widths.line);
@@ -205,8 +183,9 @@ std::string exportToDocument(vomar::office::MSWORDCLASS& word,
     word.SETFONTSIZE(8);
     word.SETALIGNMENT(1);
     typeText(word, " -  Kraj ispisa - \r\n");
-    // The document is shown from its file: it is saved with the rows in it.
+    // The document is shown from its file: it is saved with the rows in it, and shown now.
     word.SAVE(target);
+    showNow(window, control);
     return target;
 }
 

@@ -14,14 +14,17 @@
 
 namespace reports {
 
-// The spreadsheet: from Podloge/<key>.XLS (its first six rows kept) saved as <key>.XLS in
-// the current folder, or else a new workbook "tmp.xls" with the key in A1; list columns 1 to
-// 13 of each row go into columns A to M from row 7 on, empty cells left out. A cell that is a
-// plain number is written as that number, any other as text (never as a formula). Answers the
-// file written.
+// The spreadsheet: from the template Podloge/<key>.xlsx or Podloge/<key>.XLS (its first six
+// rows kept), or else a new workbook with the key in A1 and the layout's column titles in
+// row 6; saved as <key>.xlsx in the current folder (export_files.h). List columns 1 to 13 of
+// each row go into columns A to M from row 7 on, empty cells left out: a column whose picture
+// shows dates as dates, a plain number as that number (as a text where the template's cell is
+// formatted as text), any other value as text (never as a formula). The workbook is shown in
+// the desktop's office program. Answers the file written.
 std::string exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
                                 rt::automation::OleContainerHost* window, int control,
-                                std::string_view key, const std::vector<QxlistRow>& rows);
+                                std::string_view key, const std::vector<QxlistRow>& rows,
+                                const QxispisRecord& layout);
 
 // The widest cell of list columns 1 to 13 (pictures of the layout applied to columns 1 to 6),
 // measured on the trimmed texts; and the width of a line: their sum plus the layout's column
@@ -37,10 +40,11 @@ DocumentWidths measureDocument(const std::vector<QxlistRow>& rows, const Qxispis
 std::string documentLine(const QxlistRow& row, const QxispisRecord& layout,
                          const DocumentWidths& widths);
 
-// The document: from Podloge/<key>.doc saved as <key>.doc in the current folder, or else a new
-// document "tmp.doc"; the organisation's name `organisation` centred in the page header, then
-// in Courier a line of dashes, an empty line, a second line of dashes, one line per row, an
-// empty line, a line of dashes and " -  Kraj ispisa - ". Answers the file written.
+// The document: from the template Podloge/<key>.docx or Podloge/<key>.doc, or else a new
+// document, saved as <key>.docx in the current folder; the organisation's name `organisation`
+// centred in the page header, then in Courier a line of dashes, an empty line, a second line of
+// dashes, one line per row, an empty line, a line of dashes and " -  Kraj ispisa - ". The document
+// is shown in the desktop's office program. Answers the file written.
 std::string exportToDocument(vomar::office::MSWORDCLASS& word,
                              rt::automation::OleContainerHost* window, int control,
                              std::string_view key, const std::vector<QxlistRow>& rows,

@@ -86,6 +86,24 @@ void closeDocument(OpenItems<Document>& documents, std::shared_ptr<Document>& ac
     }
 }
 
+// After `saved` was saved as its file: every other document open from that file is let go,
+// for the file holds the saved one now; opening the file then finds the saved one.
+template <typename Document>
+void closeOthersOfFile(OpenItems<Document>& documents, std::shared_ptr<Document>& active,
+                       std::set<const Document*>& shown, const std::shared_ptr<Document>& saved) {
+    std::error_code error;
+    OpenItems<Document> stale;
+    for (const auto& open : documents) {
+        if (open != saved && !open->path.empty() &&
+            std::filesystem::equivalent(open->path, saved->path, error)) {
+            stale.push_back(open);
+        }
+    }
+    for (const auto& document : stale) {
+        closeDocument(documents, active, shown, document);
+    }
+}
+
 // Opens in the desktop's office suite each document the user has not seen as it is now.
 // What is not saved is shown from a copy (written by `write` in the presentation folder,
 // with the file name ending `extension`); a document's own file stays as the program last

@@ -2,7 +2,7 @@
 
 #include "runtime/automation/cell_format.h"
 #include "runtime/automation/open_documents.h"
-#include "runtime/automation/spreadsheet_objects.h"
+#include "runtime/automation/spreadsheet_objects/application.h"
 #include "runtime/automation/workbook_files.h"
 
 namespace rt::automation {

@@ -2,6 +2,7 @@
 
 #include "runtime/automation/docx_files.h"
 #include "runtime/automation/open_documents.h"
+#include "runtime/automation/word_objects/application.h"
 
 namespace rt::automation {
 

@@ -41,7 +41,4 @@ public:
     explicit WordServer(DocumentOpener opener);
 };
 
-// The application object of a word processor over the state (word_objects.cpp).
-DispatchPtr makeWordApplication(std::shared_ptr<WordState> state);
-
 } // namespace rt::automation

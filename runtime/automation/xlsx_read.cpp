@@ -136,6 +136,18 @@ std::vector<std::string> readSharedStrings(const ZipReader& zip) {
     return strings;
 }
 
+// The style that a row or column gives its cells, when it gives one other than the standard.
+const CellStyle* styleOf(const pugi::xml_attribute& index, const std::vector<CellStyle>& styles) {
+    if (!index) {
+        return nullptr;
+    }
+    const auto at = static_cast<std::size_t>(index.as_uint());
+    if (at >= styles.size() || styles[at] == CellStyle{}) {
+        return nullptr;
+    }
+    return &styles[at];
+}
+
 void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
                const std::vector<CellStyle>& styles, const std::vector<std::string>& strings,
                bool date1904) {
@@ -154,11 +166,22 @@ void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
                 sheet.columnWidths[c] = width;
             }
         }
+        // The format of the column's cells that are yet to be written (a column of texts).
+        if (const CellStyle* style = styleOf(column.attribute("style"), styles)) {
+            for (int c = first; c >= 1 && c <= last; ++c) {
+                sheet.columnStyles[c] = *style;
+            }
+        }
     });
     eachChild(child(root, "sheetData"), "row", [&](const pugi::xml_node& row) {
         const int rowNumber = row.attribute("r").as_int();
         if (row.attribute("ht") && row.attribute("customHeight").as_bool()) {
             sheet.rowHeights[rowNumber] = row.attribute("ht").as_double();
+        }
+        if (row.attribute("customFormat").as_bool()) {
+            if (const CellStyle* style = styleOf(row.attribute("s"), styles)) {
+                sheet.rowStyles[rowNumber] = *style;
+            }
         }
         int nextColumn = 1;
         eachChild(row, "c", [&](const pugi::xml_node& node) {

@@ -1,14 +1,19 @@
 // The data view on the headless backend, over rows of QXPODACI and the local layout file in a
 // folder of its own: the layout lookup of long keys, folding, the spreadsheet export through
-// its button (read back with openpyxl), and the method that prints nothing.
+// its button (read back with openpyxl) with and without an office program to open it, and the
+// method that prints nothing.
 
 #include "python_reader.h"
 #include "reports/view/data_view.h"
+#include "reports/view/default_layouts.h"
 #include "reports/view/report_rows.h"
+#include "runtime/core/date.h"
 #include "tests/runtime/ui/ui_test_support.h"
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -74,24 +79,114 @@ TEST_F(DataViewTest, OpensFoldedAndTheSmallButtonUnfoldsAndFoldsIt) {
     closeView(view);
 }
 
-TEST_F(DataViewTest, SpreadsheetButtonWritesTheRowsAsTextOrNumber) {
-    const auto view = open("Solvara_TEST", 0, 1);
-    ui->press(view, control(view, "?BUTTON1:4"));
-    idle();
-    const std::string file = (std::filesystem::current_path() / "tmp.xls").string();
-    ASSERT_TRUE(std::filesystem::exists(file)) << ui->describe();
-    std::filesystem::copy_file(file, file + ".xlsx");
+// The search path of programs for as long as it lives: only `folder`.
+class SearchPath {
+public:
+    explicit SearchPath(const std::filesystem::path& folder) {
+        if (const char* path = std::getenv("PATH")) {
+            previous_ = path;
+        }
+        ::setenv("PATH", folder.c_str(), 1);
+    }
+    ~SearchPath() { ::setenv("PATH", previous_.c_str(), 1); }
+    SearchPath(const SearchPath&) = delete;
+    SearchPath& operator=(const SearchPath&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// A folder of programs holding an office program that opens nothing (or no program at all).
+std::filesystem::path programFolder(bool withOfficeProgram) {
+    const auto folder = std::filesystem::current_path() /
+                        (withOfficeProgram ? "programi-s-uredskim" : "programi-bez-uredskog");
+    std::filesystem::create_directories(folder);
+    if (withOfficeProgram) {
+        const auto program = folder / "xdg-open";
+        std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    return folder;
+}
+
+// The shipped layout of the view's key: a running number, a place, an amount and a date.
+void installTestLayout() {
+    using reports::ColumnKind;
+    ASSERT_EQ(reports::installLayouts({{"Solvara_TEST",
+                                        {{"Rb.", 5, ColumnKind::Number},
+                                         {"Mjesto", 20},
+                                         {"Iznos", 8, ColumnKind::Number},
+                                         {"Datum", 10, ColumnKind::Date}}}}),
+              1);
+}
+
+std::vector<std::string> readExport(const std::string& file) {
     const auto read = runPython(R"(
-import sys, openpyxl
+import sys, datetime, openpyxl
 sheet = openpyxl.load_workbook(sys.argv[1]).active
-for ref in ("A1", "A7", "B7", "C7", "A8", "C8"):
-    print(ref, repr(sheet[ref].value))
+for ref in ("A1", "A6", "B6", "C6", "D6", "A7", "B7", "C7", "D7", "A8", "B8", "C8", "D8"):
+    value = sheet[ref].value
+    if isinstance(value, datetime.datetime):
+        value = value.date().isoformat() + " " + sheet[ref].number_format
+    print(ref, repr(value))
 )",
-                                {file + ".xlsx"});
-    ASSERT_EQ(read.exitCode, 0) << read.errors;
-    EXPECT_EQ(lines(read.output),
-              (std::vector<std::string>{"A1 'Solvara_TEST'", "A7 1", "B7 '  Zagreb'", "C7 '  =1+1'",
-                                        "A8 2", "C8 7"}));
+                                {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    return lines(read.output);
+}
+
+TEST_F(DataViewTest, SpreadsheetButtonWritesTheWorkbookOfTheKeyAndSaysWhereItIsWhenNothingOpensIt) {
+    installTestLayout();
+    reports::fillReportRows(
+        {{"  Zagreb", "  12.50", "  " + std::to_string(rt::dayNumberOf(2024, 10, 15))},
+         {"  Split", "  7", "  0"}});
+    const auto view = open("Solvara_TEST");
+    const std::string file = (std::filesystem::current_path() / "Solvara_TEST.xlsx").string();
+    {
+        SearchPath noOfficeProgram(programFolder(false));
+        ui->press(view, control(view, "?BUTTON1:4"));
+        idle();
+        const auto told = ui->findMessage(cp("Tablica je spremljena u datoteku:"));
+        ASSERT_TRUE(told.has_value()) << ui->describe();
+        const std::string text = std::get<rt::ui::MessageBoxSpec>(told->spec).text;
+        EXPECT_NE(text.find("|" + file + "|"), std::string::npos) << text;
+        EXPECT_NE(text.find(cp("nema programa")), std::string::npos) << text;
+        ui->answerMessage("OK");
+        idle();
+    }
+    ASSERT_TRUE(std::filesystem::exists(file)) << ui->describe();
+    EXPECT_FALSE(std::filesystem::exists("tmp.xls"));
+    EXPECT_EQ(readExport(file), (std::vector<std::string>{
+                                    "A1 'Solvara_TEST'",
+                                    "A6 'Rb.'",
+                                    "B6 'Mjesto'",
+                                    "C6 'Iznos'",
+                                    "D6 'Datum'",
+                                    "A7 1",
+                                    "B7 '  Zagreb'",
+                                    "C7 12.5",
+                                    "D7 '2024-10-15 dd.mm.yyyy'",
+                                    "A8 2",
+                                    "B8 '  Split'",
+                                    "C8 7",
+                                    "D8 None",
+                                }));
+    closeView(view);
+}
+
+TEST_F(DataViewTest, AnExportThatAnOfficeProgramOpensSaysNothing) {
+    installTestLayout();
+    const auto view = open("Solvara_TEST");
+    {
+        SearchPath withOfficeProgram(programFolder(true));
+        ui->press(view, control(view, "?BUTTON1:4"));
+        idle();
+        ui->press(view, control(view, "?BUTTON1:9"));
+        idle();
+        EXPECT_FALSE(ui->findMessage(cp("spremljen")).has_value()) << ui->describe();
+    }
+    EXPECT_TRUE(std::filesystem::exists("Solvara_TEST.xlsx"));
+    EXPECT_TRUE(std::filesystem::exists("Solvara_TEST.docx"));
     closeView(view);
 }
 

@@ -210,9 +210,16 @@ TEST(Spreadsheet, ACellFormattedAsTextKeepsTheTextThatLooksLikeANumber) {
         {"A4", "@", "01234567890", "s '01234567890'"},
         {"A5", "@", "42", "s '42'"},
         {"A6", "@", "  Zagreb", "s '  Zagreb'"},
+        {"A7", "@", "12.50", "s '12.50'"},
+        {"A8", "@", "-7", "s '-7'"},
+        {"A9", "@", " 42", "s ' 42'"},
         {"B1", "", "+385912345678", "n 385912345678"},
         {"B3", "", "1e5", "n 100000"},
         {"B5", "", "42", "n 42"},
+        {"B7", "", "12.50", "n 12.5"},
+        {"B8", "", "-7", "n -7"},
+        {"B9", "", " 42 ", "n 42"},
+        {"B10", "", " 4 2", "s ' 4 2'"},
     };
     for (const Case& c : cases) {
         const std::string range = std::string("Range(\"") + c.cell + "\")";
@@ -241,6 +248,66 @@ TEST(Spreadsheet, ACellFormattedAsTextKeepsTheTextThatLooksLikeANumber) {
     const auto read = runPython(script, arguments);
     ASSERT_EQ(read.exitCode, 0) << read.errors;
     EXPECT_EQ(lines(read.output), expected);
+}
+
+TEST(Spreadsheet, AColumnOrRowFormattedAsTextKeepsItsFormatInItsFile) {
+    TempFolder folder;
+    const auto file = folder / "podloga.xlsx";
+    {
+        Spreadsheet maker;
+        maker.run("Workbooks.Add");
+        maker.put("Columns(\"C\").NumberFormat", "@");
+        maker.put("Rows(3).NumberFormat", "@");
+        maker.run("ActiveWorkbook.SaveAs(" + quoted(file) + ")");
+        ASSERT_TRUE(maker.errors.empty());
+    }
+    Spreadsheet excel;
+    excel.run("Workbooks.Open(" + quoted(file) + ")");
+    struct Case {
+        const char* cell;
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"C7", "12.50", "12.50"}, {"C8", "-7", "-7"}, {"C9", " 42", " 42"},
+        {"D3", "-7", "-7"},       {"D4", "-7", "-7"}, {"E7", "12.50", "12,5"},
+    };
+    for (const Case& c : cases) {
+        excel.put(std::string("Range(\"") + c.cell + "\").Value", c.written);
+        EXPECT_EQ(excel.run(std::string("Range(\"") + c.cell + "\").Value"), c.read) << c.cell;
+    }
+    EXPECT_EQ(excel.run("Range(\"D4\").Value"), "-7"); // a number: it reads the same
+    excel.run("ActiveWorkbook.Save");
+    ASSERT_TRUE(excel.errors.empty());
+    const auto read = runPython(R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for ref in ("C7", "C8", "C9", "D3", "D4", "E7"):
+    print(ref, sheet[ref].data_type, repr(sheet[ref].value))
+)",
+                                {file.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.errors;
+    EXPECT_EQ(lines(read.output),
+              (std::vector<std::string>{"C7 s '12.50'", "C8 s '-7'", "C9 s ' 42'", "D3 s '-7'",
+                                        "D4 n -7", "E7 n 12.5"}));
+}
+
+TEST(Spreadsheet, AWorkbookSavedUnderTheFileOfAnotherLetsTheOtherGo) {
+    TempFolder folder;
+    const auto file = folder / "popis.xlsx";
+    Spreadsheet excel;
+    excel.run("Workbooks.Add");
+    excel.put("Range(\"A1\").Value", "prvi");
+    excel.put("Range(\"B1\").Value", "samo u prvom");
+    excel.run("ActiveWorkbook.SaveAs(" + quoted(file) + ")");
+    excel.run("Workbooks.Add");
+    excel.put("Range(\"A1\").Value", "drugi");
+    excel.run("ActiveWorkbook.SaveAs(" + quoted(file) + ")");
+    EXPECT_EQ(excel.run("Workbooks.Count"), "1");
+    excel.run("Workbooks.Open(" + quoted(file) + ")");
+    EXPECT_EQ(excel.run("Range(\"A1\").Value"), "drugi");
+    EXPECT_EQ(excel.run("Range(\"B1\").Value"), "");
+    EXPECT_TRUE(excel.errors.empty());
 }
 
 TEST(Spreadsheet, InsertsRowsAndColumnsAndAddsSheets) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The automation objects of our spreadsheet application (application, workbooks, sheets,
-// ranges, fonts, page set-up, windows).
+// The application object of our spreadsheet: the root of its automation objects (workbooks,
+// sheets, ranges, fonts, page set-up, windows).
 
 #include "runtime/automation/dispatch.h"
 

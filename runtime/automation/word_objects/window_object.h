@@ -1,0 +1,25 @@
+#pragma once
+
+// The application's active window: its state, pane and view, and closing its document.
+
+#include "runtime/automation/dispatch.h"
+#include "runtime/automation/word_objects/span.h"
+
+#include <string>
+
+namespace rt::automation::word {
+
+class WindowObject : public Dispatch {
+public:
+    explicit WindowObject(StatePtr state) : state_(std::move(state)) {}
+    std::string_view typeName() const override { return "Window"; }
+
+    Value get(const std::string& name, const Args& args) override;
+
+    void set(const std::string& name, const Args&, const Value& value) override;
+
+private:
+    StatePtr state_;
+};
+
+} // namespace rt::automation::word
