@@ -16,14 +16,8 @@ export TMPDIR=$work
 mkdir "$work/sheets"
 /usr/bin/python3 "$here/files/write_import_sheets.py" "$work/sheets"
 sed "s#@SHEETS@#$work/sheets#g" "$here/files/import_sheet.scn" > "$work/import_sheet.scn"
-output=$("$runner" --program vomar --backend "$backend" --keep "$work/import_sheet.scn") || {
-    echo "$output"
-    exit 1
-}
-echo "$output"
-kept=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\1/p' <<<"$output")
-database=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\2/p' <<<"$output")
-[ -n "$kept" ] || { echo "no kept folder"; exit 1; }
+source "$here/../support/kept_scenario.sh"
+play_and_keep "$runner" --program vomar --backend "$backend" "$work/import_sheet.scn"
 scripts/db drop "$database" >/dev/null
 source "$here/../support/private_files.sh"
 private_files "$kept" -- PODCSV.db QXISPIS.db meni.inc --scenario setup_vm.inc

@@ -42,14 +42,8 @@ scenario=${scenario//@LINK@/https://127.0.0.1:$port/sms/2/text/advanced}
 scenario=${scenario//@CAFILE@/$work/gateway/ca.pem}
 scenario=${scenario//@KEY@/$key}
 printf '%s\n' "$scenario" > "$work/sms_invitations.scn"
-output=$("$runner" --program vomar --backend "$backend" --keep "$work/sms_invitations.scn") || {
-    echo "$output"
-    exit 1
-}
-echo "$output"
-kept=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\1/p' <<<"$output")
-database=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\2/p' <<<"$output")
-[ -n "$kept" ] || { echo "no kept folder"; exit 1; }
+source "$here/../support/kept_scenario.sh"
+play_and_keep "$runner" --program vomar --backend "$backend" "$work/sms_invitations.scn"
 scripts/db drop "$database" >/dev/null
 source "$here/../support/private_files.sh"
 private_files "$kept" -- sms_postavke.ini QXISPIS.db --scenario setup_vm.inc

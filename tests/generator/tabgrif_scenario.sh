@@ -13,14 +13,8 @@ work=$(mktemp -d)
 export TMPDIR=$work
 
 sed "s#@DUMP_TOOL@#$here/files/dump_tool#" "$here/files/tabgrif.scn" > "$work/tabgrif.scn"
-output=$("$runner" --program tabgrif --backend "$backend" --keep "$work/tabgrif.scn") || {
-    echo "$output"
-    exit 1
-}
-echo "$output"
-kept=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\1/p' <<<"$output")
-database=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\2/p' <<<"$output")
-[ -n "$kept" ] || { echo "no kept folder"; exit 1; }
+source "$here/../support/kept_scenario.sh"
+play_and_keep "$runner" --program tabgrif --backend "$backend" "$work/tabgrif.scn"
 
 fail() {
     echo "FAILED: $* (kept $work)"
