@@ -10,7 +10,9 @@
 #include "services/layout_upgrade.h"
 #include "services/office/window_ole_host.h"
 #include "services/word_pad.h"
+#include "services/writable_folder.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -95,6 +97,8 @@ void startSchemaBrowser() {
 }
 
 void ProgramBody() {
+    // The tool keeps its settings, dumps and sources in the working folder.
+    services::endUnlessFolderWritable(std::filesystem::current_path());
     // The tool opens its local files without the donor register's layout upgrade.
     LOCUS_DOUPGRADEFILE = 0;
     vomar::office::showAutomationErrorsInMessageBoxes();

@@ -62,10 +62,10 @@ private:
 
     void createAndOpen() {
         if (!file_.create()) {
-            services::endWithMessage(4, file_.name());
+            services::endWithCreationFailure(4, file_);
         }
         if (!file_.open(mode_)) {
-            services::endWithMessage(5, file_.name());
+            services::endWithCreationFailure(5, file_);
         }
     }
 

@@ -3,8 +3,12 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/halt.h"
+#include "runtime/data/local_path.h"
 #include "runtime/ui/message_box.h"
 #include "services/standard_warning.h"
+#include "services/writable_folder.h"
+
+#include <filesystem>
 
 namespace services {
 
@@ -22,6 +26,19 @@ int openWithRecovery(FileHandle& file, int mode, std::string_view recoverOption)
 void endWithMessage(int id, const std::string& fileName) {
     STANDARDWARNING(id, fileName);
     rt::halt(); // the message has ended the program already
+}
+
+void endWithCreationFailure(int id, FileHandle& file) {
+    const rt::data::TableDeclaration& declaration = file.declaration();
+    if (declaration.driver != rt::data::DriverKind::Odbc) {
+        const std::filesystem::path path = declaration.driver == rt::data::DriverKind::Native
+                                               ? rt::data::nativeFilePath(file.name())
+                                               : rt::data::localPath(file.name());
+        const std::filesystem::path folder =
+            path.has_parent_path() ? path.parent_path() : std::filesystem::current_path();
+        endUnlessFolderWritable(folder);
+    }
+    endWithMessage(id, file.name());
 }
 
 void endWithDiskError(const std::string& fileName) {
@@ -51,10 +68,10 @@ namespace {
 // Creates the missing file and opens it exclusively, or ends the program.
 void createAndOpen(FileHandle& file) {
     if (!file.create()) {
-        endWithMessage(4, file.name());
+        endWithCreationFailure(4, file);
     }
     if (!file.open(openExclusive)) {
-        endWithMessage(5, file.name());
+        endWithCreationFailure(5, file);
     }
 }
 

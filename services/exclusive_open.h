@@ -47,4 +47,10 @@ void rebuildKeysAfterAsking(FileHandle& file);
 // Shows a standard message that ends the program (1, 3, 4, 5, 22) and ends it.
 [[noreturn]] void endWithMessage(int id, const std::string& fileName);
 
+// A file that could not be created or opened after its creation (message 4 or 5): a local
+// file whose folder cannot be written (no permission, a read-only or full disk) ends the
+// program with the message that names the folder and what to do (writable_folder.h); any
+// other with the standard message `id`.
+[[noreturn]] void endWithCreationFailure(int id, FileHandle& file);
+
 } // namespace services

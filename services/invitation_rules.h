@@ -25,16 +25,22 @@ struct InvitationParameters {
 inline constexpr std::array<std::string_view, 4> invitationParameterNames = {
     "DANIDOZABRANE", "MJESECINEDAVANJA", "ZABRANAMJ65GODINA", "ZABRANATRAJNAGODINE"};
 
-// The names of the four parameters that the office's parameter file does not set (no line, or
-// an empty value), in the order above.
+// The names of the four parameters that the office's parameter file does not set (no line, an
+// empty value, or a value that is no whole number), in the order above.
 std::vector<std::string> missingInvitationParameters();
 
-// The text that names the missing parameters and says that nothing was prepared.
-std::string missingParametersText(const std::vector<std::string>& missing);
+// The text that names the missing parameters and says that they count as 0 (with
+// `monthsZeroAs360`, MJESECINEDAVANJA as 360).
+std::string missingParametersText(const std::vector<std::string>& missing, bool monthsZeroAs360);
 
-// The parameters as whole numbers; with `monthsZeroAs360`, MJESECINEDAVANJA 0 counts as 360.
-// When any of them is not set, one message names all that are missing and the answer is
-// nothing: on zeros the rules would invite nobody (an age limit of 0) or the wrong donors.
+// The text that says that without an age limit nobody would be invited and nothing was
+// prepared, naming the missing parameters.
+std::string noAgeLimitText(const std::vector<std::string>& missing);
+
+// The parameters as whole numbers, a missing one counting as 0; with `monthsZeroAs360`,
+// MJESECINEDAVANJA 0 counts as 360. A missing parameter is named in one message and the job
+// goes on with it; only ZABRANATRAJNAGODINE missing or not above 0 (every donor refused, each
+// with a message) stops it: one message, and the answer is nothing.
 std::optional<InvitationParameters> readInvitationParameters(bool monthsZeroAs360);
 
 // The two age checks on the drive's first day `first`: the age (first - born) / 365 must lie

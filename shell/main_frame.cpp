@@ -18,6 +18,7 @@
 #include "services/outside_programs.h"
 #include "services/window_catalog.h"
 #include "services/word_pad.h"
+#include "services/writable_folder.h"
 #include "shell/archiving.h"
 #include "shell/gates.h"
 #include "shell/login.h"
@@ -184,6 +185,9 @@ void runFrame() {
 namespace shell {
 
 void prepareStartUp() {
+    // Every job keeps its files in the working folder: one that cannot be written is named
+    // before anything is written there.
+    services::endUnlessFolderWritable(std::filesystem::current_path());
     GLO_MJESTORADA = currentFolder();
     GLO_SETUP = GLO_MJESTORADA.clipped() + "/setup_vm.inc";
     // The report menu's file and the lists' column layouts, installed on the first start in

@@ -1,5 +1,6 @@
 #include "donations/sms/gateway.h"
 
+#include "donations/sms/curl_failure.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "services/outside_programs.h"
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,43 +111,86 @@ std::string upper(const QString& text) {
     return text.trimmed().toUpper().toStdString();
 }
 
-// The status of the first message of the answer: its group and name (or the status text
-// itself), and its description; all empty when the answer gives none.
-struct MessageStatus {
+// The first message of the answer: its status (group and name, or the status text itself,
+// and its description) and its identifier; `json` false when the answer is no JSON object.
+struct AnswerMessage {
+    bool json = false;
     std::string group;
     std::string name;
     std::string description;
-    bool given = false;
+    std::string id;
 };
 
-MessageStatus firstMessageStatus(std::string_view answer) {
-    MessageStatus status;
+AnswerMessage firstMessage(std::string_view answer) {
+    AnswerMessage first;
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray(answer.data(), static_cast<qsizetype>(answer.size())));
+    if (!document.isObject()) {
+        return first;
+    }
+    first.json = true;
     QJsonObject message = document.object();
     if (const QJsonValue messages = message.value("messages"); messages.isArray()) {
         message = messages.toArray().first().toObject();
     }
-    const QJsonValue value = message.value("status");
-    if (value.isString()) {
-        status.name = upper(value.toString());
-        status.given = true;
-    } else if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        status.group = upper(object.value("groupName").toString());
-        status.name = upper(object.value("name").toString());
-        status.description = object.value("description").toString().toStdString();
-        status.given = true;
+    const QJsonValue status = message.value("status");
+    if (status.isString()) {
+        first.name = upper(status.toString());
+    } else if (status.isObject()) {
+        const QJsonObject object = status.toObject();
+        first.group = upper(object.value("groupName").toString());
+        first.name = upper(object.value("name").toString());
+        first.description = object.value("description").toString().toStdString();
     }
-    return status;
+    const QJsonValue id = message.value("messageId");
+    const QString idText = id.isDouble() ? QString::number(id.toDouble(), 'f', 0) : id.toString();
+    first.id = idText.trimmed().left(20).toStdString();
+    return first;
 }
 
-bool saysTaken(const MessageStatus& status) {
-    const auto taken = [](const std::string& word) {
-        return word == "PENDING" || word == "DELIVERED" || word == "ACCEPTED" ||
-               word.ends_with("_ACCEPTED");
-    };
-    return taken(status.group) || (status.group.empty() && taken(status.name));
+constexpr std::array<std::string_view, 4> refusals = {"REJECTED", "UNDELIVERABLE", "EXPIRED",
+                                                      "FAILED"};
+
+// The first refusal word that an answer which is no JSON holds anywhere (in capitals), or
+// empty.
+std::string refusalInText(std::string_view answer) {
+    const std::string text =
+        upper(QString::fromUtf8(answer.data(), static_cast<qsizetype>(answer.size())));
+    for (const std::string_view word : refusals) {
+        if (text.find(word) != std::string::npos) {
+            return std::string(word);
+        }
+    }
+    return {};
+}
+
+// Whether a word of the status (its parts between underscores, in the group or the name)
+// says that the gateway refused the message or could not deliver it.
+bool namesRefusal(const AnswerMessage& message) {
+    for (const std::string& text : {message.group, message.name}) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('_', start), text.size());
+            const std::string_view word = std::string_view(text).substr(start, end - start);
+            if (std::find(refusals.begin(), refusals.end(), word) != refusals.end()) {
+                return true;
+            }
+            start = end + 1;
+        }
+    }
+    return false;
+}
+
+// "GROUP NAME (description)" of a status, each part only where the answer gives it.
+std::string statusWords(const AnswerMessage& message) {
+    std::string said = message.group.empty() ? message.name : message.group;
+    if (!message.name.empty() && message.name != said) {
+        said += " " + message.name;
+    }
+    if (!message.description.empty()) {
+        said += " (" + message.description + ")";
+    }
+    return said;
 }
 
 } // namespace
@@ -193,24 +238,15 @@ SmsOutcome smsAnswerOutcome(int httpStatus, std::string_view answer) {
                 : code + ": " + answerExcerpt(answer);
         return outcome;
     }
-    const MessageStatus status = firstMessageStatus(answer);
-    if (!status.given) {
-        outcome.problem =
-            code + rt::utf8ToCp1250(", odgovor bez statusa poruke: ") + answerExcerpt(answer);
+    AnswerMessage message = firstMessage(answer);
+    if (!message.json) {
+        message.name = refusalInText(answer);
+    }
+    if (namesRefusal(message)) {
+        outcome.problem = code + ", status " + rt::utf8ToCp1250(statusWords(message));
         return outcome;
     }
-    if (!saysTaken(status)) {
-        std::string said = status.group.empty() ? status.name : status.group;
-        if (!status.name.empty() && status.name != said) {
-            said += " " + status.name;
-        }
-        if (!status.description.empty()) {
-            said += " (" + status.description + ")";
-        }
-        outcome.problem = code + ", status " + rt::utf8ToCp1250(said);
-        return outcome;
-    }
-    outcome.messageId = smsMessageId(answer);
+    outcome.messageId = message.json ? message.id : smsMessageId(answer);
     if (outcome.messageId.empty()) {
         outcome.problem =
             code + rt::utf8ToCp1250(", odgovor bez oznake poruke: ") + answerExcerpt(answer);
@@ -256,9 +292,7 @@ SmsOutcome sendSms(const SmsGatewaySettings& settings, std::string_view mobile) 
     const int httpStatus = lastHttpStatus(readAll(answerHeaders));
     // With --fail-with-body curl ends with 22 on an error status and still keeps the answer.
     if (httpStatus == 0 || (exitCode != 0 && exitCode != 22)) {
-        const std::string said = answerExcerpt(readAll(curlErrors));
-        outcome.problem =
-            "curl " + std::to_string(exitCode) + (said.empty() ? std::string() : ": " + said);
+        outcome.problem = curlFailureText(exitCode, answerExcerpt(readAll(curlErrors)));
         return outcome;
     }
     return smsAnswerOutcome(httpStatus, text);

@@ -35,13 +35,15 @@ std::string smsRequestBody(std::string_view sender, std::string_view mobile, std
 std::string smsMessageId(std::string_view answer);
 
 // What the gateway's answer says of the message: accepted with its identifier, or refused with
-// the reason. Accepted only on a success status (2xx; a redirect is no success) when the
-// message's status in the answer says it was taken (a status whose group or name is pending,
-// delivered or accepted) and the answer names a message identifier.
+// the reason. Accepted on a success status (2xx; a redirect is no success) whose answer names
+// a message identifier, unless the message's status (its group or name) names a refusal:
+// REJECTED, UNDELIVERABLE, EXPIRED or FAILED. Any other status word (PENDING, QUEUED, SENT,
+// DELIVERED ...) or none at all means that the gateway has the message: counting it unsent
+// would send it twice.
 SmsOutcome smsAnswerOutcome(int httpStatus, std::string_view answer);
 
 // Sends one message to `mobile` and reads the answer as `smsAnswerOutcome` does; a call that
-// curl could not make is refused with curl's exit code and its error.
+// curl could not make is refused with curl's exit code and what it means (curl_failure.h).
 SmsOutcome sendSms(const SmsGatewaySettings& settings, std::string_view mobile);
 
 } // namespace donations

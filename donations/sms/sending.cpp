@@ -114,8 +114,12 @@ SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient
 
 std::string smsSendReport(const SmsSendTotals& totals) {
     constexpr std::size_t shown = 5;
-    std::string text = "SMS-ovi poslani!|Poslanih: " + std::to_string(totals.sent) +
-                       ".|Neposlanih: " + std::to_string(totals.unsent) + ".";
+    // A send of which nothing went out does not say "sent".
+    std::string text =
+        totals.sent == 0
+            ? "SMS-ovi nisu poslani!|Neposlanih: " + std::to_string(totals.unsent) + "."
+            : "SMS-ovi poslani!|Poslanih: " + std::to_string(totals.sent) +
+                  ".|Neposlanih: " + std::to_string(totals.unsent) + ".";
     if (!totals.refused.empty()) {
         text += "||Nisu poslani:";
         for (std::size_t i = 0; i < totals.refused.size() && i < shown; ++i) {

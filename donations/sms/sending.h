@@ -61,8 +61,9 @@ struct SmsSendTotals {
 SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient>& list,
                               const SmsGatewaySettings& settings);
 
-// "SMS-ovi poslani!|Poslanih: N.|Neposlanih: M.", then the first few messages not sent with
-// their reasons, and the message whose row was not written.
+// "SMS-ovi poslani!|Poslanih: N.|Neposlanih: M." ("SMS-ovi nisu poslani!|Neposlanih: M." when
+// none went out), then the first few messages not sent with their reasons, and the message
+// whose row was not written.
 std::string smsSendReport(const SmsSendTotals& totals);
 
 } // namespace donations

@@ -56,12 +56,21 @@ constexpr const char* dayZero = "DATE'1800-12-28'";
 // month and day of the date of birth in the given year, 29 February in a year without it
 // being 1 March, as a day number of the program. A period that crosses a year's end keeps
 // only the birthdays of this year that lie in it, as a date compared with both ends does.
+// A date of birth beyond the server's dates (before the year 0 or after 9999) has no birthday
+// there: such a row is kept, and the list's own rule (birthdayOf) decides.
 void birthdayInPeriod(BoundStatement& s, int year) {
     const std::string bornText = std::string("(") + dayZero + " + INTERVAL d.datumr DAY)";
     const std::string_view born = bornText;
-    s << " and DATEDIFF(MAKEDATE(" << Value(std::int64_t{year}) << ",1) + INTERVAL MONTH(" << born
-      << ")-1 MONTH + INTERVAL DAYOFMONTH(" << born << ")-1 DAY, " << dayZero << ") between "
-      << Value(GLO_ODDATUMA) << " and " << Value(GLO_DODATUMA);
+    s << " and IFNULL(DATEDIFF(MAKEDATE(" << Value(std::int64_t{year}) << ",1) + INTERVAL MONTH("
+      << born << ")-1 MONTH + INTERVAL DAYOFMONTH(" << born << ")-1 DAY, " << dayZero
+      << ") between " << Value(GLO_ODDATUMA) << " and " << Value(GLO_DODATUMA) << ", 1)";
+}
+
+// The birthday in `year` of a donor born on day `born`: his month and day in that year, 29
+// February in a year without it being 1 March. Any day number has one.
+rt::DayNumber birthdayOf(rt::DayNumber born, int year) {
+    const rt::CalendarDate date = rt::calendarDateOf(born);
+    return rt::dayNumberOf(year, date.month, 1) + date.day - 1;
 }
 
 void birthdays(ReportCriteria& c) {
@@ -85,6 +94,10 @@ void birthdays(ReportCriteria& c) {
     std::int32_t counter = 0;
     while (QXREPORT.next()) {
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(3)));
+        if (const rt::DayNumber birthday = birthdayOf(born, year);
+            birthday < GLO_ODDATUMA || birthday > GLO_DODATUMA) {
+            continue; // a date of birth that the server could not judge, outside the period
+        }
         const auto two = [](std::string_view v) { return "  " + clipped(v); };
         addReportRow({rt::numberText(++counter), two(reportColumn(1)), two(reportColumn(2)),
                       "  " + rt::format(born, "@d06."),

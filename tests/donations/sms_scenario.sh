@@ -3,7 +3,9 @@
 # 127.0.0.1 with a CA made for the test) answering the first message with an error and the
 # second with a message id; its address, CA file and access key are put in place of @LINK@,
 # @CAFILE@ and @KEY@. Afterwards the gateway's record of the requests is checked: two
-# messages, the key in the Authorization header and on no process's command line.
+# messages, the key in the Authorization header and on no process's command line; and every
+# file the program made in its working folder (the settings with the key, the lists' layouts
+# and rows) is readable by its owner only.
 #
 #   sms_scenario.sh SCENARIO_RUNNER SOURCE_FOLDER_OF_THIS_TEST [headless|qt]
 set -euo pipefail
@@ -40,7 +42,11 @@ scenario=${scenario//@LINK@/https://127.0.0.1:$port/sms/2/text/advanced}
 scenario=${scenario//@CAFILE@/$work/gateway/ca.pem}
 scenario=${scenario//@KEY@/$key}
 printf '%s\n' "$scenario" > "$work/sms_invitations.scn"
-"$runner" --program vomar --backend "$backend" "$work/sms_invitations.scn"
+source "$here/../support/kept_scenario.sh"
+play_and_keep "$runner" --program vomar --backend "$backend" "$work/sms_invitations.scn"
+scripts/db drop "$database" >/dev/null
+source "$here/../support/private_files.sh"
+private_files "$kept" -- sms_postavke.ini QXISPIS.db --scenario setup_vm.inc
 
 SMS_TEST_KEY=$key /usr/bin/python3 - "$work/gateway/requests.jsonl" <<'CHECK'
 import json, os, sys

@@ -96,7 +96,7 @@ TEST_F(SmsSendingTest, ARefusalInAnOkAnswerOrARedirectIsNotSentAndTheReportSaysW
     EXPECT_EQ(totals.sent, 0);
     EXPECT_EQ(totals.unsent, 2);
     EXPECT_EQ(donations::smsSendReport(totals),
-              "SMS-ovi poslani!|Poslanih: 0.|Neposlanih: 2.||Nisu poslani:"
+              "SMS-ovi nisu poslani!|Neposlanih: 2.||Nisu poslani:"
               "|Horvat Ana: HTTP 200, status REJECTED REJECTED_DESTINATION (Destination blocked)"
               "|" +
                   list[1].name +
@@ -107,6 +107,31 @@ TEST_F(SmsSendingTest, ARefusalInAnOkAnswerOrARedirectIsNotSentAndTheReportSaysW
     EXPECT_EQ(kept, (std::vector<std::vector<std::string>>{
                         {"11", "NE", "HTTP 200, status REJECTED REJECTED_DESTINATION (De"},
                         {"12", "NE", "HTTP 302 (preusmjerenje): {\"messages\":[{\"to\":\"3859"}}));
+}
+
+// A gateway that answers with another status word, or none, has the message: its row is
+// marked sent, and the next send does not send it again.
+TEST_F(SmsSendingTest, AMessageTheGatewayQueuedOrSentIsMarkedSentAndNotSentAgain) {
+    TestGateway gateway;
+    ASSERT_FALSE(gateway.port().empty());
+    gateway.answers(
+        {{200, R"({"messages":[{"to":"385911111111","status":{"groupName":"QUEUED","name":)"
+               R"("QUEUED"},"messageId":"id-queued"}]})"},
+         {201, R"({"messages":[{"to":"385922222222","messageId":"id-no-status"}]})"}});
+    const auto totals =
+        donations::sendInvitations(5, donations::smsSendList(5, std::nullopt), gateway.settings());
+    EXPECT_EQ(donations::smsSendReport(totals), "SMS-ovi poslani!|Poslanih: 2.|Neposlanih: 0.");
+    const auto sent = rows("select sifra, poslano, messageid from poziv_akcija where "
+                           "id_akcije=5 and sifra in (11, 12) order by sifra",
+                           3);
+    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{"11", "DA", "id-queued"},
+                                                           {"12", "DA", "id-no-status"}}));
+    // "Šalji SMS" once more: nothing is left to send, and nothing is said to be sent.
+    const auto list = donations::smsSendList(5, std::nullopt);
+    EXPECT_TRUE(list.empty());
+    const auto again = donations::sendInvitations(5, list, gateway.settings());
+    EXPECT_EQ(donations::smsSendReport(again), "SMS-ovi nisu poslani!|Neposlanih: 0.");
+    EXPECT_EQ(gateway.requests().size(), 2u);
 }
 
 TEST_F(SmsSendingTest, ManyRefusalsShowTheFirstFiveAndHowManyMore) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays files/tabgrif.scn against tabgrif and checks what the scenario cannot see: that the
 # dump ran with its password on no command line, the command file kept for the developer,
-# the generated sources, and the exported workbook read back with openpyxl.
+# the generated sources, the exported workbook read back with openpyxl, and that every file it
+# made (the dump among them) is readable by its owner only.
 #
 #   tabgrif_scenario.sh SCENARIO_RUNNER SOURCE_FOLDER_OF_THIS_TEST [headless|qt]
 set -euo pipefail
@@ -12,14 +13,8 @@ work=$(mktemp -d)
 export TMPDIR=$work
 
 sed "s#@DUMP_TOOL@#$here/files/dump_tool#" "$here/files/tabgrif.scn" > "$work/tabgrif.scn"
-output=$("$runner" --program tabgrif --backend "$backend" --keep "$work/tabgrif.scn") || {
-    echo "$output"
-    exit 1
-}
-echo "$output"
-kept=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\1/p' <<<"$output")
-database=$(sed -n 's/^kept \(.*\) and the database \(.*\)$/\2/p' <<<"$output")
-[ -n "$kept" ] || { echo "no kept folder"; exit 1; }
+source "$here/../support/kept_scenario.sh"
+play_and_keep "$runner" --program tabgrif --backend "$backend" "$work/tabgrif.scn"
 
 fail() {
     echo "FAILED: $* (kept $work)"
@@ -59,6 +54,9 @@ rows = [[str(v) for v in row] for row in data[0]]
 assert rows == expected, rows
 print("workbook ok:", rows)
 PY
+
+source "$here/../support/private_files.sh"
+private_files "$kept" "$work"/vomar-office-* -- radnidir/vomar.sql PopisDatoteka.inc --scenario setup_app.inc
 
 scripts/db drop "$database" >/dev/null
 rm -rf "$work"

@@ -32,9 +32,16 @@ std::string n(long long value) {
 }
 
 std::atomic<std::size_t> listedRows{0};
+std::vector<std::string> listedNames; // cell 2 of every row of the data view, trimmed (UTF-8)
 
 void countListedRows(std::string_view, std::int32_t) {
     listedRows = static_cast<std::size_t>(QXPODACI.records());
+    listedNames.clear();
+    for (std::size_t i = 1; i <= QXPODACI.records(); ++i) {
+        QXPODACI.get(i);
+        listedNames.push_back(
+            rt::cp1250ToUtf8(std::string(rt::trim(QXPODACI.buffer().POLJE[1].view()))));
+    }
 }
 
 // A list as the menu runs it, and the plain statement whose rows it must give.
@@ -276,6 +283,15 @@ TEST_F(ListStatementsTest, FirstDonationShowsItsOwnDriveAndSite) {
 }
 
 TEST_F(ListStatementsTest, BirthdayListKeepsTheRowsTheDateRuleKept) {
+    // Two dates of birth beyond the server's dates: Vid's of the year -100 and Lea's of the
+    // year 12000, both in March. They are listed by their month and day as every other.
+    sql("INSERT INTO davatelji (id, prezime, ime, datumr, spol, aktivan, brojdarivanjado, "
+        "brojdavanja) VALUES (30, 'Antić', 'Vid', " +
+        n(D(-100, 3, 25)) + ", 'M', 'A', 1, 0), (31, 'Zorić', 'Lea', " + n(D(12000, 3, 20)) +
+        ", 'Z', 'A', 1, 0)");
+    ASSERT_TRUE(rowsOf("SELECT DATE'1800-12-28' + INTERVAL datumr DAY FROM davatelji WHERE id "
+                       "IN (30, 31)") == (Rows{{"NULL"}, {"NULL"}}))
+        << "the server has a date for them: the case tests nothing";
     const std::string plain =
         "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.adresa,d.mjesto,d.telefon,"
         "d.mobitel,(d.BrojDarivanjaDo+d.Brojdavanja) FROM davatelji d where "
@@ -283,7 +299,11 @@ TEST_F(ListStatementsTest, BirthdayListKeepsTheRowsTheDateRuleKept) {
         "by d.datumr,d.prezime,d.ime";
     const BirthdayCase cases[] = {
         // 29 February is 1 March in a year without it, and 29 February in one with it.
-        {D(2026, 6, 15), D(2026, 3, 1), D(2026, 3, 31), {"Kovač Ivan", "Horvat Ana"}},
+        {D(2026, 6, 15),
+         D(2026, 3, 1),
+         D(2026, 3, 31),
+         {"Antić Vid", "Kovač Ivan", "Horvat Ana", "Zorić Lea"}},
+        {D(2026, 6, 15), D(2026, 3, 21), D(2026, 3, 25), {"Antić Vid"}},
         {D(2026, 6, 15), D(2026, 2, 28), D(2026, 2, 28), {}},
         {D(2028, 1, 2), D(2028, 2, 29), D(2028, 2, 29), {"Horvat Ana"}},
         // Across a year's end only this year's birthdays: Luka's 5 January is this year's.
@@ -292,29 +312,82 @@ TEST_F(ListStatementsTest, BirthdayListKeepsTheRowsTheDateRuleKept) {
         {D(2026, 6, 15),
          D(1900, 1, 1),
          D(2026, 6, 15),
-         {"Kovač Ivan", "Novak Luka", "Perić Iva", "Horvat Ana"}},
+         {"Antić Vid", "Kovač Ivan", "Novak Luka", "Perić Iva", "Horvat Ana", "Zorić Lea"}},
     };
     for (const BirthdayCase& c : cases) {
         SCOPED_TRACE(rt::numberText(c.from) + " " + rt::numberText(c.to));
         const std::string sent = run(
             "DAV_RODENDANI", [](ReportCriteria&) {}, c.from, c.to, c.today, 0);
         ASSERT_FALSE(sent.empty());
-        // The rows of the plain statement whose birthday in today's year lies in the period.
+        // The rows of a statement whose birthday in today's year lies in the period.
         const int year = rt::calendarDateOf(c.today).year;
-        Rows expected;
+        const auto inPeriod = [&](Rows rows) {
+            std::erase_if(rows, [&](const std::vector<std::string>& row) {
+                const rt::CalendarDate born = rt::calendarDateOf(std::stoi(row.at(2)));
+                const rt::DayNumber birthday = rt::dayNumberOf(year, born.month, 1) + born.day - 1;
+                return birthday < c.from || birthday > c.to;
+            });
+            return rows;
+        };
+        const Rows expected = inPeriod(rowsOf(plain));
         std::vector<std::string> names;
-        for (auto& row : rowsOf(plain)) {
-            const rt::CalendarDate born = rt::calendarDateOf(std::stoi(row.at(2)));
-            const rt::DayNumber birthday = rt::dayNumberOf(year, born.month, 1) + born.day - 1;
-            if (birthday >= c.from && birthday <= c.to) {
-                names.push_back(row.at(0));
-                expected.push_back(std::move(row));
-            }
+        for (const auto& row : expected) {
+            names.push_back(row.at(0));
         }
         EXPECT_EQ(names, c.names);
-        EXPECT_EQ(rowsOf(sent), expected) << sent;
-        EXPECT_EQ(listedRows, expected.size());
+        // The server's rows hold every one of them; those it could not judge the list judges.
+        EXPECT_EQ(inPeriod(rowsOf(sent)), expected) << sent;
+        EXPECT_EQ(listedNames, c.names);
     }
+}
+
+// Donations given on a donor's first day: of two on that day the one recorded first is his
+// first donation, unless its drive does not exist; every donor has one row. The period holds
+// the one day of these donations.
+TEST_F(ListStatementsTest, FirstDonationsOfOneDayGiveOneRowPerDonorWithTheFirstRecorded) {
+    const rt::DayNumber day = D(2026, 4, 10);
+    sql("INSERT INTO davatelji (id, prezime, ime, datumr, spol, krvnagrupa, aktivan) VALUES "
+        "(20, 'Ban', 'Ema', 0, 'Z', 'A+', 'A'), (21, 'Cvitan', 'Ante', 0, 'M', 'B+', 'A'), "
+        "(22, 'Dujić', 'Maja', 0, 'Z', '0+', 'A'), (23, 'Erak', 'Tin', 0, 'M', 'A-', 'A')");
+    struct Donation {
+        int id, donor;
+        const char *surname, *name;
+        int drive;
+    };
+    const Donation donations[] = {
+        // Ema: two on her first day, drive 3 recorded before drive 1.
+        {20, 20, "Ban", "Ema", 3},
+        {21, 20, "Ban", "Ema", 1},
+        // Ante: drive 1 recorded before drive 3 (in the other order of the drives' numbers).
+        {23, 21, "Cvitan", "Ante", 3},
+        {22, 21, "Cvitan", "Ante", 1},
+        // Maja: the donation recorded first names no drive, so the second one is her first.
+        {24, 22, "Dujić", "Maja", 99},
+        {25, 22, "Dujić", "Maja", 2},
+        // Tin: one donation on the same day as the others.
+        {26, 23, "Erak", "Tin", 3},
+    };
+    std::string values;
+    for (const Donation& d : donations) {
+        values += std::string(values.empty() ? "" : ", ") + "(" + n(d.id) + ", " + n(d.donor) +
+                  ", '" + d.surname + "', '" + d.name + "', " + n(day) + ", " + n(d.drive) + ", " +
+                  n(d.drive) + ", 'Davalište " + n(d.drive) + "', 1)";
+    }
+    sql("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, "
+        "id_davalista, nazivdavalista, brdavanja) VALUES " +
+        values);
+    const std::string sent = run(
+        "DAV_PRVO_DAVANJE_PER", [](ReportCriteria&) {}, day, day, D(2026, 6, 15), 1);
+    // Surname, name, and the drive and site of the first donation.
+    Rows listed;
+    for (const auto& row : rowsOf(sent)) {
+        listed.push_back({row.at(0), row.at(1), row.at(6), row.at(9)});
+    }
+    EXPECT_EQ(listed, (Rows{{"Ban", "Ema", "3", "Davalište 3"},
+                            {"Cvitan", "Ante", "1", "Davalište 1"},
+                            {"Dujić", "Maja", "2", "Davalište 2"},
+                            {"Erak", "Tin", "3", "Davalište 3"}}));
+    EXPECT_EQ(listedRows, listed.size());
 }
 
 } // namespace

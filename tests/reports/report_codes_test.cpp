@@ -882,55 +882,151 @@ TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(DriveFillTest, AnInvitationParameterNotSetIsNamedOnceAndNothingIsPrepared) {
-    // The office's file has no DANIDOZABRANE and an empty ZABRANATRAJNAGODINE.
-    QSETUP.free();
-    for (const auto& [name, value] : {std::pair{"KORNAZIV", "Društvo"},
-                                      {"MJESECINEDAVANJA", "12"},
-                                      {"ZABRANAMJ65GODINA", "4"},
-                                      {"ZABRANATRAJNAGODINE", " "}}) {
-        QSETUP.clearBuffer();
-        QSETUP.buffer().NAREDBA = cp(name);
-        QSETUP.buffer().OPISNAREDBE = cp(value);
-        QSETUP.add();
+// The four preparations for a drive that read the invitation parameters, with the window each
+// opens when it has prepared.
+struct Preparation {
+    const char* what;
+    std::function<void(ReportCriteria&)> prepare;
+    const char* opens;
+    bool monthsZeroAs360;
+};
+
+const Preparation preparations[] = {
+    {"postcards", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_DOPISNICE", c); },
+     "DOPISNICE", false},
+    {"invitation list", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_POZIV", c); },
+     "LIST", true},
+    {"SMS invitations", reports::fillDriveInvitations, "SMS", true},
+    {"labels", reports::fillDriveLabels, "ETIKETE", true},
+};
+
+class InvitationParametersTest : public DriveFillTest {
+protected:
+    void SetUp() override {
+        DriveFillTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        shell::registerWindow("DOPISNICEPREGLED", [] { opened.push_back("DOPISNICE"); });
     }
-    sql("INSERT INTO dopisnice (idp, prezimeime) VALUES (7, 'Iz prosle pripreme')");
-    const std::pair<const char*, std::function<void(ReportCriteria&)>> preparations[] = {
-        {"postcards", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_DOPISNICE", c); }},
-        {"invitation list", [](ReportCriteria& c) { reports::runReportCode("AKCIJA_POZIV", c); }},
-        {"SMS invitations", reports::fillDriveInvitations},
-        {"labels", reports::fillDriveLabels},
-    };
-    for (const auto& [what, prepare] : preparations) {
-        SCOPED_TRACE(what);
+
+    // The office's parameter file: the organisation and the given parameters.
+    static void parameters(std::vector<std::pair<const char*, const char*>> set) {
+        QSETUP.free();
+        set.insert(set.end(),
+                   {{"KORNAZIV", "Društvo"}, {"KORADRESA", "Ilica 1"}, {"KORMJESTO", "Zagreb"}});
+        for (const auto& [name, value] : set) {
+            QSETUP.clearBuffer();
+            QSETUP.buffer().NAREDBA = cp(name);
+            QSETUP.buffer().OPISNAREDBE = cp(value);
+            QSETUP.add();
+        }
+    }
+
+    // Starts the preparation for drive 3 on a thread of its own.
+    void prepare(const Preparation& preparation) {
         {
             const std::lock_guard lock(receivedMutex);
             received = Received{};
         }
         opened.clear();
-        start([prepare]() mutable {
+        start([prepare = preparation.prepare]() mutable {
+            const rt::FixedClockForTests clock(D(2026, 6, 15));
             ReportCriteria c = drive3();
             shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA),
                 qxreport(QXREPORT), pozivi(POZIV_AKCIJA), dopisnice(DOPISNICE), praznici(PRAZNICI),
-                organizacije(ORGANIZACIJE);
+                organizacije(ORGANIZACIJE), evidencija(EVIDENCIJA), zupanije(ZUPANIJE),
+                kategorije(KATPRIZNANJA), priznanja(EVIDENCIJAPRIZNANJA);
             shell::TableUse etikete(ETIKETE, 1, shell::TableUse::OpenOnly{});
             prepare(c);
         });
-        ASSERT_TRUE(message("Parametri poziva na akciju nisu podešeni:|DANIDOZABRANE, "
-                            "ZABRANATRAJNAGODINE|Upišite ih u datoteku parametara"))
-            << ui->describe();
-        answer("OK");
-        idle();
-        // No second message: the preparation has ended.
-        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
-        EXPECT_TRUE(opened.empty());
+    }
+
+    // What the preparation opened: its window, or the data view of the list.
+    static std::vector<std::string> openedWindows() {
+        std::vector<std::string> windows = opened;
         const std::lock_guard lock(receivedMutex);
-        EXPECT_FALSE(received.opened);
+        if (received.opened) {
+            windows.emplace_back("LIST");
+        }
+        return windows;
+    }
+};
+
+// Without an age limit every donor would be refused, each with a message: the one message
+// says so and names what is missing, and nothing is prepared.
+TEST_F(InvitationParametersTest, WithoutAnAgeLimitOneMessageSaysWhyAndNothingIsPrepared) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"MJESECINEDAVANJA", "12"}, {"ZABRANAMJ65GODINA", "4"}, {"ZABRANATRAJNAGODINE", " "}},
+         "Parametri poziva na akciju nisu podešeni:|DANIDOZABRANE, ZABRANATRAJNAGODINE|Bez dobi "
+         "od koje se davatelj više ne poziva (ZABRANATRAJNAGODINE) ni jedan davatelj ne bi bio "
+         "pozvan.|Upišite je u datoteku parametara setup_vm.inc.|Ništa nije pripremljeno."},
+        {{{"DANIDOZABRANE", "0"}, {"MJESECINEDAVANJA", "12"}, {"ZABRANAMJ65GODINA", "4"}},
+         "Parametri poziva na akciju nisu podešeni:|ZABRANATRAJNAGODINE|Bez dobi"},
+        {{{"DANIDOZABRANE", "0"}, {"ZABRANAMJ65GODINA", "4"}, {"ZABRANATRAJNAGODINE", "0"}},
+         "ZABRANATRAJNAGODINE je 0.|Nisu podešeni ni: MJESECINEDAVANJA|Bez dobi"},
+        {{{"DANIDOZABRANE", "0"},
+          {"MJESECINEDAVANJA", "12"},
+          {"ZABRANAMJ65GODINA", "4"},
+          {"ZABRANATRAJNAGODINE", "sedamdeset"}},
+         "Parametri poziva na akciju nisu podešeni:|ZABRANATRAJNAGODINE|Bez dobi"},
+    };
+    sql("INSERT INTO dopisnice (idp, prezimeime) VALUES (7, 'Iz prosle pripreme')");
+    GLO_SETUP = "setup_vm.inc";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        parameters(c.set);
+        for (const Preparation& preparation : preparations) {
+            SCOPED_TRACE(preparation.what);
+            prepare(preparation);
+            ASSERT_TRUE(message(c.message)) << ui->describe();
+            answer("OK");
+            idle();
+            // No second message: the preparation has ended.
+            ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+            EXPECT_TRUE(openedWindows().empty());
+        }
     }
     // The queues of earlier preparations are as they were.
     EXPECT_EQ(db->rows("SELECT idp, prezimeime FROM `" + db->name() + "`.dopisnice"),
               (std::vector<std::vector<std::string>>{{"7", "Iz prosle pripreme"}}));
     EXPECT_EQ(db->rows("SELECT count(*) FROM `" + db->name() + "`.poziv_akcija"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+// Another parameter missing counts as 0 (MJESECINEDAVANJA of the drive's lists as 360): one
+// message names it, and the preparation goes on.
+TEST_F(InvitationParametersTest, AnotherMissingParameterIsNamedOnceAndCountsAsZero) {
+    parameters({{"MJESECINEDAVANJA", " "}, {"ZABRANATRAJNAGODINE", "40"}});
+    GLO_SETUP = "setup_vm.inc";
+    for (const Preparation& preparation : preparations) {
+        SCOPED_TRACE(preparation.what);
+        prepare(preparation);
+        const std::string counted = preparation.monthsZeroAs360
+                                        ? "Računaju se kao 0 (MJESECINEDAVANJA kao 360).|"
+                                        : "Računaju se kao 0.|";
+        ASSERT_TRUE(message("Parametri poziva na akciju nisu podešeni:|DANIDOZABRANE, "
+                            "MJESECINEDAVANJA, ZABRANAMJ65GODINA|" +
+                            counted + "Upišite ih u datoteku parametara setup_vm.inc."))
+            << ui->describe();
+        answer("OK");
+        // The donors past the age limit are named as before (Petra is 41).
+        for (idle(); ui->findMessage(cp("nije pozvan")); idle()) {
+            ui->answerMessage("OK");
+        }
+        ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+        EXPECT_EQ(openedWindows(), std::vector<std::string>{preparation.opens});
+    }
+    // With 360 months Ana's donation of January is recent enough: she is invited by SMS.
+    EXPECT_EQ(db->rows("SELECT sifra FROM `" + db->name() + "`.poziv_akcija WHERE id_akcije = 3"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+    // With 0 months no last donation lies in the range: the postcard queue was emptied, and
+    // stays empty.
+    EXPECT_EQ(db->rows("SELECT count(*) FROM `" + db->name() + "`.dopisnice"),
               (std::vector<std::vector<std::string>>{{"0"}}));
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+// What a failed run of curl means for the person who sends: the common failures (the
+// program missing, an address that is not https, a name that does not resolve, no connection,
+// no answer in time, no TLS connection, a certificate not trusted) told in Croatian, with
+// curl's exit code and its own words for whoever looks further.
+
+#include <string>
+#include <string_view>
+
+namespace donations {
+
+// "curl N: <the meaning in Croatian>" followed by "; curl: <its own words>" when it said
+// anything; an exit code without a meaning of its own gives "curl N: <its own words>".
+// In cp1250; `said` is curl's error output.
+std::string curlFailureText(int exitCode, std::string_view said);
+
+} // namespace donations
