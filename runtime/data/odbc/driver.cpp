@@ -725,7 +725,7 @@ private:
         if (f.nullWhenZero && fieldIsZero(f, record())) {
             return std::nullopt;
         }
-        return fieldText(f, record());
+        return columnText(f, record());
     }
 
     Row rowOfRecord() const {
