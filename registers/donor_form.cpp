@@ -4,7 +4,9 @@
 #include "pattern/pick_list.h"
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 #include "runtime/core/error.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
@@ -39,6 +41,19 @@ void tell(std::string_view utf8) {
     rt::ui::message(rt::utf8ToCp1250(utf8));
 }
 
+// A date of birth after today is refused (a date that does not exist never reaches the field:
+// the entry tells what is wrong with it).
+bool birthDateInFuture() {
+    if (DAVATELJI->DATUMR <= rt::today()) {
+        return false;
+    }
+    rt::ui::message(rt::utf8ToCp1250("Datum rođenja ") +
+                        std::string(rt::trim(rt::format(DAVATELJI->DATUMR, "@d06."))) +
+                        rt::utf8ToCp1250(" je u budućnosti.|Upišite datum rođenja do danas."),
+                    rt::utf8ToCp1250("Datum rođenja"), rt::ui::Icon::Exclamation);
+    return true;
+}
+
 // "&Kontrola": the first datum missing, or true when none is (the note on the date of birth
 // does not stop the check).
 bool essentialDataPresent() {
@@ -53,6 +68,8 @@ bool essentialDataPresent() {
     }
     if (da.DATUMR == 0) {
         tell("Datum rođenja nije unesen...");
+    } else if (birthDateInFuture()) {
+        return false;
     }
     if (blank(da.KRVNAGRUPA.view())) {
         tell("Krvna grupa nije ispravna");
@@ -204,6 +221,10 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
         }
         return true;
     }
+    if (e.control == form.controlOf("DA:DATUMR") && birthDateInFuture()) {
+        w.select(e.control);
+        return true;
+    }
     if (e.control == form.controlOf("DA:OIB") && !DAVATELJI->OIB.isZero()) {
         KOIB(oibText(), 1); // a warning only: the donor may still be saved
         return true;
@@ -324,8 +345,13 @@ FormConfig donorForm() {
     auto ids = std::make_shared<DonorFormControls>();
     c.addControls = [ids](Form& form, rt::ui::Window& w) { addControls(form, w, *ids); };
     c.takeEvent = [ids](Form& form, const rt::ui::Event& e) { return takeEvent(form, e, *ids); };
-    // Every lookup runs again before the save; a number that names nothing stops it.
+    // A date of birth in the future stops the save, and so does a number that names nothing:
+    // every lookup runs again before it.
     c.checkBeforeSave = [](Form& form) {
+        if (birthDateInFuture()) {
+            form.window().select(form.controlOf("DA:DATUMR"));
+            return false;
+        }
         if (!lookUpOrganisation()) {
             form.window().select(form.controlOf("DA:ID_ORGANIZACIJE"));
             return false;

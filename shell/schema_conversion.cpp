@@ -4,6 +4,8 @@
 #include "runtime/data/sql_literal.h"
 #include "services/datamodel_tables.h"
 
+#include <initializer_list>
+
 namespace shell {
 
 namespace {
@@ -13,6 +15,24 @@ constexpr const char* textNull = " CHARACTER SET 'cp1250' NULL DEFAULT \"\"";
 
 std::string change(const char* name, const std::string& definition) {
     return std::string("CHANGE COLUMN `") + name + "` `" + name + "` " + definition;
+}
+
+// The texts of the table that an older program stored padded with blanks to their field's
+// width, without those blanks, as every writer stores them now (reading pads them again).
+std::string textsWithoutPadding(const std::string& schema, const rt::data::TableBase& table) {
+    const rt::data::TableDeclaration& t = table.declaration();
+    std::string set;
+    std::string where;
+    for (const rt::data::FieldDeclaration& f : t.fields) {
+        if (f.count != 1 || !rt::data::isText(f.kind)) {
+            continue;
+        }
+        const std::string column = rt::data::sqlIdentifier(f.column);
+        set += (set.empty() ? "" : ", ") + column + " = RTRIM(" + column + ")";
+        where += (where.empty() ? "" : " OR ") + column + " LIKE '% '";
+    }
+    return "UPDATE " + schema + "." + rt::data::sqlIdentifier(t.sqlTableName()) + " SET " + set +
+           " WHERE " + where;
 }
 
 } // namespace
@@ -52,7 +72,7 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
     }
     donations += "ADD COLUMN `brdavanja` INT NULL DEFAULT 0 AFTER `organizacija`";
 
-    return {
+    std::vector<std::string> statements{
         donations,
         "CREATE TABLE " + schema +
             ".praznici(idp INT UNSIGNED NOT NULL AUTO_INCREMENT, godina INT NOT NULL, datum INT "
@@ -83,6 +103,13 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
             ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KDAVATELJPRIMIO` (`id_davatelja`, "
             "`primiopriznanje`, `kategorija`, `prezime`, `ime`)",
     };
+    for (const rt::data::TableBase* table : std::initializer_list<const rt::data::TableBase*>{
+             &DAVATELJI, &EVIDENCIJA, &AKCIJE, &DAVALISTA, &ORGANIZACIJE, &NASELJA, &OPCINE,
+             &ZUPANIJE, &KATPRIZNANJA, &EVIDENCIJAPRIZNANJA, &DOPISNICE, &POZIV_AKCIJA, &PRAZNICI,
+             &UCENJESPOLA}) {
+        statements.push_back(textsWithoutPadding(schema, *table));
+    }
+    return statements;
 }
 
 void convertSchema() {

@@ -1,5 +1,6 @@
 #include "donations/import/columns.h"
 
+#include "runtime/core/croatian_case.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
 #include "services/koib.h"
@@ -98,6 +99,14 @@ std::optional<std::int32_t> listTotal(std::string_view text) {
         }
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::string> gaveBloodAnswer(std::string_view text) {
+    std::string answer = rt::upper(rt::trim(text));
+    if (answer == "DA" || answer == "NE") {
+        return answer;
+    }
+    return std::nullopt;
 }
 
 std::string validOib(std::string_view text) {

@@ -51,6 +51,11 @@ constexpr bool totalInRange(std::int32_t total) {
     return total >= 0 && total <= highestListTotal;
 }
 
+// The answer of a "Dao krv" cell or field, read without the blanks around it and without
+// regard to case: "DA" (the donor gave blood) or "NE" (refused); no value for anything else,
+// an empty cell included.
+std::optional<std::string> gaveBloodAnswer(std::string_view text);
+
 // The OIB of a column when it passes the check (without blanks around it); empty otherwise.
 std::string validOib(std::string_view text);
 

@@ -18,6 +18,20 @@ std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
 }
 
+// The "Redak 7: " that begins an error the reading gave a row; empty for any other text.
+std::string_view lineOf(std::string_view readingError) {
+    constexpr std::string_view lead = "Redak ";
+    if (readingError.substr(0, lead.size()) != lead) {
+        return {};
+    }
+    const std::size_t colon = readingError.find(": ", lead.size());
+    if (colon == std::string_view::npos || colon == lead.size() ||
+        readingError.find_first_not_of("0123456789", lead.size()) != colon) {
+        return {};
+    }
+    return readingError.substr(0, colon + 2);
+}
+
 void fail(std::uint8_t code, const std::string& text) {
     PODCSV->GRESKA = code;
     PODCSV->OPISGRESKE = text.substr(0, 100);
@@ -28,6 +42,7 @@ void checkRow() {
     // The error that the reading gave a total it could not read names the line; it stays
     // while the total is not corrected.
     const bool totalUnread = PODCSV->GRESKA == wrongTotalError && PODCSV->BROJ == unreadTotal;
+    const bool answerUnread = PODCSV->GRESKA == wrongAnswerError;
     const std::string readingError = PODCSV->OPISGRESKE.clipped();
     PODCSV->GRESKA = 0;
     PODCSV->OPISGRESKE = "";
@@ -64,6 +79,13 @@ void checkRow() {
                                   : "Broj davanja " + std::to_string(PODCSV->BROJ) +
                                         " nije cijeli broj od 0 do " +
                                         std::to_string(highestListTotal));
+    }
+    if (const auto answer = gaveBloodAnswer(PODCSV->DAOKRV.view())) {
+        PODCSV->DAOKRV = *answer;
+    } else {
+        fail(wrongAnswerError, answerUnread && !readingError.empty()
+                                   ? readingError
+                                   : wrongAnswerText(lineOf(readingError), PODCSV->DAOKRV.view()));
     }
 }
 
@@ -111,6 +133,7 @@ std::int32_t errorColour(std::uint8_t code) {
     case 5:
         return rt::ui::Color::rgb(64, 0, 128).value;
     case wrongTotalError:
+    case wrongAnswerError:
         return rt::ui::Color::rgb(128, 0, 0).value;
     default:
         return rt::ui::Color::none().value;

@@ -25,7 +25,7 @@ std::string trimmed(std::string_view text) {
 }
 
 bool refused() {
-    return rt::clip(PODCSV->DAOKRV.view()) == "NE";
+    return gaveBloodAnswer(PODCSV->DAOKRV.view()) == "NE";
 }
 
 int banMonths() {

@@ -168,6 +168,20 @@ std::optional<std::string> stageTotal(std::string_view text, int line) {
     return error;
 }
 
+// The "Dao krv" of a sheet's row into POD:DAOKRV ("DA" or "NE"). Anything else is staged as it
+// stands with the error that names the row and the text; the answer is that error's text then.
+std::optional<std::string> stageGaveBlood(std::string_view text, int line) {
+    if (const auto answer = gaveBloodAnswer(text)) {
+        setText(PODCSV->DAOKRV, *answer);
+        return std::nullopt;
+    }
+    setText(PODCSV->DAOKRV, rt::trim(text));
+    std::string error = wrongAnswerText(numberedLine(line, ""), text);
+    PODCSV->GRESKA = wrongAnswerError;
+    PODCSV->OPISGRESKE = error.substr(0, 100);
+    return error;
+}
+
 // Whether every field of a line is blank.
 bool blankLine(const std::vector<std::string>& fields) {
     return std::all_of(fields.begin(), fields.end(),
@@ -243,6 +257,12 @@ void setDonorKeyFromRow() {
 }
 
 } // namespace
+
+std::string wrongAnswerText(std::string_view line, std::string_view answer) {
+    constexpr std::size_t shownAtMost = 30;
+    return std::string(line) + "dao krv \"" + std::string(rt::trim(answer).substr(0, shownAtMost)) +
+           "\" nije DA ni NE";
+}
 
 ListFile csvListFile(std::string_view path) {
     std::string head;
@@ -537,13 +557,15 @@ SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std:
             setText(PODCSV->ADRESA, std::string(street) + " " + std::string(number));
         }
         setText(PODCSV->MJESTO, at('N'));
-        setText(PODCSV->DAOKRV, at('O'));
+        const auto answerError = stageGaveBlood(at('O'), row);
         setText(PODCSV->NAZIVDAVALISTA, at('Q'));
         lookups.placesAndDrive();
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             rows.push_back(*PODCSV);
-            if (totalError) {
-                sheet.notes.push_back({row, *totalError});
+            for (const auto& error : {totalError, answerError}) {
+                if (error) {
+                    sheet.notes.push_back({row, *error});
+                }
             }
         } else if (blankRow(block, row - blockTop)) {
             ++sheet.blank;

@@ -44,6 +44,15 @@ using ReadStep = std::function<bool()>;
 // total cannot be posted.
 inline constexpr std::uint8_t wrongTotalError = 6;
 
+// The error code of a staged row whose "Dao krv" is neither DA nor NE (see gaveBloodAnswer): the
+// reading names the sheet's row and what stood there, and the control pass keeps that text
+// while the answer stays wrong.
+inline constexpr std::uint8_t wrongAnswerError = 7;
+
+// The error text of a "Dao krv" that is neither DA nor NE: "dao krv \"X\" nije DA ni NE",
+// after `line` ("Redak 7: ", or empty when the row's line is not known).
+std::string wrongAnswerText(std::string_view line, std::string_view answer);
+
 // A line of a list that was read but is not staged as it stands, with its number (the first
 // line of a list, or the first row of a sheet's range, is 1 / that row).
 struct LineNote {

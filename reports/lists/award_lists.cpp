@@ -81,7 +81,9 @@ void candidates(ReportCriteria& c) {
     // residence and organisation alone (x); only the award rows of those are read, and only
     // the donors of the rows found are read whole (d).
     BoundStatement s;
-    s << "select STRAIGHT_JOIN e.id_davatelja,Concat(e.prezime,\" \",e.ime),d.oib,d.datumr,"
+    s << "select STRAIGHT_JOIN e.id_davatelja,Concat(e.prezime,\" \",e.ime),"
+      << std::string_view(oibOf("d"))
+      << ",d.datumr,"
          "d.adresa,d.mjesto,d.nazivorganizacije,d.mjestoorganizacije,"
       << total
       << ",  e.Primiopriznanje,e.kategorija,k.min,d.spol  from davatelji x, evidencijapriznanja "
@@ -126,7 +128,9 @@ void awardList(ReportCriteria& c, const char* code, const char* mark, const char
         return;
     }
     BoundStatement s;
-    s << "select distinct e.id_davatelja,concat(e.prezime,\" \",e.ime),d.oib,d.datumr,d.adresa,"
+    s << "select distinct e.id_davatelja,concat(e.prezime,\" \",e.ime),"
+      << std::string_view(oibOf("d"))
+      << ",d.datumr,d.adresa,"
          "d.mjesto,d.nazivorganizacije,d.mjestoorganizacije,"
       << lastColumn
       << " from evidencijapriznanja e, katpriznanja k, davatelji d  where e.Primiopriznanje="
@@ -161,7 +165,8 @@ void awardControl(ReportCriteria& c) {
     // in the statement rather than read donor by donor; a donor without one, or whose row is
     // not marked "XX" (compared byte for byte), is not listed.
     BoundStatement s;
-    s << "select d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.adresa,d.mjesto,"
+    s << "select d.id,Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("d"))
+      << ",d.datumr,d.adresa,d.mjesto,"
          "d.nazivorganizacije,"
       << total
       << ",p.primiopriznanje from davatelji d join evidencijapriznanja p on "
@@ -211,7 +216,8 @@ void invitation(ReportCriteria& c) {
     const std::int64_t earliest = std::int64_t{a.DATUM} - 30LL * p.MJESECINEDAVANJA;
     const std::int64_t banLimit = std::int64_t{c.ODDATUMA} + p.DANIDOZABRANE;
     BoundStatement s;
-    s << "select distinct d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.adresa,d.mjesto,"
+    s << "select distinct d.id,Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("d"))
+      << ",d.adresa,d.mjesto,"
          "d.nazivorganizacije,d.mjestoorganizacije, d.datumr, d.datzaddarivanja from davatelji "
          "d, akcije a  where";
     settlementRange(s, c);

@@ -30,10 +30,10 @@ int monthOfDayCount(std::int64_t days) {
 void wrongBanDates(ReportCriteria&) {
     const std::int32_t men = wholeParameter("ZABRANAMJM");
     const std::int32_t women = wholeParameter("ZABRANAMJZ");
-    const BoundStatement s(
-        "select d.id,Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.krvnagrupa,d.spol,d.adresa,"
-        "d.mjesto,d.DatZadDarivanja,d.ZabranaDarivanjaDo FROM davatelji d order by "
-        "d.prezime,d.ime");
+    const BoundStatement s("select d.id,Concat(d.prezime,\" \",d.ime)," + oibOf("d") +
+                           ",d.datumr,d.krvnagrupa,d.spol,d.adresa,"
+                           "d.mjesto,d.DatZadDarivanja,d.ZabranaDarivanjaDo FROM davatelji d "
+                           "order by d.prezime,d.ime");
     QXPODACI.free();
     const bool sent = sendReportStatement(s);
     fillHeader({"Neispravni datumi ", cp("Ispis neispravnih datuma nemogućnosti davanja"), {}, {}});
@@ -66,10 +66,10 @@ void wrongDates(const char* columns, const char* table, const char* title, bool 
     QXPODACI.free();
     BoundStatement s;
     // The rows carry no OIB of their own: it is the donor's, from the donors' table.
-    s << "select d.id,d.id_davatelja,Concat(d.prezime,\" \",d.ime),v.oib,d.datum" << columns
-      << " from " << table << " d left join davatelji v on v.id=d.id_davatelja where d.datum<"
-      << Value(GLO_ODDATUMA) << " or d.datum>" << Value(GLO_DODATUMA)
-      << " order by d.prezime,d.ime; ";
+    s << "select d.id,d.id_davatelja,Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("v"))
+      << ",d.datum" << columns << " from " << table
+      << " d left join davatelji v on v.id=d.id_davatelja where d.datum<" << Value(GLO_ODDATUMA)
+      << " or d.datum>" << Value(GLO_DODATUMA) << " order by d.prezime,d.ime; ";
     const bool sent = sendReportStatement(s);
     fillHeader(
         {title, "Davatelji s krivim datumima",

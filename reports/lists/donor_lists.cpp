@@ -24,9 +24,10 @@ using rt::data::Value;
 constexpr const char* total = "(d.BrojDarivanjaDo+d.Brojdavanja)";
 
 // The columns of the lists with telephone and mobile (cells 2 to 11 of the list by date).
-constexpr const char* personColumns =
-    "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.krvnagrupa,d.adresa,"
-    "d.mjesto,d.telefon,d.mobitel,";
+std::string personColumns() {
+    return "SELECT Concat(d.prezime,\" \",d.ime)," + oibOf("d") +
+           ",d.datumr,d.spol,d.krvnagrupa,d.adresa,d.mjesto,d.telefon,d.mobitel,";
+}
 
 // " and total>=from  and total<=to" with the given blanks before the second "and".
 void countRange(BoundStatement& s, const ReportCriteria& c, const char* firstAnd,
@@ -37,7 +38,8 @@ void countRange(BoundStatement& s, const ReportCriteria& c, const char* firstAnd
 
 void byDateOfBirth(ReportCriteria& c) {
     BoundStatement s;
-    s << personColumns << total << " FROM davatelji d where d.datumr>=" << Value(GLO_ODDATUMA)
+    s << std::string_view(personColumns()) << total
+      << " FROM davatelji d where d.datumr>=" << Value(GLO_ODDATUMA)
       << " and d.datumr<=" << Value(GLO_DODATUMA);
     countRange(s, c, " and ", "  and ");
     s << " order by d.datumr,d.prezime,d.ime";
@@ -77,7 +79,8 @@ void birthdays(ReportCriteria& c) {
     // The server keeps the donors whose birthday this year lies in the period.
     const int year = rt::calendarDateOf(rt::today()).year;
     BoundStatement s;
-    s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.adresa,d.mjesto,"
+    s << "SELECT Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("d"))
+      << ",d.datumr,d.spol,d.adresa,d.mjesto,"
          "d.telefon,d.mobitel,"
       << total << " FROM davatelji d where ";
     s << total << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV);
@@ -110,7 +113,7 @@ void birthdays(ReportCriteria& c) {
 
 void bySex(ReportCriteria& c) {
     BoundStatement s;
-    s << personColumns << total << " FROM davatelji d ";
+    s << std::string_view(personColumns()) << total << " FROM davatelji d ";
     std::string line;
     if (c.SPOL == "M" || c.SPOL == "Z") {
         s << "where d.spol=" << Value(c.SPOL) << "  and ";
@@ -133,7 +136,7 @@ std::string rangeLine(std::int32_t from, const std::string& fromName, std::int32
 
 void byResidence(ReportCriteria& c) {
     BoundStatement s;
-    s << personColumns << "d.id_prebivalista," << total
+    s << std::string_view(personColumns()) << "d.id_prebivalista," << total
       << " FROM davatelji d where d.id_prebivalista>=" << Value(c.ODSIFRE)
       << " and d.id_prebivalista<=" << Value(c.DOSIFRE);
     countRange(s, c, "  and ", "  and ");
@@ -149,7 +152,8 @@ void byResidence(ReportCriteria& c) {
 
 void byOrganisation(ReportCriteria& c) {
     BoundStatement s;
-    s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.krvnagrupa,d.adresa,"
+    s << "SELECT Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("d"))
+      << ",d.datumr,d.spol,d.krvnagrupa,d.adresa,"
          "d.mjesto,d.nazivorganizacije,"
       << total << " FROM davatelji d where d.id_organizacije>=" << Value(c.ODSIFREORG)
       << " and d.id_organizacije<=" << Value(c.DOSIFREORG);
@@ -183,7 +187,7 @@ std::string statusLine(const std::string& status) {
 
 void byStatus(ReportCriteria& c) {
     BoundStatement s;
-    s << personColumns << "d.aktivan," << total << " FROM davatelji d where ";
+    s << std::string_view(personColumns()) << "d.aktivan," << total << " FROM davatelji d where ";
     if (c.OZNAKA == "S") {
         s << total << ">=" << Value(c.ODBROJADAV) << "  and ";
     } else {
@@ -211,8 +215,9 @@ void byBloodGroup(ReportCriteria& c) {
         return;
     }
     BoundStatement s;
-    s << personColumns << "d.aktivan," << total << " FROM davatelji d where " << total
-      << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV) << " and ";
+    s << std::string_view(personColumns()) << "d.aktivan," << total << " FROM davatelji d where "
+      << total << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV)
+      << " and ";
     if (c.OZNAKA != "S") {
         s << "d.aktivan=" << Value(c.OZNAKA) << " and ";
     }
@@ -234,7 +239,8 @@ void byBloodGroup(ReportCriteria& c) {
 
 void byNumberOfDonations(ReportCriteria& c) {
     BoundStatement s;
-    s << "SELECT Concat(d.prezime,\" \",d.ime),d.oib,d.datumr,d.spol,d.krvnagrupa,d.adresa,"
+    s << "SELECT Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("d"))
+      << ",d.datumr,d.spol,d.krvnagrupa,d.adresa,"
          "d.mjesto,"
       << total << " FROM davatelji d where " << total << ">=" << Value(c.ODBROJADAV) << " and "
       << total << "<=" << Value(c.DOBROJADAV) << " order by " << total << ",d.prezime,d.ime";

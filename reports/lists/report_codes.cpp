@@ -119,6 +119,10 @@ void POD_KOR() {
     QXIPIS.MJESTO = QSET("KORMJESTO").view();
 }
 
+std::string oibOf(std::string_view alias) {
+    return "lpad(" + std::string(alias) + ".oib,11,'0')";
+}
+
 bool sendReportStatement(const rt::data::BoundStatement& statement) {
     if (!QXREPORT.isOpen()) {
         CHECKOPEN(QXREPORT);

@@ -78,6 +78,10 @@ std::string layoutKeyOf(std::string_view code);
 // KORNAZIV, KORADRESA and KORMJESTO.
 void POD_KOR();
 
+// The column of the OIB of the donors' table `alias` ("d") as its 11 digits, leading zeros
+// kept, as every list shows, prints and exports it; NULL (an empty cell) for a donor without one.
+std::string oibOf(std::string_view alias);
+
 // Sends the statement through QXREPORT (opened on the thread when needed); the text shown
 // with its values is kept in GLO:UPIT. A refusal shows "Greška:" with the driver's and the
 // runtime's error texts; false then.

@@ -105,6 +105,31 @@ std::optional<TimeOfDay> deformatTime(std::string_view shown, std::string_view p
     return readTime(shown);
 }
 
+PictureKind pictureKind(std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    if (!parsed) {
+        return PictureKind::Text;
+    }
+    return std::visit(Overloaded{
+                          [](const NumberPicture&) { return PictureKind::Number; },
+                          [](const DatePicture&) { return PictureKind::Date; },
+                          [](const TimePicture&) { return PictureKind::Time; },
+                          [](const StringPicture&) { return PictureKind::Text; },
+                          [](const PatternPicture&) { return PictureKind::Pattern; },
+                      },
+                      *parsed);
+}
+
+DateFaultOf dateFault(std::string_view shown, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    const auto* date = parsed ? std::get_if<DatePicture>(&*parsed) : nullptr;
+    if (date == nullptr) {
+        return {};
+    }
+    const DateRead read = readDateParts(shown, *date);
+    return {read.fault, read.year, read.month, read.day};
+}
+
 std::optional<std::string> deformat(std::string_view shown, std::string_view picture) {
     const std::optional<Picture> parsed = parsePicture(picture);
     if (!parsed) {

@@ -73,6 +73,7 @@
 #include "runtime/core/decimal.h"
 
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -166,6 +167,23 @@ std::optional<DayNumber> deformatDate(std::string_view shown, std::string_view p
 
 // The time of day of a time picture's text; no value for another picture.
 std::optional<TimeOfDay> deformatTime(std::string_view shown, std::string_view picture);
+
+// The kind of value a picture shows; Text also for no picture or one that does not parse.
+enum class PictureKind : std::uint8_t { Text, Number, Date, Time, Pattern };
+PictureKind pictureKind(std::string_view picture);
+
+// Why a text does not read through a date picture: not three numbers in the picture's order
+// (Form), or a year outside 1801 to 9999, a month outside 1 to 12, a day that its month does
+// not have; with the numbers read (the year after its window). None for a date, a blank text
+// or another picture.
+enum class DateFault : std::uint8_t { None, Form, Year, Month, Day };
+struct DateFaultOf {
+    DateFault fault = DateFault::None;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+DateFaultOf dateFault(std::string_view shown, std::string_view picture);
 
 // The value as the runtime holds it in a text: numbers as Decimal::toString() gives them,
 // dates and times as their numbers in digits, pattern values as their digits, texts of a

@@ -156,22 +156,25 @@ std::string formatDate(long long value, const DatePicture& picture) {
     }
 }
 
-std::optional<DayNumber> readDate(std::string_view shown, const DatePicture& picture) {
+DateRead readDateParts(std::string_view shown, const DatePicture& picture) {
+    DateRead read;
     const std::string_view trimmed = trimBlanks(shown);
     if (trimmed.empty()) {
-        return NoDate;
+        read.value = NoDate;
+        return read;
     }
+    read.fault = DateFault::Form;
     const std::vector<Part> order = dateOrder(picture.style);
     std::vector<Token> tokens = tokensOf(trimmed);
     if (tokens.size() == 1 && tokens.front().digits && order.size() > 1) {
         std::optional<std::vector<Token>> split = splitRunTogether(tokens.front().text, order);
         if (!split) {
-            return std::nullopt;
+            return read;
         }
         tokens = std::move(*split);
     }
     if (tokens.size() != order.size()) {
-        return std::nullopt;
+        return read;
     }
     int d = 1;
     int m = 0;
@@ -203,20 +206,36 @@ std::optional<DayNumber> readDate(std::string_view shown, const DatePicture& pic
             break;
         }
         if (!value) {
-            return std::nullopt;
+            return read;
         }
         allZero = allZero && *value == 0;
     }
     if (allZero) {
-        return NoDate;
+        read.fault = DateFault::None;
+        read.value = NoDate;
+        return read;
     }
     if (twoDigitYear) {
         y = yearInWindow(y, year(today()), picture.yearsBack);
     }
-    if (y < 1801 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(m, y)) {
-        return std::nullopt;
+    read.year = y;
+    read.month = m;
+    read.day = d;
+    if (y < 1801 || y > 9999) {
+        read.fault = DateFault::Year;
+    } else if (m < 1 || m > 12) {
+        read.fault = DateFault::Month;
+    } else if (d < 1 || d > daysInMonth(m, y)) {
+        read.fault = DateFault::Day;
+    } else {
+        read.fault = DateFault::None;
+        read.value = dayNumberOf(y, m, d);
     }
-    return dayNumberOf(y, m, d);
+    return read;
+}
+
+std::optional<DayNumber> readDate(std::string_view shown, const DatePicture& picture) {
+    return readDateParts(shown, picture).value;
 }
 
 } // namespace rt::picture_detail

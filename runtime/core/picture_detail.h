@@ -66,6 +66,15 @@ std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& p
 int dateStyleWidth(int style);
 std::string formatDate(long long value, const DatePicture& picture);
 std::optional<DayNumber> readDate(std::string_view shown, const DatePicture& picture);
+// The same with what was read of it and, when it is no date, why.
+struct DateRead {
+    std::optional<DayNumber> value;
+    DateFault fault = DateFault::None;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+DateRead readDateParts(std::string_view shown, const DatePicture& picture);
 
 int timeStyleWidth(int style);
 std::string formatTime(long long value, const TimePicture& picture);

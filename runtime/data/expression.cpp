@@ -594,6 +594,11 @@ Value fieldValue(const TableDeclaration& table, std::size_t field, const std::by
     return Value(fieldInteger(f, record));
 }
 
+Value columnValue(const TableDeclaration& table, std::size_t field, const std::byte* record) {
+    const FieldDeclaration& f = table.fields[field];
+    return isText(f.kind) ? Value(columnText(f, record)) : fieldValue(table, field, record);
+}
+
 namespace {
 
 Value arithmetic(const std::string& op, Number a, Number b) {

@@ -126,6 +126,8 @@ Value evaluate(const Expression& e, const TableDeclaration& table, const std::by
 // Reads one field (element 0) of a record as a value: texts without trailing blanks for
 // STRING, up to the zero for CSTRING; numbers exact.
 Value fieldValue(const TableDeclaration& table, std::size_t field, const std::byte* record);
+// The same as a value written to an SQL column: texts without trailing blanks (columnText).
+Value columnValue(const TableDeclaration& table, std::size_t field, const std::byte* record);
 
 // SQL translation: the text with '?' placeholders and the values to bind, in order.
 struct SqlFragment {

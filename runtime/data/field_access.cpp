@@ -93,6 +93,14 @@ std::string fieldText(const FieldDeclaration& f, const std::byte* record, std::s
     }
 }
 
+std::string columnText(const FieldDeclaration& f, const std::byte* record, std::size_t index) {
+    if (f.kind != FieldKind::CString) {
+        return fieldText(f, record, index);
+    }
+    const std::string_view text = storedText(f, record, index);
+    return std::string(text.substr(0, lengthWithoutTrailingBlanks(text.data(), text.size())));
+}
+
 void setFieldText(const FieldDeclaration& f, std::byte* record, std::string_view text,
                   std::size_t index) {
     std::byte* p = fieldAddress(f, record, index);

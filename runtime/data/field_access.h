@@ -24,6 +24,10 @@ std::string fieldText(const FieldDeclaration& f, const std::byte* record, std::s
 // record (valid while the record is). Other kinds give an empty view.
 std::string_view storedText(const FieldDeclaration& f, const std::byte* record,
                             std::size_t index = 0);
+// The field's text as an SQL column stores it: STRING and CSTRING without the trailing blanks
+// that pad them to the field's width (a text typed into a padded entry holds them), so that
+// what is stored is what was typed; other kinds as fieldText().
+std::string columnText(const FieldDeclaration& f, const std::byte* record, std::size_t index = 0);
 // Sets the field from text: STRING padded with blanks or cut, CSTRING cut to capacity - 1 and
 // zero-filled, numbers parsed (an empty or non-numeric text gives 0; fractions cut for
 // integers, rounded to the places for DECIMAL).

@@ -39,7 +39,7 @@ std::vector<Value> valuesOf(const TableDeclaration& table, const std::vector<std
     std::vector<Value> values;
     values.reserve(fields.size());
     for (std::size_t f : fields) {
-        values.push_back(fieldValue(table, f, record));
+        values.push_back(columnValue(table, f, record));
     }
     return values;
 }
@@ -158,7 +158,7 @@ BoundStatement firstByKey(const TableBase& table, std::size_t key, std::size_t r
         s << (r == 0 ? "SELECT " : " UNION ALL SELECT ") << Value(static_cast<std::int64_t>(r))
           << (r == 0 ? " AS n" : "");
         for (std::size_t i = 0; i < k.components.size(); ++i) {
-            s << "," << fieldValue(t, k.components[i].field, records[r])
+            s << "," << columnValue(t, k.components[i].field, records[r])
               << std::string_view(r == 0 ? " AS k" + std::to_string(i) : std::string());
         }
     }

@@ -19,7 +19,8 @@
 // change to the backend; while it waits the thread is idle and the runtime lock released.
 // Taking an event applies the user's value to the control and its variable (update); a
 // typed text that does not fit the picture (or a spin box's range) turns the event into
-// Rejected and leaves the variable as it was.
+// Rejected and leaves the variable as it was; before the procedure gets that event a message
+// box tells the person what is wrong with the text (entry_refusal.h), on every window alike.
 
 #include "runtime/core/thread.h"
 #include "runtime/ui/backend.h"
@@ -148,7 +149,8 @@ public:
     bool update();
     bool update(int control);
     // Stores every editable control's screen value into its variable in declaration order;
-    // the first control whose value does not fit gets the focus and is answered (0: all fit).
+    // the first control whose value does not fit gets the focus, the person is told what is
+    // wrong with it (as when it was left), and it is answered (0: all fit).
     int validateAll();
 
     // Presses a key in the window as if the user had (it goes to the focused control); with
@@ -172,6 +174,11 @@ private:
     void refresh(); // display without overriding rejected texts
     void displayControl(Control& control, bool keepRejected);
     bool storeControl(Control& control);
+    // The message of entry_refusal.h for a control that refused its typed text.
+    void tellRefused(int control);
+    // The text of the prompt that stands for the control (the last prompt declared before
+    // it, with no other control between); empty when none does.
+    std::string promptOf(int control) const;
     void flush();
     WindowSnapshot snapshot() const;
     bool apply(Event& event); // false: the event is dropped

@@ -4,7 +4,9 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/entry_refusal.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/program_close.h"
 #include "runtime/ui/window.h"
 
@@ -59,6 +61,9 @@ std::optional<Event> Window::nextEvent() {
         reportTakenInput();
         Event event = events_->take(id_);
         if (apply(event)) {
+            if (event.kind == EventKind::Rejected) {
+                tellRefused(event.control);
+            }
             current_ = std::move(event);
             return current_;
         }
@@ -392,6 +397,33 @@ void Window::display(int control) {
     }
 }
 
+void Window::tellRefused(int control) {
+    const Control* refused = find(control);
+    if (refused == nullptr) {
+        return;
+    }
+    const std::string text =
+        refusalMessage(promptOf(control), refused->value(), refused->picture());
+    if (!text.empty()) {
+        message(text, refusalCaption, Icon::Exclamation);
+    }
+}
+
+std::string Window::promptOf(int control) const {
+    const Control* prompt = nullptr;
+    for (const int id : order_) {
+        const Control& c = *controls_.at(id);
+        if (c.kind() == ControlKind::Prompt) {
+            prompt = &c;
+        } else if (id == control) {
+            return prompt == nullptr ? std::string() : prompt->text();
+        } else {
+            prompt = nullptr;
+        }
+    }
+    return {};
+}
+
 bool Window::storeControl(Control& control) {
     if (!control.binding_) {
         return true;
@@ -438,6 +470,7 @@ int Window::validateAll() {
         if (!storeControl(control)) {
             control.rejected_ = true;
             select(id);
+            tellRefused(id);
             return id;
         }
     }

@@ -8,10 +8,12 @@
 #include "donations/import/control.h"
 #include "donations/import/posting.h"
 #include "donations/import/reading.h"
+#include "runtime/core/text.h"
 #include "tests/donations/import_db_fixture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,8 +142,10 @@ TEST_F(ImportDatabaseTest, ASheetRowsFaultyTotalNamesItsRow) {
         sheet = donations::readSheet(blocksOf({{"D5", "Horvat"},
                                                {"E5", "Ana"},
                                                {"H5", "2x5"},
+                                               {"O5", "DA"},
                                                {"D6", "Kovac"},
                                                {"H6", "7"},
+                                               {"O6", "DA"},
                                                {"E7", "Bez prezimena"}}),
                                      5, 8, {});
         sheet.donors.fill(sheet.rows);
@@ -156,6 +160,100 @@ TEST_F(ImportDatabaseTest, ASheetRowsFaultyTotalNamesItsRow) {
     EXPECT_EQ(sheet.notes[1].text, "Redak 7: nema prezimena, redak nije upisan");
     EXPECT_EQ(sheet.blank, 1);
     EXPECT_EQ(sheet.read, 4);
+}
+
+// "Dao krv" of a sheet's row is DA or NE whatever its case and the blanks around it; anything
+// else stays an error of its row through the control pass, and the posting counts only DA as a
+// donation.
+TEST_F(ImportDatabaseTest, ASheetsDaoKrvIsDaOrNeWhateverItsCaseAndAnythingElseIsAnErrorOfItsRow) {
+    const struct {
+        const char* cell;
+        const char* staged; // POD:DAOKRV after the reading
+        bool wrong;
+    } cases[] = {
+        {"DA", "DA", false}, {"da", "DA", false},  {" Da ", "DA", false}, {"NE", "NE", false},
+        {"ne", "NE", false}, {"Ne", "NE", false},  {" nE", "NE", false},  {"", "", true},
+        {"X", "X", true},    {"Nije", "Ni", true},
+    };
+    std::map<std::string, std::string> cells;
+    std::int32_t row = 2;
+    for (const auto& c : cases) {
+        const std::string n = std::to_string(row++);
+        cells["D" + n] = "Horvat";
+        cells["E" + n] = "Ana";
+        cells["H" + n] = "3";
+        cells["O" + n] = c.cell;
+    }
+    donations::SheetRows sheet;
+    std::vector<std::string> controlled;
+    runner.run([&] {
+        openForImport();
+        donations::emptyStaging();
+        sheet = donations::readSheet(blocksOf(cells), 2, row - 1, {});
+        std::string failure;
+        ASSERT_TRUE(donations::stageSheetRows(sheet, failure)) << failure;
+        donations::controlStagedRows({});
+        PODCSV.set();
+        while (PODCSV.next()) {
+            controlled.push_back(PODCSV->DAOKRV.clipped() + "|" + PODCSV->OPISGRESKE.clipped() +
+                                 "|" + std::to_string(PODCSV->GRESKA));
+        }
+    });
+    ASSERT_EQ(sheet.rows.size(), std::size(cases));
+    ASSERT_EQ(controlled.size(), std::size(cases));
+    std::vector<std::string> notes;
+    for (const auto& note : sheet.notes) {
+        notes.push_back(note.text);
+    }
+    std::vector<std::string> expectedNotes;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string("[") + cases[i].cell + "]");
+        const std::string line = "Redak " + std::to_string(i + 2) + ": ";
+        const bool wrong = cases[i].wrong;
+        EXPECT_EQ(sheet.rows[i].DAOKRV.clipped(), cases[i].staged);
+        EXPECT_EQ(sheet.rows[i].GRESKA, wrong ? donations::wrongAnswerError : 0);
+        // The control pass finds no settlement, site or drive in this sheet; the wrong answer
+        // is the last check, so its error stands, with the row's number.
+        if (wrong) {
+            const std::string text =
+                line + "dao krv \"" + std::string(rt::trim(cases[i].cell)) + "\" nije DA ni NE";
+            expectedNotes.push_back(text);
+            EXPECT_EQ(controlled[i], std::string(cases[i].staged) + "|" + text + "|7");
+        } else {
+            EXPECT_EQ(controlled[i].rfind(std::string(cases[i].staged) + "|", 0), 0U)
+                << controlled[i];
+            EXPECT_EQ(controlled[i].substr(controlled[i].size() - 2), "|5") << controlled[i];
+        }
+    }
+    EXPECT_EQ(notes, expectedNotes);
+}
+
+// A staged "ne" in any case is a refusal when posted: the donor's count stays, the record says
+// refused; "da" is a donation.
+TEST_F(ImportDatabaseTest, APostedNeInAnyCaseIsARefusal) {
+    const struct {
+        const char* answer;
+        const char* refused; // EVI:PRISTUPODBIJEN
+        int recorded;        // DA:BROJDAVANJA after the posting
+    } cases[] = {{"NE", "DA", 0}, {"ne", "DA", 0}, {"Ne", "DA", 0}, {"da", "NE", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        sql("delete from evidencija");
+        sql("update davatelji set brojdavanja = 0 where id = 2");
+        donations::PostingOutcome outcome;
+        runner.run([&] {
+            openForImport();
+            donations::emptyStaging();
+            stage(2, 81517, 1, {}, 1, "Kovac");
+            PODCSV->DAOKRV = c.answer;
+            ASSERT_TRUE(PODCSV.put());
+            outcome = donations::postStagedRows({});
+        });
+        EXPECT_EQ(outcome.posted, 1);
+        EXPECT_EQ(value("select pristupodbijen from evidencija where id_davatelja = 2"), c.refused);
+        EXPECT_EQ(value("select brojdavanja from davatelji where id = 2"),
+                  std::to_string(c.recorded));
+    }
 }
 
 // A list saved in UTF-8, with the byte order mark or without it, is staged as it reads: the

@@ -113,7 +113,8 @@ protected:
         sql("INSERT INTO davatelji (id, prezime, ime, oib, datumr, spol, krvnagrupa, aktivan, "
             "brojdarivanjado, brojdavanja, id_prebivalista, mjesto, adresa, id_organizacije, "
             "nazivorganizacije) VALUES "
-            "(1, 'Horvat', 'Ana', 12345678903, " +
+            "(1, 'Horvat', 'Ana', 1234567896, " + // the OIB 01234567896
+
             n(D(2000, 2, 29)) +
             ", 'Z', 'A+', 'A', 2, 1, 1, 'Zagreb', 'Ilica 5', 1, 'INA'), "
             "(2, 'Kovač', 'Ivan', NULL, " +
@@ -194,6 +195,58 @@ protected:
         ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << code << ui->describe();
     }
 };
+
+// An OIB is its eleven digits in every list that shows it, a leading zero included (Ana's OIB
+// is 01234567896); the data view and its exports take the cells as the lists fill them.
+TEST_F(ReportCodesTest, EveryListShowsTheOibWithItsLeadingZero) {
+    const rt::DayNumber start = D(1900, 1, 1), today = D(2026, 6, 15);
+    const auto none = [](ReportCriteria&) {};
+    const auto women = [](ReportCriteria& c) {
+        c.SPOL = "Z";
+        c.ODKATEGORIJE = 2;
+    };
+    const struct {
+        const char* code;
+        std::function<void(ReportCriteria&)> set;
+        rt::DayNumber from, to;
+        int messages;
+    } cases[] = {
+        {"DAV_DATUMR", none, start, today, 0},
+        {"DAV_RODENDANI", none, D(2026, 3, 1), D(2026, 3, 31), 0},
+        {"DAV_SPOL", none, start, today, 0},
+        {"DAV_OZN", none, start, today, 0},
+        {"DAV_KRVNA_GRUPA", none, start, today, 0},
+        {"DAV_BROJ_DAV", none, start, today, 0},
+        {"DAV_MJESTOR", [](ReportCriteria& c) { c.ODSIFREORG = c.DOSIFREORG = 1; }, start, today,
+         0},
+        {"PRIZNANJA_KAND", women, start, today, 0},
+        {"PRIZNAJA_DOL", [](ReportCriteria& c) { c.ODKATEGORIJE = 2; }, start, today, 0},
+        {"KRIVIDATUMIDAVANJA", none, start, today, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ReportCriteria criteria;
+        c.set(criteria);
+        run(c.code, criteria, c.from, c.to, c.messages);
+        const std::lock_guard lock(receivedMutex);
+        ASSERT_TRUE(received.opened);
+        int shown = 0;
+        // A cell may hold the OIB alone or after the name: either way its eleven digits.
+        const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+        for (const auto& row : received.rows) {
+            for (const std::string& cell : row) {
+                const std::size_t at = cell.find("1234567896");
+                if (at == std::string::npos) {
+                    continue;
+                }
+                EXPECT_TRUE(at >= 1 && cell[at - 1] == '0' && (at == 1 || !isDigit(cell[at - 2])))
+                    << "[" << cell << "]";
+                ++shown;
+            }
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
 
 TEST_F(ReportCodesTest, EveryCodeListsItsRowsUnderItsHeader) {
     const rt::DayNumber start = D(1900, 1, 1), today = D(2026, 6, 15);

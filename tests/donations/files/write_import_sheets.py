@@ -1,5 +1,6 @@
 """Writes the spreadsheets of the import scenario into the folder given: a list of donations
-(lista.xlsx), a long one of 1,200 donors Dugi0001 to Dugi1200 (duga.xlsx), a workbook whose
+(lista.xlsx, one refusal written " ne "), a long one of 1,200 donors Dugi0001 to Dugi1200
+(duga.xlsx), one whose "Dao krv" is neither DA nor NE (dao_krv.xlsx), a workbook whose
 only sheet is empty (prazna.xlsx) and a file that only bears the name of a workbook
 (pokvarena.xlsx)."""
 import datetime
@@ -20,7 +21,7 @@ sheet.append([1, drive, "0105980330001", "Horvat", "Ana", datetime.date(1980, 5,
 sheet.append([2, drive, None, "Kovač", "Ivan", datetime.date(1990, 2, 3), None, 10, "O", "-",
               "Trg", "2", None, "Čakovec", "DA", None, "Dom zdravlja Čakovec"])
 sheet.append([3, drive, None, "Babić", "Marko", "098111222", None, 3, "B", "+", "Vinogradska",
-              None, None, "Čakovec", "NE", None, "Mobilna jedinica"])
+              None, None, "Čakovec", " ne ", None, "Mobilna jedinica"])
 book.save(folder + "/lista.xlsx")
 
 long_book = Workbook()
@@ -33,6 +34,15 @@ for n in range(1, 1201):
                        "A", "+", "Ilica", str(n), None, "Čakovec", "DA", None,
                        "Dom zdravlja Čakovec"])
 long_book.save(folder + "/duga.xlsx")
+
+answers = Workbook()
+answers_sheet = answers.active
+answers_sheet.title = "Davanja"
+answers_sheet.append(["Rb", "Datum", "JMBG", "Prezime", "Ime", "Datum rođenja", "", "Broj",
+                      "Grupa", "Rh", "Ulica", "Broj", "", "Mjesto", "Dao", "", "Davalište"])
+answers_sheet.append([1, drive, None, "Horvat", "Ana", datetime.date(1980, 5, 1), None, 26, "A",
+                      "+", "Ilica", "1", None, "Čakovec", "Možda", None, "Dom zdravlja Čakovec"])
+answers.save(folder + "/dao_krv.xlsx")
 
 empty = Workbook()
 empty.save(folder + "/prazna.xlsx")

@@ -145,9 +145,19 @@ TEST_F(FormTest, TheKeypadDecimalKeyTypesTheLayoutsDecimalComma) {
     EXPECT_EQ(shown(form, "Ime"), "Ana,");
 }
 
-TEST_F(FormTest, TextThatDoesNotFitThePictureIsRejected) {
+TEST_F(FormTest, TextThatDoesNotFitThePictureIsRejectedAndTold) {
     ui->type(form, control(form, "Iznos"), "12x");
-    EXPECT_EQ(events(), (std::vector<std::string>{"Selected 9", "Rejected 9"}));
+    idle();
+    // Before the procedure gets the event, the person is told what is wrong, on the thread of
+    // the window, which takes no input until the box is answered.
+    const auto told = ui->findMessage(cp("U polju \"Iznos\" nije broj: \"12x\""));
+    ASSERT_TRUE(told.has_value()) << ui->describe();
+    const auto& shownBox = std::get<MessageBoxSpec>(told->spec);
+    EXPECT_EQ(shownBox.caption, "Neispravan unos");
+    EXPECT_EQ(shownBox.icon, Icon::Exclamation);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"Selected 9"}));
+    ui->answerMessage("OK");
+    EXPECT_EQ(events(), (std::vector<std::string>{"Rejected 9"}));
     EXPECT_EQ(data.amount, 0);
     // The rejected text stays on the screen until the program displays again.
     EXPECT_EQ(shown(form, "Iznos"), "12x");
@@ -155,6 +165,10 @@ TEST_F(FormTest, TextThatDoesNotFitThePictureIsRejected) {
 
 TEST_F(FormTest, SpinBoxRejectsValuesOutsideItsRangeAndStepsWithArrows) {
     ui->type(form, control(form, "spin"), "11");
+    idle();
+    ASSERT_TRUE(ui->findMessage(cp("Upisano broj je izvan dopuštenog raspona: \"11\"")).has_value())
+        << ui->describe();
+    ui->answerMessage("OK");
     EXPECT_EQ(events(), (std::vector<std::string>{"Selected 14", "Rejected 14"}));
     EXPECT_EQ(data.count, 3);
 

@@ -67,7 +67,9 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
-    ASSERT_EQ(statements.size(), 8U);
+    // Eight changes of the layout, then the padded texts of the fourteen tables that forms
+    // and jobs write.
+    ASSERT_EQ(statements.size(), 22U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -89,6 +91,12 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
               "ASC, `datum` ASC)");
     EXPECT_EQ(statements[4], "ALTER TABLE `donori`.dopisnice ADD COLUMN `napomena` VARCHAR(255) "
                              "NULL DEFAULT \"\" AFTER `nazivorganizacije`");
+    EXPECT_TRUE(statements[8].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
+                                          "RTRIM(`prezime`), `ime` = RTRIM(`ime`), "))
+        << statements[8];
+    EXPECT_NE(statements[8].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
+              std::string::npos)
+        << statements[8];
 }
 
 TEST(SchemaConversionTest, ABackquoteInTheNameCannotEndTheIdentifier) {

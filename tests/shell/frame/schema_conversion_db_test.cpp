@@ -57,6 +57,34 @@ TEST_F(SchemaConversionDbTest, ASecondKeyThatAnEarlierConversionAddedGoesAndName
               std::vector<std::string>{"[]"});
 }
 
+// Texts that an older program stored padded with blanks lose them; blanks before and inside a
+// text stay, and so does every other column.
+TEST_F(SchemaConversionDbTest, TextsStoredPaddedLoseTheirTrailingBlanks) {
+    ASSERT_TRUE(db_->execute(
+        "INSERT INTO davatelji (id, prezime, ime, adresa, mjesto, brojdavanja) VALUES "
+        "(1, 'Horvat                                            ', 'Ivan      ', ' Ilica 1  ', "
+        "'Zagreb', 7), (2, 'Babic', 'Ana Marija', '', 'Sisak   ', 3)"));
+    ASSERT_TRUE(db_->execute("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum) "
+                             "VALUES (1, 1, 'Horvat    ', 'Ivan', 81517)"));
+    ASSERT_TRUE(db_->execute("INSERT INTO organizacije (id, naziv, mjesto) VALUES "
+                             "(1, 'Pliva   ', 'Zagreb ')"));
+    shell::convertSchema();
+    const struct {
+        const char* query;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT CONCAT('[', prezime, '|', ime, '|', adresa, '|', mjesto, '|', brojdavanja, ']') "
+         "FROM davatelji ORDER BY id",
+         {"[Horvat|Ivan| Ilica 1|Zagreb|7]", "[Babic|Ana Marija||Sisak|3]"}},
+        {"SELECT CONCAT('[', prezime, '|', ime, '|', datum, ']') FROM evidencija",
+         {"[Horvat|Ivan|81517]"}},
+        {"SELECT CONCAT('[', naziv, '|', mjesto, ']') FROM organizacije", {"[Pliva|Zagreb]"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(column(c.query), c.rows) << c.query;
+    }
+}
+
 TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencija DROP COLUMN brdavanja"));
     ASSERT_TRUE(db_->execute("DROP TABLE praznici"));
