@@ -204,8 +204,8 @@ rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
     std::optional<std::int32_t> highest;
     DAVATELJI->ID = XDAVATELJ;
     if (!DAVATELJI.get(DA_PRIMARY)) {
-        return rt::Failure::now("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
-                                " ne postoji u evidenciji");
+        return rt::Failure::plain("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
+                                  " ne postoji u evidenciji");
     }
     const std::string sex = XSPOL.empty() ? std::string(" ") : std::string(XSPOL.substr(0, 1));
     // The donor's award rows, read at once: their state and where each stands.

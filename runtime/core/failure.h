@@ -27,13 +27,18 @@ struct Failure {
 
     // The calling thread's error now, with what was being done.
     static Failure now(std::string step = {});
+    // A failure that the step says in full, without an error ("Davatelj ... ne postoji").
+    static Failure plain(std::string step) { return Failure{0, {}, {}, std::move(step)}; }
 
-    // Why, in one line: the server's own message and its number for a statement it refused
-    // (90 File System Error), else the runtime's text of the code ("Creates Duplicate Key
-    // (40)"), the server's message added where it brought one.
+    // Why, in one line: the server's own message (without the driver's "[...]" tags) and its
+    // number for a statement it refused (90 File System Error), else the runtime's text of the
+    // code ("Creates Duplicate Key (40)"), the server's message added where it brought one.
     std::string reason() const;
 
-    // "step: reason", or the reason alone without a step.
+    // Whether there is no error behind the step (plain()).
+    bool saysItAll() const;
+
+    // "step: reason"; the step alone when it says it all, the reason alone without a step.
     std::string sentence() const;
 };
 

@@ -169,8 +169,7 @@ TEST_F(DonorCountersTest, AnUnknownDonorIsHandedBackAndGetsNoRows) {
     });
     EXPECT_TRUE(boxes.empty());
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->step, "Davatelj s ID-om: 42 ne postoji u evidenciji");
-    EXPECT_EQ(failure->code, rt::error::RecordNotFound);
+    EXPECT_EQ(failure->sentence(), "Davatelj s ID-om: 42 ne postoji u evidenciji");
     EXPECT_EQ(value("select count(*) from evidencijapriznanja"), "0");
 }
 
