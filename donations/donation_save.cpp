@@ -3,6 +3,7 @@
 #include "pattern/record_image.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/transaction.h"
@@ -20,19 +21,20 @@ using Kind = DonationSaveResult::Kind;
 
 constexpr int numberAttempts = 3;
 
-std::string errorNow() {
-    std::string text = std::to_string(rt::errorCode()) + " " + rt::errorText();
-    if (rt::errorCode() == rt::error::FileSystemError) {
-        text += " " + rt::fileError();
-    }
-    return text;
-}
-
 DonationSaveResult outcome(Kind kind, std::string error = {}) {
     DonationSaveResult r;
     r.kind = kind;
     r.error = std::move(error);
     return r;
+}
+
+DonationSaveResult failed(const rt::Failure& failure) {
+    return outcome(Kind::Failed, failure.sentence());
+}
+
+// Failed with the thread's error now: what was being done (UTF-8) and why.
+DonationSaveResult failedNow(std::string_view utf8Step) {
+    return failed(rt::Failure::now(rt::utf8ToCp1250(utf8Step)));
 }
 
 // The donor's row into the DAVATELJI record buffer; false when there is none.
@@ -71,7 +73,7 @@ DonationSaveResult addRow() {
             return outcome(Kind::Saved);
         }
         if (rt::errorCode() != rt::error::CreatesDuplicateKey) {
-            return outcome(Kind::Failed, errorNow());
+            return failedNow("upis davanja");
         }
         const EvidencijaRecord row = EVIDENCIJA.record();
         if (!numberTaken(row)) {
@@ -79,11 +81,11 @@ DonationSaveResult addRow() {
         }
         const std::int64_t highest = highestDonationNumber();
         if (highest < 0) {
-            return outcome(Kind::Failed, errorNow());
+            return failedNow("čitanje najvećeg broja davanja");
         }
         EVIDENCIJA->ID = static_cast<std::int32_t>(highest + 1);
     }
-    return outcome(Kind::Failed, errorNow());
+    return failedNow("upis davanja");
 }
 
 // Reads the stored row of `before` and checks that nobody changed it since the form read it;
@@ -115,15 +117,14 @@ DonationSaveResult writeRow(DonationRequest request, const EvidencijaRecord& bef
         if (EVIDENCIJA.put()) {
             return outcome(Kind::Saved);
         }
-        return rt::errorCode() == rt::error::CreatesDuplicateKey
-                   ? outcome(Kind::KeyClash)
-                   : outcome(Kind::Failed, errorNow());
+        return rt::errorCode() == rt::error::CreatesDuplicateKey ? outcome(Kind::KeyClash)
+                                                                 : failedNow("upis davanja");
     case DonationRequest::Delete:
         if (!storedUnchanged(before, before)) {
             return outcome(Kind::Changed);
         }
         EVIDENCIJA.get(EVI_PRIMARY);
-        return EVIDENCIJA.erase() ? outcome(Kind::Saved) : outcome(Kind::Failed, errorNow());
+        return EVIDENCIJA.erase() ? outcome(Kind::Saved) : failedNow("brisanje davanja");
     }
     return outcome(Kind::Failed);
 }
@@ -198,7 +199,7 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     rt::data::Transaction transaction(
         {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
     if (!transaction.started()) {
-        return outcome(Kind::Failed, errorNow());
+        return failedNow("početak transakcije");
     }
     // Every donor that the save reads or writes is locked first: a second workstation saving
     // for the same donor waits here until this save ends, and then reads the donor's counts
@@ -211,12 +212,12 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
         locked.push_back(row.ID_DAVATELJA);
     }
     if (!services::lockDonors(locked)) {
-        return outcome(Kind::Failed, errorNow());
+        return failedNow("zaključavanje davatelja");
     }
     if (steps.formChecks && request == DonationRequest::Insert && row.ID_DAVATELJA != 0) {
         const auto atDrive = donorAtDrive(row.ID_DAVATELJA, row.ID_AKCIJE);
         if (!atDrive) {
-            return outcome(Kind::Failed, errorNow());
+            return failedNow("provjera davanja davatelja na akciji");
         }
         if (*atDrive) {
             return outcome(Kind::AlreadyAtDrive);
@@ -232,7 +233,8 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     for (const CounterMove& m : moves) {
         // The donor as the transaction sees it, with the saves of other workstations.
         if (!readDonor(m.donor)) {
-            return outcome(Kind::Failed, errorNow());
+            return failed(
+                rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") + std::to_string(m.donor)));
         }
         (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
         if (belowZero()) {
@@ -242,10 +244,13 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
         const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
         if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
                           std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
-            return outcome(Kind::Failed, errorNow());
+            return failed(rt::Failure::now(rt::utf8ToCp1250("upis broja davanja davatelja ") +
+                                           std::to_string(m.donor)));
         }
-        if (steps.awards && !AZURIRAJPRIZNANJA(m.donor, m.sex, total)) {
-            return outcome(Kind::Failed, errorNow());
+        if (steps.awards) {
+            if (const rt::Status awards = AZURIRAJPRIZNANJA(m.donor, m.sex, total); !awards) {
+                return failed(awards.failure());
+            }
         }
     }
     EVIDENCIJA.record() = row;
@@ -257,14 +262,15 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
         // The donors' last-donation and ban dates with the row as now written, in the same
         // transaction: the answer of the save holds for them too.
         for (const auto& m : moves) {
-            if (services::writeDonationDates(m.donor) != services::DatesWrite::Done) {
+            if (const rt::Status dates = services::writeDonationDates(m.donor); !dates) {
                 return outcome(Kind::Failed, rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
-                                                 std::to_string(m.donor) + ": " + errorNow());
+                                                 std::to_string(m.donor) + ", " +
+                                                 dates.failure().sentence());
             }
         }
     }
     if (!transaction.commit()) {
-        return outcome(Kind::Failed, errorNow());
+        return failedNow("potvrda upisa");
     }
     for (const auto& m : moves) {
         result.donors.push_back(m.donor);

@@ -31,7 +31,7 @@ struct DonationSaveResult {
         Changed,        // another workstation changed or deleted the row: nothing written
         Failed,         // the database refused a write: nothing written
     } kind = Kind::Failed;
-    std::string error;                // Failed: the error code and text
+    std::string error;                // Failed: what was being done and why (rt::Failure)
     std::vector<std::int32_t> donors; // Saved: the donors whose counter moved
 };
 

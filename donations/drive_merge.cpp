@@ -2,6 +2,7 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel_tables.h"
@@ -29,8 +30,7 @@ std::int64_t count(const std::string& statement) {
 DriveMergeOutcome failed() {
     DriveMergeOutcome outcome;
     outcome.result = DriveMergeOutcome::Result::Failed;
-    outcome.error =
-        rt::errorCode() == rt::error::FileSystemError ? rt::fileError() : rt::errorText();
+    outcome.error = rt::Failure::now().reason();
     return outcome;
 }
 

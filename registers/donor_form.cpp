@@ -6,6 +6,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/event.h"
@@ -235,6 +236,8 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
 } // namespace
 
 void addNotDueAwardRows() {
+    // The categories whose row was not added, each with why; told once, after the last.
+    std::vector<std::string> notAdded;
     std::int32_t highest = services::highestAwardRowNumber();
     if (highest >= 0) {
         const std::string sex(DAVATELJI->SPOL.view());
@@ -247,11 +250,22 @@ void addNotDueAwardRows() {
                 continue;
             }
             if (!services::addNotDueAwardRow(highest)) {
-                rt::ui::message(rt::numberText(rt::errorCode()) + " - " + rt::errorText());
+                notAdded.push_back("kategorija " + rt::numberText(KATPRIZNANJA->ID) + ": " +
+                                   rt::Failure::now().reason());
             }
         }
     }
-    rt::ui::message("Upisano");
+    if (highest < 0) {
+        return; // the refused statement has been shown, nothing was added
+    }
+    std::string text = "Upisano";
+    if (!notAdded.empty()) {
+        text += rt::utf8ToCp1250(".|Nisu upisana priznanja:");
+        for (const std::string& line : notAdded) {
+            text += "|" + line;
+        }
+    }
+    rt::ui::message(text);
 }
 
 FormConfig donorForm() {

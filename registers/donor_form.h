@@ -22,8 +22,8 @@ pattern::FormConfig donorForm();
 
 // The award rows that "Button 6" adds for the donor in the DAVATELJI record buffer: one row
 // "XX" per category of its sex with a minimum of at least 1. A category that the donor has
-// already, or an add that fails otherwise, is reported as code " - " text and the next one
-// is tried; "Upisano" ends it.
+// already, or an add that fails otherwise, is passed over and the next one tried; one message
+// ends it: "Upisano", followed, when some were not added, by each such category with why.
 void addNotDueAwardRows();
 
 } // namespace registers

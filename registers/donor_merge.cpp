@@ -2,11 +2,11 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
-#include "services/standard_warning.h"
 
 #include <optional>
 #include <string>
@@ -18,20 +18,22 @@ namespace {
 
 using rt::data::Value;
 
-// The error code and its text; for a refusal of the server (90) the server's own text.
-void tellError() {
-    rt::ui::message(rt::numberText(rt::errorCode()) + " " + services::describeLastError().text);
-}
-
-bool readDonor(std::int32_t id) {
+// Whether the donor's row is there: read into the record buffer.
+rt::Status readDonor(std::int32_t id) {
     DAVATELJI.clear();
     DAVATELJI->ID = id;
     if (DAVATELJI.get(DA_PRIMARY)) {
-        return true;
+        return {};
     }
-    rt::ui::message("Davatelj s ID-om: " + rt::numberText(id) + " ne postoji u evidenciji!!!",
-                    rt::utf8ToCp1250("Greška"), rt::ui::Icon::Exclamation);
-    return false;
+    if (rt::errorCode() == rt::error::RecordNotFound) {
+        return rt::Failure::plain("Davatelj s ID-om: " + rt::numberText(id) +
+                                  " ne postoji u evidenciji!!!");
+    }
+    return rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") + rt::numberText(id));
+}
+
+rt::Failure failedNow(std::string_view utf8Step, std::int32_t donor) {
+    return rt::Failure::now(rt::utf8ToCp1250(utf8Step) + rt::numberText(donor));
 }
 
 struct Award {
@@ -61,37 +63,34 @@ std::optional<std::vector<Award>> awardsOf(std::int32_t donor) {
     return awards;
 }
 
-bool merge(std::int32_t first, std::int32_t second) {
-    if (!readDonor(second)) {
-        return false;
+// The merge's writes, in the caller's transaction; the first failure is handed back.
+rt::Status merge(std::int32_t first, std::int32_t second) {
+    if (rt::Status found = readDonor(second); !found) {
+        return found;
     }
     const std::int32_t carriedOver = DAVATELJI->BROJDARIVANJADO;
     const std::int32_t recorded = DAVATELJI->BROJDAVANJA;
     DAVATELJI->BROJDARIVANJADO = 0;
     DAVATELJI->BROJDAVANJA = 0;
     if (!DAVATELJI.put()) {
-        tellError();
-        return false;
+        return failedNow("upis broja davanja davatelja ", second);
     }
-    if (!readDonor(first)) {
-        return false;
+    if (rt::Status found = readDonor(first); !found) {
+        return found;
     }
     DAVATELJI->BROJDAVANJA =
         DAVATELJI->BROJDARIVANJADO + DAVATELJI->BROJDAVANJA + carriedOver + recorded;
     DAVATELJI->BROJDARIVANJADO = 0;
     if (!DAVATELJI.put()) {
-        tellError();
-        return false;
+        return failedNow("upis broja davanja davatelja ", first);
     }
     if (!EVIDENCIJA.sql("update evidencija set id_davatelja=? where id_davatelja=?",
                         {Value(std::int64_t{first}), Value(std::int64_t{second})})) {
-        tellError();
-        return false;
+        return failedNow("premještanje davanja davatelja ", second);
     }
     const auto awards = awardsOf(second);
     if (!awards) {
-        tellError();
-        return false;
+        return failedNow("čitanje priznanja davatelja ", second);
     }
     for (const Award& award : *awards) {
         EVIDENCIJAPRIZNANJA.clear();
@@ -103,27 +102,35 @@ bool merge(std::int32_t first, std::int32_t second) {
         EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = award.state;
         EVIDENCIJAPRIZNANJA->DATUMPRIMITKA = award.received;
         if (!EVIDENCIJAPRIZNANJA.put()) {
-            tellError();
-            return false;
+            return failedNow("upis priznanja davatelja ", first);
         }
     }
-    return true;
+    return {};
+}
+
+// The merge in a transaction of its own, ended (committed or rolled back) on return.
+rt::Status mergeInTransaction(std::int32_t first, std::int32_t second) {
+    rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT});
+    if (!transaction.started()) {
+        return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
+    }
+    if (rt::Status merged = merge(first, second); !merged) {
+        return merged;
+    }
+    if (!transaction.commit()) {
+        return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+    }
+    return {};
 }
 
 } // namespace
 
 bool SPOJIDAVATELJE(std::int32_t first, std::int32_t second) {
-    rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT});
-    if (!transaction.started()) {
-        tellError();
-        return false;
-    }
-    if (!merge(first, second)) {
-        transaction.rollback();
-        return false;
-    }
-    if (!transaction.commit()) {
-        tellError();
+    const rt::Status merged = mergeInTransaction(first, second);
+    if (!merged) {
+        rt::ui::message(rt::utf8ToCp1250("Davatelji nisu spojeni, ništa nije promijenjeno.|") +
+                            merged.failure().sentence(),
+                        rt::utf8ToCp1250("Greška"), rt::ui::Icon::Exclamation);
         return false;
     }
     rt::ui::message(rt::utf8ToCp1250("Evidencija ažurirana!"));

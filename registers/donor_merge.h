@@ -9,8 +9,9 @@
 // second donor's row and award rows stay, to be deleted by hand. Merging the same pair
 // again therefore adds nothing.
 //
-// Returns true when the merge was stored. A failure is shown (code and text, or the donor
-// that does not exist) and rolls everything back.
+// Returns true when the merge was stored. A failure rolls everything back and is then shown:
+// nothing merged, what failed (the donor that does not exist, or the write and the server's
+// own reason).
 
 #include <cstdint>
 

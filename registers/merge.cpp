@@ -4,7 +4,7 @@
 #include "pattern/record_image.h"
 #include "registers/bound_statement.h"
 #include "runtime/core/cp1250.h"
-#include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
@@ -37,9 +37,9 @@ void tell(std::string_view utf8) {
     rt::ui::message(cp(utf8), caption(), rt::ui::Icon::Exclamation);
 }
 
-// The server's own text for a failed statement, else the runtime's.
+// Why the last statement failed: the server's own text, else the runtime's.
 std::string lastFailure() {
-    return rt::errorCode() == rt::error::FileSystemError ? rt::fileError() : rt::errorText();
+    return rt::Failure::now().reason();
 }
 
 // The merge state of one list window: LOC:IDPRVI, LOC:PRVI, LOC:IDDRUGI, LOC:DRUGI and L:X.

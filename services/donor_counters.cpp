@@ -3,6 +3,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
@@ -36,8 +37,16 @@ int banMonths(std::string_view sex) {
     return static_cast<int>(rt::valInteger(value.view()));
 }
 
-void tellFailedWrite(const char* operation) {
-    rt::ui::message(rt::numberText(rt::errorCode()) + operation + rt::errorText());
+// What failed about one award row of the donor, with the thread's error now.
+rt::Failure awardRowFailure(const char* utf8Step, std::int32_t donor, std::int32_t category) {
+    return rt::Failure::now(rt::utf8ToCp1250(utf8Step) + rt::numberText(category) +
+                            rt::utf8ToCp1250(") davatelja ") + rt::numberText(donor));
+}
+
+// Whether the rows of a read came to their end (or to a row past the ones wanted) rather than
+// to a failure.
+bool readEndedWell() {
+    return rt::errorCode() == rt::error::None || rt::errorCode() == rt::error::RecordNotAvailable;
 }
 
 } // namespace
@@ -131,53 +140,63 @@ bool lockDonors(const std::vector<std::int32_t>& donors) {
     return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
 }
 
-DatesWrite writeDonationDates(std::int32_t donor) {
+rt::Status writeDonationDates(std::int32_t donor) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     DAVATELJI->ID = donor;
     if (!DAVATELJI.get(DA_PRIMARY)) {
-        return DatesWrite::Done;
+        return {};
     }
     const auto last = numberAnswer(
         "select ifnull(max(datum),0) from evidencija where id_davatelja=" + rt::numberText(donor));
     if (!last) {
-        return DatesWrite::Refused;
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
     }
     DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(*last);
     const int months = banMonths(DAVATELJI->SPOL.view());
     DAVATELJI->ZABRANADARIVANJADO = rt::trim(DAVATELJI->SPOL.view()).empty()
                                         ? 0
                                         : services::banUntil(DAVATELJI->DATZADDARIVANJA, months);
-    return DAVATELJI.put() ? DatesWrite::Done : DatesWrite::Failed;
+    if (!DAVATELJI.put()) {
+        return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
+    }
+    return {};
 }
 
 } // namespace services
 
 void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
-    using services::DatesWrite;
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     CHECKOPEN(QXSELECT, 1);
-    DatesWrite outcome = DatesWrite::Failed;
     if (rt::data::inTransaction()) {
-        outcome = services::writeDonationDates(XIDDAVATELJA);
-    } else {
+        // The caller's transaction decides; a failure stays the thread's error, told by the
+        // caller after its rollback.
+        static_cast<void>(services::writeDonationDates(XIDDAVATELJA));
+        return;
+    }
+    rt::Status written;
+    {
         // The donor's row stays locked from the read to the write, so that a save of another
         // workstation waits instead of making the write fail.
         rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &QXSELECT});
-        if (transaction.started() && services::lockDonors({XIDDAVATELJA})) {
-            outcome = services::writeDonationDates(XIDDAVATELJA);
-            if (outcome == DatesWrite::Done && !transaction.commit()) {
-                outcome = DatesWrite::Failed;
+        if (!transaction.started() || !services::lockDonors({XIDDAVATELJA})) {
+            written = rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja"));
+        } else {
+            written = services::writeDonationDates(XIDDAVATELJA);
+            if (written && !transaction.commit()) {
+                written = rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
             }
         }
     }
-    if (outcome == DatesWrite::Failed) {
-        rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja"));
+    if (!written) {
+        rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja ") +
+                        rt::numberText(XIDDAVATELJA) + "|" + written.failure().sentence());
     }
 }
 
-bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA) {
+rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
+                             std::int32_t XBRDAVANJA) {
     CHECKOPEN(KATPRIZNANJA, 1);
     CHECKOPEN(DAVATELJI, 1);
     CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
@@ -185,10 +204,8 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
     std::optional<std::int32_t> highest;
     DAVATELJI->ID = XDAVATELJ;
     if (!DAVATELJI.get(DA_PRIMARY)) {
-        rt::ui::message("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
-                            " ne postoji u evidenciji!!!",
-                        rt::utf8ToCp1250("Greška"), rt::ui::Icon::Exclamation);
-        return false;
+        return rt::Failure::plain("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
+                                  " ne postoji u evidenciji");
     }
     const std::string sex = XSPOL.empty() ? std::string(" ") : std::string(XSPOL.substr(0, 1));
     // The donor's award rows, read at once: their state and where each stands.
@@ -207,14 +224,18 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
                 EVIDENCIJAPRIZNANJA.position()};
         }
     }
+    // Rows missed by a failed read would be added a second time.
+    if (!readEndedWell()) {
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje priznanja davatelja ") +
+                                rt::numberText(XDAVATELJ));
+    }
     KATPRIZNANJA.clear();
     KATPRIZNANJA->SPOL = sex;
     KATPRIZNANJA->MIN = 1;
     KATPRIZNANJA.setFetchSize(64);
     if (!KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ)) {
-        return false;
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje kategorija priznanja"));
     }
-    bool complete = true;
     while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
         const auto row = held.find(KATPRIZNANJA->ID);
         if (row == held.end()) {
@@ -228,12 +249,12 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
             if (!highest) {
                 highest = services::highestAwardRowNumber();
                 if (*highest < 0) {
-                    return false;
+                    return rt::Failure::now(rt::utf8ToCp1250("čitanje najvećeg broja priznanja"));
                 }
             }
             if (!services::addAwardRow(*highest)) {
-                tellFailedWrite(" add ");
-                complete = false;
+                return awardRowFailure("dodavanje priznanja (kategorija ", XDAVATELJ,
+                                       KATPRIZNANJA->ID);
             }
             continue;
         }
@@ -243,15 +264,15 @@ bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int3
             continue; // the row holds its state already: writing it back would change nothing
         }
         if (!EVIDENCIJAPRIZNANJA.reget(row->second.position)) {
-            tellFailedWrite(" put ");
-            complete = false;
-            continue;
+            return awardRowFailure("čitanje priznanja (kategorija ", XDAVATELJ, KATPRIZNANJA->ID);
         }
         EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = state;
         if (!EVIDENCIJAPRIZNANJA.put()) {
-            tellFailedWrite(" put ");
-            complete = false;
+            return awardRowFailure("upis priznanja (kategorija ", XDAVATELJ, KATPRIZNANJA->ID);
         }
     }
-    return complete;
+    if (!readEndedWell()) {
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje kategorija priznanja"));
+    }
+    return {};
 }

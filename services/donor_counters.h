@@ -9,9 +9,12 @@
 // their own thread; they work on that thread's record buffers and leave them holding the
 // rows last read or written.
 //
-//   AZURIRAJPRIZNANJA(donor, DAVATELJI->SPOL.view(), DAVATELJI->BROJDAVANJA +
-//                     DAVATELJI->BROJDARIVANJADO);
+//   const rt::Status awards = AZURIRAJPRIZNANJA(donor, DAVATELJI->SPOL.view(),
+//                                               DAVATELJI->BROJDAVANJA +
+//                                               DAVATELJI->BROJDARIVANJADO);
 //   AZURIRAJDATUMEDAVANJAZABRANE(donor);
+
+#include "runtime/core/failure.h"
 
 #include <cstdint>
 #include <string_view>
@@ -20,22 +23,22 @@
 // Sets DA:DATZADDARIVANJA to the date of the donor's latest donation row (refused ones
 // count; 0 without one) and DA:ZABRANADARIVANJADO to that date plus the months of the named
 // parameter ZABRANAMJM (sex "M") or ZABRANAMJZ (any other sex), or to 0 when the sex is
-// blank, and writes the donor. A donor number without a row changes nothing and says nothing;
-// a statement that the server refuses is shown and nothing is written; a failed write shows
-// "Nije upisano!!!Greška kod ažuriranja davatelja". Outside a transaction it runs in one of
-// its own with the donor's row locked from the read to the write; inside the caller's, it
-// writes there (the caller's save then decides whether it stays).
+// blank, and writes the donor. A donor number without a row changes nothing and says nothing.
+// Outside a transaction it runs in one of its own with the donor's row locked from the read to
+// the write; when that fails, nothing is written and, after the rollback, "Nije upisano!!!Greška
+// kod ažuriranja davatelja N" says why. Inside the caller's transaction it writes there and says
+// nothing (the caller's save decides whether it stays; a failure is the thread's error).
 void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
 
 // Brings the award rows of the donor in line with `XBRDAVANJA` donations, for every category
 // of the sex `XSPOL` (its first character) whose minimum is at least 1: a missing row is added
 // (with the donor's names), an existing one takes the state of services::awardState. Never
-// deletes a row. A donor number without a row shows "Davatelj s ID-om: N ne postoji u
-// evidenciji!!!"; a failed add or write shows the error code, " add " or " put ", and the
-// error text, and the next category is still done.
-// True when every row was added or written; a caller that writes in a transaction rolls it
-// back on false.
-bool AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL, std::int32_t XBRDAVANJA);
+// deletes a row. Shows nothing: it is called inside the save's transaction, and hands the first
+// failure back (a donor number without a row, a refused read, add or write, with what it was
+// doing and the server's own reason) for the caller to tell after its rollback; the categories
+// after a failure are left alone.
+rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
+                             std::int32_t XBRDAVANJA);
 
 namespace services {
 
@@ -46,11 +49,9 @@ namespace services {
 bool lockDonors(const std::vector<std::int32_t>& donors);
 
 // The work of AZURIRAJDATUMEDAVANJAZABRANE without its message, for a caller that writes in
-// a transaction of its own: Done when the donor was written or has no row; Refused when the
-// server refused the statement of the last date (shown, nothing written); Failed with the
-// error of the failed write.
-enum class DatesWrite : std::uint8_t { Done, Refused, Failed };
-DatesWrite writeDonationDates(std::int32_t donor);
+// a transaction of its own: succeeds when the donor was written or has no row, else hands back
+// what failed (nothing written).
+rt::Status writeDonationDates(std::int32_t donor);
 
 // The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
 // of `months` months: the month moves on by `months` (carrying into the next year), the day
@@ -66,7 +67,7 @@ std::int32_t banUntil(std::int32_t lastDonation, int months);
 std::string_view awardState(std::int32_t minimum, std::int32_t donations, std::string_view current);
 
 // The highest number of the award rows (0 when there is none); -1 when the server refused
-// the statement (it has been shown).
+// the statement (shown, unless a transaction is open: then the thread's error says why).
 std::int32_t highestAwardRowNumber();
 
 // Adds the award row in the EVIDENCIJAPRIZNANJA record buffer with the number after

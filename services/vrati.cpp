@@ -2,6 +2,7 @@
 
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
+#include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/check_open.h"
 #include "services/datamodel_tables.h"
@@ -14,6 +15,12 @@ std::string VRATI(std::string_view statement) {
         CHECKOPEN(QXSELECT);
     }
     if (!QXSELECT.sql(statement)) {
+        if (rt::data::inTransaction()) {
+            // The caller's write fails with this error and is told after its rollback: no box
+            // while the transaction holds its rows locked.
+            std::cerr << "VRATI: refused in a transaction: " << statement << '\n';
+            return {};
+        }
         if (rt::data::connectionFailed()) {
             // Not the statement's fault: the person is told so in plain words, the statement
             // goes to the program's error output for whoever looks into it.

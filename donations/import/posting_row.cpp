@@ -3,6 +3,7 @@
 #include "donations/import/columns.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/bound_statement.h"
 #include "runtime/data/connection_failure.h"
@@ -128,11 +129,7 @@ std::string postingRowName() {
 }
 
 std::string postingError() {
-    std::string text = std::to_string(rt::errorCode()) + " " + rt::errorText();
-    if (rt::errorCode() == rt::error::FileSystemError) {
-        text += " " + rt::fileError();
-    }
-    return text;
+    return rt::Failure::now().reason();
 }
 
 std::string rowWithoutNumbers() {

@@ -32,7 +32,8 @@ private:
 
 // "Surname First name (donor number)" of the row in the PODCSV buffer.
 std::string postingRowName();
-// The error of the last failed operation as a message text.
+// Why the last operation failed (rt::Failure::reason): the server's own message for a refused
+// statement.
 std::string postingError();
 // The text of a row that lacks its donor or drive number.
 std::string rowWithoutNumbers();

@@ -3,6 +3,7 @@
 #include "donations/register_walks.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
@@ -58,30 +59,47 @@ std::vector<std::int32_t> donorsByStatement(bool& sent) {
     return donors;
 }
 
-// Deletes the donor in the buffer with its award rows, both or neither.
-bool deleteDonor(std::int32_t donor) {
+// Deletes the donor with its award rows, both or neither; what failed is handed back once the
+// transaction has ended.
+rt::Status deleteDonor(std::int32_t donor) {
     rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
     if (!transaction.started()) {
-        return false;
+        return rt::Failure::now(cp("početak transakcije"));
     }
     if (!EVIDENCIJAPRIZNANJA.sql("delete from evidencijapriznanja where id_davatelja=" +
                                  number(donor))) {
-        return false;
+        return rt::Failure::now(cp("brisanje priznanja"));
     }
-    return readDonorRow(donor) && DAVATELJI.erase() && transaction.commit();
+    if (!readDonorRow(donor) || !DAVATELJI.erase()) {
+        return rt::Failure::now(cp("brisanje davatelja"));
+    }
+    if (!transaction.commit()) {
+        return rt::Failure::now(cp("potvrda brisanja"));
+    }
+    return {};
 }
 
 std::string job1(TidyUpProgress& p) {
     bool sent = false;
+    int notDeleted = 0;
+    std::string firstFailure;
     for (const std::int32_t donor : donorsByStatement(sent)) {
         if (hasDonation(donor) || !readDonorRow(donor)) {
             continue;
         }
-        if (deleteDonor(donor)) {
+        const std::string named = trimmed(DAVATELJI->PREZIME.view()) + " " +
+                                  trimmed(DAVATELJI->IME.view()) + " (" + number(donor) + ")";
+        if (const rt::Status deleted = deleteDonor(donor); deleted) {
             p.counted();
+        } else if (++notDeleted == 1) {
+            firstFailure = named + ", " + deleted.failure().sentence();
         }
     }
-    return "Obrisano " + number(p.count) + " davatelja";
+    std::string result = "Obrisano " + number(p.count) + " davatelja";
+    if (notDeleted > 0) {
+        result += "|Nije obrisano " + number(notDeleted) + " davatelja; prvi: " + firstFailure;
+    }
+    return result;
 }
 
 std::string job1_1(TidyUpProgress& p) {

@@ -1,6 +1,7 @@
 #include "runtime/data/transaction.h"
 
 #include "runtime/core/error.h"
+#include "runtime/core/transaction_guard.h"
 
 #include <algorithm>
 
@@ -48,6 +49,7 @@ bool logout(std::chrono::milliseconds lockTimeout, const std::vector<TableBase*>
     }
     current.active = true;
     current.drivers = std::move(drivers);
+    rt::markTransactionOpen(true);
     return true;
 }
 
@@ -69,6 +71,7 @@ bool commit() {
         }
     }
     current = ThreadTransaction{};
+    rt::markTransactionOpen(false);
     return ok;
 }
 
@@ -81,6 +84,7 @@ bool rollback() {
         ok = d->rollback() && ok;
     }
     current = ThreadTransaction{};
+    rt::markTransactionOpen(false);
     return ok;
 }
 

@@ -1,19 +1,38 @@
 #include "runtime/ui/request_wait.h"
 
 #include "runtime/core/thread.h"
+#include "runtime/core/transaction_guard.h"
 #include "runtime/ui/backend.h"
 #include "runtime/ui/thread_events.h"
 #include "runtime/ui/window.h"
 
 #include <atomic>
+#include <string>
 
 namespace rt::ui {
 
 namespace {
+
 std::atomic<RequestId> nextRequestId{1};
+
+// The request in a line, for the report of one put while a transaction is open.
+std::string describe(const RequestSpec& spec) {
+    if (const auto* box = std::get_if<MessageBoxSpec>(&spec)) {
+        return "message box \"" + box->caption + "\": " + box->text;
+    }
+    if (std::holds_alternative<PopupSpec>(spec)) {
+        return "pop-up menu";
+    }
+    if (const auto* dialog = std::get_if<FileDialogSpec>(&spec)) {
+        return "file dialog \"" + dialog->caption + "\"";
+    }
+    return "standard dialog";
+}
+
 } // namespace
 
 Answer ask(RequestSpec spec) {
+    rt::expectNoTransactionOpen([&spec] { return describe(spec); });
     if (Window* window = Window::target()) {
         window->sync();
     }

@@ -99,6 +99,45 @@ TEST_F(ImportDatabaseTest, ARefusedDonorsRowMarksAndCountsNoAward) {
     }
 }
 
+// A write of the posting that the server refuses (a trigger stands in for any failure): the
+// donation, the donor's counts and the award row, whichever fails, are all taken back, and the
+// row is reported by name with the server's own reason, to be told once the posting has ended.
+TEST_F(ImportDatabaseTest, ARefusedWriteTakesTheWholeRowBackAndSaysWhy) {
+    sql("insert into katpriznanja (id, opis, spol, min) values (1, 'trideset', 'Z', 30)");
+    sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) values "
+        "(1, 1, 1, 'XX')");
+    const std::string before = donor(1);
+    struct Case {
+        std::string trigger; // "before <event> on <table>"
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"before update on evidencijapriznanja", "award rows are read only"},
+        {"before update on davatelji", "donors are read only"},
+        {"before insert on evidencija", "no donations today"},
+    };
+    for (const Case& c : cases) {
+        sql("create trigger refuse " + c.trigger +
+            " for each row signal sqlstate '45000' set message_text = '" + c.refusal + "'");
+        donations::PostingOutcome outcome;
+        runner.run([&] {
+            openForImport();
+            donations::emptyStaging();
+            // The donation makes the donor's total 30, the minimum of the category.
+            stage(1, 81517, 30);
+            outcome = donations::postStagedRows({});
+        });
+        sql("drop trigger refuse");
+        EXPECT_EQ(outcome.posted, 0) << c.trigger;
+        EXPECT_EQ(outcome.failures,
+                  std::vector<std::string>{"Horvat Ana (1): " + c.refusal + " (1644)"});
+        EXPECT_EQ(value("select count(*) from evidencija"), "0") << c.trigger;
+        EXPECT_EQ(donor(1), before) << c.trigger;
+        EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "XX")
+            << c.trigger;
+    }
+}
+
 // Kills every connection to the test's database but its own, on a connection of its own: a
 // round when asked (which finds at least the connection that asks), and then, once started,
 // a round about every 0.1 s until it is stopped. The pace is only load: no result waits for it.

@@ -7,6 +7,8 @@
 // working folder, against a fresh database made from the base schema. See
 // docs/scenarios.md.
 
+#include "runtime/core/cp1250.h"
+#include "runtime/core/transaction_guard.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/headless/backend.h"
 #include "runtime/ui/headless/user_driver.h"
@@ -15,6 +17,7 @@
 #include "scenario_script.h"
 
 #include <QGuiApplication>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,18 @@ std::string newWorkFolder() {
     return pattern;
 }
 
+// A person asked something while a transaction was open on the asking thread fails the
+// scenario, whatever else it checks.
+std::atomic<bool> askedInTransaction{false};
+
+void failOnTransactionBreach() {
+    rt::onTransactionBreach([](const std::string& request) {
+        std::cout << "FAILED: a person was asked while a transaction was open on the thread: "
+                  << rt::cp1250ToUtf8(request) << std::endl;
+        askedInTransaction = true;
+    });
+}
+
 // Plays one script in a child process; answers whether it passed.
 bool playInChild(const scenario::Script& script, const Options& options, const std::string& folder,
                  const scenario::ScenarioDatabase* database) {
@@ -64,6 +79,7 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
         return false;
     }
     if (child == 0) {
+        failOnTransactionBreach();
         bool passed = false;
         if (::chdir(folder.c_str()) == 0) {
             const scenario::RunnerOptions runnerOptions{
@@ -76,7 +92,7 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
                 char* argv[] = {name, nullptr};
                 rt::qt::runWithUserDriver(argc, argv, [&](rt::ui::UserDriver& driver) {
                     scenario::ScenarioRunner runner(driver, runnerOptions);
-                    const bool played = runner.run(script);
+                    const bool played = runner.run(script) && !askedInTransaction;
                     // The process ends here, as the program's end ends it: tearing the event
                     // loop and the backend down under the program's running threads is no
                     // part of what a scenario checks.
@@ -97,7 +113,7 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
                 rt::ui::setBackend(ui);
                 rt::ui::HeadlessUserDriver driver(ui);
                 scenario::ScenarioRunner runner(driver, runnerOptions);
-                passed = runner.run(script);
+                passed = runner.run(script) && !askedInTransaction;
             }
         }
         std::fflush(nullptr);

@@ -6,6 +6,7 @@
 #include "services/donor_counters.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -121,47 +122,54 @@ TEST_F(DonorCountersTest, ARefusedStatementWritesNothing) {
         ASSERT_TRUE(database->execute("alter table evidencija change datum datum_x int"));
         AZURIRAJDATUMEDAVANJAZABRANE(1);
     });
+    // Told once, after the rollback: what was not written and the server's own reason.
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_NE(boxes[0].text.find("select ifnull(max(datum),0) from evidencija"), std::string::npos);
+    EXPECT_EQ(boxes[0].text.rfind(cp("Nije upisano!!!Greška kod ažuriranja davatelja 1|"), 0), 0U)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("Unknown column 'datum'"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(dates(1), "77/88");
 }
 
 TEST_F(DonorCountersTest, AwardRowsFollowTheCountOfDonationsInTheDonorsSexOnly) {
     categories();
     donor(1, "M", "  Horvat ", " Ana ");
-    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 20); });
+    runner.run([] { EXPECT_TRUE(AZURIRAJPRIZNANJA(1, "M", 20).ok()); });
     EXPECT_EQ(awards(1), "1:2=NE Horvat/Ana;2:3=NE Horvat/Ana;3:4=XX Horvat/Ana;");
 
     // Received, then fewer donations, then more again.
     sql("update evidencijapriznanja set primiopriznanje = 'DA' where kategorija in (2, 3)");
-    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 15); });
+    runner.run([] { EXPECT_TRUE(AZURIRAJPRIZNANJA(1, "M", 15).ok()); });
     EXPECT_EQ(awards(1), "1:2=DA Horvat/Ana;2:3=XX Horvat/Ana;3:4=XX Horvat/Ana;");
-    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 9); });
+    runner.run([] { EXPECT_TRUE(AZURIRAJPRIZNANJA(1, "M", 9).ok()); });
     EXPECT_EQ(awards(1), "1:2=XX Horvat/Ana;2:3=XX Horvat/Ana;3:4=XX Horvat/Ana;");
-    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 30); });
+    runner.run([] { EXPECT_TRUE(AZURIRAJPRIZNANJA(1, "M", 30).ok()); });
     EXPECT_EQ(awards(1), "1:2=NE Horvat/Ana;2:3=NE Horvat/Ana;3:4=NE Horvat/Ana;");
-    runner.run([] { AZURIRAJPRIZNANJA(1, "M", 30); });
+    runner.run([] { EXPECT_TRUE(AZURIRAJPRIZNANJA(1, "M", 30).ok()); });
     EXPECT_EQ(awards(1), "1:2=NE Horvat/Ana;2:3=NE Horvat/Ana;3:4=NE Horvat/Ana;");
 
     // A woman's rows continue the numbers; a blank sex finds no category.
     donor(2, "Z", cp("Kovač"), "Iva");
     donor(3, " ", "Bez", "Spola");
     const auto boxes = runner.run([] {
-        AZURIRAJPRIZNANJA(2, "Zensko", 10);
-        AZURIRAJPRIZNANJA(3, "", 50);
+        EXPECT_TRUE(AZURIRAJPRIZNANJA(2, "Zensko", 10).ok());
+        EXPECT_TRUE(AZURIRAJPRIZNANJA(3, "", 50).ok());
     });
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
     EXPECT_EQ(awards(2), cp("4:5=NE Kovač/Iva;5:6=XX Kovač/Iva;"));
     EXPECT_EQ(awards(3), "");
 }
 
-TEST_F(DonorCountersTest, AnUnknownDonorIsReportedAndGetsNoRows) {
+TEST_F(DonorCountersTest, AnUnknownDonorIsHandedBackAndGetsNoRows) {
     categories();
-    const auto boxes = runner.run([] { AZURIRAJPRIZNANJA(42, "M", 10); });
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text, "Davatelj s ID-om: 42 ne postoji u evidenciji!!!");
-    EXPECT_EQ(boxes[0].caption, cp("Greška"));
-    EXPECT_EQ(boxes[0].icon, rt::ui::Icon::Exclamation);
+    std::optional<rt::Failure> failure;
+    const auto boxes = runner.run([&failure] {
+        if (const rt::Status done = AZURIRAJPRIZNANJA(42, "M", 10); !done) {
+            failure = done.failure();
+        }
+    });
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->sentence(), "Davatelj s ID-om: 42 ne postoji u evidenciji");
     EXPECT_EQ(value("select count(*) from evidencijapriznanja"), "0");
 }
 

@@ -1,3 +1,4 @@
+#include "runtime/core/transaction_guard.h"
 #include "runtime/data/transaction.h"
 #include "sql_fixture.h"
 
@@ -68,6 +69,37 @@ TEST_F(OdbcTransactionTest, ASecondTransactionOnTheThreadIsRefused) {
     EXPECT_FALSE(rt::data::logout(std::chrono::seconds(2), {&HOLDER}));
     EXPECT_TRUE(rt::data::rollback());
     EXPECT_FALSE(rt::data::inTransaction());
+}
+
+// The thread's transaction is marked open from its start to its end, whichever way it ends, so
+// that the window layer can refuse to ask a person anything meanwhile.
+TEST_F(OdbcTransactionTest, TheThreadIsMarkedInATransactionUntilItEnds) {
+    const auto marked = [] { return rt::transactionOpen() && rt::data::inTransaction(); };
+    EXPECT_FALSE(marked());
+    ASSERT_TRUE(rt::data::logout(std::chrono::seconds(2), {&PERSON}));
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(rt::data::logout(std::chrono::seconds(2), {&HOLDER}));
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(rt::data::commit());
+    EXPECT_FALSE(rt::transactionOpen());
+    {
+        rt::data::Transaction t({&PERSON});
+        ASSERT_TRUE(t.started());
+        EXPECT_TRUE(marked());
+        ASSERT_TRUE(t.rollback());
+        EXPECT_FALSE(rt::transactionOpen());
+    }
+    {
+        rt::data::Transaction t({&PERSON});
+        EXPECT_TRUE(marked());
+    }
+    EXPECT_FALSE(rt::transactionOpen());
+    // Another thread's transaction is that thread's.
+    ASSERT_TRUE(rt::data::logout(std::chrono::seconds(2), {&PERSON}));
+    bool openElsewhere = true;
+    onOtherThread([&] { openElsewhere = rt::transactionOpen(); });
+    EXPECT_FALSE(openElsewhere);
+    ASSERT_TRUE(rt::data::rollback());
 }
 
 TEST_F(OdbcTransactionTest, TheWatchRefusesAWriteOverAnotherStationsChange) {
@@ -171,7 +203,8 @@ TEST_F(LostConnectionTest, TheNextStatementOutsideATransactionConnectsAnew) {
     ASSERT_TRUE(PERSON.get(PE_PRIMARY)) << rt::fileErrorCode() << " " << rt::fileError();
     EXPECT_EQ(PERSON->NAME.view(), "Ivo");
     killThisThreadsConnection();
-    ASSERT_TRUE(HOLDER.sql("select count(*) from person")) << rt::fileErrorCode() << " " << rt::fileError();
+    ASSERT_TRUE(HOLDER.sql("select count(*) from person"))
+        << rt::fileErrorCode() << " " << rt::fileError();
     ASSERT_TRUE(HOLDER.next());
     EXPECT_EQ(HOLDER->C1.view(), "2");
     killThisThreadsConnection();

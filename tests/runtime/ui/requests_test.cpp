@@ -1,6 +1,7 @@
 // Message boxes of both button kinds, pop-up menus and the standard dialogs: the thread
 // waits for the answer while its windows take no input.
 
+#include "runtime/core/transaction_guard.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
@@ -8,7 +9,10 @@
 #include "runtime/ui/window.h"
 #include "ui_test_support.h"
 
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace uitest {
 namespace {
@@ -188,6 +192,36 @@ TEST_F(RequestsTest, StandardDialogsReturnTheUsersChoice) {
     EXPECT_EQ(color, colors::red);
     EXPECT_TRUE(printerChosen);
     EXPECT_EQ(printer, "PDF");
+}
+
+// A thread that holds a transaction open never asks a person: every question it puts anyway is
+// reported (to the test program's handler, which here records instead of failing), whatever
+// kind it is; once the transaction has ended the same questions are not.
+TEST_F(RequestsTest, AQuestionPutWhileATransactionIsOpenIsReported) {
+    std::mutex mutex;
+    std::vector<std::string> reported;
+    auto previous = rt::onTransactionBreach([&](const std::string& request) {
+        const std::scoped_lock lock(mutex);
+        reported.push_back(request);
+    });
+    for (const bool open : {true, false}) {
+        askFromWindow([open] {
+            rt::markTransactionOpen(open);
+            message("Upis nije uspio", "Greška");
+            popup("Jedan|Dva");
+            rt::markTransactionOpen(false);
+        });
+        box();
+        ui->answerMessage("OK");
+        idle();
+        ASSERT_EQ(ui->requests().size(), 1U) << ui->describe();
+        ui->choosePopup("Dva");
+        idle();
+    }
+    rt::onTransactionBreach(std::move(previous));
+    const std::scoped_lock lock(mutex);
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"message box \"Greška\": Upis nije uspio", "pop-up menu"}));
 }
 
 TEST_F(RequestsTest, BeepAndWaitCursorReachTheBackend) {
