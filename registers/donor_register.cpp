@@ -283,14 +283,18 @@ void addControls(Browse& b, rt::ui::Window& w, DonorRegisterState& s) {
     };
     group("Nedostaje:", missingButtons);
     group("Prikaz:", statusButtons);
-    s.chooseFirst = w.button("1. Odaberi glavnog", "?OdaberiPrvog").at(x, y, 90, 13).id();
-    w.string("").use(rt::ui::bind(s.first, "LOC:PRVI")).at(x, y + 14, 90, 10);
+    // The merge is declared hidden and nothing shows it: an irreversible merge is not offered
+    // a few clicks away.
+    s.chooseFirst = w.button("1. Odaberi glavnog", "?OdaberiPrvog").at(x, y, 90, 13).hide().id();
+    w.string("").use(rt::ui::bind(s.first, "LOC:PRVI")).at(x, y + 14, 90, 10).hide();
     y += 26;
-    s.chooseSecond =
-        w.button(rt::utf8ToCp1250("2. Odaberi spajajućeg"), "?OdaberiDrugog").at(x, y, 90, 13).id();
-    w.string("").use(rt::ui::bind(s.second, "LOC:DRUGI")).at(x, y + 14, 90, 10);
+    s.chooseSecond = w.button(rt::utf8ToCp1250("2. Odaberi spajajućeg"), "?OdaberiDrugog")
+                         .at(x, y, 90, 13)
+                         .hide()
+                         .id();
+    w.string("").use(rt::ui::bind(s.second, "LOC:DRUGI")).at(x, y + 14, 90, 10).hide();
     y += 26;
-    s.mergeButton = w.button("3. Spoji", "?Spoji").at(x, y, 90, 13).id();
+    s.mergeButton = w.button("3. Spoji", "?Spoji").at(x, y, 90, 13).hide().id();
 }
 
 // ---- the merge -------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ struct Lookup {
     int entry = 0;
     int button = 0;
     std::string shown;
+    std::int32_t shownFor = 0; // the number that `shown` belongs to
 };
 
 // The tables the menu opens while it is open (the first user on the thread opens them).
@@ -131,6 +132,8 @@ private:
     bool takeTreeEvent(const rt::ui::Event& event);
     void start();
     bool takeLookup(int control, bool fromButton);
+    // The text beside the field from the row its number names, and what follows from it.
+    void showChoice(Lookup& lookup);
 
     Lookup settlementLookup(std::int32_t& value);
     Lookup organisationLookup(std::int32_t& value);
@@ -585,20 +588,33 @@ bool ReportMenu::takeLookup(int control, bool fromButton) {
                 window_.select(lookup.entry);
             }
         }
-        if (*lookup.value != 0) {
-            lookup.read(*lookup.value);
-        }
-        lookup.shown = *lookup.value != 0 ? cut32(lookup.name()) : std::string();
-        if (lookup.mirror != nullptr) {
-            *lookup.mirror = lookup.shown;
-        }
-        if (lookup.after) {
-            lookup.after(c_);
+        showChoice(lookup);
+        // The tabs that share the variable (the drive of tabs 13 and 14) show the new choice
+        // too, with what follows from it (the drive's day); an unchanged one stays as it is.
+        for (Lookup& other : lookups_) {
+            if (&other != &lookup && other.value == lookup.value &&
+                other.shownFor != *other.value) {
+                showChoice(other);
+            }
         }
         window_.display();
         return true;
     }
     return false;
+}
+
+void ReportMenu::showChoice(Lookup& lookup) {
+    if (*lookup.value != 0) {
+        lookup.read(*lookup.value);
+    }
+    lookup.shown = *lookup.value != 0 ? cut32(lookup.name()) : std::string();
+    lookup.shownFor = *lookup.value;
+    if (lookup.mirror != nullptr) {
+        *lookup.mirror = lookup.shown;
+    }
+    if (lookup.after) {
+        lookup.after(c_);
+    }
 }
 
 void ReportMenu::start() {
@@ -620,6 +636,7 @@ void ReportMenu::run() {
     for (Lookup& lookup : lookups_) {
         if (lookup.value == &c_.KORDINATEDOPISNICE && lookup.read(*lookup.value)) {
             lookup.shown = cut32(lookup.name());
+            lookup.shownFor = *lookup.value;
         }
     }
     buildTree();

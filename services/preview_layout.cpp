@@ -118,26 +118,16 @@ void Preview::declare() {
     w.alertKey(key::pgDn);
 }
 
-// The row of buttons and spin boxes along the bottom of the window.
+// The row of buttons and spin boxes along the bottom of the window, each as wide as its
+// caption needs.
 void Preview::placeBar() {
     Window& w = *window_;
     const int y = height() - barHeight + 3;
-    int x = 2;
-    const auto place = [&](int id, int controlWidth) {
-        w.control(id).at(x, y, controlWidth, 12);
-        x += controlWidth + 3;
-    };
-    place(PRINTBUTTON, 28);
-    place(EXITBUTTON, 44);
-    place(ISPISSTRANICE, 50);
-    place(CURRENTPAGE_PROMPT, 32);
-    place(CURRENTPAGE_SPIN, 30);
-    place(PAGESACROSS_PROMPT, 20);
-    place(PAGESACROSS_SPIN, 24);
-    place(PAGESDOWN_PROMPT, 22);
-    place(PAGESDOWN_SPIN, 24);
-    place(ISPISODDO, 44);
-    place(ZOOMBUTTON, 26);
+    int x = barMargin;
+    for (const BarPlace& place : barPlaces) {
+        w.control(place.id).at(x, y, place.width, 12);
+        x += place.width + barGap;
+    }
 }
 
 void Preview::opening() {

@@ -38,7 +38,7 @@ void Preview::showThumbnails() {
     }
     placeThumbnails();
     fillThumbnails();
-    w.setStatus(3, infoOf(Zoom::None).status);
+    w.setStatus(3, cp(infoOf(Zoom::None).status));
 }
 
 void Preview::destroyThumbnails() {
@@ -153,7 +153,7 @@ void Preview::showZoomed() {
     ZOOMMODIFIER = info.factor > 0 ? info.factor : static_cast<double>(width()) / IMAGEWIDTH;
     page.setProperty(std::string(rt::ui::picturePropertyHScroll),
                      zoom_ == Zoom::PageWidth ? "0" : "1");
-    w.setStatus(3, info.status);
+    w.setStatus(3, cp(info.status));
 
     page.setImage(pictures_.name(static_cast<std::size_t>(CURRENTPAGE - 1), zoomedDotsPerInch()));
     page.setProperty("PageNumber", number(CURRENTPAGE));
@@ -204,14 +204,14 @@ void Preview::setZoom(Zoom zoom) {
 }
 
 void Preview::zoomPopup() {
-    // "-No Zoom|-|-Page Width|-50%|...|-300%" with a check mark on the current zoom.
-    const std::array<std::string_view, 7> names{"No Zoom", "Page Width", "50%", "75%",
-                                                "100%",    "200%",       "300%"};
+    // "-Bez zumiranja|-|-Širina stranice|-50%|...|-300%" with a check mark on the current zoom.
+    const std::array<std::string_view, 7> names{
+        "Bez zumiranja", "Širina stranice", "50%", "75%", "100%", "200%", "300%"};
     std::string items;
     for (std::size_t i = 0; i < names.size(); ++i) {
         items += i == 0 ? "" : i == 1 ? "|-|" : "|";
         items += static_cast<std::size_t>(zoom_) == i ? "+" : "-";
-        items += names[i];
+        items += cp(names[i]);
     }
     const int choice = rt::ui::popup(items);
     if (choice >= 1 && choice <= static_cast<int>(zooms.size())) {

@@ -23,18 +23,18 @@ enum class Zoom { None, PageWidth, Percent50, Percent75, Percent100, Percent200,
 
 struct ZoomInfo {
     Zoom zoom;
-    double factor; // 0: the window's width
-    const char* status;
+    double factor;      // 0: the window's width
+    const char* status; // UTF-8
 };
 
 inline constexpr std::array<ZoomInfo, 7> zooms{{
-    {Zoom::None, 0, "No Zoom"},
-    {Zoom::PageWidth, 0, "Zoom (Page Width)"},
-    {Zoom::Percent50, 0.5, "Zoom (50%)"},
-    {Zoom::Percent75, 0.75, "Zoom (75%)"},
-    {Zoom::Percent100, 1.0, "Zoom (100%)"},
-    {Zoom::Percent200, 2.0, "Zoom (200%)"},
-    {Zoom::Percent300, 3.0, "Zoom (300%)"},
+    {Zoom::None, 0, "Bez zumiranja"},
+    {Zoom::PageWidth, 0, "Zum (širina stranice)"},
+    {Zoom::Percent50, 0.5, "Zum (50%)"},
+    {Zoom::Percent75, 0.75, "Zum (75%)"},
+    {Zoom::Percent100, 1.0, "Zum (100%)"},
+    {Zoom::Percent200, 2.0, "Zum (200%)"},
+    {Zoom::Percent300, 3.0, "Zum (300%)"},
 }};
 
 const ZoomInfo& infoOf(Zoom zoom);
@@ -80,8 +80,34 @@ inline constexpr int firstFrame = 104;     // to 203
 inline constexpr int firstThumbnail = 204; // to 303
 inline constexpr int mostThumbnails = 100;
 
-inline constexpr int smallestWidth = 315;
 inline constexpr int barHeight = 18; // the row of buttons below the pages
+
+// The row of buttons and spin boxes below the pages, from the left, with their widths.
+struct BarPlace {
+    int id;
+    int width;
+};
+inline constexpr int barMargin = 2;
+inline constexpr int barGap = 2;
+inline constexpr std::array<BarPlace, 11> barPlaces{{{PRINTBUTTON, 30},
+                                                     {EXITBUTTON, 56},
+                                                     {ISPISSTRANICE, 62},
+                                                     {CURRENTPAGE_PROMPT, 36},
+                                                     {CURRENTPAGE_SPIN, 30},
+                                                     {PAGESACROSS_PROMPT, 24},
+                                                     {PAGESACROSS_SPIN, 22},
+                                                     {PAGESDOWN_PROMPT, 26},
+                                                     {PAGESDOWN_SPIN, 22},
+                                                     {ISPISODDO, 52},
+                                                     {ZOOMBUTTON, 24}}};
+// The window is never narrower than its row of buttons.
+inline constexpr int smallestWidth = [] {
+    int width = barMargin * 2 - barGap;
+    for (const BarPlace& place : barPlaces) {
+        width += place.width + barGap;
+    }
+    return width;
+}();
 inline constexpr int thumbnailDotsPerInch = 96;
 inline constexpr int archiveDotsPerInch = 150;
 inline constexpr int openDenyWrite = 0x22; // read and write, others denied writing

@@ -98,7 +98,17 @@ class LineEditView final : public WidgetView<QLineEdit> {
 public:
     LineEditView(WindowView& window, const ControlState& state)
         : WidgetView(window, state, new QLineEdit(window.client())) {
+        // The user's click or arrow key puts the caret somewhere: what the program shows
+        // next is no longer selected for him.
+        const auto caretMoved = [this] {
+            if (!applying()) {
+                selectsOnEntry_ = false;
+            }
+        };
+        QObject::connect(w(), &QLineEdit::cursorPositionChanged, w(), caretMoved);
+        QObject::connect(w(), &QLineEdit::selectionChanged, w(), caretMoved);
         QObject::connect(w(), &QLineEdit::textEdited, w(), [this](const QString& text) {
+            selectsOnEntry_ = false;
             if (!state_.upperCase) {
                 return;
             }
@@ -129,6 +139,12 @@ public:
         const std::string screen = screenValue();
         return sameButBlanks(state_.value, screen) ? state_.value : screen;
     }
+    void entered(bool byKey) override {
+        if (byKey && w()) {
+            w()->selectAll();
+        }
+        selectsOnEntry_ = byKey; // after the selection, which is no move of the user's
+    }
 
 protected:
     void applyTo(QLineEdit& edit, const ControlState&, bool first) override {
@@ -145,9 +161,17 @@ protected:
         // the digits.
         if (const QString shown = shownValue(state_.value); first || edit.text() != shown) {
             edit.setText(shown);
+            // Entered by a key and not typed into yet: what the program put there is
+            // selected too, so that typing replaces it.
+            if (selectsOnEntry_ && window().focus() == id()) {
+                edit.selectAll();
+            }
         }
         edit.setModified(false);
     }
+
+private:
+    bool selectsOnEntry_ = false;
 };
 
 class TextEditView final : public WidgetView<QPlainTextEdit> {

@@ -47,6 +47,10 @@ public:
     virtual void setUnmodified() {}
     // Puts a text on the screen as the user's typing would (the driver's "type").
     virtual void typeText(const std::string& text);
+    // The focus came to the control by a key (an entry selects its text, so that typing
+    // replaces it, also a text the program puts there before the user types) or by the
+    // mouse (the caret stays where the click put it).
+    virtual void entered(bool /*byKey*/) {}
 
     // What the control shows, read from its widgets (the driver's "expect"); the model's
     // form of the text when the widget shows the same text without its padding.

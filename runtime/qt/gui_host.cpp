@@ -216,9 +216,12 @@ bool GuiHost::usable(const WindowView& window) const {
             return false;
         }
     }
-    return std::none_of(requests_.begin(), requests_.end(), [&](const auto& open) {
-        return open.second->request().thread == window.thread();
-    });
+    return !requestOpenOn(window.thread());
+}
+
+bool GuiHost::requestOpenOn(rt::ThreadId thread) const {
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const auto& open) { return open.second->request().thread == thread; });
 }
 
 std::vector<RequestView*> GuiHost::requestsInOrder() const {

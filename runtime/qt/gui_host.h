@@ -54,6 +54,8 @@ public:
     // The newest window of a thread; nullptr when it has none.
     WindowView* newestOf(rt::ThreadId thread) const;
     bool usable(const WindowView& window) const;
+    // A message box, menu or dialog of the thread is open.
+    bool requestOpenOn(rt::ThreadId thread) const;
     // The thread has not yet handled what its usable windows were sent: further input for
     // its windows waits.
     bool busy(rt::ThreadId thread) const;

@@ -7,6 +7,7 @@
 #include "runtime/qt/qt_keys.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/thread_events.h"
 
 #include <QCoreApplication>
@@ -54,12 +55,22 @@ void WindowView::post(EventKind kind, int control) {
     post(eventFor(kind, control));
 }
 
-void WindowView::giveWidgetFocus(int control) {
+void WindowView::giveWidgetFocus(int control, FocusMove move) {
     ControlView* view = this->control(control);
     QWidget* target = view != nullptr ? view->focusTarget() : nullptr;
-    if (target != nullptr && target->isEnabled() && !target->hasFocus()) {
-        target->setFocus(Qt::OtherFocusReason);
+    if (target == nullptr || !target->isEnabled()) {
+        return;
     }
+    // The style draws the focus frame of a button, check box or radio only in a window whose
+    // focus the keyboard moved: every window shows where its focus is, whatever moved it.
+    target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (!target->hasFocus()) {
+        target->setFocus(move == FocusMove::ByKey ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
+    if (move != FocusMove::Back) {
+        view->entered(move == FocusMove::ByKey);
+    }
+    target->update();
 }
 
 void WindowView::leave(bool byKey) {
@@ -84,7 +95,7 @@ void WindowView::focusByUser(int control, bool byKey) {
     focus_ = control;
     modelFocus_ = control;
     post(EventKind::Selected, control);
-    giveWidgetFocus(control); // last: the widget that loses the focus may react to it
+    giveWidgetFocus(control, FocusMove::ByMouse); // last: the widget losing it may react
 }
 
 void WindowView::pressDefaultButton() {
@@ -125,7 +136,7 @@ bool WindowView::handleKey(int code, char character) {
             focus_ = next;
             modelFocus_ = next;
             post(EventKind::Selected, next);
-            giveWidgetFocus(next);
+            giveWidgetFocus(next, FocusMove::ByKey);
         }
         return true;
     }
@@ -208,8 +219,16 @@ void WindowView::pressKey(int code, char character) {
 }
 
 bool WindowView::askClose() {
-    if (!props_.systemMenu || !host_.usable(*this)) {
+    if (!props_.systemMenu) {
         return false;
+    }
+    if (!host_.usable(*this)) {
+        // The frame's close box closes the windows its own thread called over it first.
+        if (!isFrame() || host_.requestOpenOn(thread_)) {
+            return false;
+        }
+        rt::ui::closeDownTo(id_, thread_);
+        return true;
     }
     leave(false); // text typed and not yet left counts as a change
     post(EventKind::CloseWindow, 0);

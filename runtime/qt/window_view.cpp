@@ -234,6 +234,7 @@ void WindowView::show() {
         }
     }
     activate();
+    giveWidgetFocus(focus_, FocusMove::ByKey); // the first field entered as by the keyboard
 }
 
 void WindowView::activate() {
@@ -283,7 +284,7 @@ void WindowView::changeProps(rt::ui::WindowProps props) {
     if (props_.focus != modelFocus_) {
         modelFocus_ = props_.focus;
         focus_ = props_.focus;
-        giveWidgetFocus(focus_);
+        giveWidgetFocus(focus_, FocusMove::ByKey); // the program moves it as Enter does
     }
 }
 
@@ -373,7 +374,6 @@ void WindowView::applyGeometry() {
         }
         size = QSize(needed.right() + units_.toPixelsX(4), needed.bottom() + units_.toPixelsY(4));
     }
-    const QSize before = appliedClientSize_;
     appliedClientSize_ = size;
     client->design = size;
     client->updateGeometry();
@@ -390,15 +390,13 @@ void WindowView::applyGeometry() {
     }
     // A window of its own: at its position over the frame, or centred over its owner.
     const QRect ownerArea = this->ownerArea();
-    const QSize whole = container_->frameGeometry().size().expandedTo(container_->size());
+    const QSize whole = withDecoration();
     QPoint place = rect.x != 0 || rect.y != 0
                        ? placeOf(rect)
                        : ownerArea.center() - QPoint(whole.width() / 2, whole.height() / 2);
-    // A window that the program makes larger stays within the screen: it moves up or left
-    // as far as it would pass the available area's bottom or right edge.
-    if (before.isValid() && (size.width() > before.width() || size.height() > before.height())) {
-        place = withinScreen(place, whole);
-    }
+    // Every window that the program opens or makes larger stays within the screen: it moves
+    // up or left as far as it would pass the available area's bottom or right edge.
+    place = withinScreen(place, whole);
     container_->move(place);
     if (props_.maximized) {
         container_->setWindowState(container_->windowState() | Qt::WindowMaximized);
@@ -413,6 +411,22 @@ QRect WindowView::ownerArea() const {
            : QGuiApplication::primaryScreen() != nullptr
                ? QGuiApplication::primaryScreen()->availableGeometry()
                : QRect(0, 0, 1024, 768);
+}
+
+QSize WindowView::withDecoration() const {
+    // The window manager's frame around a window shown, else around its owner: the new
+    // window gets one like it.
+    const auto margins = [](const QWidget& window) {
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
+        return QSize(outer.width() - inner.width(), outer.height() - inner.height());
+    };
+    const QWidget* owner =
+        container_->parentWidget() != nullptr ? container_->parentWidget()->window() : nullptr;
+    const QSize decoration = container_->isVisible() ? margins(*container_)
+                             : owner != nullptr      ? margins(*owner)
+                                                     : QSize();
+    return container_->size() + decoration;
 }
 
 QPoint WindowView::withinScreen(QPoint place, QSize whole) const {
@@ -682,6 +696,12 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Move && watched == root()) {
         moved();
+    }
+    // Maximized (by the window manager), the window's controls take the whole window: the
+    // size the program gave the area is no longer held.
+    if (event->type() == QEvent::WindowStateChange && watched == root() &&
+        (root()->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        releaseClientSize();
     }
     if (event->type() == QEvent::Resize) {
         if (holding_ && watched == root() && root()->size() == root()->sizeHint()) {

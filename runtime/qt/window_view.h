@@ -95,8 +95,12 @@ public:
     // The user's resize to a size in units (the driver's), reported as given; a new
     // position in the rectangle moves the window there.
     void resizeByUser(rt::ui::Rect rect);
+    // How the focus comes to a control: back to where it was (the window made active again),
+    // by the mouse, or as the keyboard moves it (Tab, Enter, the program, a window opening),
+    // which selects an entry's text so that typing replaces it.
+    enum class FocusMove { Back, ByMouse, ByKey };
     // Puts Qt's keyboard focus on the control's widget (the model's focus, no event).
-    void giveWidgetFocus(int control);
+    void giveWidgetFocus(int control, FocusMove move = FocusMove::Back);
     // The thread has handled the events sent to the window up to `input`.
     void inputTaken(std::uint64_t input) { takenInput_ = std::max(takenInput_, input); }
     // Events sent to the window that its thread has not yet handled.
@@ -122,6 +126,8 @@ private:
     // The place nearest to `place` at which a window of this size lies within the screen's
     // available area (at its top-left corner when it is larger).
     QPoint withinScreen(QPoint place, QSize whole) const;
+    // The size of a window of its own with the window manager's frame around it.
+    QSize withDecoration() const;
     void moved(); // reports a move of the shown window
 
     void applyStatus();

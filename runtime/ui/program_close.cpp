@@ -26,6 +26,8 @@ struct OpenWindows {
     bool closing = false;
     rt::ThreadId closer = 0; // the thread that closes the program
     bool refused = false;
+    // Per thread: the window down to which its windows are being closed (closeDownTo).
+    std::map<rt::ThreadId, WindowId> downTo;
 };
 
 OpenWindows& openWindows() {
@@ -49,7 +51,8 @@ void noteWindowOpened(WindowId window, const std::shared_ptr<ThreadEvents>& even
     {
         const std::lock_guard lock(windows.mutex);
         windows.byThread[events->thread()].push_back(opened);
-        ask = windows.closing && events->thread() != windows.closer;
+        ask = (windows.closing && events->thread() != windows.closer) ||
+              windows.downTo.contains(events->thread());
     }
     if (ask) {
         askToClose(opened);
@@ -70,9 +73,16 @@ void noteWindowClosed(WindowId window, rt::ThreadId thread) {
         std::erase_if(list, [window](const OpenWindow& open) { return open.id == window; });
         if (list.empty()) {
             windows.byThread.erase(found);
+            windows.downTo.erase(thread);
             return;
         }
-        if (wasNewest && windows.closing && thread != windows.closer) {
+        const auto down = windows.downTo.find(thread);
+        if (wasNewest && down != windows.downTo.end()) {
+            next = list.back();
+            if (next->id == down->second) {
+                windows.downTo.erase(down); // the last one: it closes as its close box does
+            }
+        } else if (wasNewest && windows.closing && thread != windows.closer) {
             next = list.back();
         }
     }
@@ -86,6 +96,7 @@ void noteCloseRefused(rt::ThreadId thread) {
     rt::ThreadId closer = 0;
     {
         const std::lock_guard lock(windows.mutex);
+        windows.downTo.erase(thread);
         if (!windows.closing || thread == windows.closer) {
             return;
         }
@@ -94,6 +105,25 @@ void noteCloseRefused(rt::ThreadId thread) {
         closer = windows.closer;
     }
     rt::markThreadBusy(closer); // wakes the closing thread's wait
+}
+
+void closeDownTo(WindowId window, rt::ThreadId thread) {
+    auto& windows = openWindows();
+    std::optional<OpenWindow> newest;
+    {
+        const std::lock_guard lock(windows.mutex);
+        const auto found = windows.byThread.find(thread);
+        if (found == windows.byThread.end() || found->second.empty() ||
+            std::none_of(found->second.begin(), found->second.end(),
+                         [window](const OpenWindow& open) { return open.id == window; })) {
+            return;
+        }
+        newest = found->second.back();
+        if (newest->id != window) {
+            windows.downTo[thread] = window;
+        }
+    }
+    askToClose(*newest);
 }
 
 bool closeOtherThreadsWindows() {

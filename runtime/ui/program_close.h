@@ -23,6 +23,13 @@ class ThreadEvents;
 // Call it on the main window's thread when its close box is pressed.
 bool closeOtherThreadsWindows();
 
+// The close box of `window` (the main window) while windows that its own thread called are
+// open over it (a list and its form, called from the main window's menu): asks the newest of
+// them to close, as its close box would; each one that closes passes the request on to the
+// one below it, down to `window` itself, which is then asked as its own close box asks. A
+// window that refuses (a form whose user keeps the changes) ends it there.
+void closeDownTo(WindowId window, rt::ThreadId thread);
+
 // For the window model: an open window of a thread, its closing, and a close request that its
 // procedure refused (cycled).
 void noteWindowOpened(WindowId window, const std::shared_ptr<ThreadEvents>& events);

@@ -483,7 +483,7 @@ Cell TableDriver::cellOfRecord(std::size_t field) const {
     if (f.nullWhenZero && fieldIsZero(f, record())) {
         return std::nullopt;
     }
-    return fieldText(f, record());
+    return columnText(f, record());
 }
 
 Row TableDriver::rowOfRecord() const {

@@ -180,8 +180,12 @@ bool HeadlessBackend::usable(const MirrorWindow& window) const {
             return false;
         }
     }
-    return std::none_of(requests_.begin(), requests_.end(), [&](const OpenRequest& request) {
-        return request.request.thread == window.thread;
+    return !requestOpenOn(window.thread);
+}
+
+bool HeadlessBackend::requestOpenOn(rt::ThreadId thread) const {
+    return std::any_of(requests_.begin(), requests_.end(), [&](const OpenRequest& request) {
+        return request.request.thread == thread;
     });
 }
 

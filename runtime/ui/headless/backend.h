@@ -121,6 +121,8 @@ public:
     void headerDoubleClick(WindowId window, int list, int column);
     void dragThumb(WindowId window, int list, int thumb);
     void chooseTab(WindowId window, std::string_view tabText);
+    // The close box; the frame's, while windows of its own thread are open over it, asks
+    // them to close first (closeDownTo).
     void close(WindowId window);
     void resize(WindowId window, Rect rect);
     void fireTimer(WindowId window);
@@ -172,6 +174,7 @@ private:
     const MirrorWindow& windowLocked(WindowId window) const;
     MirrorWindow& usableLocked(WindowId window); // activates it (GainFocus) when needed
     bool usable(const MirrorWindow& window) const;
+    bool requestOpenOn(rt::ThreadId thread) const; // a request of the thread is open
     MirrorControl& controlLocked(MirrorWindow& window, int id);
     const MirrorControl& controlLocked(const MirrorWindow& window, int id) const;
     static ControlTree treeOf(const MirrorWindow& window);

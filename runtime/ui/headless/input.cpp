@@ -3,9 +3,11 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/headless/backend.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/program_close.h"
 #include "runtime/ui/thread_events.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace rt::ui {
 
@@ -397,6 +399,21 @@ void HeadlessBackend::chooseTab(WindowId id, std::string_view tabText) {
 }
 
 void HeadlessBackend::close(WindowId id) {
+    std::optional<rt::ThreadId> calledOver;
+    {
+        const Lock lock(mutex_);
+        if (const MirrorWindow& frame = windowLocked(id);
+            frame.props.kind == WindowKind::Frame && frame.props.systemMenu && !usable(frame) &&
+            !requestOpenOn(frame.thread)) {
+            calledOver = frame.thread;
+        }
+    }
+    if (calledOver) {
+        // The frame's close box closes the windows its own thread called over it first.
+        closeDownTo(id, *calledOver);
+        changed();
+        return;
+    }
     {
         const Lock lock(mutex_);
         MirrorWindow& window = usableLocked(id);

@@ -150,5 +150,50 @@ TEST_F(CloseRequestTest, TheProgramClosingDownCountsTypedTextAsAChange) {
     finish(id);
 }
 
+// A frame whose button calls the closing window on the frame's own thread, as the frame's
+// menu calls a list and the list its form.
+void frameProcedure(EventLog& log) {
+    Window frame("Okvir", {0, 0, 400, 300}, WindowKind::Frame);
+    frame.setSystemMenu(true);
+    auto& call = frame.button("&Pozovi", "?POZOVI");
+    while (auto event = frame.nextEvent()) {
+        if (event->kind == EventKind::Accepted && event->control == call.id()) {
+            closingProcedure({}, log);
+        } else if (event->kind == EventKind::CloseWindow) {
+            log.add("frame CloseWindow");
+        }
+    }
+    log.add("frame closed");
+}
+
+TEST_F(CloseRequestTest, TheFramesCloseBoxAsksTheWindowsItsThreadCalledFirst) {
+    start([this] { frameProcedure(log); });
+    const auto frame = window("Okvir");
+    ui->press(frame, control(frame, "?POZOVI"));
+    idle();
+    const auto called = window("Zatvaranje");
+
+    // A change: the called window asks and stays, and so does the frame; the refusal ends the
+    // request, so the called window closing later leaves the frame open.
+    typeWithoutLeaving(called, "xyz");
+    ui->close(frame);
+    idle();
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"Accepted Anaxyz", "CloseWindow Anaxyz"}));
+    EXPECT_TRUE(isOpen("Zatvaranje"));
+    finish(called);
+    EXPECT_EQ(log.take(), std::vector<std::string>{"closed"});
+    EXPECT_TRUE(isOpen("Okvir"));
+
+    // No change: the called window closes, then the frame, each as its close box closes it.
+    ui->press(frame, control(frame, "?POZOVI"));
+    idle();
+    window("Zatvaranje");
+    ui->close(frame);
+    idle();
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"CloseWindow Ana", "closed",
+                                                    "frame CloseWindow", "frame closed"}));
+    EXPECT_FALSE(isOpen("Okvir"));
+}
+
 } // namespace
 } // namespace uitest

@@ -110,7 +110,7 @@ TEST_F(PreviewOnQt, AMouseClickOnAThumbnailZoomsItsPage) {
     idle();
     const auto status = ui.windowProps(preview_).status;
     ASSERT_GE(status.size(), 3u);
-    EXPECT_EQ(status[2].text, "Zoom (Page Width)");
+    EXPECT_EQ(status[2].text, cp("Zum (širina stranice)"));
     EXPECT_EQ(status[1].text, "Page 1 of 2");
     press("Odustajanje");
 }

@@ -28,7 +28,7 @@ TEST_F(PreviewTest, TwoPagesZoomJumpAndPrintARangeToPdf) {
 
     // It opens with one thumbnail of the first page.
     EXPECT_EQ(status(2), "Stranica 1 do 2");
-    EXPECT_EQ(status(3), "No Zoom");
+    EXPECT_EQ(status(3), "Bez zumiranja");
     EXPECT_THAT(thumbnails(), ElementsAre(1));
     EXPECT_FALSE(exists(zoomedPage));
     EXPECT_FALSE(ui->isEnabled(preview_, control(preview_, "?PREVIOUS")));
@@ -36,7 +36,7 @@ TEST_F(PreviewTest, TwoPagesZoomJumpAndPrintARangeToPdf) {
 
     // 100 per cent: the page at its natural size, with both scroll bars.
     press("&100 Posto");
-    EXPECT_EQ(status(3), "Zoom (100%)");
+    EXPECT_EQ(status(3), "Zum (100%)");
     EXPECT_EQ(status(2), "Page 1 of 2");
     ASSERT_TRUE(exists(zoomedPage));
     EXPECT_FALSE(exists(firstThumbnail));
@@ -169,20 +169,20 @@ TEST_F(PreviewTest, TheZoomPopupChecksTheCurrentZoomAndSetsTheChosenOne) {
         }
     }
     EXPECT_THAT(checked, ElementsAre("75%"));
-    EXPECT_EQ(menu->items.size(), 8u); // with the separator after "No Zoom"
-    ui->choosePopup("Page Width");
-    EXPECT_EQ(status(3), "Zoom (Page Width)");
+    EXPECT_EQ(menu->items.size(), 8u); // with the separator after "Bez zumiranja"
+    ui->choosePopup(cp("Širina stranice"));
+    EXPECT_EQ(status(3), "Zum (širina stranice)");
     EXPECT_EQ(state(zoomedPage).properties.at("HScroll"), "0");
     EXPECT_TRUE(state(control(preview_, "?ZOOMPAGEWIDTH")).checked);
     EXPECT_FALSE(state(control(preview_, "?ZOOM75")).checked);
 
-    // Dismissing the popup changes nothing; "No Zoom" returns to the thumbnails.
+    // Dismissing the popup changes nothing; "Bez zumiranja" returns to the thumbnails.
     press("Zum ");
     idle();
     ui->dismissPopup();
-    EXPECT_EQ(status(3), "Zoom (Page Width)");
+    EXPECT_EQ(status(3), "Zum (širina stranice)");
     press("Nema  &Zumiranja");
-    EXPECT_EQ(status(3), "No Zoom");
+    EXPECT_EQ(status(3), "Bez zumiranja");
     EXPECT_FALSE(exists(zoomedPage));
     EXPECT_THAT(thumbnails(), ElementsAre(1));
     press("Odustajanje");
@@ -197,7 +197,7 @@ TEST_F(PreviewTest, AClickOnAThumbnailZoomsItsPageAndAClickOnThePageReturns) {
     EXPECT_THAT(thumbnails(), ElementsAre(5, 6, 7, 8));
     idle();
     ui->key(preview_, firstThumbnail + 2, rt::ui::key::mouseLeft); // the third thumbnail
-    EXPECT_EQ(status(3), "Zoom (Page Width)");
+    EXPECT_EQ(status(3), "Zum (širina stranice)");
     EXPECT_EQ(status(2), "Page 7 of 12");
     EXPECT_EQ(pageShownBy(zoomedPage), 7);
     // At page width the page is as wide as the window.
@@ -205,7 +205,7 @@ TEST_F(PreviewTest, AClickOnAThumbnailZoomsItsPageAndAClickOnThePageReturns) {
 
     idle();
     ui->key(preview_, zoomedPage, rt::ui::key::mouseLeft);
-    EXPECT_EQ(status(3), "No Zoom");
+    EXPECT_EQ(status(3), "Bez zumiranja");
     EXPECT_THAT(thumbnails(), ElementsAre(7, 8, 9, 10));
     press("Odustajanje");
     outcome();

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# desktop_round.sh SCREEN_PROBE SHOT_FOLDER
+#
+# A day's round at the desktop under a window manager (openbox on an X server of its own),
+# with the mouse and keys as a person uses them:
+# - Tab to a button, a check box or a radio shows where the focus is (the style's focus frame);
+# - the donor register does not show the merge of two donors (declared hidden);
+# - the drive chosen on the report menu's postcard tab is the drive of its labels and SMS tab:
+#   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
+# - the print preview of the data view lies within the screen, and so does every window the
+#   program opens; the data view maximized while folded gives its list the whole window;
+# - the frame's close box while a settlement form, called on the frame's own thread, holds
+#   typed text asks first ("Ne" keeps the form), and with nothing typed closes the form, the
+#   list and the program.
+# Needs the private server's environment (.local/db/env.sh).
+set -euo pipefail
+probe=${1:?screen_probe}
+shots=${2:?folder for screenshots}
+name=desktop-round
+# shellcheck source=tests/desktop/desktop_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+
+start_display
+start_window_manager
+"$root/scripts/db" create "$database" "$root/sql/OsnovnaBaza.sql" >/dev/null
+"$root/scripts/db" sql "$database" <<'SQL'
+INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan) VALUES
+    (1, 'Anić', 'Ana', 'Z', 'A+', 'A'), (2, 'Babić', 'Ivan', 'M', '0+', 'A');
+INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zabok', '49210');
+INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES
+    (1, 'Akcija Zabok', 80000, 80000, 'Zabok'),
+    (2, 'Akcija Gornja Stubica', 80010, 80010, 'Gornja Stubica');
+SQL
+start_program
+
+frame=VUZ\ Solvara
+login=Ulaz\ u\ program
+focus_frame=308cc6 # the style's frame around the control that has the focus
+highlight=308cc6   # the chosen row of a list
+
+# What a window shows at a rectangle measured from its top left corner.
+window_shows() { # CAPTION-PREFIX X Y WIDTH HEIGHT has|lacks RRGGBB
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$1")"
+    screen_shows $((X + $2)) $((Y + $3)) "$4" "$5" "$6" "$7"
+}
+click_in_frame() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$frame")"
+    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" --delay 80 1
+}
+# A double click on the middle of a window's title bar, which the window manager draws above
+# the window's own area: it maximizes the window, or restores it.
+double_click_title() {
+    local X Y WIDTH HEIGHT id=$1 left right top bottom
+    geometry_of "$id"
+    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
+}
+# The window and the window manager's frame around it lie within the screen (1280x1024).
+within_screen() {
+    local X Y WIDTH HEIGHT left right top bottom id
+    id=$(window_like "$1")
+    [ -n "$id" ] || return 1
+    geometry_of "$id"
+    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
+        [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le 1024 ]
+}
+
+# The login: Tab from the password on to "Izlaz": the focus frame shows on
+# "Izlaz", which had none before, and goes with the focus.
+exit_button=(386 205 94 32)
+wait_until "the login window" shown "$login"
+give_keyboard "$login"
+click_in "$login" 272 118 # into the user name
+typed a
+keys Tab
+typed a
+window_shows "$login" "${exit_button[@]}" lacks "$focus_frame"
+keys Tab Tab Tab
+window_shows "$login" "${exit_button[@]}" has "$focus_frame"
+grab login-focus-on-exit
+keys shift+Tab shift+Tab shift+Tab
+window_shows "$login" "${exit_button[@]}" lacks "$focus_frame"
+xdotool key --delay 0 Return Return
+wait_until "the login to close" gone "$login"
+wait_until "the frame" shown_like "$frame"
+# The donor cards open after every login; Esc closes them.
+wait_until "the keyboard on the frame" focused_like "$frame"
+sleep 1
+grab cards
+keys Escape
+
+# The donor register (toolbar "Davatelji") shows no merge: below the status buttons, where
+# "1. Odaberi glavnog", "2. Odaberi spajajućeg" and "3. Spoji" were, no text.
+text=000000
+click_in_frame 1055 37
+wait_until "the donor register" shown_like "$frame"
+frame_shows() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$frame")"
+    screen_shows $((X + $1)) $((Y + $2)) "$3" "$4" "$5" "$6"
+}
+frame_shows 930 420 160 30 has "$text"   # "Umrli" and "Ostali"
+frame_shows 930 485 160 90 lacks "$text" # no merge
+grab donor-register
+
+# The report menu (toolbar "Ispis"): "Akcije", the fourth section, unfolded by its expander;
+# on the postcard tab ("Dopisnice za akciju") drive 2 typed into "Akcija:"; then the labels
+# and SMS tab ("Naljepnice i SMS pozivi") shows it with its day, and "Kreiranje novih
+# naljepnica" makes the labels of that drive and opens their list.
+menu=Meni\ izvještaja
+click_in_frame 730 37
+wait_until "the report menu" shown "$menu"
+wait_until "the keyboard on the report menu" focused "$menu"
+click_in "$menu" 14 84
+click_in "$menu" 80 148 # "Dopisnice za akciju"
+sleep 1
+click_in "$menu" 620 73 # its "Akcija:"
+keys End BackSpace
+typed 2
+keys Tab
+sleep 1
+grab menu-postcards
+click_in "$menu" 80 132 # "Naljepnice i SMS pozivi"
+sleep 1
+grab menu-labels
+labels=Naljepnice
+click_in "$menu" 639 249 # "Kreiranje novih naljepnica"
+wait_until "the list of the new labels" shown_like "$labels"
+grab labels-made
+keys Escape
+wait_until "the list of the labels to close" gone_like "$labels"
+wait_until "the keyboard back on the report menu" focused "$menu"
+
+# Tab from "Datum akcije:" to the check box "Samo s neispravnim br. mob.": its focus frame.
+check_box=(426 208 200 24)
+window_shows "$menu" "${check_box[@]}" lacks "$focus_frame"
+click_in "$menu" 614 196
+keys Tab
+window_shows "$menu" "${check_box[@]}" has "$focus_frame"
+grab check-box-focus
+
+# The first list of "Davatelji" starts the data view, folded. Maximized, its list takes the
+# window (the list's white at the window's bottom right); restored, "Ispis" opens the print
+# preview, which lies within the screen.
+view=Naziv\ Raporta:
+preview=Pregled\ ispisa
+click_in "$menu" 14 36
+click_in "$menu" 80 52
+click_from_corner "$menu" 316 34 # "Start ispisa"
+wait_until "the data view" shown_like "$view"
+wait_until "the data view within the screen" within_screen "$view"
+sleep 1
+grab data-view-folded
+window_shows "$view" 0 0 400 40 has "$text" # its buttons at the top
+double_click_title "$(window_like "$view")"
+window_shows "$view" 0 0 400 40 has "$text" # still at the top, not in the middle
+grab data-view-maximized
+double_click_title "$(window_like "$view")"
+wait_until "the data view restored within the screen" within_screen "$view"
+click_in "$view" 30 12 # "Ispis"
+wait_until "the print preview" shown_like "$preview"
+wait_until "the print preview within the screen" within_screen "$preview"
+sleep 1
+grab print-preview
+keys Escape
+wait_until "the print preview to close" gone_like "$preview"
+
+# The settlements ("Mjesta", "Naselja") run on the frame's own thread, and so does the form of
+# a new one (Insert). Text typed into it, then the frame's close box: the question, and "Ne"
+# keeps the form in front with the keyboard; Esc and "Da" close it.
+settlements=Pregled\ datoteke:\ Naselja
+form=Unos\ podataka\ u\ datoteku:\ Naselja
+question=Odustajanje
+click_in_frame 641 37
+sleep 1
+keys Down Return
+wait_until "the settlements" frame_shows 0 60 1000 400 has "$highlight"
+keys Insert
+wait_until "the form of a new settlement" shown_like "$form"
+wait_until "the keyboard on the form" focused_like "$form"
+typed Novo
+python3 "$here/close_window.py" "$(window_like "$frame")"
+wait_until "the question of the frame's close box" shown "$question"
+grab frame-close-asks
+keys alt+n
+wait_until "the question to go" gone "$question"
+wait_until "the form kept with the keyboard" focused_like "$form"
+keys Escape
+wait_until "the question of Esc" shown "$question"
+keys alt+d
+wait_until "the form to close" gone_like "$form"
+
+# With nothing typed the frame's close box closes the list, then every window and the program.
+wait_until "the keyboard back on the frame" focused_like "$frame"
+python3 "$here/close_window.py" "$(window_like "$frame")"
+wait_until "the program to end" gone_like "$frame"
+echo "$name: passed"
