@@ -1,6 +1,7 @@
 #include "services/layout_conversion.h"
 
 #include "runtime/core/error.h"
+#include "runtime/core/private_files.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/local_path.h"
@@ -120,7 +121,7 @@ bool convertNativeFile(const ConversionJob& job, DetachedFile& older) {
     std::error_code failed;
     fs::path backup = olderPath;
     backup += backupSuffixNow();
-    fs::copy_file(olderPath, backup, fs::copy_options::overwrite_existing, failed);
+    rt::copyFilePrivately(olderPath, backup, failed);
     if (failed) {
         removeNativeFile(temporaryPath);
         return false;
@@ -153,7 +154,7 @@ bool appendNativeFileToTable(const ConversionJob& job, DetachedFile& older) {
     std::error_code failed;
     fs::path backup = olderPath;
     backup += backupSuffixNow();
-    fs::copy_file(olderPath, backup, fs::copy_options::overwrite_existing, failed);
+    rt::copyFilePrivately(olderPath, backup, failed);
     if (!failed) {
         removeNativeFile(olderPath);
     }

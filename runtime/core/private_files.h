@@ -11,11 +11,19 @@
 //
 // Called once at the start of a program, before its first thread of its own.
 
+#include <filesystem>
 #include <sys/types.h>
+#include <system_error>
 
 namespace rt {
 
 // Adds group and other permissions to the process's file creation mask; the mask before.
 mode_t keepNewFilesPrivate();
+
+// Copies `from` to `to` (replacing it) as a file of its owner only. A plain copy takes the
+// mode of the file it copies, past the creation mask. False, with the reason in `error`,
+// when the copy failed.
+bool copyFilePrivately(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::error_code& error);
 
 } // namespace rt

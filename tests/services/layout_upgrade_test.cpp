@@ -47,6 +47,14 @@ TEST_F(LayoutUpgradeTest, AnOlderPodcsvIsConvertedWithEveryRecordAndSpolEmpty) {
                             [](const std::string& f) { return f.find("File_Upg") != f.npos; }),
               0)
         << ::testing::PrintToString(files);
+    // The dated copy of the staged rows is its owner's only, whatever the old file's mode.
+    for (const auto& name : files) {
+        if (name.starts_with("PODCSV.db.")) {
+            EXPECT_EQ(std::filesystem::status(name).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << name;
+        }
+    }
 }
 
 TEST_F(LayoutUpgradeTest, ASecondRunChangesNothing) {
