@@ -10,6 +10,7 @@
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
+#include "services/row_numbers.h"
 #include "services/koib.h"
 
 #include <memory>
@@ -214,20 +215,18 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
 } // namespace
 
 void addNotDueAwardRows() {
-    std::int32_t highest = services::highestAwardRowNumber();
-    if (highest >= 0) {
-        const std::string sex(DAVATELJI->SPOL.view());
-        KATPRIZNANJA.clear();
-        KATPRIZNANJA->SPOL = sex;
-        KATPRIZNANJA->MIN = 1;
-        KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
-        while (KATPRIZNANJA.next()) {
-            if (!(KATPRIZNANJA->SPOL == sex)) {
-                continue;
-            }
-            if (!services::addNotDueAwardRow(highest)) {
-                rt::ui::message(rt::numberText(rt::errorCode()) + " - " + rt::errorText());
-            }
+    services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
+    const std::string sex(DAVATELJI->SPOL.view());
+    KATPRIZNANJA.clear();
+    KATPRIZNANJA->SPOL = sex;
+    KATPRIZNANJA->MIN = 1;
+    KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
+    while (KATPRIZNANJA.next()) {
+        if (!(KATPRIZNANJA->SPOL == sex)) {
+            continue;
+        }
+        if (!services::addNotDueAwardRow(numbers)) {
+            rt::ui::message(rt::numberText(rt::errorCode()) + " - " + rt::errorText());
         }
     }
     rt::ui::message("Upisano");

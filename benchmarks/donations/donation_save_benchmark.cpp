@@ -18,6 +18,7 @@
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
+#include "services/row_numbers.h"
 #include "services/vrati.h"
 
 #include <benchmark/benchmark.h>
@@ -135,8 +136,8 @@ void fillRow(std::int32_t donor, std::int32_t drive) {
     DAVATELJI->ID = donor;
     DAVATELJI.get(DA_PRIMARY);
     EVIDENCIJA.clear();
-    EVIDENCIJA->ID =
-        static_cast<std::int32_t>(rt::valInteger(VRATI("select max(id) from evidencija")) + 1);
+    EVIDENCIJA->ID = static_cast<std::int32_t>(
+        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
     EVIDENCIJA->ID_DAVATELJA = donor;
     EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
     EVIDENCIJA->IME = DAVATELJI->IME.view();

@@ -407,6 +407,35 @@ public:
 
     std::optional<std::int64_t> records() override { return countOf(SqlText{}); }
 
+    // Asked on the thread's second connection, outside the transaction of the first.
+    std::optional<std::int64_t> latestHighest(std::size_t field,
+                                              const std::vector<std::size_t>& among) override {
+        const auto connection = odbc::threadLatestConnection(owner());
+        if (!connection) {
+            return std::nullopt;
+        }
+        SqlText q;
+        q << "SELECT MAX(" << columnSql(field) << ") FROM " << tableSql_;
+        for (std::size_t i = 0; i < among.size(); ++i) {
+            q << (i == 0 ? " WHERE " : " AND ") << columnSql(among[i]) << " = ";
+            q.value(fieldValue(table(), among[i], record()));
+        }
+        Statement s(connection);
+        if (!s.prepare(q.text) || !s.execute(q.params)) {
+            return std::nullopt;
+        }
+        Row row;
+        bool failed = false;
+        if (!s.fetch(row, failed)) {
+            if (!failed) {
+                rt::setError(rt::error::RecordNotAvailable);
+            }
+            return std::nullopt;
+        }
+        s.closeCursor();
+        return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
+    }
+
     Position position() const override {
         if (!image_) {
             return {};
