@@ -130,8 +130,9 @@ std::string copyCoordinateSet() {
     if (numbers.number() == after) {
         return {};
     }
-    return cp("Broj ") + rt::numberText(after) + cp(" već postoji.|Koordinate su kopirane pod broj ") +
-           rt::numberText(numbers.number()) + ".";
+    return cp("Broj ") + rt::numberText(after) +
+           cp(" već postoji.|Koordinate su kopirane pod broj ") + rt::numberText(numbers.number()) +
+           ".";
 }
 
 BrowseConfig coordinateSetList() {

@@ -10,7 +10,6 @@
 #include "services/row_numbers.h"
 #include "services/standard_warning.h"
 
-
 namespace pattern {
 
 std::int64_t Form::number() const {

@@ -10,8 +10,8 @@
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
-#include "services/row_numbers.h"
 #include "services/koib.h"
+#include "services/row_numbers.h"
 
 #include <memory>
 #include <string>

@@ -237,11 +237,11 @@ void BM_Stations(benchmark::State& state) {
     }
     const std::int64_t duplicates =
         count(connection, "SELECT COUNT(*) - COUNT(DISTINCT id_davatelja, id_akcije) "
-                           "FROM evidencija");
+                          "FROM evidencija");
     const std::int64_t mismatches = count(
         connection, "SELECT COUNT(*) FROM davatelji d LEFT JOIN (SELECT id_davatelja, COUNT(*) "
-                     "n FROM evidencija WHERE pristupodbijen <> 'DA' GROUP BY id_davatelja) e ON "
-                     "e.id_davatelja = d.id WHERE d.brojdavanja <> IFNULL(e.n, 0)");
+                    "n FROM evidencija WHERE pristupodbijen <> 'DA' GROUP BY id_davatelja) e ON "
+                    "e.id_davatelja = d.id WHERE d.brojdavanja <> IFNULL(e.n, 0)");
     state.counters["saved"] = tally.saved.load();
     state.counters["at_drive"] = tally.atDrive.load();
     state.counters["failed"] = tally.failed.load();

@@ -318,7 +318,8 @@ private:
             numbered_ = true;
             std::vector<const std::byte*> records;
             for (std::size_t k = 0; k < donations_.size(); ++k) {
-                donations_[k].ID = static_cast<std::int32_t>(*number + static_cast<std::int64_t>(k));
+                donations_[k].ID =
+                    static_cast<std::int32_t>(*number + static_cast<std::int64_t>(k));
                 records.push_back(bytes(donations_[k]));
             }
             const auto insert = rt::data::insertRecords(EVIDENCIJA, records);

@@ -8,9 +8,9 @@
 // and its rows are posted one by one, each in a transaction of its own, so that a row that
 // fails is reported as it always was and the others are posted.
 
-#include "services/row_numbers.h"
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
+#include "services/row_numbers.h"
 
 #include <cstddef>
 #include <vector>

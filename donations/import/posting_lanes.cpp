@@ -67,7 +67,8 @@ const std::initializer_list<rt::data::TableBase*>& postingTables() {
 // of their own.
 class Lanes {
 public:
-    Lanes(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers, const ReadStep& step)
+    Lanes(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
+          const ReadStep& step)
         : rows_(rows), numbers_(numbers), step_(step) {
         for (std::size_t first = 0; first < rows.size(); first += postingBatchRows) {
             Slot slot;

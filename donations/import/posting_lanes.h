@@ -23,8 +23,8 @@
 // DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA, DAVALISTA and QXSELECT must be open
 // on the calling thread; the other lane opens its own.
 
-#include "services/row_numbers.h"
 #include "donations/import/posting.h"
+#include "services/row_numbers.h"
 
 #include <vector>
 

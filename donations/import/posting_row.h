@@ -5,8 +5,8 @@
 // posting of a single row in a transaction of its own. Works on the PODCSV, DAVATELJI,
 // EVIDENCIJA and EVIDENCIJAPRIZNANJA buffers of the calling thread.
 
-#include "services/row_numbers.h"
 #include "donations/import/posting.h"
+#include "services/row_numbers.h"
 
 #include <cstdint>
 #include <map>

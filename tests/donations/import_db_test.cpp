@@ -5,7 +5,6 @@
 
 #include "donations/import/completion.h"
 #include "donations/import/control.h"
-#include "services/row_numbers.h"
 #include "donations/import/posting.h"
 #include "donations/import/posting_batch.h"
 #include "donations/import/reading.h"
@@ -13,6 +12,7 @@
 #include "runtime/core/date.h"
 #include "runtime/data/odbc/owner.h"
 #include "services/datamodel_files.h"
+#include "services/row_numbers.h"
 #include "tests/donations/import_db_fixture.h"
 
 #include <cstdlib>

@@ -1,9 +1,10 @@
 // An office of two stations on one server: each station a procedure thread with a connection
 // of its own, both through the program's own save routines, meeting at a barrier just before
 // the save (the forms of new drives and donors: tests/donations/drive_form_test.cpp and
-// tests/registers/donor_form_stations_test.cpp). Both proposed the same new number before the barrier, so every round makes one of
-// them meet a number the other has just taken; both rows are saved every time, no station is
-// shown a key message, and the form that showed a number learns the one it was saved under.
+// tests/registers/donor_form_stations_test.cpp). Both proposed the same new number before the
+// barrier, so every round makes one of them meet a number the other has just taken; both rows are
+// saved every time, no station is shown a key message, and the form that showed a number learns the
+// one it was saved under.
 
 #include "donations/donation_save.h"
 #include "donations/import/posting.h"
