@@ -912,6 +912,10 @@ std::shared_ptr<Connection> threadLatestConnection(const std::string& owner) {
     return connectionOf(threadConnections.latestByOwner, owner, true);
 }
 
+void forgetThreadLatestConnection(const std::string& owner) {
+    threadConnections.latestByOwner.erase(owner);
+}
+
 void forgetThreadConnection(const std::string& owner) {
     threadConnections.byOwner.erase(owner);
     threadConnections.latestByOwner.erase(owner);

@@ -206,6 +206,8 @@ std::shared_ptr<Connection> threadConnection(const std::string& owner);
 // The calling thread's second connection for an owner, for the reads of the latest state of
 // a table (Driver::latestHighest): it takes part in no transaction and reads uncommitted rows.
 std::shared_ptr<Connection> threadLatestConnection(const std::string& owner);
+// Drops it, so that the next threadLatestConnection() connects anew.
+void forgetThreadLatestConnection(const std::string& owner);
 // Drops the calling thread's connection for the owner (after the server closed it), so that
 // the next threadConnection() connects anew.
 void forgetThreadConnection(const std::string& owner);

@@ -407,18 +407,33 @@ public:
 
     std::optional<std::int64_t> records() override { return countOf(SqlText{}); }
 
-    // Asked on the thread's second connection, outside the transaction of the first.
+    // Asked on the thread's second connection, outside the transaction of the first. A
+    // connection that failed the statement is given up and the statement asked once more on a
+    // new one: one that the server dropped may fail every later call without saying why.
     std::optional<std::int64_t> latestHighest(std::size_t field,
                                               const std::vector<std::size_t>& among) override {
-        const auto connection = odbc::threadLatestConnection(owner());
-        if (!connection) {
-            return std::nullopt;
-        }
         SqlText q;
         q << "SELECT MAX(" << columnSql(field) << ") FROM " << tableSql_;
         for (std::size_t i = 0; i < among.size(); ++i) {
             q << (i == 0 ? " WHERE " : " AND ") << columnSql(among[i]) << " = ";
             q.value(fieldValue(table(), among[i], record()));
+        }
+        for (int attempt = 0;; ++attempt) {
+            if (const auto highest = latestValue(q)) {
+                return highest;
+            }
+            odbc::forgetThreadLatestConnection(owner());
+            if (attempt > 0) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    // The first column of the statement's row on the thread's second connection (0 for NULL).
+    std::optional<std::int64_t> latestValue(const SqlText& q) {
+        const auto connection = odbc::threadLatestConnection(owner());
+        if (!connection) {
+            return std::nullopt;
         }
         Statement s(connection);
         if (!s.prepare(q.text) || !s.execute(q.params)) {
