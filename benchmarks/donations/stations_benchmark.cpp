@@ -202,7 +202,7 @@ void BM_Stations(benchmark::State& state) {
         return;
     }
     const int stations = static_cast<int>(state.range(0));
-    auto connection = rt::data::odbc::Connection::connect(owner(databaseName));
+    auto connection = rt::data::odbc::threadConnection(owner(databaseName));
     if (!connection) {
         state.SkipWithError("no connection");
         return;
