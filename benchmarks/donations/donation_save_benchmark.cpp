@@ -79,29 +79,9 @@ std::vector<std::string> loadStatements() {
 }
 
 bool loadDatabase() {
-    auto admin = benchdb::useDatabase(databaseName);
-    if (!admin) {
-        return false;
-    }
-    if (EVIDENCIJA.isOpen() || EVIDENCIJA.open()) {
-        const std::int64_t rows = EVIDENCIJA.records();
-        EVIDENCIJA.close();
-        if (rows >= donationCount) {
-            return true;
-        }
-    }
-    std::cerr << "loading " << donorCount << " donors and " << donationCount << " donations into "
-              << databaseName << " ...\n";
-    if (!benchdb::makeDatabase(*admin, databaseName)) {
-        return false;
-    }
-    for (const auto& statement : loadStatements()) {
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
-    }
-    return true;
+    return benchdb::loadOnce(databaseName, EVIDENCIJA, donationCount, loadStatements(),
+                             std::to_string(donorCount) + " donors and " +
+                                 std::to_string(donationCount) + " donations");
 }
 
 // Loads the database once per process (the first benchmark that asks).

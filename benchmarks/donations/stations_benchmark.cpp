@@ -67,28 +67,8 @@ std::vector<std::string> loadStatements() {
 }
 
 bool loadDatabase() {
-    auto admin = benchdb::useDatabase(databaseName);
-    if (!admin) {
-        return false;
-    }
-    if (DAVATELJI.isOpen() || DAVATELJI.open()) {
-        const std::int64_t rows = DAVATELJI.records();
-        DAVATELJI.close();
-        if (rows >= donorCount) {
-            return true;
-        }
-    }
-    std::cerr << "loading " << donorCount << " donors into " << databaseName << " ...\n";
-    if (!benchdb::makeDatabase(*admin, databaseName)) {
-        return false;
-    }
-    for (const auto& statement : loadStatements()) {
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
-    }
-    return true;
+    return benchdb::loadOnce(databaseName, DAVATELJI, donorCount, loadStatements(),
+                             std::to_string(donorCount) + " donors");
 }
 
 bool prepareDatabase() {
