@@ -13,10 +13,12 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
 #include "services/datamodel_files.h"
+#include "services/row_numbers.h"
 #include "services/table_use.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace correspondence {
@@ -25,26 +27,6 @@ using namespace pattern;
 using rt::ui::EventKind;
 
 namespace {
-
-// The highest code in the file, 0 when there is none.
-std::int64_t highestCode() {
-    const EtikoorRecord kept = *ETIKOOR;
-    std::int64_t highest = 0;
-    ETIKOOR.set(ETK_KSIFRA);
-    while (ETIKOOR.next()) {
-        highest = std::max(highest, ETIKOOR->SIFRA.toInt64());
-    }
-    *ETIKOOR = kept;
-    return highest;
-}
-
-bool codeTaken(std::int64_t code) {
-    const EtikoorRecord kept = *ETIKOOR;
-    ETIKOOR->SIFRA = rt::Decimal(code);
-    const bool taken = ETIKOOR.get(ETK_KSIFRA);
-    *ETIKOOR = kept;
-    return taken;
-}
 
 struct SheetListState {
     std::int32_t newCode = 0; // "Nova šifra:"
@@ -125,19 +107,16 @@ std::vector<FieldPlace> sheetPlaces() {
 } // namespace
 
 std::string copySheet(std::int64_t code) {
-    std::string told;
-    if (code <= 0 || codeTaken(code)) {
-        const std::int64_t next = highestCode() + 1;
-        if (code > 0) {
-            told = cp("Šifra ") + std::to_string(code) + cp(" već postoji.|");
-        }
-        code = next;
-    }
-    ETIKOOR->SIFRA = rt::Decimal(code);
-    if (!ETIKOOR.add()) {
+    services::RowNumbers numbers(ETIKOOR, "ETK:SIFRA");
+    if (!numbers.add(code > 0 ? std::optional(code) : std::nullopt)) {
         return cp("Kopiranje podešenja nije uspjelo: ") + rt::errorText();
     }
-    return told + cp("Podešenja su kopirana pod šifru ") + std::to_string(code) + ".";
+    const std::int64_t saved = numbers.number();
+    std::string told;
+    if (code > 0 && saved != code) {
+        told = cp("Šifra ") + std::to_string(code) + cp(" već postoji.|");
+    }
+    return told + cp("Podešenja su kopirana pod šifru ") + std::to_string(saved) + ".";
 }
 
 BrowseConfig labelSheetList() {

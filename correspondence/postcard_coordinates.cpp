@@ -12,6 +12,7 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "services/datamodel_files.h"
+#include "services/row_numbers.h"
 #include "services/table_use.h"
 
 #include <memory>
@@ -34,25 +35,6 @@ std::int32_t lastAddedNumber() {
     }
     *KORDINATEDOPISNICA = kept;
     return last;
-}
-
-std::int32_t highestNumber() {
-    const KordinatedopisnicaRecord kept = *KORDINATEDOPISNICA;
-    std::int32_t highest = 0;
-    KORDINATEDOPISNICA.set(KDO_KID);
-    while (KORDINATEDOPISNICA.next()) {
-        highest = std::max(highest, KORDINATEDOPISNICA->ID);
-    }
-    *KORDINATEDOPISNICA = kept;
-    return highest;
-}
-
-bool numberTaken(std::int32_t number) {
-    const KordinatedopisnicaRecord kept = *KORDINATEDOPISNICA;
-    KORDINATEDOPISNICA->ID = number;
-    const bool taken = KORDINATEDOPISNICA.get(KDO_KID);
-    *KORDINATEDOPISNICA = kept;
-    return taken;
 }
 
 // The fields of the form below the buttons, with their prompts.
@@ -140,19 +122,17 @@ std::string fontItems(const rt::ui::FontSpec& font) {
 }
 
 std::string copyCoordinateSet() {
-    std::string told;
-    std::int32_t number = lastAddedNumber() + 1;
-    if (numberTaken(number)) {
-        const std::int32_t free = highestNumber() + 1;
-        told = cp("Broj ") + rt::numberText(number) +
-               cp(" već postoji.|Koordinate su kopirane pod broj ") + rt::numberText(free) + ".";
-        number = free;
-    }
-    KORDINATEDOPISNICA->ID = number;
-    if (!KORDINATEDOPISNICA.add()) {
+    const std::int32_t after = lastAddedNumber() + 1;
+    services::RowNumbers numbers(KORDINATEDOPISNICA, "KDO:ID");
+    if (!numbers.add(after)) {
         return cp("Kopiranje koordinata nije uspjelo: ") + rt::errorText();
     }
-    return told;
+    if (numbers.number() == after) {
+        return {};
+    }
+    return cp("Broj ") + rt::numberText(after) +
+           cp(" već postoji.|Koordinate su kopirane pod broj ") + rt::numberText(numbers.number()) +
+           ".";
 }
 
 BrowseConfig coordinateSetList() {

@@ -16,6 +16,7 @@
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
 #include "services/donor_search.h"
+#include "services/row_numbers.h"
 #include "services/standard_warning.h"
 #include "services/vrati.h"
 
@@ -166,6 +167,7 @@ void save(Form& form, DonationWindow& state) {
     if (!deleting(state)) {
         form.history() = pattern::takeImage(EVIDENCIJA);
     }
+    const std::int32_t shownNumber = EVIDENCIJA->ID;
     DonationSaveResult result;
     {
         const rt::ui::WaitCursor wait;
@@ -174,6 +176,9 @@ void save(Form& form, DonationWindow& state) {
     using Kind = DonationSaveResult::Kind;
     switch (result.kind) {
     case Kind::Saved:
+        if (request == DonationRequest::Insert) {
+            services::tellSavedUnderNumber(shownNumber, result.number);
+        }
         // The thread's DAVATELJI buffer holds the donor of the donation.
         DAVATELJI.clear();
         DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
@@ -300,8 +305,8 @@ pattern::FormConfig donationForm(int request) {
     c.primed = [state](Form&) {
         // The number that the new donation is to have; the save takes the next free one
         // should another workstation take it first.
-        EVIDENCIJA->ID =
-            static_cast<std::int32_t>(rt::valInteger(VRATI("select max(id) from evidencija")) + 1);
+        EVIDENCIJA->ID = static_cast<std::int32_t>(
+            services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
         copyDonor(*state);
         copyDrive();
     };

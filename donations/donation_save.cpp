@@ -9,6 +9,7 @@
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/donor_counters.h"
+#include "services/row_numbers.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,8 +19,6 @@ namespace donations {
 namespace {
 
 using Kind = DonationSaveResult::Kind;
-
-constexpr int numberAttempts = 3;
 
 DonationSaveResult outcome(Kind kind, std::string error = {}) {
     DonationSaveResult r;
@@ -48,44 +47,17 @@ bool belowZero() {
     return DAVATELJI->BROJDAVANJA < 0 || DAVATELJI->BROJDARIVANJADO < 0;
 }
 
-// The highest donation number, read on the transaction's connection; -1 on failure.
-std::int64_t highestDonationNumber() {
-    if (!QXSELECT.sql("select max(id) from evidencija") || !QXSELECT.next()) {
-        return -1;
-    }
-    return rt::valInteger(rt::trim(QXSELECT->P1.view()));
-}
-
-// Whether a row with the donation number of `row` exists.
-bool numberTaken(const EvidencijaRecord& row) {
-    EVIDENCIJA.clear();
-    EVIDENCIJA->ID = row.ID;
-    const bool taken = EVIDENCIJA.get(EVI_PRIMARY);
-    EVIDENCIJA.record() = row;
-    return taken;
-}
-
-// Adds the row of the buffer; when its number has been taken meanwhile, takes the highest
-// number + 1 and tries again.
+// Adds the row of the buffer under the number the form proposed, or under the next free one
+// when another workstation took that number meanwhile.
 DonationSaveResult addRow() {
-    for (int attempt = 1; attempt <= numberAttempts; ++attempt) {
-        if (EVIDENCIJA.add()) {
-            return outcome(Kind::Saved);
-        }
-        if (rt::errorCode() != rt::error::CreatesDuplicateKey) {
-            return failedNow("upis davanja");
-        }
-        const EvidencijaRecord row = EVIDENCIJA.record();
-        if (!numberTaken(row)) {
-            return outcome(Kind::KeyClash);
-        }
-        const std::int64_t highest = highestDonationNumber();
-        if (highest < 0) {
-            return failedNow("čitanje najvećeg broja davanja");
-        }
-        EVIDENCIJA->ID = static_cast<std::int32_t>(highest + 1);
+    services::RowNumbers numbers(EVIDENCIJA, "EVI:ID");
+    if (numbers.add(EVIDENCIJA->ID)) {
+        DonationSaveResult saved = outcome(Kind::Saved);
+        saved.number = EVIDENCIJA->ID;
+        return saved;
     }
-    return failedNow("upis davanja");
+    return rt::errorCode() == rt::error::CreatesDuplicateKey ? outcome(Kind::KeyClash)
+                                                             : failedNow("upis davanja");
 }
 
 // Reads the stored row of `before` and checks that nobody changed it since the form read it;

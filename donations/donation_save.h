@@ -33,6 +33,7 @@ struct DonationSaveResult {
     } kind = Kind::Failed;
     std::string error;                // Failed: what was being done and why (rt::Failure)
     std::vector<std::int32_t> donors; // Saved: the donors whose counter moved
+    std::int32_t number = 0;          // Saved insert: the number the row was saved under
 };
 
 // Whether a donation with this refusal mark counts: every row that was not refused ("DA").

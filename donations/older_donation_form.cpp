@@ -14,8 +14,8 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
+#include "services/row_numbers.h"
 #include "services/standard_warning.h"
-#include "services/vrati.h"
 
 #include <map>
 #include <memory>
@@ -159,6 +159,7 @@ void confirm(Form& form, OlderDonationWindow& state) {
     const auto request =
         state.request == pattern::insertRecord ? DonationRequest::Insert : DonationRequest::Change;
     form.history() = pattern::takeImage(EVIDENCIJA);
+    const std::int32_t shownNumber = EVIDENCIJA->ID;
     DonationSaveResult result;
     {
         const rt::ui::WaitCursor wait;
@@ -167,6 +168,9 @@ void confirm(Form& form, OlderDonationWindow& state) {
                          olderFormCounterMoves(request, state.opened, EVIDENCIJA.record()), false);
     }
     showOutcome(&form, result);
+    if (result.kind == Kind::Saved && request == DonationRequest::Insert) {
+        services::tellSavedUnderNumber(shownNumber, result.number);
+    }
     if (result.kind == Kind::Saved) {
         form.finishWith(pattern::requestCompleted);
     } else if (result.kind == Kind::NegativeCount) {
@@ -353,7 +357,7 @@ pattern::FormConfig olderDonationForm(int request) {
                 // The number the new record is to have; the save takes the next free one
                 // should another workstation take it first.
                 EVIDENCIJA->ID = static_cast<std::int32_t>(
-                    rt::valInteger(VRATI("select max(id) from evidencija")) + 1);
+                    services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
                 copyDonor();
             },
     };

@@ -72,9 +72,7 @@ private:
     void handle(const rt::ui::Event& event);
     void finish();
     bool writeReserved();
-    enum class Added : std::uint8_t { Yes, No, GivenUp };
-    Added addWithProposedNumber();
-    bool numberTaken();
+    bool addWithProposedNumber();
     std::optional<std::int64_t> highestNumber();
     std::string duplicatedKey();
     void saveInsert();

@@ -7,17 +7,10 @@
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
+#include "services/row_numbers.h"
 #include "services/standard_warning.h"
 
-#include <algorithm>
-
 namespace pattern {
-
-namespace {
-
-constexpr int attemptsPerSeries = 3;
-
-} // namespace
 
 std::int64_t Form::number() const {
     const auto& decl = config_.table->declaration();
@@ -31,19 +24,14 @@ void Form::setNumber(std::int64_t value) {
 
 // ---- PRIMEFIELDS and CANCELAUTOINCREMENT ----------------------------------------------------
 
-// The highest number in the table (0 when it is empty); none after a read error, which message
-// 35 has reported.
+// The highest number in the table as it stands now (0 when it is empty); none after a read
+// error, which message 35 has reported.
 std::optional<std::int64_t> Form::highestNumber() {
-    rt::data::TableBase& table = *config_.table;
-    table.set(*config_.numberKey);
-    if (table.previous()) {
-        return number();
+    const auto highest = services::RowNumbers(*config_.table, config_.numberField).highest();
+    if (!highest) {
+        STANDARDWARNING(35, config_.tableText);
     }
-    if (rt::errorCode() == rt::error::RecordNotAvailable) {
-        return 0;
-    }
-    STANDARDWARNING(35, config_.tableText);
-    return std::nullopt;
+    return highest;
 }
 
 bool Form::primeFields() {
@@ -63,21 +51,20 @@ bool Form::primeFields() {
         saved_ = takeImage(table);
         return true;
     }
+    // The reserved row: a number that another workstation takes meanwhile gives way to the
+    // next free one; an add that fails otherwise offers message 25.
     while (true) {
-        for (int attempt = 1; attempt <= attemptsPerSeries; ++attempt) {
-            const auto read = highestNumber();
-            if (!read) {
-                return false;
-            }
-            const std::int64_t highest = *read;
-            restoreImage(table, saved_);
-            setNumber(highest + 1);
+        const auto highest = highestNumber();
+        if (!highest) {
+            return false;
+        }
+        restoreImage(table, saved_);
+        services::RowNumbers numbers(table, config_.numberField);
+        if (numbers.add(*highest + 1)) {
             saved_ = takeImage(table);
-            if (table.add()) {
-                reserved_ = true;
-                reservedNumber_ = highest + 1;
-                return true;
-            }
+            reserved_ = true;
+            reservedNumber_ = numbers.number();
+            return true;
         }
         if (STANDARDWARNING(25) != rt::ui::button::retry) {
             return false;
@@ -121,27 +108,22 @@ void Form::save() {
 
 void Form::saveInsert() {
     rt::data::TableBase& table = *config_.table;
-    const auto yesOrNo = [](bool done) { return done ? Added::Yes : Added::No; };
-    Added added = Added::No;
+    bool added = false;
     switch (config_.reservation) {
     case Reservation::AtOpen:
-        added = yesOrNo(writeReserved());
+        added = writeReserved();
         break;
     case Reservation::OnSave:
-        added = yesOrNo(config_.addRow ? config_.addRow(*this) : table.add());
+        added = config_.addRow ? config_.addRow(*this) : table.add();
         break;
     case Reservation::NumberOnSave:
         added = addWithProposedNumber();
         break;
     }
-    if (added == Added::Yes) {
+    if (added) {
         reserved_ = false;
         localResponse_ = requestCompleted;
         window_->post(rt::ui::EventKind::CloseWindow);
-        return;
-    }
-    if (added == Added::GivenUp) {
-        selectFirstField();
         return;
     }
     if (rt::errorCode() == rt::error::CreatesDuplicateKey) {
@@ -156,46 +138,20 @@ void Form::saveInsert() {
 }
 
 // Adds the row of the record buffer. When the number shown since the opening has been taken
-// by another workstation meanwhile, the row takes the number after the highest one and the add
-// is tried again; after three attempts message 25 offers a new series. A number that the user
-// typed is never changed: its duplicate is the key clash of the save.
-Form::Added Form::addWithProposedNumber() {
+// by another workstation meanwhile, the row takes the next free number and the user is told
+// which. A number that the user typed is never changed: its duplicate is the key clash of the
+// save.
+bool Form::addWithProposedNumber() {
     rt::data::TableBase& table = *config_.table;
-    while (true) {
-        for (int attempt = 1; attempt <= attemptsPerSeries; ++attempt) {
-            if (table.add()) {
-                return Added::Yes;
-            }
-            if (rt::errorCode() != rt::error::CreatesDuplicateKey || number() != proposedNumber_) {
-                return Added::No;
-            }
-            if (!numberTaken()) {
-                rt::setError(rt::error::CreatesDuplicateKey); // another unique key
-                return Added::No;
-            }
-            const RecordImage typed = takeImage(table);
-            const auto highest = highestNumber();
-            restoreImage(table, typed);
-            if (!highest) {
-                return Added::GivenUp;
-            }
-            proposedNumber_ = std::max(proposedNumber_, *highest) + 1;
-            setNumber(proposedNumber_);
-        }
-        if (STANDARDWARNING(25) != rt::ui::button::retry) {
-            rt::setError(rt::error::CreatesDuplicateKey);
-            return Added::GivenUp;
-        }
+    if (number() != proposedNumber_) {
+        return table.add();
     }
-}
-
-// Whether another row holds the number of the record buffer. The buffer is kept.
-bool Form::numberTaken() {
-    rt::data::TableBase& table = *config_.table;
-    const RecordImage typed = takeImage(table);
-    const bool taken = table.get(*config_.numberKey);
-    restoreImage(table, typed);
-    return taken;
+    services::RowNumbers numbers(table, config_.numberField);
+    if (!numbers.add(proposedNumber_)) {
+        return false;
+    }
+    services::tellSavedUnderNumber(proposedNumber_, numbers.number());
+    return true;
 }
 
 // Writes the record buffer over the reserved row (a plain update, no transaction). The row

@@ -14,6 +14,7 @@
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
 #include "services/koib.h"
+#include "services/row_numbers.h"
 
 #include <memory>
 #include <string>
@@ -238,25 +239,20 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
 void addNotDueAwardRows() {
     // The categories whose row was not added, each with why; told once, after the last.
     std::vector<std::string> notAdded;
-    std::int32_t highest = services::highestAwardRowNumber();
-    if (highest >= 0) {
-        const std::string sex(DAVATELJI->SPOL.view());
-        KATPRIZNANJA.clear();
-        KATPRIZNANJA->SPOL = sex;
-        KATPRIZNANJA->MIN = 1;
-        KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
-        while (KATPRIZNANJA.next()) {
-            if (!(KATPRIZNANJA->SPOL == sex)) {
-                continue;
-            }
-            if (!services::addNotDueAwardRow(highest)) {
-                notAdded.push_back("kategorija " + rt::numberText(KATPRIZNANJA->ID) + ": " +
-                                   rt::Failure::now().reason());
-            }
+    services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
+    const std::string sex(DAVATELJI->SPOL.view());
+    KATPRIZNANJA.clear();
+    KATPRIZNANJA->SPOL = sex;
+    KATPRIZNANJA->MIN = 1;
+    KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
+    while (KATPRIZNANJA.next()) {
+        if (!(KATPRIZNANJA->SPOL == sex)) {
+            continue;
         }
-    }
-    if (highest < 0) {
-        return; // the refused statement has been shown, nothing was added
+        if (!services::addNotDueAwardRow(numbers)) {
+            notAdded.push_back("kategorija " + rt::numberText(KATPRIZNANJA->ID) + ": " +
+                               rt::Failure::now().reason());
+        }
     }
     std::string text = "Upisano";
     if (!notAdded.empty()) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int addAttempts = 3;
-
 // The answer of a scalar query that always gives a number (NULL turned into 0 by the query
 // itself), so that an empty answer means that the server refused the statement.
 std::optional<long long> numberAnswer(const std::string& statement) {
@@ -71,48 +69,18 @@ std::string_view awardState(std::int32_t minimum, std::int32_t donations,
     return rt::clip(current) == "DA" ? "DA" : "NE";
 }
 
-std::int32_t highestAwardRowNumber() {
-    const auto highest = numberAnswer("select ifnull(max(id),0) from " +
-                                      std::string(rt::trim(N_EVIDENCIJAPRIZNANJA.view())));
-    return highest ? static_cast<std::int32_t>(*highest) : -1;
+bool addAwardRow(RowNumbers& numbers) {
+    return numbers.add();
 }
 
-bool addAwardRow(std::int32_t& highest) {
-    for (int attempt = 1;; ++attempt) {
-        EVIDENCIJAPRIZNANJA->ID = highest + 1;
-        if (EVIDENCIJAPRIZNANJA.add()) {
-            highest = EVIDENCIJAPRIZNANJA->ID;
-            return true;
-        }
-        if (rt::errorCode() != rt::error::CreatesDuplicateKey || attempt == addAttempts) {
-            return false;
-        }
-        // A duplicate of the donor's category stays a duplicate; a number taken by another
-        // workstation is replaced by a fresh one.
-        const EvidencijaPriznanjaRecord row = *EVIDENCIJAPRIZNANJA;
-        const bool categoryTaken = EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA);
-        *EVIDENCIJAPRIZNANJA = row;
-        if (categoryTaken) {
-            rt::setError(rt::error::CreatesDuplicateKey);
-            return false;
-        }
-        const std::int32_t fresh = highestAwardRowNumber();
-        if (fresh < 0) {
-            rt::setError(rt::error::CreatesDuplicateKey);
-            return false;
-        }
-        highest = std::max(highest + 1, fresh);
-    }
-}
-
-bool addNotDueAwardRow(std::int32_t& highest) {
+bool addNotDueAwardRow(RowNumbers& numbers) {
     EVIDENCIJAPRIZNANJA.clear();
     EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
     EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
     EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
     EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
     EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-    return addAwardRow(highest);
+    return addAwardRow(numbers);
 }
 
 } // namespace services
@@ -200,8 +168,7 @@ rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
     CHECKOPEN(KATPRIZNANJA, 1);
     CHECKOPEN(DAVATELJI, 1);
     CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
-    // The highest row number is read when the first row is to be added.
-    std::optional<std::int32_t> highest;
+    services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
     DAVATELJI->ID = XDAVATELJ;
     if (!DAVATELJI.get(DA_PRIMARY)) {
         return rt::Failure::plain("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
@@ -246,13 +213,7 @@ rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
             EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE =
                 services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, "");
-            if (!highest) {
-                highest = services::highestAwardRowNumber();
-                if (*highest < 0) {
-                    return rt::Failure::now(rt::utf8ToCp1250("čitanje najvećeg broja priznanja"));
-                }
-            }
-            if (!services::addAwardRow(*highest)) {
+            if (!services::addAwardRow(numbers)) {
                 return awardRowFailure("dodavanje priznanja (kategorija ", XDAVATELJ,
                                        KATPRIZNANJA->ID);
             }

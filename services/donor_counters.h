@@ -15,6 +15,7 @@
 //   AZURIRAJDATUMEDAVANJAZABRANE(donor);
 
 #include "runtime/core/failure.h"
+#include "services/row_numbers.h"
 
 #include <cstdint>
 #include <string_view>
@@ -66,18 +67,16 @@ std::int32_t banUntil(std::int32_t lastDonation, int months);
 // reached, whatever the state was; else "DA" when it was received, "NE" otherwise.
 std::string_view awardState(std::int32_t minimum, std::int32_t donations, std::string_view current);
 
-// The highest number of the award rows (0 when there is none); -1 when the server refused
-// the statement (shown, unless a transaction is open: then the thread's error says why).
-std::int32_t highestAwardRowNumber();
+// The award rows are numbered by a services::RowNumbers over EVIDENCIJAPRIZNANJA and "EV:ID",
+// which a caller keeps for the rows it adds at once.
 
-// Adds the award row in the EVIDENCIJAPRIZNANJA record buffer with the number after
-// `highest`, which it then holds. When another workstation took that number meanwhile, the
-// highest number is read again and the add tried again, three times in all. False with the
-// error of the failed add (40 when the donor already has a row of that category).
-bool addAwardRow(std::int32_t& highest);
+// Adds the award row in the EVIDENCIJAPRIZNANJA record buffer under the next free number
+// (RowNumbers::add). False with the error of the failed add (40 when the donor already has a
+// row of that category).
+bool addAwardRow(RowNumbers& numbers);
 
 // Adds the award row "XX" (not yet due) of the donor in the DAVATELJI record buffer, with its
 // names, for the category in the KATPRIZNANJA record buffer, numbered as addAwardRow does.
-bool addNotDueAwardRow(std::int32_t& highest);
+bool addNotDueAwardRow(RowNumbers& numbers);
 
 } // namespace services

@@ -3,6 +3,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "services/datamodel_tables.h"
+#include "services/row_numbers.h"
 #include "services/vrati.h"
 
 #include <string>
@@ -45,8 +46,11 @@ private:
 } // namespace
 
 std::int32_t highestInvitationNumber(std::uint16_t drive) {
-    return static_cast<std::int32_t>(rt::valInteger(
-        VRATI("select max(rbr) from poziv_akcija where id_akcije = " + std::to_string(drive))));
+    const PozivAkcijaRecord kept = *POZIV_AKCIJA;
+    POZIV_AKCIJA->ID_AKCIJE = drive;
+    const auto highest = RowNumbers(POZIV_AKCIJA, "POZ:RBR", {"POZ:ID_AKCIJE"}).highest();
+    *POZIV_AKCIJA = kept;
+    return static_cast<std::int32_t>(highest.value_or(0));
 }
 
 bool invitationNumberTaken(std::uint16_t drive, std::int32_t rbr, std::uint32_t idp) {

@@ -18,6 +18,7 @@
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
+#include "services/row_numbers.h"
 #include "services/vrati.h"
 
 #include <benchmark/benchmark.h>
@@ -78,29 +79,9 @@ std::vector<std::string> loadStatements() {
 }
 
 bool loadDatabase() {
-    auto admin = benchdb::useDatabase(databaseName);
-    if (!admin) {
-        return false;
-    }
-    if (EVIDENCIJA.isOpen() || EVIDENCIJA.open()) {
-        const std::int64_t rows = EVIDENCIJA.records();
-        EVIDENCIJA.close();
-        if (rows >= donationCount) {
-            return true;
-        }
-    }
-    std::cerr << "loading " << donorCount << " donors and " << donationCount << " donations into "
-              << databaseName << " ...\n";
-    if (!benchdb::makeDatabase(*admin, databaseName)) {
-        return false;
-    }
-    for (const auto& statement : loadStatements()) {
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
-    }
-    return true;
+    return benchdb::loadOnce(databaseName, EVIDENCIJA, donationCount, loadStatements(),
+                             std::to_string(donorCount) + " donors and " +
+                                 std::to_string(donationCount) + " donations");
 }
 
 // Loads the database once per process (the first benchmark that asks).
@@ -135,8 +116,8 @@ void fillRow(std::int32_t donor, std::int32_t drive) {
     DAVATELJI->ID = donor;
     DAVATELJI.get(DA_PRIMARY);
     EVIDENCIJA.clear();
-    EVIDENCIJA->ID =
-        static_cast<std::int32_t>(rt::valInteger(VRATI("select max(id) from evidencija")) + 1);
+    EVIDENCIJA->ID = static_cast<std::int32_t>(
+        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
     EVIDENCIJA->ID_DAVATELJA = donor;
     EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
     EVIDENCIJA->IME = DAVATELJI->IME.view();

@@ -81,6 +81,34 @@ inline bool makeDatabase(rt::data::odbc::Connection& admin, const std::string& d
     return true;
 }
 
+// Loads the named database by `statements` once: unless `table` holds `rows` rows there
+// already, the database is made anew and the statements run. False with a message.
+inline bool loadOnce(const std::string& database, rt::data::TableBase& table, std::int64_t rows,
+                     const std::vector<std::string>& statements, const std::string& what) {
+    auto admin = useDatabase(database);
+    if (!admin) {
+        return false;
+    }
+    if (table.isOpen() || table.open()) {
+        const std::int64_t held = table.records();
+        table.close();
+        if (held >= rows) {
+            return true;
+        }
+    }
+    std::cerr << "loading " << what << " into " << database << " ...\n";
+    if (!makeDatabase(*admin, database)) {
+        return false;
+    }
+    for (const auto& statement : statements) {
+        if (!admin->execute(statement)) {
+            std::cerr << rt::fileError() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 // The mariadb client runs the statement on the database with its rows into /dev/null; the
 // wall-clock time in milliseconds, or a negative number when it failed.
 inline double runClient(const std::string& statement, const std::string& database) {

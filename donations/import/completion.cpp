@@ -1,7 +1,6 @@
 #include "donations/import/completion.h"
 
 #include "donations/import/columns.h"
-#include "donations/import/numbers.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/picture.h"
@@ -91,8 +90,7 @@ struct NamedRows {
     rt::data::Table<Record>& table;
     rt::data::Key<Record> key;
     std::uint8_t code;
-    const char* tableName;
-    const char* numberColumn;
+    const char* numberField;
     std::int32_t Record::*number;
     void (*compose)(bool full);
     std::int32_t PodcsvRecord::*link;
@@ -102,7 +100,7 @@ struct NamedRows {
 // Adds a register row for every staged row whose row is not there yet (and that names one).
 template <class Record>
 int createMissing(const NamedRows<Record>& rows, const StepReport& report) {
-    NextNumber next(rows.tableName, rows.numberColumn);
+    services::RowNumbers next(rows.table, rows.numberField);
     int count = 0;
     forRowsOf(rows.code, [&] {
         if (!rows.named()) {
@@ -115,7 +113,7 @@ int createMissing(const NamedRows<Record>& rows, const StepReport& report) {
             return;
         }
         *rows.table = composed;
-        if (next.add(rows.table, (*rows.table).*rows.number)) {
+        if (next.add()) {
             ++count;
         } else {
             report(threePartError());
@@ -145,8 +143,7 @@ const NamedRows<AkcijeRecord> drives{
     AKCIJE,
     AKC_KDATUMOPISDAVALISTA,
     5,
-    "akcije",
-    "id",
+    "AKC:ID",
     &AkcijeRecord::ID,
     [](bool full) {
         AKCIJE->DATUM = PODCSV->DATUM;
@@ -164,8 +161,7 @@ const NamedRows<DavalistaRecord> sites{
     DAVALISTA,
     DAV_KNAZIV,
     4,
-    "davalista",
-    "id",
+    "DAV:ID",
     &DavalistaRecord::ID,
     [](bool) { DAVALISTA->NAZIV = rt::clip(PODCSV->NAZIVDAVALISTA.view()); },
     &PodcsvRecord::SIFDAVALISTA,
@@ -175,8 +171,7 @@ const NamedRows<NaseljaRecord> settlements{
     NASELJA,
     NAS_KNAZIV,
     3,
-    "naselja",
-    "sifranaselja",
+    "NAS:SIFRANASELJA",
     &NaseljaRecord::SIFRANASELJA,
     [](bool) { NASELJA->NAZIVNASELJA = rt::clip(PODCSV->MJESTO.view()); },
     &PodcsvRecord::SIFRAMJESTA,
@@ -209,8 +204,8 @@ int linkSettlements(const StepReport& report) {
 }
 
 int createDonors(const StepReport& report) {
-    NextNumber next("davatelji", "id");
-    std::int32_t highestAward = services::highestAwardRowNumber();
+    services::RowNumbers next(DAVATELJI, "DA:ID");
+    services::RowNumbers awardNumbers(EVIDENCIJAPRIZNANJA, "EV:ID");
     int count = 0;
     forRowsOf(1, [&] {
         DAVATELJI.clear();
@@ -236,20 +231,20 @@ int createDonors(const StepReport& report) {
             return;
         }
         *DAVATELJI = composed;
-        if (!next.add(DAVATELJI, DAVATELJI->ID)) {
+        if (!next.add()) {
             report(std::to_string(rt::errorCode()) + " - " + rt::errorText());
             return;
         }
         ++count;
         const std::string sex = DAVATELJI->SPOL.clipped();
-        if (sex.empty() || highestAward < 0) {
+        if (sex.empty()) {
             return;
         }
         KATPRIZNANJA.clear();
         KATPRIZNANJA->SPOL = sex;
         KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
         while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
-            services::addNotDueAwardRow(highestAward);
+            services::addNotDueAwardRow(awardNumbers);
         }
     });
     return count;

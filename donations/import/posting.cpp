@@ -1,7 +1,6 @@
 #include "donations/import/posting.h"
 
 #include "donations/import/columns.h"
-#include "donations/import/numbers.h"
 #include "donations/import/posting_lanes.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_collation.h"
@@ -57,7 +56,7 @@ std::vector<PodcsvRecord> stagedRowsBySurname() {
 } // namespace
 
 PostingOutcome postStagedRows(const ReadStep& step) {
-    NextNumber numbers("evidencija", "id");
+    services::RowNumbers numbers(EVIDENCIJA, "EVI:ID");
     // The rows are read first (in one run of the staging file), as the posting writes
     // between the reads.
     const std::vector<PodcsvRecord> rows = stagedRowsBySurname();

@@ -78,7 +78,7 @@ public:
     // Done when every row of the batch (up to a cancel) is written and committed; NotDone when
     // nothing of it was; Unknown when the commit's answer was lost and what it did could not be
     // found out.
-    CommitOutcome post(NextNumber& numbers) {
+    CommitOutcome post(services::RowNumbers& numbers) {
         rt::data::Transaction transaction(
             {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
         if (!transaction.started() || !readDonors() || !readRecorded()) {
@@ -101,7 +101,7 @@ public:
     }
 
     // Gives back the numbers that the donations of a batch that failed would have taken.
-    void releaseNumbers(NextNumber& numbers) const {
+    void releaseNumbers(services::RowNumbers& numbers) const {
         if (numbered_) {
             numbers.release(donations_.front().ID, donations_.back().ID);
         }
@@ -309,16 +309,17 @@ private:
         return true;
     }
 
-    bool write(NextNumber& numbers) {
+    bool write(services::RowNumbers& numbers) {
         if (!donations_.empty()) {
-            const auto number = numbers.reserve(static_cast<std::int32_t>(donations_.size()));
+            const auto number = numbers.reserve(static_cast<std::int64_t>(donations_.size()));
             if (!number) {
                 return false;
             }
             numbered_ = true;
             std::vector<const std::byte*> records;
             for (std::size_t k = 0; k < donations_.size(); ++k) {
-                donations_[k].ID = *number + static_cast<std::int32_t>(k);
+                donations_[k].ID =
+                    static_cast<std::int32_t>(*number + static_cast<std::int64_t>(k));
                 records.push_back(bytes(donations_[k]));
             }
             const auto insert = rt::data::insertRecords(EVIDENCIJA, records);
@@ -382,7 +383,7 @@ private:
 } // namespace
 
 void postBatch(const std::vector<PodcsvRecord>& rows, std::size_t first, std::size_t last,
-               NextNumber& numbers, PostingLookups& lookups, const ReadStep& step,
+               services::RowNumbers& numbers, PostingLookups& lookups, const ReadStep& step,
                PostingOutcome& outcome) {
     Batch batch(rows, first, last, lookups, step);
     switch (batch.post(numbers)) {

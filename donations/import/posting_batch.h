@@ -8,9 +8,9 @@
 // and its rows are posted one by one, each in a transaction of its own, so that a row that
 // fails is reported as it always was and the others are posted.
 
-#include "donations/import/numbers.h"
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
+#include "services/row_numbers.h"
 
 #include <cstddef>
 #include <vector>
@@ -23,7 +23,7 @@ inline constexpr std::size_t postingBatchRows = 500;
 // Posts rows[first, last) in their order into `outcome`. `step` is called after each row;
 // when it answers false, the posting stops after that row and `outcome.cancelled` is set.
 void postBatch(const std::vector<PodcsvRecord>& rows, std::size_t first, std::size_t last,
-               NextNumber& numbers, PostingLookups& lookups, const ReadStep& step,
+               services::RowNumbers& numbers, PostingLookups& lookups, const ReadStep& step,
                PostingOutcome& outcome);
 
 } // namespace donations

@@ -63,11 +63,12 @@ const std::initializer_list<rt::data::TableBase*>& postingTables() {
 }
 
 // Shared by the two lanes. Everything here is touched under `mutex_` or by the calling thread
-// alone; the lanes hold the runtime lock while they run, so the NextNumber and the rows (read
-// only) need no lock of their own.
+// alone; the lanes hold the runtime lock while they run, so the rows (read only) need no lock
+// of their own.
 class Lanes {
 public:
-    Lanes(const std::vector<PodcsvRecord>& rows, NextNumber& numbers, const ReadStep& step)
+    Lanes(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
+          const ReadStep& step)
         : rows_(rows), numbers_(numbers), step_(step) {
         for (std::size_t first = 0; first < rows.size(); first += postingBatchRows) {
             Slot slot;
@@ -85,9 +86,9 @@ public:
     Lanes& operator=(const Lanes&) = delete;
 
     PostingOutcome run() {
-        // Both lanes take numbers from numbers_ without asking the server (see readHighest);
-        // when the highest number cannot be read, each batch fails as it would alone.
-        if (slots_.size() > 1 && numbers_.readHighest()) {
+        // Both lanes take numbers from numbers_, which never hands one number out twice; when
+        // the highest number cannot be read, each batch fails as it would alone.
+        if (slots_.size() > 1 && numbers_.highest()) {
             startOtherLane();
         }
         lane(true);
@@ -239,7 +240,7 @@ private:
     }
 
     const std::vector<PodcsvRecord>& rows_;
-    NextNumber& numbers_;
+    services::RowNumbers& numbers_;
     const ReadStep& step_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
@@ -252,7 +253,7 @@ private:
 
 } // namespace
 
-PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, NextNumber& numbers,
+PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
                              const ReadStep& step) {
     // The lanes take turns under the runtime lock; a caller that does not hold it (a test, a
     // tool) takes it here.

@@ -10,7 +10,8 @@
 // - a batch starts only when every earlier batch that names one of its donors has ended, so a
 //   donor's rows are posted in the order of the list and the two lanes never wait for each
 //   other's locks;
-// - the numbers of the donations come from one NextNumber, each batch's kept before its insert;
+// - the numbers of the donations come from one services::RowNumbers, each batch's kept before
+//   its insert;
 // - the outcomes are added up in the order of the batches.
 //
 // Only the calling thread calls `step` (what it reports to belongs to that thread): for its own
@@ -22,14 +23,14 @@
 // DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA, KATPRIZNANJA, DAVALISTA and QXSELECT must be open
 // on the calling thread; the other lane opens its own.
 
-#include "donations/import/numbers.h"
 #include "donations/import/posting.h"
+#include "services/row_numbers.h"
 
 #include <vector>
 
 namespace donations {
 
-PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, NextNumber& numbers,
+PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
                              const ReadStep& step);
 
 } // namespace donations

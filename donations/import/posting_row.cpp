@@ -270,7 +270,7 @@ std::string rowWithUnknownOutcome() {
                             "redak upisan (ponovni upis ga neće upisati dvaput)");
 }
 
-void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outcome) {
+void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutcome& outcome) {
     if (const std::string refusal = rowRefusal(); !refusal.empty()) {
         outcome.failures.push_back(refusal);
         return;
@@ -302,7 +302,7 @@ void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outco
         return;
     }
     composeDonation(lookups);
-    if (!numbers.add(EVIDENCIJA, EVIDENCIJA->ID)) {
+    if (!numbers.add()) {
         outcome.failures.push_back(postingRowName() + ": " + postingError());
         return;
     }

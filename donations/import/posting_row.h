@@ -5,8 +5,8 @@
 // posting of a single row in a transaction of its own. Works on the PODCSV, DAVATELJI,
 // EVIDENCIJA and EVIDENCIJAPRIZNANJA buffers of the calling thread.
 
-#include "donations/import/numbers.h"
 #include "donations/import/posting.h"
+#include "services/row_numbers.h"
 
 #include <cstdint>
 #include <map>
@@ -77,6 +77,6 @@ CommitOutcome commitOutcome(const std::vector<EvidencijaRecord>& donations);
 std::string rowWithUnknownOutcome();
 
 // Posts the row in the PODCSV buffer in a transaction of its own and counts it in `outcome`.
-void postRow(NextNumber& numbers, PostingLookups& lookups, PostingOutcome& outcome);
+void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutcome& outcome);
 
 } // namespace donations

@@ -9,6 +9,7 @@
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/donor_counters.h"
+#include "services/row_numbers.h"
 #include "services/vrati.h"
 
 #include <algorithm>
@@ -232,8 +233,7 @@ std::string job6(BatchProgress& p) {
 // Counts the award rows added (what the result message speaks of); the bar follows the
 // donors read.
 std::string job7(BatchProgress& p) {
-    std::int32_t highest =
-        static_cast<std::int32_t>(scalar("select max(id) from evidencijapriznanja")); // MAKSID
+    services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
     std::int32_t added = 0;
     const auto all = categories();
     Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
@@ -254,7 +254,7 @@ std::string job7(BatchProgress& p) {
             EVIDENCIJAPRIZNANJA->PREZIME = trimmed(donor.PREZIME.view());
             EVIDENCIJAPRIZNANJA->IME = trimmed(donor.IME.view());
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            if (services::addAwardRow(highest)) {
+            if (services::addAwardRow(numbers)) {
                 ++added;
             } else {
                 tell(number(rt::errorCode()) + " " + rt::errorText() +

@@ -1,6 +1,10 @@
 #include "runtime/data/driver.h"
 
 #include "runtime/core/error.h"
+#include "runtime/data/field_access.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace rt::data {
 
@@ -30,6 +34,33 @@ std::optional<std::int64_t> Driver::count(const CursorSpec& spec) {
     }
     rt::clearError();
     return n;
+}
+
+std::optional<std::int64_t> Driver::latestHighest(std::size_t field,
+                                                  const std::vector<std::size_t>& among) {
+    const TableDeclaration& t = table();
+    const std::vector<std::byte> kept(record(), record() + t.recordSize);
+    const auto restore = [&] { std::copy(kept.begin(), kept.end(), record()); };
+    auto rows = cursor(CursorSpec{});
+    if (!rows || !rows->startAtBeginning()) {
+        restore();
+        return std::nullopt;
+    }
+    std::int64_t highest = 0;
+    while (rows->next()) {
+        const bool matches = std::all_of(among.begin(), among.end(), [&](std::size_t f) {
+            return sameField(t.fields[f], record(), kept.data());
+        });
+        if (matches) {
+            highest = std::max(highest, fieldInteger(t.fields[field], record()));
+        }
+    }
+    restore();
+    if (rt::errorCode() != rt::error::RecordNotAvailable) {
+        return std::nullopt;
+    }
+    rt::clearError();
+    return highest;
 }
 
 std::unique_ptr<Cursor> Driver::sql(std::string_view statement,

@@ -135,6 +135,15 @@ public:
 
     // Number of rows; nullopt on failure (error set).
     virtual std::optional<std::int64_t> records() = 0;
+    // The highest value of the whole-number field `field` (0 when no row has one) among the
+    // rows whose fields `among` hold the values of the record buffer (every row when `among`
+    // is empty), for the number of a new row: read as the table stands now, never from the
+    // snapshot of the thread's transaction, and on a shared database with the rows that other
+    // connections are adding in transactions not yet committed, so that a number after it
+    // does not collide with a save in progress elsewhere. The record buffer is kept; nullopt
+    // with the error set on failure. The default reads every row.
+    virtual std::optional<std::int64_t> latestHighest(std::size_t field,
+                                                      const std::vector<std::size_t>& among);
     // Position of the current row (empty when there is none).
     virtual Position position() const = 0;
     // Arms the change watch for the rows read from now on (drivers may always watch).

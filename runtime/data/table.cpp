@@ -335,6 +335,15 @@ std::int64_t TableBase::records() {
     return state().driver->records().value_or(-1);
 }
 
+std::optional<std::int64_t> TableBase::latestHighest(std::size_t field,
+                                                     const std::vector<std::size_t>& among) {
+    rt::clearError();
+    if (!requireOpen()) {
+        return std::nullopt;
+    }
+    return state().driver->latestHighest(field, among);
+}
+
 Position TableBase::position() const {
     const ThreadState* s = stateIfAny();
     return s == nullptr || !s->driver ? Position{} : s->driver->position();

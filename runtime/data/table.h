@@ -93,6 +93,12 @@ public:
     bool empty(); // removes every row
     // Row count; -1 on failure (error set).
     std::int64_t records();
+    // The highest value of the whole-number field `field` among the rows whose fields `among`
+    // hold the record buffer's values, as the table stands now outside any transaction's
+    // snapshot, with the rows other connections are adding (Driver::latestHighest); 0 when
+    // none has one, nullopt with the error set on failure. The record buffer is kept.
+    std::optional<std::int64_t> latestHighest(std::size_t field,
+                                              const std::vector<std::size_t>& among = {});
     // Position of the current row (the last read or added).
     Position position() const;
     void watch();

@@ -33,6 +33,13 @@ protected:
         return open.back().id;
     }
 
+    // What a form says when another station took the number it showed.
+    static std::string savedUnder(int shown, int saved) {
+        return "Broj " + std::to_string(shown) +
+               " je u međuvremenu uzela druga radna stanica.|Podaci su spremljeni pod brojem " +
+               std::to_string(saved) + ".";
+    }
+
     std::string drives() {
         std::string out;
         QXSELECT.open();
@@ -92,10 +99,43 @@ TEST_F(DriveFormTest, TwoStationsOpeningANewDriveAtOnceBothGetAFormAndTwoNumbers
     type(secondForm, "AKC:OPIS", "Druga");
     type(secondForm, "AKC:DATUM", "16.03.2024");
     pressIn(secondForm, "Spremi");
+    // It is told the number, which people write down.
+    ASSERT_TRUE(message(savedUnder(1, 2))) << ui->describe();
+    answer("OK");
     idle();
     EXPECT_TRUE(ui->requests().empty()) << ui->describe();
     EXPECT_EQ(ui->windows().size(), 2U) << ui->describe(); // the two lists
     EXPECT_EQ(drives(), "1|Prva|81527|0;2|Druga|81528|0;");
+}
+
+TEST_F(DriveFormTest, TwoNewDrivesSavedAtOnceAreBothSavedEveryTime) {
+    constexpr int rounds = 50;
+    const auto first = openList();
+    const auto second = openList();
+    for (int round = 0; round < rounds; ++round) {
+        const auto firstForm = openNewDrive(first);
+        const auto secondForm = openNewDrive(second);
+        ASSERT_NE(firstForm, 0U);
+        ASSERT_NE(secondForm, 0U);
+        const int next = 2 * round + 1;
+        ASSERT_EQ(field(firstForm, "AKC:ID"), std::to_string(next));
+        ASSERT_EQ(field(secondForm, "AKC:ID"), std::to_string(next));
+        // A day of its own for each drive: the dates and the site make a drive's key.
+        const std::string day = std::to_string(100 + round % 28 + 1).substr(1) + "." +
+                                std::to_string(100 + round / 28 + 1).substr(1);
+        type(firstForm, "AKC:OPIS", "Prva");
+        type(firstForm, "AKC:DATUM", day + ".2024");
+        type(secondForm, "AKC:OPIS", "Druga");
+        type(secondForm, "AKC:DATUM", day + ".2025");
+        pressIn(firstForm, "Spremi");
+        pressIn(secondForm, "Spremi");
+        ASSERT_TRUE(message(savedUnder(next, next + 1))) << ui->describe();
+        answer("OK");
+        idle();
+        ASSERT_EQ(ui->windows().size(), 2U) << ui->describe(); // the two lists
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT id) FROM akcije"), std::to_string(2 * rounds));
+    EXPECT_EQ(scalar("SELECT MAX(id) FROM akcije"), std::to_string(2 * rounds));
 }
 
 } // namespace

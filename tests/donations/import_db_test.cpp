@@ -5,7 +5,6 @@
 
 #include "donations/import/completion.h"
 #include "donations/import/control.h"
-#include "donations/import/numbers.h"
 #include "donations/import/posting.h"
 #include "donations/import/posting_batch.h"
 #include "donations/import/reading.h"
@@ -13,6 +12,7 @@
 #include "runtime/core/date.h"
 #include "runtime/data/odbc/owner.h"
 #include "services/datamodel_files.h"
+#include "services/row_numbers.h"
 #include "tests/donations/import_db_fixture.h"
 
 #include <cstdlib>
@@ -29,24 +29,24 @@ TEST_F(ImportDatabaseTest, ANumberTakenMeanwhileIsReadAgainAndTheNextOneTaken) {
     runner.run([&] {
         openAsAWindow(AKCIJE);
         openAsAWindow(QXSELECT);
-        donations::NextNumber next("akcije", "id");
+        services::RowNumbers next(AKCIJE, "AKC:ID");
         AKCIJE.clear();
         AKCIJE->DATUM = 81518;
-        ASSERT_TRUE(next.add(AKCIJE, AKCIJE->ID)) << rt::errorText();
+        ASSERT_TRUE(next.add()) << rt::errorText();
         numbers.push_back(AKCIJE->ID);
         // Another workstation adds the next number.
         sql("insert into akcije (id, opis, datum) values (3, 'Druga', 81519)");
         AKCIJE.clear();
         AKCIJE->DATUM = 81520;
-        ASSERT_TRUE(next.add(AKCIJE, AKCIJE->ID)) << rt::errorText();
+        ASSERT_TRUE(next.add(numbers.back() + 1)) << rt::errorText();
         numbers.push_back(AKCIJE->ID);
 
         // A clash of another unique key is no taken number: no endless retries.
         openAsAWindow(DAVALISTA);
-        donations::NextNumber sites("davalista", "id");
+        services::RowNumbers sites(DAVALISTA, "DAV:ID");
         DAVALISTA.clear();
         DAVALISTA->NAZIV = "Dom zdravlja";
-        clashed = !sites.add(DAVALISTA, DAVALISTA->ID) && rt::errorCode() == 40;
+        clashed = !sites.add() && rt::errorCode() == 40;
     });
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{2, 4}));
     EXPECT_TRUE(clashed);

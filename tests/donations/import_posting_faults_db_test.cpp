@@ -266,7 +266,8 @@ TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords
     }
     EXPECT_EQ(second.skipped, first.posted);
     EXPECT_EQ(second.posted, donors - first.posted);
-    EXPECT_TRUE(second.failures.empty());
+    EXPECT_TRUE(second.failures.empty())
+        << (second.failures.empty() ? "" : second.failures.front());
     EXPECT_EQ(value("select count(*) from evidencija"), std::to_string(donors));
     EXPECT_EQ(value("select count(*) from davatelji d where id > 1000 and brojdavanja = 5 + "
                     "(select count(*) from evidencija e where e.id_davatelja = d.id)"),

@@ -235,6 +235,11 @@ TEST_F(AwardCategoryFormTest, TwoStationsOpeningAnInsertAtOnceBothGetAFormAndTwo
     // The number shown by the second station was taken meanwhile: its row takes the next.
     type(second, "Za broj davanja", "301");
     pressIn(second, "Spremi");
+    // The user is told the number it was saved under.
+    ASSERT_TRUE(message("Broj 24 je u međuvremenu uzela druga radna stanica.|Podaci su "
+                        "spremljeni pod brojem 25."))
+        << ui->describe();
+    answer("OK");
     idle();
     EXPECT_TRUE(ui->requests().empty()) << ui->describe();
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(id, ':', min) ORDER BY id) FROM katpriznanja "

@@ -4,6 +4,7 @@
 #include "runtime/core/date.h"
 #include "services/datamodel_files.h"
 #include "services/donor_counters.h"
+#include "services/row_numbers.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -176,29 +177,31 @@ TEST_F(DonorCountersTest, AnUnknownDonorIsHandedBackAndGetsNoRows) {
 TEST_F(DonorCountersTest, ANumberTakenMeanwhileIsReadAgainAndTheRowAdded) {
     categories();
     donor(1, "M");
-    // Another workstation added row 1 after this one read the highest number (0).
-    sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
-        "values (1, 7, 2, 'XX')");
-    std::int32_t highest = 0;
+    std::int64_t shown = 0;
     bool added = false;
     std::int32_t duplicateError = 0;
     runner.run([&] {
         CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
+        services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
+        shown = numbers.highest().value_or(-1) + 1;
+        // Another workstation adds the number this one is about to take.
+        sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+            "values (1, 7, 2, 'XX')");
         EVIDENCIJAPRIZNANJA.clear();
         EVIDENCIJAPRIZNANJA->ID_DAVATELJA = 1;
         EVIDENCIJAPRIZNANJA->KATEGORIJA = 3;
         EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-        added = services::addAwardRow(highest);
+        EVIDENCIJAPRIZNANJA->ID = static_cast<std::int32_t>(shown);
+        added = numbers.add(shown);
         // The donor's category once more: a true duplicate, not retried.
-        std::int32_t again = highest;
         EVIDENCIJAPRIZNANJA->ID_DAVATELJA = 1;
         EVIDENCIJAPRIZNANJA->KATEGORIJA = 3;
-        if (!services::addAwardRow(again)) {
+        if (!services::addAwardRow(numbers)) {
             duplicateError = rt::errorCode();
         }
     });
+    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(added);
-    EXPECT_EQ(highest, 2);
     EXPECT_EQ(duplicateError, rt::error::CreatesDuplicateKey);
     EXPECT_EQ(value("select group_concat(id order by id) from evidencijapriznanja"), "1,2");
 }

@@ -101,8 +101,10 @@ private:
 
 // ---- connection -----------------------------------------------------------------------
 
-Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString)
-    : env_(std::move(env)), dbc_(dbc), connectionString_(std::move(connectionString)) {}
+Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
+                       bool readUncommitted)
+    : env_(std::move(env)), dbc_(dbc), connectionString_(std::move(connectionString)),
+      readUncommitted_(readUncommitted) {}
 
 Connection::~Connection() {
     if (dbc_ == SQL_NULL_HDBC) {
@@ -136,7 +138,7 @@ bool Connection::lostConnection(const Diagnostic& d) {
 }
 
 bool Connection::reconnect() {
-    const auto fresh = connect(connectionString_);
+    const auto fresh = connect(connectionString_, readUncommitted_);
     if (!fresh) {
         return false; // the error says why
     }
@@ -159,7 +161,8 @@ bool Connection::recoverAfter(const Diagnostic& d) {
     return reconnect();
 }
 
-std::shared_ptr<Connection> Connection::connect(const std::string& connectionString) {
+std::shared_ptr<Connection> Connection::connect(const std::string& connectionString,
+                                                bool readUncommitted) {
     auto env = Environment::shared();
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN r;
@@ -186,7 +189,15 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
             return nullptr;
         }
     }
-    return std::shared_ptr<Connection>(new Connection(std::move(env), dbc, connectionString));
+    std::shared_ptr<Connection> made(
+        new Connection(std::move(env), dbc, connectionString, readUncommitted));
+    Diagnostic failure;
+    if (readUncommitted &&
+        !made->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", failure)) {
+        setErrorFrom(failure);
+        return nullptr;
+    }
+    return made;
 }
 
 Diagnostic Connection::diagnostic() const {
@@ -866,15 +877,16 @@ void Statement::closeCursor() {
 
 namespace {
 
+using ConnectionsByOwner = std::map<std::string, std::shared_ptr<Connection>>;
+
 struct ThreadConnections {
-    std::map<std::string, std::shared_ptr<Connection>> byOwner;
+    ConnectionsByOwner byOwner;
+    ConnectionsByOwner latestByOwner;
 };
 thread_local ThreadConnections threadConnections;
 
-} // namespace
-
-std::shared_ptr<Connection> threadConnection(const std::string& owner) {
-    auto& map = threadConnections.byOwner;
+std::shared_ptr<Connection> connectionOf(ConnectionsByOwner& map, const std::string& owner,
+                                         bool readUncommitted) {
     if (auto it = map.find(owner); it != map.end()) {
         return it->second;
     }
@@ -883,15 +895,30 @@ std::shared_ptr<Connection> threadConnection(const std::string& owner) {
         rt::setFileSystemError("IM002", "the table has no ODBC data source in its owner");
         return nullptr;
     }
-    auto connection = Connection::connect(odbcConnectionString(*parsed));
+    auto connection = Connection::connect(odbcConnectionString(*parsed), readUncommitted);
     if (connection) {
         map.emplace(owner, connection);
     }
     return connection;
 }
 
+} // namespace
+
+std::shared_ptr<Connection> threadConnection(const std::string& owner) {
+    return connectionOf(threadConnections.byOwner, owner, false);
+}
+
+std::shared_ptr<Connection> threadLatestConnection(const std::string& owner) {
+    return connectionOf(threadConnections.latestByOwner, owner, true);
+}
+
+void forgetThreadLatestConnection(const std::string& owner) {
+    threadConnections.latestByOwner.erase(owner);
+}
+
 void forgetThreadConnection(const std::string& owner) {
     threadConnections.byOwner.erase(owner);
+    threadConnections.latestByOwner.erase(owner);
 }
 
 } // namespace rt::data::odbc

@@ -30,8 +30,11 @@ class Environment;
 class Connection {
 public:
     // Connects with the connection string (its password is never shown); nullptr and the
-    // runtime error set on failure.
-    static std::shared_ptr<Connection> connect(const std::string& connectionString);
+    // runtime error set on failure. With `readUncommitted` the connection's reads see what the
+    // transactions of other connections have written and not committed yet (kept when the
+    // connection is made anew).
+    static std::shared_ptr<Connection> connect(const std::string& connectionString,
+                                               bool readUncommitted = false);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -66,7 +69,8 @@ public:
     bool inTransaction() const { return inTransaction_; }
 
 private:
-    Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString);
+    Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
+               bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
     bool reconnect();
     bool executeOnce(std::string_view sql, Diagnostic& failure);
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<Environment> env_;
     SQLHDBC dbc_;
     std::string connectionString_;
+    bool readUncommitted_ = false;
     std::uint64_t generation_ = 0;
     // Handles of connections that were replaced; statements made on them may still hold
     // them until their next use, so they are freed with this object.
@@ -198,6 +203,11 @@ private:
 // The calling thread's connection for an owner string (one per thread and owner), made on
 // first use; nullptr with the error set when the owner is not valid or the connect fails.
 std::shared_ptr<Connection> threadConnection(const std::string& owner);
+// The calling thread's second connection for an owner, for the reads of the latest state of
+// a table (Driver::latestHighest): it takes part in no transaction and reads uncommitted rows.
+std::shared_ptr<Connection> threadLatestConnection(const std::string& owner);
+// Drops it, so that the next threadLatestConnection() connects anew.
+void forgetThreadLatestConnection(const std::string& owner);
 // Drops the calling thread's connection for the owner (after the server closed it), so that
 // the next threadConnection() connects anew.
 void forgetThreadConnection(const std::string& owner);

@@ -196,6 +196,46 @@ bool TableDriver::reget(const Position& position) {
     return true;
 }
 
+std::optional<std::int64_t> TableDriver::latestHighest(std::size_t field,
+                                                       const std::vector<std::size_t>& among) {
+    SqlText q;
+    q << "SELECT MAX(" << columnSql(field) << ") FROM " << tableSql_;
+    for (std::size_t i = 0; i < among.size(); ++i) {
+        q << (i == 0 ? " WHERE " : " AND ") << columnSql(among[i]) << " = ";
+        q.value(fieldValue(table(), among[i], record()));
+    }
+    for (int attempt = 0;; ++attempt) {
+        if (const auto highest = latestValue(q)) {
+            return highest;
+        }
+        odbc::forgetThreadLatestConnection(owner());
+        if (attempt > 0) {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<std::int64_t> TableDriver::latestValue(const SqlText& q) {
+    const auto connection = odbc::threadLatestConnection(owner());
+    if (!connection) {
+        return std::nullopt;
+    }
+    Statement s(connection);
+    if (!s.prepare(q.text) || !s.execute(q.params)) {
+        return std::nullopt;
+    }
+    Row row;
+    bool failed = false;
+    if (!s.fetch(row, failed)) {
+        if (!failed) {
+            rt::setError(rt::error::RecordNotAvailable);
+        }
+        return std::nullopt;
+    }
+    s.closeCursor();
+    return row.empty() || !row[0] ? 0 : integerOf(*row[0]);
+}
+
 Position TableDriver::position() const {
     if (!image_) {
         return {};

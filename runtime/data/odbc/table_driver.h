@@ -63,6 +63,15 @@ public:
 
     std::optional<std::int64_t> records() override { return countOf(SqlText{}); }
 
+    // Asked on the thread's second connection, outside the transaction of the first. A
+    // connection that failed the statement is given up and the statement asked once more on a
+    // new one: one that the server dropped may fail every later call without saying why.
+    std::optional<std::int64_t> latestHighest(std::size_t field,
+                                              const std::vector<std::size_t>& among) override;
+
+    // The first column of the statement's row on the thread's second connection (0 for NULL).
+    std::optional<std::int64_t> latestValue(const SqlText& q);
+
     Position position() const override;
 
     // ---- writing ----
