@@ -4,7 +4,6 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
-#include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
 
@@ -58,26 +57,14 @@ std::vector<std::int32_t> donorsByStatement(bool& sent) {
     return donors;
 }
 
-// Deletes the donor in the buffer with its award rows, both or neither.
-bool deleteDonor(std::int32_t donor) {
-    rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
-    if (!transaction.started()) {
-        return false;
-    }
-    if (!EVIDENCIJAPRIZNANJA.sql("delete from evidencijapriznanja where id_davatelja=" +
-                                 number(donor))) {
-        return false;
-    }
-    return readDonorRow(donor) && DAVATELJI.erase() && transaction.commit();
-}
-
 std::string job1(TidyUpProgress& p) {
     bool sent = false;
     for (const std::int32_t donor : donorsByStatement(sent)) {
         if (hasDonation(donor) || !readDonorRow(donor)) {
             continue;
         }
-        if (deleteDonor(donor)) {
+        // The donor's award rows stay: a received award is part of the register's history.
+        if (DAVATELJI.erase()) {
             p.counted();
         }
     }
