@@ -156,14 +156,17 @@ const std::vector<SetupLine>& completingDefaults() {
 // queue, and says once which were added: a lookup of one of them then finds its value instead
 // of asking for it (the catalogue's step asks for 31 on every table otherwise).
 void addMissingParameters() {
-    std::vector<const SetupLine*> missing;
-    for (const SetupLine& line : completingDefaults()) {
-        if (!services::findParameter(SetupQueue, &SetupQueueRow::NAREDBA,
-                                     &SetupQueueRow::OPISNAREDBE, line.name)) {
-            missing.push_back(&line);
-        }
-    }
-    if (missing.empty()) {
+    // The lines of a new file first (the connection), then the others.
+    std::vector<SetupLine> wanted = defaultSetupLines();
+    wanted.erase(wanted.begin()); // the dated comment
+    wanted.insert(wanted.end(), completingDefaults().begin(), completingDefaults().end());
+    const auto held = [](const std::string& name) {
+        return services::findParameter(SetupQueue, &SetupQueueRow::NAREDBA,
+                                       &SetupQueueRow::OPISNAREDBE, name)
+            .has_value();
+    };
+    std::erase_if(wanted, [&](const SetupLine& line) { return held(line.name); });
+    if (wanted.empty()) {
         return;
     }
     if (!SETUP.open()) {
@@ -171,20 +174,23 @@ void addMissingParameters() {
         return;
     }
     std::string names;
-    for (const SetupLine* line : missing) {
+    for (const SetupLine& line : wanted) {
+        if (held(line.name)) {
+            continue; // named twice in the defaults
+        }
         SETUP.clear();
-        SETUP->A1 = line->name;
-        SETUP->A2 = line->value;
+        SETUP->A1 = line.name;
+        SETUP->A2 = line.value;
         if (!SETUP.add()) {
             const std::string why = rt::errorText();
             SETUP.close();
             rt::ui::message("Dodaje setup :" + why);
             return;
         }
-        SetupQueue.buffer().NAREDBA = line->name;
-        SetupQueue.buffer().OPISNAREDBE = line->value;
+        SetupQueue.buffer().NAREDBA = line.name;
+        SetupQueue.buffer().OPISNAREDBE = line.value;
         SetupQueue.add();
-        names += (names.empty() ? "" : ", ") + line->name;
+        names += (names.empty() ? "" : ", ") + line.name;
     }
     SETUP.close();
     rt::ui::message(

@@ -78,10 +78,10 @@ TEST_F(PostcardPrintTest, AReadErrorAfterSomeRowsIsSaidAndTheRowsReadBeforeAreSh
     // A new office has no set yet: the message says where one is made.
     const auto missing = message("Koordinate nisu unesene");
     ASSERT_TRUE(missing.has_value()) << ui->describe();
-    const std::string text =
-        rt::cp1250ToUtf8(std::get<rt::ui::MessageBoxSpec>(missing->spec).text);
-    for (const char* part : {"broj 1 ne postoji", "\"Dodatne postavke\" > \"Koordinate ispisa "
-                                                   "dopisnice\"",
+    const std::string text = rt::cp1250ToUtf8(std::get<rt::ui::MessageBoxSpec>(missing->spec).text);
+    for (const char* part : {"broj 1 ne postoji",
+                             "\"Dodatne postavke\" > \"Koordinate ispisa "
+                             "dopisnice\"",
                              "\"Podesi koordinate\""}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
