@@ -43,7 +43,7 @@ std::string currentFolder() {
 // "Export Import podataka": the developer tool, beside us or on the path, in our folder.
 void startDeveloperTool() {
     if (const auto program = shell::findProgramBesideUs("tabgrif")) {
-        shell::startProgram({{*program}, currentFolder(), {}, {}});
+        shell::startProgram({{*program}, currentFolder(), {}, {}, {}});
     }
 }
 
