@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,6 +50,17 @@ protected:
     }
 
     int run(const char* script) { return shell::runAndWait(shell::archiveScriptCall(script)); }
+
+    // The archiving window on a thread of its own, as the frame starts it.
+    static std::optional<rt::ui::WindowInfo>
+    openArchivingWindow(const std::shared_ptr<rt::ui::HeadlessBackend>& ui) {
+        rt::ui::setBackend(ui);
+        rt::startThread([] { MYSQLPODESAVANJA(); }, 0);
+        if (!ui->waitIdle(testsupport::patience)) {
+            return std::nullopt;
+        }
+        return ui->findWindow(rt::utf8ToCp1250("Podešavanja za programere"));
+    }
 
     TemporaryFolder folder_;
     std::string created_;
@@ -98,11 +110,8 @@ TEST_F(ArchiveScriptsTest, AMissingScriptCannotBeStartedAndSaysWhich) {
 
 // Each script that succeeds says what it made; the window asks first and then tells.
 TEST_F(ArchiveScriptsTest, TheArchivingWindowSaysWhatEachScriptMade) {
-    auto ui = std::make_shared<rt::ui::HeadlessBackend>();
-    rt::ui::setBackend(ui);
-    rt::startThread([] { MYSQLPODESAVANJA(); }, 0);
-    ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
-    const auto window = ui->findWindow(rt::utf8ToCp1250("Podešavanja za programere"));
+    const auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+    const auto window = openArchivingWindow(ui);
     ASSERT_TRUE(window.has_value()) << ui->describe();
     struct Step {
         std::string button;
@@ -150,11 +159,8 @@ TEST_F(ArchiveScriptsTest, AFailedDumpLeavesNoFileAndEndsWithTheToolsStatus) {
 }
 
 TEST_F(ArchiveScriptsTest, TheArchivingWindowSaysThatTheDumpFailedWithItsStatus) {
-    auto ui = std::make_shared<rt::ui::HeadlessBackend>();
-    rt::ui::setBackend(ui);
-    rt::startThread([] { MYSQLPODESAVANJA(); }, 0);
-    ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
-    const auto window = ui->findWindow(rt::utf8ToCp1250("Podešavanja za programere"));
+    const auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+    const auto window = openArchivingWindow(ui);
     ASSERT_TRUE(window.has_value()) << ui->describe();
     ui->press(window->id, ui->findPressable(window->id, "Arhivira kompletnu bazu na " +
                                                             shell::scriptFolder() + "/" + created_ +
