@@ -69,8 +69,8 @@ TEST(OutsideProgramsTest, StartedProgramRunsOnWithoutUs) {
 }
 
 TEST(OutsideProgramsTest, FindsProgramsOnThePath) {
-        EXPECT_TRUE(shell::findProgramBesideUs("sh").has_value());
-        EXPECT_FALSE(shell::findProgramBesideUs("no-such-program-here").has_value());
+    EXPECT_TRUE(shell::findProgramBesideUs("sh").has_value());
+    EXPECT_FALSE(shell::findProgramBesideUs("no-such-program-here").has_value());
 }
 
 } // namespace
