@@ -1,6 +1,7 @@
 #include "correspondence/postcard_report.h"
 
 #include "correspondence/attribute_descriptor.h"
+#include "correspondence/window_text.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
@@ -308,6 +309,19 @@ std::vector<DopisniceRecord> postcardsInRange() {
     return rows;
 }
 
+namespace {
+
+// The message of a set that does not exist, with where a new office makes its first one.
+std::string missingCoordinatesText(std::int32_t setNumber) {
+    return cp("Koordinate nisu unesene: skup koordinata broj ") + std::to_string(setNumber) +
+           cp(" ne postoji, pa se tekstovi ispisuju na svojim osnovnim mjestima.\n\n"
+              "Skup se unosi u \"Dodatne postavke\" > \"Koordinate ispisa dopisnice\" "
+              "(ili gumbom \"Podesi koordinate\" u pregledu dopisnica), a zatim odabire "
+              "na kartici dopisnica.");
+}
+
+} // namespace
+
 void printPostcards(PostcardVariant variant, std::int32_t XIDDOP) {
     rt::GLOBALRESPONSE = 2;
     shell::TableUse queue(DOPISNICE);
@@ -321,7 +335,7 @@ void printPostcards(PostcardVariant variant, std::int32_t XIDDOP) {
     KORDINATEDOPISNICA.clear();
     KORDINATEDOPISNICA->ID = XIDDOP;
     if (!KORDINATEDOPISNICA.get(KDO_KID)) {
-        rt::ui::message("Koordinate nisu unesene");
+        rt::ui::message(missingCoordinatesText(XIDDOP));
         // The run goes on with an empty set: every field at its designed place.
         KORDINATEDOPISNICA.clear();
         KORDINATEDOPISNICA->ID = XIDDOP;

@@ -175,6 +175,9 @@ void Browser::declare() {
     step(" 3.Punim polja", "?BUTTON7:3", [this] {
         parser_.run();
         loadTables();
+        // The catalogue is what comes next: Enter after the step's message must not start the
+        // step again.
+        w_.select(tableList_->id());
     });
     step(" 4.Pogledaj datoteku", "?BUTTON7:4", [this] { viewIncludeFile(); });
     step(" 5.Formiraj inc  ", "?BUTTON7:7", [] { generateSources(); });

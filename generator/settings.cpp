@@ -1,6 +1,7 @@
 #include "generator/settings.h"
 
 #include "generator/clock_texts.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/local_path.h"
@@ -95,6 +96,107 @@ void fillSettings() {
     SA.DNO_DRUGI_RED = QSET("DNO_DRUGI_RED").view();
     SA.DNO_TRECI_RED = QSET("DNO_TRECI_RED").view();
     SA.OSNOVNI_CSS = QSET("OSNOVNI_CSS").view();
+}
+
+// Every parameter the tool reads beyond the eight lines of a new file, with the value a
+// missing one is given.
+const std::vector<SetupLine>& completingDefaults() {
+    static const std::vector<SetupLine> defaults = {
+        {"MYSQLPUT", ""},
+        {"PUTPROJEKTA", ""},
+        {"KODNA_TABELA", "cp1250"},
+        {"FORMAT_DATUMA", "dd.mm.yyyy"},
+        {"FORMAT_VREMENA", "hh:mm"},
+        {"OSNOVNA_META", ""},
+        {"NAZIV_PUNI", ""},
+        {"NAZIV_SKRACEN", ""},
+        {"NAZIV_OPIS", ""},
+        {"MJESTO_FIRME", ""},
+        {"ADRESA", ""},
+        {"DNO_PRVI_RED", ""},
+        {"DNO_DRUGI_RED", ""},
+        {"DNO_TRECI_RED", ""},
+        {"OSNOVNI_CSS", ""},
+        {"grid_text_na_dnu", ""},
+        {"grid_text_napomena", ""},
+        {"grid_sirina_unosa", "600"},
+        {"grid_visina_unosa", "400"},
+        {"grid_visina_rp", "20"},
+        {"grid_sirina_rp", "30"},
+        {"grid_visina_zag", "25"},
+        {"grid_visina_reda", "18"},
+        {"grid_font_zag", "Verdana"},
+        {"grid_font_red", "Arial"},
+        {"grid_font_zag_visina", "10"},
+        {"grid_font_red_visina", "9"},
+        {"grid_slika_zag", ""},
+        {"grid_boja_reda1", "#FFFFFF"},
+        {"grid_boja_reda2", "#EEEEEE"},
+        {"grid_font_stil_zag", "bold"},
+        {"grid_font_stil_red", "normal"},
+        {"grid_broj_redova", "20"},
+        {"grid_akcija_naziv", "Akcije"},
+        {"grid_akcija_unos", "1"},
+        {"grid_akcija_izmjena", "1"},
+        {"grid_akcija_kopi", "0"},
+        {"grid_akcija_brisanje", "1"},
+        {"grid_zahtjev_mysql", ""},
+        {"grid_css", ""},
+        {"grid_broj_col_akcije", "3"},
+        {"grid_html_da", "1"},
+        {"grid_excel_da", "1"},
+        {"grid_pdf_da", "0"},
+        {"grid_filter_da", "1"},
+        {"grid_help_da", "0"},
+    };
+    return defaults;
+}
+
+// Adds the parameters that the file does not hold with their defaults, to the file and to the
+// queue, and says once which were added: a lookup of one of them then finds its value instead
+// of asking for it (the catalogue's step asks for 31 on every table otherwise).
+void addMissingParameters() {
+    // The lines of a new file first (the connection), then the others.
+    std::vector<SetupLine> wanted = defaultSetupLines();
+    wanted.erase(wanted.begin()); // the dated comment
+    wanted.insert(wanted.end(), completingDefaults().begin(), completingDefaults().end());
+    const auto held = [](const std::string& name) {
+        return services::findParameter(SetupQueue, &SetupQueueRow::NAREDBA,
+                                       &SetupQueueRow::OPISNAREDBE, name)
+            .has_value();
+    };
+    std::erase_if(wanted, [&](const SetupLine& line) { return held(line.name); });
+    if (wanted.empty()) {
+        return;
+    }
+    if (!SETUP.open()) {
+        rt::ui::message("Otvara setup :" + rt::errorText());
+        return;
+    }
+    std::string names;
+    for (const SetupLine& line : wanted) {
+        if (held(line.name)) {
+            continue; // named twice in the defaults
+        }
+        SETUP.clear();
+        SETUP->A1 = line.name;
+        SETUP->A2 = line.value;
+        if (!SETUP.add()) {
+            const std::string why = rt::errorText();
+            SETUP.close();
+            rt::ui::message("Dodaje setup :" + why);
+            return;
+        }
+        SetupQueue.buffer().NAREDBA = line.name;
+        SetupQueue.buffer().OPISNAREDBE = line.value;
+        SetupQueue.add();
+        names += (names.empty() ? "" : ", ") + line.name;
+    }
+    SETUP.close();
+    rt::ui::message(
+        rt::utf8ToCp1250("Parametri koji nisu bili podešeni upisani su u ") + SetupFile.clipped() +
+            rt::utf8ToCp1250(" s osnovnim vrijednostima (promijenite ih ondje):|") + names,
+        rt::utf8ToCp1250("Postavke"), rt::ui::Icon::Information);
 }
 
 } // namespace
@@ -204,6 +306,7 @@ void LoadSetup() {
     }
     readParameters();
     closeSetup();
+    addMissingParameters();
     fillSettings();
 }
 

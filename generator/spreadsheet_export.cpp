@@ -5,6 +5,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/local_path.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/check_open.h"
@@ -12,6 +13,7 @@
 #include "services/office/window_ole_host.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace generator {
 
@@ -103,6 +105,10 @@ std::string exportStatement(std::string_view query, int& count) {
            std::string(rt::clip(query));
 }
 
+std::string exportWorkbookPath() {
+    return currentFolder() + "/radnidir/" + std::string(rt::clip(GLO_TABELA.view())) + ".xlsx";
+}
+
 void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view query) {
     int count = 0;
     const std::string statement = exportStatement(query, count);
@@ -115,21 +121,41 @@ void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view q
     rt::ui::message(statement);
     if (!sent) {
         rt::ui::message("Gre\x9Aka:" + errorText);
-    }
-    vomar::office::WindowOleHost host(window);
-    vomar::office::MSEXCELCLASS excel;
-    excel.INIT(&host, control, 1, 1, 1);
-    {
-        const rt::ui::WaitCursor waiting;
-        // A workbook left there by an earlier export is opened as well; none is no error.
-        excel.SETREPORTEXCEPTION(0);
-        excel.OPENFILE("C:\\TMP.XLS");
-        excel.SETREPORTEXCEPTION(1);
-        excel.CREATEFILE();
-        for (int row = 1; sent && QXREPORT.next(); ++row) {
-            for (int column = 1; column <= std::min(count, 30); ++column) {
-                excel.ASSIGN(columnLetters(column) + std::to_string(row), resultValue(column));
+    } else {
+        const std::string target = exportWorkbookPath();
+        std::error_code ignored;
+        std::filesystem::create_directories(rt::data::localPath(currentFolder() + "/radnidir"),
+                                            ignored);
+        vomar::office::WindowOleHost host(window);
+        vomar::office::MSEXCELCLASS excel;
+        excel.INIT(&host, control, 1, 1, 1);
+        int rows = 0;
+        {
+            const rt::ui::WaitCursor waiting;
+            // A workbook left there by an earlier export is opened as well; none is no error.
+            excel.SETREPORTEXCEPTION(0);
+            excel.OPENFILE("C:\\TMP.XLS");
+            excel.SETREPORTEXCEPTION(1);
+            excel.CREATEFILE();
+            for (; QXREPORT.next(); ++rows) {
+                for (int column = 1; column <= std::min(count, 30); ++column) {
+                    excel.ASSIGN(columnLetters(column) + std::to_string(rows + 1),
+                                 resultValue(column));
+                }
             }
+            // The workbook is kept in the working folder, where the user finds it again.
+            std::filesystem::remove(rt::data::localPath(target), ignored);
+            excel.SAVE(target);
+        }
+        if (std::filesystem::exists(rt::data::localPath(target))) {
+            rt::ui::message(rt::utf8ToCp1250("Export u XLS: ") + std::to_string(rows) +
+                            rt::utf8ToCp1250(" redova tablice ") +
+                            std::string(rt::clip(GLO_TABELA.view())) +
+                            rt::utf8ToCp1250(" spremljeno je u datoteku|") + target);
+        } else {
+            rt::ui::message(rt::utf8ToCp1250("Export u XLS nije moguć: datoteka ") + target +
+                                rt::utf8ToCp1250(" nije spremljena"),
+                            rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
         }
     }
     if (--QXREPORT.used() == 0) {

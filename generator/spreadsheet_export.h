@@ -29,8 +29,13 @@ std::string columnLetters(int column);
 // `count`. The column names are the display names of the marked rows of the table.
 std::string exportStatement(std::string_view query, int& count);
 
-// Button " Export u XLS": runs the statement, shows it, and writes the result rows into a new
-// workbook of the spreadsheet application started in the window's OLE control `control`.
+// Where the export of the selected table is kept: radnidir/<table>.xlsx of the working folder.
+std::string exportWorkbookPath();
+
+// Button " Export u XLS": runs the statement, shows it, writes the result rows into a new
+// workbook of the spreadsheet application started in the window's OLE control `control`,
+// saves it at exportWorkbookPath() and says how many rows went where. A statement the server
+// refuses is said and nothing is exported.
 void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view query);
 
 } // namespace generator

@@ -225,9 +225,9 @@ void Browse::handle(const rt::ui::Event& e) {
     switch (e.kind) {
     case EventKind::OpenWindow: // INITIALIZEWINDOW
         refreshWindow();
-        if (const auto ids = window_->controlIds(); !ids.empty()) {
-            window_->select(ids.front());
-        }
+        // The rows are what a list is opened for: the keys move through them at once (the
+        // "Ispis" button above them comes first in the window, not in its use).
+        window_->select(listId_);
         return;
     case EventKind::GainFocus:
         forceRefresh();

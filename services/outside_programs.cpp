@@ -83,6 +83,11 @@ std::optional<pid_t> spawn(const ProgramCall& call) {
             return std::nullopt;
         }
     }
+    if (!call.errors.empty() &&
+        ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, call.errors.c_str(),
+                                           O_WRONLY | O_CREAT | O_TRUNC, 0600) != 0) {
+        return std::nullopt;
+    }
     std::vector<std::string> arguments = call.arguments;
     std::vector<std::string> environment = childEnvironment(call);
     auto argv = pointers(arguments);

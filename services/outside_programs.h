@@ -17,6 +17,9 @@ struct ProgramCall {
     // Variables added to (or replacing those of) our environment.
     std::vector<std::pair<std::string, std::string>> environment;
     std::string input; // a file that becomes the program's standard input; empty: ours
+    // A file (made anew, readable by its owner only) that takes the program's standard error,
+    // for the reason of a failure; empty: ours.
+    std::string errors;
 };
 
 // Runs the program and waits for it. The exit code; 127 when the program cannot be started

@@ -9,7 +9,11 @@
 #include "services/datamodel_tables.h"
 #include "shell/program_settings.h"
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
 
 namespace shell {
 
@@ -32,7 +36,7 @@ ProgramCall archiveScriptCall(const std::string& name) {
     return call;
 }
 
-std::string archiveScriptFailure(const std::string& name, int exitCode) {
+std::string archiveScriptFailure(const std::string& name, int exitCode, const std::string& reason) {
     if (exitCode == 0) {
         return {};
     }
@@ -41,9 +45,45 @@ std::string archiveScriptFailure(const std::string& name, int exitCode) {
         return rt::utf8ToCp1250("Naredba ") + name + rt::utf8ToCp1250(" nije pokrenuta: ") +
                script + rt::utf8ToCp1250(" ne postoji ili se ne može izvršiti.");
     }
-    return rt::utf8ToCp1250("Naredba ") + name +
-           rt::utf8ToCp1250(" nije uspjela, izlazni status ") + std::to_string(exitCode) + " (" +
-           script + ").";
+    std::string text = rt::utf8ToCp1250("Naredba ") + name +
+                       rt::utf8ToCp1250(" nije uspjela, izlazni status ") +
+                       std::to_string(exitCode) + " (" + script + ").";
+    if (!rt::trim(reason).empty()) {
+        text += rt::utf8ToCp1250("|Razlog: ") + rt::utf8ToCp1250(rt::trim(reason));
+    }
+    return text;
+}
+
+std::string archiveScriptSuccess(const std::string& name) {
+    if (name == "Kreiraj") {
+        return rt::utf8ToCp1250("Baza \"") + std::string(rt::trim(K_BAZA.view())) +
+               rt::utf8ToCp1250("\" je kreirana na serveru.");
+    }
+    if (name == "Popuni") {
+        return rt::utf8ToCp1250("Tablice su kreirane u bazi \"") +
+               std::string(rt::trim(K_BAZA.view())) + "\".";
+    }
+    if (name == "Dump") {
+        return rt::utf8ToCp1250("Baza \"") + std::string(rt::trim(K_BAZA.view())) +
+               rt::utf8ToCp1250("\" je arhivirana u ") + scriptFolder() + ".";
+    }
+    return rt::utf8ToCp1250("Naredba ") + name + rt::utf8ToCp1250(" je izvršena.");
+}
+
+std::string lastLines(const std::string& path, std::size_t count) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!rt::trim(line).empty()) {
+            lines.push_back(line);
+        }
+    }
+    std::string text;
+    const std::size_t first = lines.size() > count ? lines.size() - count : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        text += (text.empty() ? "" : " ") + std::string(rt::trim(lines[i]));
+    }
+    return text;
 }
 
 } // namespace shell
@@ -56,17 +96,48 @@ std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
 }
 
+// A file name in the temporary folder, removed again when it goes.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        std::error_code error;
+        static std::atomic<int> serial{0};
+        path_ = (std::filesystem::temp_directory_path(error) /
+                 ("vomar-archiving-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
+                  ".err"))
+                    .string();
+    }
+    ~TemporaryFile() {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 void runScript(const std::string& name) {
     if (message(cp("Dali da izvršim naredbu ?"), "Upit ", Icon::Question, "Da |Ne") != 1) {
         return;
     }
+    // What the script says on its standard error is the reason of a failure.
+    const TemporaryFile errors;
+    shell::ProgramCall call = shell::archiveScriptCall(name);
+    call.errors = errors.path();
     int exitCode = 0;
     {
         const WaitCursor busy;
-        exitCode = shell::runAndWait(shell::archiveScriptCall(name));
+        exitCode = shell::runAndWait(call);
     }
-    if (const std::string failure = shell::archiveScriptFailure(name, exitCode); !failure.empty()) {
+    if (const std::string failure =
+            shell::archiveScriptFailure(name, exitCode, shell::lastLines(errors.path(), 3));
+        !failure.empty()) {
         message(failure, cp("Pogreška"), Icon::Exclamation);
+    } else {
+        message(shell::archiveScriptSuccess(name), cp("Arhiviranje"), Icon::Information);
     }
 }
 

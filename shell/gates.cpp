@@ -89,9 +89,12 @@ void KONTROLAULAZAUKOREKCIJE() {
     w.string("Koristite samo na vlastitu odgovornost ").at(8, 6, 184, 10);
     w.string("ili uz konzultiranje programera").at(8, 18, 184, 10);
     w.prompt("Lozinka:").at(8, 36, 50, 10);
-    w.entry("@s20", "?L:LOZINKA").at(60, 36, 130, 10).use(bind(typed, "L:LOZINKA")).setPassword();
+    auto& entry = w.entry("@s20", "?L:LOZINKA")
+                      .at(60, 36, 130, 10)
+                      .use(bind(typed, "L:LOZINKA"))
+                      .setPassword();
     auto& confirm = w.button("Ulaz").at(130, 56, 60, 14).setDefault();
-    runGate(w, confirm, typed, [](std::string_view password) {
+    runGate(w, confirm, typed, [&](std::string_view password) {
         if (!administratorPasswordUsable()) {
             return true;
         }
@@ -99,6 +102,10 @@ void KONTROLAULAZAUKOREKCIJE() {
             shell::startWindow("DODATNEKOREKCIJE", 50000);
         } else {
             message(cp("Pogrešna lozinka!!!"));
+            // The wrong password goes; the next one is typed into an empty field.
+            typed = "";
+            w.display(entry.id());
+            w.select(entry.id());
         }
         return true;
     });

@@ -44,7 +44,7 @@ std::string currentFolder() {
 // "Export Import podataka": the developer tool, beside us or on the path, in our folder.
 void startDeveloperTool() {
     if (const auto program = shell::findProgramBesideUs("tabgrif")) {
-        shell::startProgram({{*program}, currentFolder(), {}, {}});
+        shell::startProgram({{*program}, currentFolder(), {}, {}, {}});
     }
 }
 
@@ -111,6 +111,20 @@ void runFrame() {
     on(w.item(cp("Učenje povezivanja spola"), settings.id()), newThread("UCENJESPOLA"));
     auto& codes = w.menu(cp("Šifrarnici"));
     on(w.item("Praznici i blagdani", codes.id()), newThread("PRAZNICI_PREGLED"));
+    // The windows of the toolbar, also by keys (Alt+D, then the item's letter): the daily
+    // round needs no mouse.
+    auto& daily = w.menu("&Dnevni rad");
+    on(w.item("&Davatelji", daily.id()), newThread("DAVATELJI"));
+    on(w.item("&Akcije", daily.id()), newThread("AKCIJE"));
+    on(w.item("&Evidencija davanja", daily.id()), newThread("EVI_DAVANJA"));
+    on(w.item("&Kartice", daily.id()), newThread("KARTICE", 50000));
+    on(w.item("&Priznanja", daily.id()), newThread("EVI_PRIZNANJA"));
+    on(w.item("&Uvoz", daily.id()), newThread("INPORTCSV"));
+    on(w.item("&Ispis", daily.id()), reportMenu);
+    on(w.item("&Mjesta", daily.id()), placesMenu);
+    on(w.item(cp("Davališ&ta"), daily.id()), newThread("MJESTA_DAVANJA"));
+    on(w.item("&Organizacije", daily.id()), newThread("ORGANIZACIJE"));
+    on(w.item("Kate&gorije priznanja", daily.id()), newThread("KATPRIZNAJA"));
     on(w.item("&Odabir printer"), choosePrinter).get().setStatusText("Odabir printera");
     on(w.item("Arhiviranje"), [] { rt::startThread(MYSQLPODESAVANJA, 25000); });
 

@@ -1,7 +1,11 @@
 #include "shell/schema_conversion.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
+#include "runtime/ui/binding.h"
+#include "runtime/ui/feedback.h"
+#include "runtime/ui/window.h"
 #include "services/datamodel_tables.h"
 
 #include <initializer_list>
@@ -112,10 +116,50 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
     return statements;
 }
 
-void convertSchema() {
-    for (const std::string& statement : schemaConversionStatements(rt::trim(K_BAZA.view()))) {
-        QXSELECT.sql(statement); // a refused statement is passed over
+std::string conversionStepText(std::string_view statement) {
+    const auto after = [&](std::string_view marker) -> std::string {
+        const std::size_t at = statement.find(marker);
+        if (at == std::string_view::npos) {
+            return {};
+        }
+        std::string_view rest = statement.substr(at + marker.size());
+        const std::size_t end = rest.find_first_of(" (`");
+        return std::string(rest.substr(0, end));
+    };
+    std::string table = after("`.");
+    if (const std::size_t open = table.find('('); open != std::string::npos) {
+        table.resize(open);
     }
+    const std::string key = after("IF NOT EXISTS `");
+    if (!key.empty()) {
+        return rt::utf8ToCp1250("Dodajem ključ ") + key + rt::utf8ToCp1250(" tablici ") + table +
+               rt::utf8ToCp1250(" (na velikoj tablici to traje i nekoliko minuta)");
+    }
+    return rt::utf8ToCp1250("Mijenjam tablicu ") + table;
+}
+
+void convertSchema() {
+    const auto statements = schemaConversionStatements(rt::trim(K_BAZA.view()));
+    // The keys of large tables take minutes: a window says which step runs, under the wait
+    // cursor. The window is drawn by the toolkit's own thread meanwhile.
+    std::string step;
+    long long done = 0;
+    rt::ui::Window w(rt::utf8ToCp1250("Konverzija baze"), {0, 0, 300, 50},
+                     rt::ui::WindowKind::Dialog);
+    w.setSystemMenu(false);
+    w.string("").setEquate("?L:KORAK").at(8, 8, 284, 10).use(rt::ui::bind(step, "L:KORAK"));
+    w.progress(0, static_cast<long long>(statements.size()), "?L:NAPREDAK")
+        .at(8, 26, 284, 12)
+        .use(rt::ui::bind(done, "L:NAPREDAK"));
+    const rt::ui::WaitCursor waiting;
+    w.open();
+    for (const std::string& statement : statements) {
+        step = conversionStepText(statement);
+        w.display();
+        QXSELECT.sql(statement); // a refused statement is passed over
+        ++done;
+    }
+    w.close();
 }
 
 } // namespace shell

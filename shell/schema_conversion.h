@@ -16,8 +16,13 @@ namespace shell {
 // The statements for the database `database` (an identifier; it is backquoted).
 std::vector<std::string> schemaConversionStatements(std::string_view database);
 
+// The line that says what a statement of the conversion does while it runs: the key it adds
+// and to which table, or the table it changes (in the program's code page).
+std::string conversionStepText(std::string_view statement);
+
 // Sends the statements for K_BAZA through QXSELECT, which is open on the thread, one after
-// the other, without a question before or a message after.
+// the other, without a question before or a message after; meanwhile the wait cursor and a
+// window "Konverzija baze" show which step runs and how many are done.
 void convertSchema();
 
 } // namespace shell

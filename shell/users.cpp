@@ -109,6 +109,9 @@ bool findUser(std::string_view name, std::string_view password) {
     }
     const std::string typedName(name);
     const std::string form = userPasswordForm(password);
+    // A name and password that do not match show nothing of the rows read meanwhile (a known
+    // name's full name least of all): the buffer is left as the login had it.
+    const auto before = LOZINKE.record();
     bool found = false;
     forEachUser([&] {
         found = !rt::clip(LOZINKE->KORIME.view()).empty() &&
@@ -116,6 +119,9 @@ bool findUser(std::string_view name, std::string_view password) {
                 verifyPassword(LOZINKE->LOZINKA.view(), form);
         return !found;
     });
+    if (!found) {
+        LOZINKE.record() = before;
+    }
     return found;
 }
 

@@ -172,12 +172,15 @@ void composeDonation(PostingLookups& lookups) {
     EVIDENCIJA->SIFRAMJESTA = PODCSV->SIFRAMJESTA;
     EVIDENCIJA->IDORG = DAVATELJI->ID_ORGANIZACIJE;
     EVIDENCIJA->ORGANIZACIJA = DAVATELJI->NAZIVORGANIZACIJE.view();
+    // A refusal is no donation: it takes no ordinal among the donor's donations.
     EVIDENCIJA->BRDAVANJA =
-        static_cast<std::uint16_t>(std::clamp<std::int32_t>(PODCSV->BROJ, 0, 65535));
+        refused() ? std::uint16_t{0}
+                  : static_cast<std::uint16_t>(std::clamp<std::int32_t>(PODCSV->BROJ, 0, 65535));
 }
 
 void updateDonor() {
-    if (PODCSV->DATUM >= DAVATELJI->DATZADDARIVANJA) {
+    // Only a donation given moves the last donation and the ban that follows it.
+    if (!refused() && PODCSV->DATUM >= DAVATELJI->DATZADDARIVANJA) {
         DAVATELJI->DATZADDARIVANJA = PODCSV->DATUM;
         DAVATELJI->ZABRANADARIVANJADO = services::banUntil(PODCSV->DATUM, banMonths());
     }

@@ -46,11 +46,12 @@ bool rowHasNumbers();
 std::string rowRefusal();
 
 // The donation record of the row in PODCSV into the EVIDENCIJA buffer (its number left 0),
-// with the organisation of the donor in the DAVATELJI buffer.
+// with the organisation of the donor in the DAVATELJI buffer; a refused row ("Dao krv" NE)
+// takes the ordinal 0.
 void composeDonation(PostingLookups& lookups);
 
-// The row's data onto the donor in the DAVATELJI buffer: dates, counters, and the contact
-// data that the row holds.
+// The row's data onto the donor in the DAVATELJI buffer: dates and counters (a refused row
+// moves neither), and the contact data that the row holds.
 void updateDonor();
 
 // The DAVATELJI fields that composeDonation, updateDonor, reachedCategory and

@@ -5,7 +5,6 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
-#include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
 
@@ -59,22 +58,11 @@ std::vector<std::int32_t> donorsByStatement(bool& sent) {
     return donors;
 }
 
-// Deletes the donor with its award rows, both or neither; what failed is handed back once the
-// transaction has ended.
-rt::Status deleteDonor(std::int32_t donor) {
-    rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
-    if (!transaction.started()) {
-        return rt::Failure::now(cp("početak transakcije"));
-    }
-    if (!EVIDENCIJAPRIZNANJA.sql("delete from evidencijapriznanja where id_davatelja=" +
-                                 number(donor))) {
-        return rt::Failure::now(cp("brisanje priznanja"));
-    }
-    if (!readDonorRow(donor) || !DAVATELJI.erase()) {
+// Deletes the donor read into the buffer; what failed is handed back. The donor's award rows
+// stay: a received award is part of the register's history.
+rt::Status deleteDonor() {
+    if (!DAVATELJI.erase()) {
         return rt::Failure::now(cp("brisanje davatelja"));
-    }
-    if (!transaction.commit()) {
-        return rt::Failure::now(cp("potvrda brisanja"));
     }
     return {};
 }
@@ -89,7 +77,7 @@ std::string job1(TidyUpProgress& p) {
         }
         const std::string named = trimmed(DAVATELJI->PREZIME.view()) + " " +
                                   trimmed(DAVATELJI->IME.view()) + " (" + number(donor) + ")";
-        if (const rt::Status deleted = deleteDonor(donor); deleted) {
+        if (const rt::Status deleted = deleteDonor(); deleted) {
             p.counted();
         } else if (++notDeleted == 1) {
             firstFailure = named + ", " + deleted.failure().sentence();

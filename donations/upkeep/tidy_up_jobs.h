@@ -8,9 +8,9 @@
 // The jobs work on the thread's record buffers of DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA,
 // NASELJA and ORGANIZACIJE, which the caller opens; the window shows the current donor and
 // organisation from those buffers after each row that a job changes, deletes or reports.
-// Only writes and deletes that succeed are counted. A donor that job 1 deletes takes its
-// award rows with it, in one transaction; a donor it cannot delete keeps them, and its result
-// message counts those donors and names the first with what failed and the server's reason.
+// Only writes and deletes that succeed are counted. A donor that job 1 deletes leaves its
+// award rows as they are; a donor it cannot delete is counted, and its result message names
+// the first with what failed and the server's reason.
 
 #include <cstdint>
 #include <functional>

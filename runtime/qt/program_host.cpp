@@ -1,6 +1,7 @@
 #include "runtime/qt/program_host.h"
 
 #include "runtime/core/thread.h"
+#include "runtime/qt/desktop_session.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
 
@@ -18,7 +19,10 @@ int runRegisteredProgram(int& argc, char** argv, std::string_view name) {
             ::pause(); // the program ends the process when its frame closes
         }
     }
-    return runApplication(argc, argv, std::move(program));
+    if (!desktopSessionFound(name)) {
+        return NoDesktopStatus;
+    }
+    return runApplication(argc, argv, std::move(program), name);
 }
 
 } // namespace rt::qt

@@ -2,6 +2,7 @@
 
 #include "runtime/core/halt.h"
 #include "runtime/core/thread.h"
+#include "runtime/qt/desktop_session.h"
 #include "runtime/qt/qt_backend.h"
 #include "runtime/qt/toolkit_translations.h"
 #include "runtime/ui/backend.h"
@@ -11,6 +12,7 @@
 #include <QMetaObject>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace rt::qt {
@@ -26,8 +28,11 @@ void useOffscreenWithoutDisplay() {
 
 } // namespace
 
-int runApplication(int& argc, char** argv, std::function<void()> mainProcedure) {
+int runApplication(int& argc, char** argv, std::function<void()> mainProcedure,
+                   std::string_view programName) {
+    std::optional<DesktopStartGuard> startGuard(std::in_place, programName);
     QApplication application(argc, argv);
+    startGuard.reset();
     application.setQuitOnLastWindowClosed(false);
     loadToolkitTranslations(application);
     auto backend = std::make_shared<QtBackend>();

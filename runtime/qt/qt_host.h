@@ -7,13 +7,17 @@
 #include "runtime/ui/user_driver.h"
 
 #include <functional>
+#include <string_view>
 
 namespace rt::qt {
 
 // Runs a program on the desktop: `mainProcedure` (the program's MAIN) on a procedure thread,
 // the event loop on this thread. The process ends when the procedure returns (as
-// rt::runMainProcedure ends it). A halt's final message shows in a message box.
-int runApplication(int& argc, char** argv, std::function<void()> mainProcedure);
+// rt::runMainProcedure ends it). A halt's final message shows in a message box. Where the
+// display cannot be opened, `programName` is said to need a desktop session and the process
+// ends with NoDesktopStatus (runtime/qt/desktop_session.h) instead of the toolkit's abort.
+int runApplication(int& argc, char** argv, std::function<void()> mainProcedure,
+                   std::string_view programName);
 
 // For tests and the scenario runner: runs `body` on a helper thread (which is no procedure
 // thread) with a driver that acts on the widgets, and the event loop on this thread until

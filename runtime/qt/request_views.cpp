@@ -547,7 +547,10 @@ QWidget* PrinterDialogView::widget() const {
 void PrinterDialogView::open(QWidget* parent) {
     const auto& spec = std::get<rt::ui::PrinterDialogSpec>(request().spec);
     printer_ = std::make_shared<QPrinter>();
-    if (!spec.printer.empty()) {
+    if (spec.printer.starts_with('/')) {
+        // Printing into a file, as the dialog answered last time (a path, never a queue).
+        printer_->setOutputFileName(toQt(spec.printer));
+    } else if (!spec.printer.empty()) {
         printer_->setPrinterName(toQt(spec.printer));
     }
     dialog_ = new QPrintDialog(printer_.get(), parent);

@@ -60,6 +60,10 @@ PrintResult failure(std::string error) {
 
 } // namespace
 
+bool isPrintFileName(std::string_view name) {
+    return name.starts_with('/');
+}
+
 bool isPdfPrinterName(std::string_view name) {
     return upper(name).find("PDF") != std::string::npos;
 }
@@ -77,6 +81,10 @@ std::string defaultPrinterName() {
 }
 
 PrinterChoice printerNamed(std::string name, std::filesystem::path pdfFile) {
+    if (isPrintFileName(name)) {
+        std::filesystem::path file(cp1250ToUtf8(name));
+        return {std::move(name), true, std::move(file)};
+    }
     const bool pdf = isPdfPrinterName(name) && [&] {
         const auto queues = installedPrinters();
         return std::find(queues.begin(), queues.end(), name) == queues.end();
@@ -147,7 +155,7 @@ PrintResult printPages(std::span<const Page> pages, PageRange range, const Print
     const long long first = std::max<long long>(range.first, 1);
     const long long last = std::min<long long>(range.last, count);
     if (first > last) {
-        return failure("No page to print");
+        return failure("Nema stranice za ispis");
     }
     const auto selected = pages.subspan(static_cast<std::size_t>(first - 1),
                                         static_cast<std::size_t>(last - first + 1));
@@ -155,17 +163,17 @@ PrintResult printPages(std::span<const Page> pages, PageRange range, const Print
     QPrinter device(QPrinter::HighResolution);
     if (printer.pdf) {
         if (printer.pdfFile.empty()) {
-            return failure("The PDF printer has no file to write");
+            return failure("PDF pisač nema datoteku u koju bi pisao");
         }
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(QString::fromStdU16String(printer.pdfFile.u16string()));
     } else {
         if (printer.name.empty()) {
-            return failure("No printer is chosen");
+            return failure("Pisač nije odabran (odaberite ga u postavkama ispisa)");
         }
         device.setPrinterName(qtsupport::toQString(printer.name));
         if (!device.isValid()) {
-            return failure("Printer \"" + cp1250ToUtf8(printer.name) + "\" is not installed");
+            return failure("Pisač \"" + cp1250ToUtf8(printer.name) + "\" nije instaliran");
         }
     }
     device.setDocName(qtsupport::toQString(documentName));
@@ -175,8 +183,9 @@ PrintResult printPages(std::span<const Page> pages, PageRange range, const Print
 
     QPainter painter;
     if (!painter.begin(&device)) {
-        return failure(printer.pdf ? "Cannot write the PDF file " + printer.pdfFile.string()
-                                   : "Cannot print to \"" + cp1250ToUtf8(printer.name) + "\"");
+        return failure(printer.pdf
+                           ? "Ne mogu zapisati PDF datoteku " + printer.pdfFile.string()
+                           : "Ne mogu ispisati na pisač \"" + cp1250ToUtf8(printer.name) + "\"");
     }
     int printed = 0;
     for (const Page& page : selected) {
@@ -193,7 +202,7 @@ PrintResult printPages(std::span<const Page> pages, PageRange range, const Print
         ++printed;
     }
     if (!painter.end()) {
-        return failure("The printer did not take the pages");
+        return failure("Pisač nije preuzeo stranice");
     }
     return {true, {}, printed};
 }

@@ -29,8 +29,13 @@ struct PrinterChoice {
 // ("Microsoft Print to PDF", "PDFCreator", "Pdf Printer").
 bool isPdfPrinterName(std::string_view name);
 
-// The printer of a name: a PDF printer writing `pdfFile` when the name says PDF and no CUPS
-// queue has that name, otherwise the CUPS queue of that name.
+// Whether a printer name is the file that the printer dialog answers when the person prints
+// into a file (an absolute path) rather than to a queue.
+bool isPrintFileName(std::string_view name);
+
+// The printer of a name: a PDF printer writing the file that a file name names; a PDF
+// printer writing `pdfFile` when the name says PDF and no CUPS queue has that name;
+// otherwise the CUPS queue of that name.
 PrinterChoice printerNamed(std::string name, std::filesystem::path pdfFile = {});
 
 // The names of the CUPS queues (Windows-1250), and the default one ("" when none).
@@ -60,7 +65,7 @@ struct PageRange {
 
 struct PrintResult {
     bool ok = false;
-    std::string error; // why nothing printed (English, for messages and logs)
+    std::string error; // why nothing printed (Croatian, UTF-8, for messages and logs)
     int pagesPrinted = 0;
 
     explicit operator bool() const noexcept { return ok; }

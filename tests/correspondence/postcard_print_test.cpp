@@ -1,7 +1,8 @@
 // The postcard print against a fresh database on the headless backend: a queue row that
 // the server cannot read stops the read with standard message 35; at
 // the first read nothing is printed, later the postcards read before it go to the preview
-// (the coordinate set is missing, so the run says so and prints at the designed places).
+// (the coordinate set is missing, so the run says so, and where a set is made, and prints at
+// the designed places).
 
 #include "correspondence/postcard_report.h"
 #include "runtime/core/cp1250.h"
@@ -9,6 +10,7 @@
 #include "tests/correspondence/local_files_test.h"
 
 #include <string>
+#include <variant>
 
 namespace registerstest {
 namespace {
@@ -73,7 +75,16 @@ TEST_F(PostcardPrintTest, AReadErrorAfterSomeRowsIsSaidAndTheRowsReadBeforeAreSh
     queue(40);
     print();
     expectReadError();
-    ASSERT_TRUE(message("Koordinate nisu unesene").has_value()) << ui->describe();
+    // A new office has no set yet: the message says where one is made.
+    const auto missing = message("Koordinate nisu unesene");
+    ASSERT_TRUE(missing.has_value()) << ui->describe();
+    const std::string text = rt::cp1250ToUtf8(std::get<rt::ui::MessageBoxSpec>(missing->spec).text);
+    for (const char* part : {"broj 1 ne postoji",
+                             "\"Dodatne postavke\" > \"Koordinate ispisa "
+                             "dopisnice\"",
+                             "\"Podesi koordinate\""}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
     answer("OK");
     idle();
     const auto preview = ui->findWindow("Pregled ispisa");

@@ -138,6 +138,26 @@ TEST_F(ImportDatabaseTest, ARefusedWriteTakesTheWholeRowBackAndSaysWhy) {
     }
 }
 
+// A refused row ("Dao krv" NE) is recorded as a refusal: it is no donation, so it takes no
+// ordinal, and the donor's count, last donation and ban stay as they were; the donor's
+// contact data still follow the row.
+TEST_F(ImportDatabaseTest, ARefusedRowTakesNoOrdinalAndMovesNoDateOfTheDonor) {
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        donations::emptyStaging();
+        stage(2, 81517, 5, "01222");
+        PODCSV->DAOKRV = "NE";
+        ASSERT_TRUE(PODCSV.put());
+        outcome = donations::postStagedRows({});
+    });
+    EXPECT_EQ(outcome.posted, 1);
+    EXPECT_EQ(value("select concat_ws('|', pristupodbijen, brdavanja) from evidencija where "
+                    "id_davatelja = 2"),
+              "DA|0");
+    EXPECT_EQ(donor(2), "0|0|0|0|01222||");
+}
+
 // Kills every connection to the test's database but its own, on a connection of its own: a
 // round when asked (which finds at least the connection that asks), and then, once started,
 // a round about every 0.1 s until it is stopped. The pace is only load: no result waits for it.

@@ -180,18 +180,27 @@ TEST_F(ParseAndGenerateTest, AMissingDumpLeavesBothCataloguesEmptyAndCountsNoLin
     EXPECT_TRUE(rows(generator::POLJA, {"POL:POLJE"}).empty());
 }
 
-TEST_F(ParseAndGenerateTest, WithoutGridParametersEachTableLineAsksForAll31) {
-    generator::SetupQueue.free();
+TEST_F(ParseAndGenerateTest, WithoutGridParametersTheStartWritesTheirDefaultsAndSaysSoOnce) {
+    // A parameter file of an older start: the connection, none of the catalogue's defaults.
+    write("setup_app.inc", "MYSQL|/usr/bin/|\r\nHOST|localhost|\r\nPROJEKT|proba|\r\n");
+    const auto started = runner.run(generator::LoadSetup);
+    ASSERT_EQ(started.size(), 1U);
+    EXPECT_NE(started[0].text.find(cp("nisu bili podešeni upisani su u")), std::string::npos)
+        << started[0].text;
+    for (const char* name : {"grid_text_na_dnu", "grid_akcija_brisanje", "grid_help_da"}) {
+        EXPECT_NE(started[0].text.find(name), std::string::npos) << name;
+        EXPECT_NE(read("setup_app.inc").find(std::string("\r\n") + name + "|"), std::string::npos)
+            << name;
+    }
+    // The catalogue step then asks for nothing: the count of lines is all it says, on every run.
     write("radnidir/proba.sql", "CREATE TABLE `a` (\n  `id` int(11),\n);\n");
     generator::DumpParser parser;
-    const auto boxes = parse(parser);
-    ASSERT_EQ(boxes.size(), 32U);
-    EXPECT_EQ(boxes[0].text, cp("Parametar nije podešen|grid_text_na_dnu    |Record Not Found"));
-    // The delete action is asked for before the copy action.
-    EXPECT_EQ(boxes[21].text, cp("Parametar nije podešen|grid_akcija_brisanje|Record Not Found"));
-    EXPECT_EQ(boxes[22].text, cp("Parametar nije podešen|grid_akcija_kopi    |Record Not Found"));
-    EXPECT_EQ(boxes[30].text, cp("Parametar nije podešen|grid_help_da        |Record Not Found"));
-    EXPECT_EQ(boxes[31].text, cp("Ukupno obrađeno slogova=3"));
+    for (int run = 0; run < 2; ++run) {
+        const auto boxes = parse(parser);
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_EQ(boxes[0].text, cp("Ukupno obrađeno slogova=3"));
+    }
+    EXPECT_EQ(runner.run(generator::LoadSetup).size(), 0U) << "said again at the next start";
 }
 
 TEST_F(ParseAndGenerateTest, ALongTableNameKeepsOnly32CharactersInItsColumnRows) {

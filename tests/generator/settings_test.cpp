@@ -5,6 +5,7 @@
 #include "generator_fixture.h"
 #include "runtime/core/date.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,22 +31,25 @@ std::string hostName() {
 
 class SettingsTest : public GeneratorFolderTest {};
 
-TEST_F(SettingsTest, AFirstStartWritesTheEightDefaultLinesAndAsksForTheMissingNames) {
+TEST_F(SettingsTest, AFirstStartWritesTheEightDefaultLinesAndTheOtherParametersAndSaysSoOnce) {
     const rt::FixedClockForTests clock(rt::date(3, 12, 2025), rt::timeOfDay(9, 7));
     const auto boxes = runner.run(generator::LoadSetup);
-    EXPECT_EQ(lines(read("setup_app.inc")),
+    const auto written = lines(read("setup_app.inc"));
+    ASSERT_GT(written.size(), 8U);
+    EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 8),
               (std::vector<std::string>{"; Kreirano sa QX Tervanom 12.03.2025 09.07||",
                                         "MYSQL|/usr/bin/|", "HOST|" + hostName() + "|",
                                         "PORT|3306|", "USER|root|", "PASS|7306|",
                                         "PROJEKT|Naziv projekta|", "DATABASE||"}));
-    std::vector<std::string> asked;
-    for (const auto& box : boxes) {
-        asked.push_back(box.text);
+    // The parameters the tool reads besides follow with their defaults, and one message names
+    // them all.
+    ASSERT_EQ(boxes.size(), 1U);
+    for (const char* line : {"MYSQLPUT||", "PUTPROJEKTA||", "OSNOVNI_CSS||", "grid_help_da|0|"}) {
+        EXPECT_NE(std::find(written.begin() + 8, written.end(), line), written.end()) << line;
+        const std::string name(line, std::string_view(line).find('|'));
+        EXPECT_NE(boxes[0].text.find(name), std::string::npos) << name;
     }
-    ASSERT_EQ(asked.size(), 15U);
-    EXPECT_EQ(asked[0], cp("Parametar nije podešen|MYSQLPUT            |Record Not Found"));
-    EXPECT_EQ(asked[1], cp("Parametar nije podešen|PUTPROJEKTA         |Record Not Found"));
-    EXPECT_EQ(asked[14], cp("Parametar nije podešen|OSNOVNI_CSS         |Record Not Found"));
+    EXPECT_EQ(written.size() - 8, generator::SetupQueue.records() - 7);
     EXPECT_EQ(generator::GLO_USER.clipped(), "root");
     EXPECT_EQ(generator::GLO_PORT, 3306);
     EXPECT_EQ(generator::ProjectName.clipped(), "Naziv projekta");
@@ -57,8 +61,8 @@ TEST_F(SettingsTest, TheDonorRegistersConnectionBecomesTheDefaultAndTheFileStays
                               "K:Port=3307\r\n");
     runner.run(generator::LoadSetup, always("OK"));
     const auto written = lines(read("setup_app.inc"));
-    ASSERT_EQ(written.size(), 9U);
-    EXPECT_EQ(std::vector<std::string>(written.begin() + 2, written.end()),
+    ASSERT_GE(written.size(), 9U);
+    EXPECT_EQ(std::vector<std::string>(written.begin() + 2, written.begin() + 9),
               (std::vector<std::string>{"HOST|db.local|", "PORT|3307|", "USER|citac|",
                                         "PASS|tajna|", "PROJEKT|Naziv projekta|", "DATABASE|vomar|",
                                         "MYSQLPUT|vomar,citac,tajna,database=vomar|"}));
@@ -84,7 +88,8 @@ TEST_F(SettingsTest, CommentsStayOutAndALongNameIsFoundUnderItsFirst20Characters
     EXPECT_EQ(found, "da");
     EXPECT_EQ(comment, "");
     EXPECT_EQ(generator::ProjectPath.clipped(), "/srv/projekti");
-    EXPECT_EQ(generator::SetupQueue.records(), 3U);
+    // The long name counts as grid_akcija_brisanje, which is not added again.
+    EXPECT_EQ(read("setup_app.inc").find("\r\ngrid_akcija_brisanje|"), std::string::npos);
     EXPECT_EQ(boxes.back().text,
               cp("Parametar nije podešen|; komentar          |Record Not Found"));
 }

@@ -37,20 +37,13 @@ grep -q "^    QXFile  &= ZUPANIJE\$" <(tr -d '\r' < "$kept/PopisDatoteka.inc") |
 [ "$(grep -c "FILE,DRIVER('ODBC')" "$kept/DeclarDat.inc")" = 18 ] || fail "DeclarDat.inc"
 grep -q "^id  long \$" <(tr -d '\r' < "$kept/DeclarDat.inc") || fail "DeclarDat.inc columns"
 
-# The workbooks the spreadsheet showed: one empty (the refused query), one with the counties.
-/usr/bin/python3 - "$work" <<'PY'
-import glob, sys
+# The workbook of the export, kept in the working folder: the counties in the query's order.
+/usr/bin/python3 - "$kept/radnidir/zupanije.xlsx" <<'PY'
+import sys
 from openpyxl import load_workbook
-books = sorted(glob.glob(sys.argv[1] + "/vomar-office-*/*.xlsx"))
-contents = []
-for book in books:
-    sheet = load_workbook(book).active
-    contents.append([[c.value for c in row] for row in sheet.iter_rows() if any(c.value is not None for c in row)])
+sheet = load_workbook(sys.argv[1]).active
+rows = [[str(c.value) for c in row] for row in sheet.iter_rows() if any(c.value is not None for c in row)]
 expected = [["21", "Grad Zagreb"], ["2", "Krapinsko-zagorska"], ["1", "Zagrebačka"]]
-data = [c for c in contents if c]
-assert len(books) == 2, books
-assert len(data) == 1, contents
-rows = [[str(v) for v in row] for row in data[0]]
 assert rows == expected, rows
 print("workbook ok:", rows)
 PY

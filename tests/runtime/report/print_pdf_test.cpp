@@ -130,13 +130,13 @@ TEST_F(PrintPdfTest, PrintingWithoutPagesPrinterOrFileFails) {
         const char* error;
     };
     const std::vector<Case> cases{
-        {{}, PageRange::all(), printerNamed("PDF", pdf), "No page to print"},
-        {pages, PageRange{3, 4}, printerNamed("PDF", pdf), "No page to print"},
-        {pages, PageRange{2, 1}, printerNamed("PDF", pdf), "No page to print"},
-        {pages, PageRange::all(), printerNamed("PDF"), "The PDF printer has no file to write"},
-        {pages, PageRange::all(), PrinterChoice{}, "No printer is chosen"},
+        {{}, PageRange::all(), printerNamed("PDF", pdf), "Nema stranice za ispis"},
+        {pages, PageRange{3, 4}, printerNamed("PDF", pdf), "Nema stranice za ispis"},
+        {pages, PageRange{2, 1}, printerNamed("PDF", pdf), "Nema stranice za ispis"},
+        {pages, PageRange::all(), printerNamed("PDF"), "PDF pisač nema datoteku u koju bi pisao"},
+        {pages, PageRange::all(), PrinterChoice{}, "Pisač nije odabran"},
         {pages, PageRange::all(), printerNamed("PDF", file("no folder") / "x.pdf"),
-         "Cannot write the PDF file"},
+         "Ne mogu zapisati PDF datoteku"},
     };
     for (const Case& c : cases) {
         const PrintResult result = printPages(c.pages, c.range, c.printer);
@@ -145,6 +145,17 @@ TEST_F(PrintPdfTest, PrintingWithoutPagesPrinterOrFileFails) {
         EXPECT_EQ(result.pagesPrinted, 0);
     }
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The printer dialog answers the file typed for printing into a file: the pages go there.
+TEST_F(PrintPdfTest, AFileNameFromThePrinterDialogIsWhereThePagesGo) {
+    const auto pdf = file("odabrana datoteka.pdf");
+    const PrinterChoice chosen = printerNamed(pdf.string());
+    EXPECT_TRUE(chosen.pdf);
+    EXPECT_EQ(chosen.pdfFile, pdf);
+    const PrintResult result = printPages(townListPages(), PageRange::all(), chosen);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 TEST(PrinterChoiceTest, PdfPrintersAreKnownByTheirName) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,6 +50,17 @@ protected:
     }
 
     int run(const char* script) { return shell::runAndWait(shell::archiveScriptCall(script)); }
+
+    // The archiving window on a thread of its own, as the frame starts it.
+    static std::optional<rt::ui::WindowInfo>
+    openArchivingWindow(const std::shared_ptr<rt::ui::HeadlessBackend>& ui) {
+        rt::ui::setBackend(ui);
+        rt::startThread([] { MYSQLPODESAVANJA(); }, 0);
+        if (!ui->waitIdle(testsupport::patience)) {
+            return std::nullopt;
+        }
+        return ui->findWindow(rt::utf8ToCp1250("Podešavanja za programere"));
+    }
 
     TemporaryFolder folder_;
     std::string created_;
@@ -96,6 +108,38 @@ TEST_F(ArchiveScriptsTest, AMissingScriptCannotBeStartedAndSaysWhich) {
     EXPECT_EQ(shell::archiveScriptFailure("Dump", 0), "");
 }
 
+// Each script that succeeds says what it made; the window asks first and then tells.
+TEST_F(ArchiveScriptsTest, TheArchivingWindowSaysWhatEachScriptMade) {
+    const auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+    const auto window = openArchivingWindow(ui);
+    ASSERT_TRUE(window.has_value()) << ui->describe();
+    struct Step {
+        std::string button;
+        std::string says;
+    };
+    const std::vector<Step> steps{
+        {"Kreira praznu bazu na server pod nazivom \"" + created_ + "\"",
+         "Baza \"" + created_ + "\" je kreirana"},
+        {"Kreira prazne tablice u bazi", "Tablice su kreirane u bazi \"" + created_ + "\""},
+        {"Arhivira kompletnu bazu na " + shell::scriptFolder() + "/" + created_ +
+             rt::utf8ToCp1250("_današnjidatum"),
+         "Baza \"" + created_ + "\" je arhivirana u " + shell::scriptFolder()},
+    };
+    for (const Step& step : steps) {
+        ui->press(window->id, ui->findPressable(window->id, step.button));
+        ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+        ASSERT_TRUE(ui->findMessage("Dali da izvr").has_value()) << ui->describe();
+        ui->answerMessage("Da");
+        ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+        ASSERT_TRUE(ui->findMessage(step.says).has_value()) << step.says << ui->describe();
+        ui->answerMessage("OK");
+        ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+    }
+    EXPECT_EQ(column("SELECT id FROM `" + created_ + "`.t1"), std::vector<std::string>{"7"});
+    ui->close(window->id);
+    EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+}
+
 // Every file below the folder, as paths relative to it.
 std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
     std::vector<std::string> found;
@@ -115,11 +159,8 @@ TEST_F(ArchiveScriptsTest, AFailedDumpLeavesNoFileAndEndsWithTheToolsStatus) {
 }
 
 TEST_F(ArchiveScriptsTest, TheArchivingWindowSaysThatTheDumpFailedWithItsStatus) {
-    auto ui = std::make_shared<rt::ui::HeadlessBackend>();
-    rt::ui::setBackend(ui);
-    rt::startThread([] { MYSQLPODESAVANJA(); }, 0);
-    ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
-    const auto window = ui->findWindow(rt::utf8ToCp1250("Podešavanja za programere"));
+    const auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+    const auto window = openArchivingWindow(ui);
     ASSERT_TRUE(window.has_value()) << ui->describe();
     ui->press(window->id, ui->findPressable(window->id, "Arhivira kompletnu bazu na " +
                                                             shell::scriptFolder() + "/" + created_ +
@@ -130,6 +171,9 @@ TEST_F(ArchiveScriptsTest, TheArchivingWindowSaysThatTheDumpFailedWithItsStatus)
     ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
     const auto failed = ui->findMessage("Naredba Dump nije uspjela, izlazni status 2 (");
     EXPECT_TRUE(failed.has_value()) << ui->describe();
+    // The dump tool's own reason follows: the database it was given does not exist.
+    EXPECT_TRUE(ui->findMessage("|Razlog: ").has_value()) << ui->describe();
+    EXPECT_TRUE(ui->findMessage(created_).has_value()) << ui->describe();
     if (failed) {
         ui->answerMessage("OK");
         ASSERT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();

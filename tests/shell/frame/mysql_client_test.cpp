@@ -1,3 +1,4 @@
+#include "runtime/core/cp1250.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "shell/mysql_client.h"
@@ -97,6 +98,29 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     EXPECT_NE(statements[8].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
               std::string::npos)
         << statements[8];
+}
+
+// While a statement of the conversion runs, its line says which key is added to which table
+// (the long steps on a large register) or which table changes.
+TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
+    const auto statements = shell::schemaConversionStatements("donori");
+    std::vector<std::string> steps;
+    for (const std::string& statement : statements) {
+        steps.push_back(rt::cp1250ToUtf8(shell::conversionStepText(statement)));
+    }
+    const std::vector<std::pair<std::size_t, std::string>> expected{
+        {0, "Mijenjam tablicu evidencija"},
+        {1, "Mijenjam tablicu praznici"},
+        {3, "Dodajem ključ KGODINADATUM tablici praznici"},
+        {4, "Mijenjam tablicu dopisnice"},
+        {5, "Dodajem ključ KSPOLAKTIVANBROJ tablici davatelji"},
+        {6, "Dodajem ključ KKATPRIMIODAVATELJ tablici evidencijapriznanja"},
+        {7, "Dodajem ključ KDAVATELJPRIMIO tablici evidencijapriznanja"},
+    };
+    ASSERT_EQ(steps.size(), statements.size());
+    for (const auto& [index, text] : expected) {
+        EXPECT_TRUE(steps[index].starts_with(text)) << index << ": " << steps[index];
+    }
 }
 
 TEST(SchemaConversionTest, ABackquoteInTheNameCannotEndTheIdentifier) {

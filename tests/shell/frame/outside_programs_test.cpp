@@ -15,7 +15,7 @@ TEST(OutsideProgramsTest, ExitCodesComeBack) {
     for (const Case& c : {Case{{"sh", "-c", "exit 0"}, 0}, Case{{"sh", "-c", "exit 3"}, 3},
                           Case{{"sh", "-c", "kill -TERM $$"}, 128 + 15},
                           Case{{"no-such-program-here"}, 127}, Case{{}, 127}}) {
-        EXPECT_EQ(shell::runAndWait({c.arguments, {}, {}, {}}), c.code)
+        EXPECT_EQ(shell::runAndWait({c.arguments, {}, {}, {}, {}}), c.code)
             << (c.arguments.empty() ? "" : c.arguments.back());
     }
 }
@@ -23,7 +23,7 @@ TEST(OutsideProgramsTest, ExitCodesComeBack) {
 TEST(OutsideProgramsTest, ArgumentsArePassedAsTheyAre) {
     // A shell would split or expand these; an argument list passes them unchanged.
     EXPECT_EQ(shell::runAndWait(
-                  {{"sh", "-c", "test \"$1\" = 'a b;$(x)*'", "sh", "a b;$(x)*"}, {}, {}, {}}),
+                  {{"sh", "-c", "test \"$1\" = 'a b;$(x)*'", "sh", "a b;$(x)*"}, {}, {}, {}, {}}),
               0);
 }
 
@@ -34,24 +34,38 @@ TEST(OutsideProgramsTest, FolderEnvironmentAndInputAreTheCallers) {
         {"sh", "-c", "read line && test \"$line\" = 'first line' && test \"$(pwd)\" = \"$WHERE\""},
         folder.path().string(),
         {{"WHERE", folder.path().string()}},
-        "input.txt"};
+        "input.txt",
+        {}};
     EXPECT_EQ(shell::runAndWait(call), 0);
+}
+
+TEST(OutsideProgramsTest, TheStandardErrorGoesIntoTheErrorsFileOfTheCallersOwn) {
+    const TemporaryFolder folder;
+    const std::string errors = (folder.path() / "errors.txt").string();
+    EXPECT_EQ(shell::runAndWait({{"sh", "-c", "echo 'no such database' >&2; exit 2"},
+                                 folder.path().string(),
+                                 {},
+                                 {},
+                                 errors}),
+              2);
+    EXPECT_EQ(folder.read("errors.txt"), "no such database\n");
+    EXPECT_EQ(folder.mode("errors.txt"), 0600U);
 }
 
 TEST(OutsideProgramsTest, MissingInputFileIsAFailureToStart) {
     const TemporaryFolder folder;
-    EXPECT_EQ(shell::runAndWait({{"true"}, folder.path().string(), {}, "missing.sql"}), 127);
+    EXPECT_EQ(shell::runAndWait({{"true"}, folder.path().string(), {}, "missing.sql", {}}), 127);
 }
 
 TEST(OutsideProgramsTest, StartedProgramRunsOnWithoutUs) {
     const TemporaryFolder folder;
     ASSERT_TRUE(
-        shell::startProgram({{"sh", "-c", "touch started"}, folder.path().string(), {}, {}}));
+        shell::startProgram({{"sh", "-c", "touch started"}, folder.path().string(), {}, {}, {}}));
     for (int i = 0; i < 500 && !folder.exists("started"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(folder.exists("started"));
-    EXPECT_FALSE(shell::startProgram({{"no-such-program-here"}, {}, {}, {}}));
+    EXPECT_FALSE(shell::startProgram({{"no-such-program-here"}, {}, {}, {}, {}}));
 }
 
 TEST(OutsideProgramsTest, FindsProgramsOnThePath) {

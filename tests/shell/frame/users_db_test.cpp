@@ -59,10 +59,17 @@ TEST_F(UsersTest, NamesMatchWithoutCaseAndTrailingBlanksButWithLeadingOnes) {
           Case{cp(" Žana"), cp("šifra"), nullptr}, Case{"Marko", "prva", "Marko 1"},
           Case{"marko", "DRUGA", "Marko 2"}, Case{"marko", "treca", nullptr},
           Case{"", "", nullptr}}) {
+        // The login's buffer holds the typed name and no full name when the search begins.
+        LOZINKE.clear();
+        LOZINKE->KORIME = c.name;
         const bool found = shell::findUser(c.name, c.password);
         EXPECT_EQ(found, c.display != nullptr) << c.name << "/" << c.password;
         if (found && c.display != nullptr) {
             EXPECT_EQ(LOZINKE->NAZIV.clipped(), c.display);
+        } else {
+            // A refused login shows nothing of the users read, a known name's full name least.
+            EXPECT_EQ(LOZINKE->NAZIV.clipped(), "") << c.name << "/" << c.password;
+            EXPECT_EQ(LOZINKE->KORIME.clipped(), rt::clip(c.name)) << c.name;
         }
     }
 }
