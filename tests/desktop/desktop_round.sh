@@ -57,6 +57,12 @@ double_click_title() {
     read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
 }
+# The mouse at a point of the window whose caption begins with the text.
+click_in_like() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$1")"
+    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
 # The window and the window manager's frame around it lie within the screen (1280x1024).
 within_screen() {
     local X Y WIDTH HEIGHT left right top bottom id
@@ -160,7 +166,7 @@ window_shows "$view" 0 0 400 40 has "$text" # still at the top, not in the middl
 grab data-view-maximized
 double_click_title "$(window_like "$view")"
 wait_until "the data view restored within the screen" within_screen "$view"
-click_in "$view" 30 12 # "Ispis"
+click_in_like "$view" 30 12 # "Ispis"
 wait_until "the print preview" shown_like "$preview"
 wait_until "the print preview within the screen" within_screen "$preview"
 sleep 1
