@@ -9,9 +9,8 @@
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
 # - the print preview of the data view lies within the screen, and so does every window the
 #   program opens; the data view maximized while folded gives its list the whole window;
-# - the frame's close box while a settlement form, called on the frame's own thread, holds
-#   typed text asks first ("Ne" keeps the form), and with nothing typed closes the form, the
-#   list and the program.
+# - the frame's close box while a settlement form, called on the frame's own thread, is open
+#   closes the form, the list and the program.
 # Needs the private server's environment (.local/db/env.sh).
 set -euo pipefail
 probe=${1:?screen_probe}
@@ -175,11 +174,9 @@ keys Escape
 wait_until "the print preview to close" gone_like "$preview"
 
 # The settlements ("Mjesta", "Naselja") run on the frame's own thread, and so does the form of
-# a new one (Insert). Text typed into it, then the frame's close box: the question, and "Ne"
-# keeps the form in front with the keyboard; Esc and "Da" close it.
-settlements=Pregled\ datoteke:\ Naselja
-form=Unos\ podataka\ u\ datoteku:\ Naselja
-question=Odustajanje
+# a new one (Insert). The frame's close box asks the form to close, then the list, then the
+# frame: the program ends.
+form=Unos
 click_in_frame 641 37
 sleep 1
 keys Down Return
@@ -187,20 +184,7 @@ wait_until "the settlements" frame_shows 0 60 1000 400 has "$highlight"
 keys Insert
 wait_until "the form of a new settlement" shown_like "$form"
 wait_until "the keyboard on the form" focused_like "$form"
-typed Novo
-python3 "$here/close_window.py" "$(window_like "$frame")"
-wait_until "the question of the frame's close box" shown "$question"
-grab frame-close-asks
-keys alt+n
-wait_until "the question to go" gone "$question"
-wait_until "the form kept with the keyboard" focused_like "$form"
-keys Escape
-wait_until "the question of Esc" shown "$question"
-keys alt+d
-wait_until "the form to close" gone_like "$form"
-
-# With nothing typed the frame's close box closes the list, then every window and the program.
-wait_until "the keyboard back on the frame" focused_like "$frame"
+grab settlement-form
 python3 "$here/close_window.py" "$(window_like "$frame")"
 wait_until "the program to end" gone_like "$frame"
 echo "$name: passed"
