@@ -174,8 +174,7 @@ keys Escape
 wait_until "the print preview to close" gone_like "$preview"
 
 # The settlements ("Mjesta", "Naselja") run on the frame's own thread, and so does the form of
-# a new one (Insert). The frame's close box asks the form to close, then the list, then the
-# frame: the program ends.
+# a new one (Insert).
 form=Unos
 click_in_frame 641 37
 sleep 1
@@ -184,7 +183,22 @@ wait_until "the settlements" frame_shows 0 60 1000 400 has "$highlight"
 keys Insert
 wait_until "the form of a new settlement" shown_like "$form"
 wait_until "the keyboard on the form" focused_like "$form"
+# A name typed, then the frame's close box: the form asks first; "Ne" keeps it with the
+# keyboard, Esc asks again and "Da" closes it.
+keys Tab
+typed Novo
 grab settlement-form
+python3 "$here/close_window.py" "$(window_like "$frame")"
+wait_until "the question of the frame's close box" shown Odustajanje
+grab frame-close-asks
+keys alt+n
+wait_until "the question to go" gone Odustajanje
+wait_until "the form kept with the keyboard" focused_like "$form"
+keys Escape
+wait_until "the question of Esc" shown Odustajanje
+keys alt+d
+wait_until "the form to close" gone_like "$form"
+# Nothing typed: the frame's close box closes the list, every window and the program.
 python3 "$here/close_window.py" "$(window_like "$frame")"
 wait_until "the program to end" gone_like "$frame"
 echo "$name: passed"
