@@ -92,6 +92,7 @@ void WindowView::focusByUser(int control, bool byKey) {
         return;
     }
     leave(byKey);
+    navigatedByKey_ = false;
     focus_ = control;
     modelFocus_ = control;
     post(EventKind::Selected, control);
@@ -110,6 +111,7 @@ void WindowView::pressDefaultButton() {
 }
 
 bool WindowView::handleKey(int code, char character) {
+    navigatedByKey_ = code == key::tab || code == key::shiftTab || code == key::enter;
     ControlView* focused = control(focus_);
     const bool typed =
         static_cast<unsigned char>(character) >= 32 && !key::hasCtrl(code) && !key::hasAlt(code);

@@ -284,7 +284,8 @@ void WindowView::changeProps(rt::ui::WindowProps props) {
     if (props_.focus != modelFocus_) {
         modelFocus_ = props_.focus;
         focus_ = props_.focus;
-        giveWidgetFocus(focus_, FocusMove::ByKey); // the program moves it as Enter does
+        // After Tab or Enter the program moves it as the key does (the next field of a form).
+        giveWidgetFocus(focus_, navigatedByKey_ ? FocusMove::ByKey : FocusMove::Back);
     }
 }
 

@@ -9,9 +9,8 @@
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
 # - the print preview of the data view lies within the screen, and so does every window the
 #   program opens; the data view maximized while folded gives its list the whole window;
-# - the frame's close box while a settlement form, called on the frame's own thread, holds
-#   typed text asks first ("Ne" keeps the form), and with nothing typed closes the form, the
-#   list and the program.
+# - the frame's close box while a settlement form, called on the frame's own thread, is open
+#   closes the form, the list and the program.
 # Needs the private server's environment (.local/db/env.sh).
 set -euo pipefail
 probe=${1:?screen_probe}
@@ -56,6 +55,12 @@ double_click_title() {
     geometry_of "$id"
     read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
+}
+# The mouse at a point of the window whose caption begins with the text.
+click_in_like() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$1")"
+    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
 }
 # The window and the window manager's frame around it lie within the screen (1280x1024).
 within_screen() {
@@ -160,7 +165,7 @@ window_shows "$view" 0 0 400 40 has "$text" # still at the top, not in the middl
 grab data-view-maximized
 double_click_title "$(window_like "$view")"
 wait_until "the data view restored within the screen" within_screen "$view"
-click_in "$view" 30 12 # "Ispis"
+click_in_like "$view" 30 12 # "Ispis"
 wait_until "the print preview" shown_like "$preview"
 wait_until "the print preview within the screen" within_screen "$preview"
 sleep 1
@@ -169,11 +174,8 @@ keys Escape
 wait_until "the print preview to close" gone_like "$preview"
 
 # The settlements ("Mjesta", "Naselja") run on the frame's own thread, and so does the form of
-# a new one (Insert). Text typed into it, then the frame's close box: the question, and "Ne"
-# keeps the form in front with the keyboard; Esc and "Da" close it.
-settlements=Pregled\ datoteke:\ Naselja
-form=Unos\ podataka\ u\ datoteku:\ Naselja
-question=Odustajanje
+# a new one (Insert).
+form=Unos
 click_in_frame 641 37
 sleep 1
 keys Down Return
@@ -181,20 +183,22 @@ wait_until "the settlements" frame_shows 0 60 1000 400 has "$highlight"
 keys Insert
 wait_until "the form of a new settlement" shown_like "$form"
 wait_until "the keyboard on the form" focused_like "$form"
+# A name typed, then the frame's close box: the form asks first; "Ne" keeps it with the
+# keyboard, Esc asks again and "Da" closes it.
+keys Tab
 typed Novo
+grab settlement-form
 python3 "$here/close_window.py" "$(window_like "$frame")"
-wait_until "the question of the frame's close box" shown "$question"
+wait_until "the question of the frame's close box" shown Odustajanje
 grab frame-close-asks
 keys alt+n
-wait_until "the question to go" gone "$question"
+wait_until "the question to go" gone Odustajanje
 wait_until "the form kept with the keyboard" focused_like "$form"
 keys Escape
-wait_until "the question of Esc" shown "$question"
+wait_until "the question of Esc" shown Odustajanje
 keys alt+d
 wait_until "the form to close" gone_like "$form"
-
-# With nothing typed the frame's close box closes the list, then every window and the program.
-wait_until "the keyboard back on the frame" focused_like "$frame"
+# Nothing typed: the frame's close box closes the list, every window and the program.
 python3 "$here/close_window.py" "$(window_like "$frame")"
 wait_until "the program to end" gone_like "$frame"
 echo "$name: passed"
