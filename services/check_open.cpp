@@ -77,7 +77,10 @@ private:
             return;
         }
         if (rt::data::connectionFailed()) {
-            services::endWithConnectionFailure(); // no older layout is to blame
+            // No older layout is to blame, and nothing is wrong with the file: the window that
+            // wanted it says what it could not do, and the next action connects anew.
+            services::showConnectionFailure();
+            return;
         }
         if ((code == rt::error::InvalidDataFile || code == rt::error::FileSystemError) &&
             upgradeAndReopen()) {

@@ -4,6 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/halt.h"
 #include "runtime/ui/message_box.h"
+#include "services/connection_lost.h"
 #include "services/standard_warning.h"
 
 namespace services {
@@ -30,12 +31,12 @@ void endWithDiskError(const std::string& fileName) {
 }
 
 void showConnectionFailure() {
-    rt::ui::message(rt::utf8ToCp1250("Nema veze s bazom podataka!|") + rt::fileError(),
-                    rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
+    tellConnectionLost();
 }
 
 void endWithConnectionFailure() {
-    showConnectionFailure();
+    rt::ui::message(rt::utf8ToCp1250("Nema veze s bazom podataka!|") + rt::fileError(),
+                    rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
     rt::halt();
 }
 
