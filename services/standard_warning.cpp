@@ -106,7 +106,12 @@ std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::strin
     if (!message) {
         return 0;
     }
-    if (const auto notDone = services::notDoneBy(id); serverLost && notDone) {
+    const auto notDone = services::notDoneBy(id);
+    if (notDone && !serverLost && rt::data::connectionFailureTold()) {
+        // A failure that follows from the lost server in the same action: told already.
+        return services::givingUp(message->buttons);
+    }
+    if (serverLost && notDone) {
         if (kept.code != 0) {
             rt::setError(kept.code, rt::numberText(kept.fileCode), kept.fileText);
         }

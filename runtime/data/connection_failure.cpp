@@ -49,6 +49,10 @@ bool connectionFailed(int errorCode, std::string_view code) {
            code.starts_with("08") || code.starts_with("IM") || code == "HYT00";
 }
 
+bool connectionFailureTold() {
+    return toldAtAll && toldInTurn == rt::userTurn();
+}
+
 bool connectionFailureToTell() {
     if (toldAtAll && toldInTurn == rt::userTurn()) {
         return false;

@@ -20,4 +20,8 @@ bool connectionFailed(int code, std::string_view fileCode);
 // statements it ran, brings one message. Marks it told.
 bool connectionFailureToTell();
 
+// Whether the loss of the server has been told in the calling thread's turn: the failures
+// that follow from it in the same turn are no news to the user.
+bool connectionFailureTold();
+
 } // namespace rt::data
