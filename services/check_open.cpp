@@ -77,8 +77,12 @@ private:
             return;
         }
         if (rt::data::connectionFailed()) {
-            // No older layout is to blame, and nothing is wrong with the file: the window that
-            // wanted it says what it could not do, and the next action connects anew.
+            // No older layout is to blame. A server that the program never reached ends it; one
+            // that went away while the program worked is said once, the window that wanted the
+            // file says what it could not do, and the next action connects anew.
+            if (!rt::data::serverReached()) {
+                services::endWithConnectionFailure();
+            }
             services::showConnectionFailure();
             return;
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,20 @@ bool connectionFailed(int errorCode, std::string_view code) {
     return std::find(connectionCodes.begin(), connectionCodes.end(), code) !=
                connectionCodes.end() ||
            code.starts_with("08") || code.starts_with("IM") || code == "HYT00";
+}
+
+namespace {
+
+std::atomic<bool> reached{false};
+
+} // namespace
+
+void noteServerReached() {
+    reached = true;
+}
+
+bool serverReached() {
+    return reached;
 }
 
 bool connectionFailureTold() {

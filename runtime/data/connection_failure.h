@@ -15,6 +15,11 @@ bool connectionFailed();
 // The same of an error given by its code and the driver's code.
 bool connectionFailed(int code, std::string_view fileCode);
 
+// A connection to the database server has been made (by any thread of the program), and
+// whether one ever was: a server that the program never reached is not a lost one.
+void noteServerReached();
+bool serverReached();
+
 // Whether the loss of the server is to be told to the user now: the first time in the calling
 // thread's turn (runtime/core/user_turn.h), so that one action of the user, whatever
 // statements it ran, brings one message. Marks it told.

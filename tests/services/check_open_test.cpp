@@ -9,8 +9,6 @@
 #include "services/datamodel_tables.h"
 #include "temporary_folder.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sqlite3.h>
@@ -146,25 +144,16 @@ TEST_F(CheckOpenDeathTest, AKnownMissingFileWithCreationOmittedEndsWithDiskError
 
 namespace {
 
-// The server cannot be reached: that is said once, and the program goes on with the table
-// closed (a window keeps what was typed, and its next action connects anew).
-TEST_F(CheckOpenDeathTest, AServerThatCannotBeReachedIsSaidOnceAndTheProgramGoesOn) {
+TEST_F(CheckOpenDeathTest, AServerThatCannotBeReachedIsSaidOnceAndEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     K_QXSELECT = "no_such_data_source,user,password,database=vomar";
     EXPECT_EXIT(
         {
             ProcedureRunner child;
-            child.run(
-                [] {
-                    CHECKOPEN(QXSELECT, 1);
-                    std::fprintf(stderr, "open: %d\n", QXSELECT.isOpen() ? 1 : 0);
-                },
-                printed);
-            std::fflush(nullptr);
-            std::_Exit(0);
+            child.run([] { CHECKOPEN(QXSELECT, 1); }, printed);
         },
         ::testing::ExitedWithCode(0),
-        "^\\[Nema veze s bazom podataka!\\|[^\n]*Data source name not found[^\n]*\\]\nopen: 0\n$");
+        "^\\[Nema veze s bazom podataka!\\|[^\n]*Data source name not found[^\n]*\\]\n$");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/odbc/statement_log.h"
 
@@ -219,6 +220,7 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
             return nullptr;
         }
     }
+    noteServerReached();
     return std::shared_ptr<Connection>(new Connection(std::move(env), dbc, connectionString));
 }
 
