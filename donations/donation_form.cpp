@@ -11,6 +11,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel_tables.h"
@@ -125,7 +126,11 @@ bool checksPass(Form& form, const DonationWindow& state) {
         const std::string statement = "select count(*) from evidencija where id_davatelja=" +
                                       std::to_string(EVIDENCIJA->ID_DAVATELJA) +
                                       " and id_akcije=" + std::to_string(EVIDENCIJA->ID_AKCIJE);
-        if (rt::valInteger(VRATI(statement)) != 0) {
+        const std::string count = VRATI(statement);
+        if (rt::data::connectionFailed()) {
+            return false; // told once; the checks wait for the server
+        }
+        if (rt::valInteger(count) != 0) {
             fail("Davatelj je već upisan u evidenciju za odabranu akciju!");
         }
     }

@@ -3,7 +3,9 @@
 #include "donations/blood_drives.h"
 #include "pattern/pick_list.h"
 #include "pattern/requests.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
+#include "services/connection_lost.h"
 #include "services/datamodel_tables.h"
 
 namespace donations {
@@ -70,6 +72,11 @@ std::vector<Lookup> lookups() {
 bool runLookup(pattern::Form& form, const Lookup& lookup) {
     if (lookup.value() == 0 || lookup.read()) {
         return true;
+    }
+    // A read that did not reach the server says nothing of the number: no pick list then.
+    if (services::toldConnectionLost(rt::utf8ToCp1250("Podaci nisu spremljeni."))) {
+        form.window().select(form.controlOf(lookup.field));
+        return false;
     }
     const auto typed = EVIDENCIJA.record();
     const bool chosen = lookup.pick();

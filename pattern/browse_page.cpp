@@ -6,6 +6,7 @@
 #include "pattern/requests.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "services/scroll_stops.h"
@@ -269,8 +270,12 @@ bool Browse::readFailed() {
     if (rt::errorCode() == rt::error::RecordNotAvailable) {
         return false;
     }
+    // A list whose server cannot be reached stays: its next action reads again.
+    const bool serverLost = rt::data::connectionFailed();
     STANDARDWARNING(35, config_.tableText);
-    window_->post(rt::ui::EventKind::CloseWindow);
+    if (!serverLost) {
+        window_->post(rt::ui::EventKind::CloseWindow);
+    }
     return true;
 }
 

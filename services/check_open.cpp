@@ -77,7 +77,14 @@ private:
             return;
         }
         if (rt::data::connectionFailed()) {
-            services::endWithConnectionFailure(); // no older layout is to blame
+            // No older layout is to blame. A server that the program never reached ends it; one
+            // that went away while the program worked is said once, the window that wanted the
+            // file says what it could not do, and the next action connects anew.
+            if (!rt::data::serverReached()) {
+                services::endWithConnectionFailure();
+            }
+            services::showConnectionFailure();
+            return;
         }
         if ((code == rt::error::InvalidDataFile || code == rt::error::FileSystemError) &&
             upgradeAndReopen()) {

@@ -5,6 +5,7 @@
 #include "runtime/core/halt.h"
 #include "runtime/data/local_path.h"
 #include "runtime/ui/message_box.h"
+#include "services/connection_lost.h"
 #include "services/standard_warning.h"
 #include "services/writable_folder.h"
 
@@ -47,12 +48,12 @@ void endWithDiskError(const std::string& fileName) {
 }
 
 void showConnectionFailure() {
-    rt::ui::message(rt::utf8ToCp1250("Nema veze s bazom podataka!|") + rt::fileError(),
-                    rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
+    tellConnectionLost();
 }
 
 void endWithConnectionFailure() {
-    showConnectionFailure();
+    rt::ui::message(rt::utf8ToCp1250("Nema veze s bazom podataka!|") + rt::fileError(),
+                    rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
     rt::halt();
 }
 

@@ -35,7 +35,7 @@ int openWithRecovery(FileHandle& file, int mode, std::string_view recoverOption)
 [[noreturn]] void endWithDiskError(const std::string& fileName);
 
 // The database server cannot be reached (rt::data::connectionFailed()): says so, with the
-// server's own text.
+// server's own text, once in the user's turn (services/connection_lost.h).
 void showConnectionFailure();
 // The same, then ends the program.
 [[noreturn]] void endWithConnectionFailure();

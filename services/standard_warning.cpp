@@ -1,12 +1,18 @@
 #include "services/standard_warning.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/halt.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
+#include "services/connection_lost.h"
 #include "services/standard_messages.h"
+
+#include <optional>
+#include <utility>
 
 namespace services {
 
@@ -33,6 +39,45 @@ std::string described(std::int32_t code, const std::string& text, std::int32_t f
     return text + " (" + rt::numberText(code) + ")";
 }
 
+// What a standard message that reports a failed operation says was not done (UTF-8), for the
+// one message that replaces it when the failure is that the server cannot be reached.
+std::optional<std::string_view> notDoneBy(std::int32_t id) {
+    switch (id) {
+    case 7:
+        return "Unos je prekinut.";
+    case 12:
+    case 15:
+    case 16:
+        return "Promjena nije spremljena.";
+    case 14:
+        return "Novi podatak nije upisan.";
+    case 17:
+    case 18:
+    case 31:
+        return "Podatak nije obrisan.";
+    case 25:
+        return "Novi broj nije dodijeljen.";
+    case 34:
+        return "Ništa nije spremljeno.";
+    case 35:
+    case 36:
+        return "Podaci nisu pročitani.";
+    default:
+        return std::nullopt;
+    }
+}
+
+// The answer of a message that was not shown: the one that gives up.
+std::int32_t givingUp(int buttons) {
+    if ((buttons & rt::ui::button::cancel) != 0) {
+        return rt::ui::button::cancel;
+    }
+    if ((buttons & rt::ui::button::no) != 0) {
+        return rt::ui::button::no;
+    }
+    return rt::ui::button::ok;
+}
+
 } // namespace
 
 SavedError savedError() {
@@ -51,12 +96,27 @@ DescribedError describeLastError() {
 
 std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::string_view text2) {
     const services::DescribedError error = services::describeLastError();
-    services::saved = {};
+    const services::SavedError kept = std::exchange(services::saved, {});
+    const bool serverLost =
+        kept.code != 0 ? rt::data::connectionFailed(kept.code, rt::numberText(kept.fileCode))
+                       : rt::data::connectionFailed();
     const rt::String<150> errorText(error.text);
     const auto message = services::composeStandardMessage(
         id, services::MessageValues{text1, text2, errorText.view(), error.code});
     if (!message) {
         return 0;
+    }
+    const auto notDone = services::notDoneBy(id);
+    if (notDone && !serverLost && rt::data::connectionFailureTold()) {
+        // A failure that follows from the lost server in the same action: told already.
+        return services::givingUp(message->buttons);
+    }
+    if (serverLost && notDone) {
+        if (kept.code != 0) {
+            rt::setError(kept.code, rt::numberText(kept.fileCode), kept.fileText);
+        }
+        services::tellConnectionLost(rt::utf8ToCp1250(*notDone));
+        return services::givingUp(message->buttons);
     }
     const int answer = rt::ui::message(message->text, message->caption, message->icon,
                                        message->buttons, message->defaultButton);

@@ -1,5 +1,7 @@
 // A view's locate plus the fill of a 30-row page over 1,000,000 donors, forward and
-// backward, beside the same SELECT ... LIMIT 30 sent directly through ODBC.
+// backward, beside the same SELECT ... LIMIT 30 sent directly through ODBC: each alone, and
+// both in turn in every iteration (BM_Paired...: the counter "ratio", benchmarks/support/
+// paired_timing.h), whose ratios are the measure of the goal.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The donors are loaded once into the
 // database vomar_benchmark, which later runs reuse (--quick: 2,000 donors in
@@ -7,6 +9,7 @@
 
 #include "benchmarks/support/bench_database.h"
 #include "benchmarks/support/donor_table.h"
+#include "benchmarks/support/paired_timing.h"
 #include "benchmarks/support/quick_mode.h"
 #include "runtime/core/error.h"
 #include "runtime/data/odbc/api.h"
@@ -36,54 +39,105 @@ std::string locateValue(std::mt19937& random) {
                                  1);
 }
 
+// The view's locate and the fill of one page, each time at another surname.
+class ViewPager {
+public:
+    ViewPager(bool forward, unsigned seed) : view_(DAVATELJI), forward_(forward), random_(seed) {
+        view_.key(DA_KONTROLA);
+        view_.setFetchSize(pageRows);
+        opened_ = view_.open();
+    }
+
+    bool opened() const { return opened_; }
+
+    int page() {
+        DAVATELJI.clear();
+        DAVATELJI->PREZIME = locateValue(random_);
+        view_.setFromBuffer();
+        int rows = 0;
+        while (rows < pageRows && (forward_ ? view_.next() : view_.previous())) {
+            ++rows;
+        }
+        return rows;
+    }
+
+private:
+    rt::data::View view_;
+    bool forward_;
+    std::mt19937 random_;
+    bool opened_ = false;
+};
+
+// The same page by the plain statement, sent directly and fetched with the same bound columns.
+class DirectPager {
+public:
+    DirectPager(bool forward, unsigned seed)
+        : statement_(rt::data::odbc::threadConnection(owner(databaseName))), random_(seed) {
+        const std::string columns =
+            "id,mb,oib,prezime,ime,datumr,spol,krvnagrupa,rh,napomena,adresa,mjesto,mobitel,"
+            "telefon,email,aktivan,id_organizacije,nazivorganizacije,mjestoorganizacije,"
+            "datumupisa,brojdarivanjado,brojdavanja,id_prebivalista,datzaddarivanja,"
+            "zabranadarivanjado,nesaljidopisnicu";
+        const std::string order = forward ? "prezime,ime,spol,krvnagrupa,datumr"
+                                          : "prezime DESC,ime DESC,spol DESC,krvnagrupa DESC,"
+                                            "datumr DESC";
+        statement_.prepare("SELECT " + columns + " FROM davatelji WHERE prezime " +
+                           (forward ? ">=" : "<") + " ? ORDER BY " + order + " LIMIT " +
+                           std::to_string(pageRows));
+        statement_.setColumnWidths({24, 40,  40, 51, 51,  24,  2,  4,  2,  256, 101, 101, 51,
+                                    51, 256, 2,  24, 101, 101, 24, 24, 24, 24,  24,  24,  24});
+    }
+
+    int page() {
+        statement_.execute({rt::data::odbc::Parameter::of(locateValue(random_))});
+        bool failed = false;
+        int rows = 0;
+        while (statement_.fetch(row_, failed)) {
+            ++rows;
+        }
+        return rows;
+    }
+
+private:
+    rt::data::odbc::Statement statement_;
+    std::mt19937 random_;
+    rt::data::odbc::Row row_;
+};
+
 void viewPage(benchmark::State& state, bool forward) {
-    rt::data::View view(DAVATELJI);
-    view.key(DA_KONTROLA);
-    view.setFetchSize(pageRows);
-    if (!view.open()) {
+    ViewPager pager(forward, 42);
+    if (!pager.opened()) {
         state.SkipWithError("the view does not open");
         return;
     }
-    std::mt19937 random(42);
     for (auto _ : state) {
-        DAVATELJI.clear();
-        DAVATELJI->PREZIME = locateValue(random);
-        view.setFromBuffer();
-        int rows = 0;
-        while (rows < pageRows && (forward ? view.next() : view.previous())) {
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(pager.page());
     }
 }
 
 void directPage(benchmark::State& state, bool forward) {
-    auto connection = rt::data::odbc::threadConnection(owner(databaseName));
-    rt::data::odbc::Statement statement(connection);
-    const std::string columns =
-        "id,mb,oib,prezime,ime,datumr,spol,krvnagrupa,rh,napomena,adresa,mjesto,mobitel,"
-        "telefon,email,aktivan,id_organizacije,nazivorganizacije,mjestoorganizacije,datumupisa,"
-        "brojdarivanjado,brojdavanja,id_prebivalista,datzaddarivanja,zabranadarivanjado,"
-        "nesaljidopisnicu";
-    const std::string order = forward ? "prezime,ime,spol,krvnagrupa,datumr"
-                                      : "prezime DESC,ime DESC,spol DESC,krvnagrupa DESC,"
-                                        "datumr DESC";
-    statement.prepare("SELECT " + columns + " FROM davatelji WHERE prezime " +
-                      (forward ? ">=" : "<") + " ? ORDER BY " + order + " LIMIT " +
-                      std::to_string(pageRows));
-    statement.setColumnWidths({24, 40,  40, 51, 51,  24,  2,  4,  2,  256, 101, 101, 51,
-                               51, 256, 2,  24, 101, 101, 24, 24, 24, 24,  24,  24,  24});
-    std::mt19937 random(42);
+    DirectPager pager(forward, 42);
     for (auto _ : state) {
-        statement.execute({rt::data::odbc::Parameter::of(locateValue(random))});
-        rt::data::odbc::Row row;
-        bool failed = false;
-        int rows = 0;
-        while (statement.fetch(row, failed)) {
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(pager.page());
     }
+}
+
+// The view and the direct statement in turn in every iteration, each at surnames of its own:
+// the case's time is the view's, the counter "ratio" the view's mean over the statement's.
+void pairedPage(benchmark::State& state, bool forward) {
+    ViewPager view(forward, 42);
+    DirectPager direct(forward, 4242);
+    if (!view.opened()) {
+        state.SkipWithError("the view does not open");
+        return;
+    }
+    benchpair::Pair pair;
+    for (auto _ : state) {
+        pair.run(
+            state, [&] { benchmark::DoNotOptimize(view.page()); },
+            [&] { benchmark::DoNotOptimize(direct.page()); });
+    }
+    pair.report(state);
 }
 
 // The view's own statement for a forward locate, sent directly (for analysis).
@@ -138,6 +192,15 @@ BENCHMARK(BM_ViewLocateAndPageForward)->Unit(benchmark::kMicrosecond)->UseRealTi
 BENCHMARK(BM_DirectSelectLimit30Forward)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ViewLocateAndPageBackward)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DirectSelectLimit30Backward)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PairedLocateAndPageForward(benchmark::State& state) {
+    pairedPage(state, true);
+}
+void BM_PairedLocateAndPageBackward(benchmark::State& state) {
+    pairedPage(state, false);
+}
+BENCHMARK(BM_PairedLocateAndPageForward)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_PairedLocateAndPageBackward)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 

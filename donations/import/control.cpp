@@ -4,6 +4,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/ui/geometry.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
@@ -105,8 +106,12 @@ ControlOutcome controlStagedRows(const ReadStep& step) {
         if (!PODCSV.reget(position)) {
             continue;
         }
-        ++outcome.rows;
         checkRow();
+        if (rt::data::connectionFailed()) {
+            outcome.serverLost = true;
+            break;
+        }
+        ++outcome.rows;
         if (PODCSV->GRESKA != 0) {
             ++outcome.faulty;
         }

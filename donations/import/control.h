@@ -19,8 +19,11 @@ struct ControlOutcome {
     int rows = 0;   // rows tested
     int faulty = 0; // rows with an error code
     bool cancelled = false;
+    // The checks of a row could not reach the database server: the pass stopped there, and
+    // that row stays as it was.
+    bool serverLost = false;
     // The posting may follow: every row passed and there is at least one.
-    bool clean() const { return !cancelled && rows > 0 && faulty == 0; }
+    bool clean() const { return !cancelled && !serverLost && rows > 0 && faulty == 0; }
 };
 
 ControlOutcome controlStagedRows(const ReadStep& step);

@@ -12,11 +12,13 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/report/progress.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/standard_dialogs.h"
+#include "services/connection_lost.h"
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/office/msexcel_class.h"
@@ -254,6 +256,12 @@ void controlPass(Browse& browse, ImportState& state) {
         StepProgress progress(browse, state, PODCSV.records(), "Kontrola");
         outcome = controlStagedRows(progress.step());
     }
+    if (outcome.serverLost) {
+        services::tellConnectionLost(cp("Kontrola nije izvršena."));
+        showPosting(browse, state, false);
+        reload(browse, state);
+        return;
+    }
     tell(outcome.cancelled ? cp("Kontrola je prekinuta") : cp("Kontrola izvršena"), {}, Icon::None);
     showPosting(browse, state, outcome.clean());
     reload(browse, state);
@@ -265,8 +273,13 @@ void post(Browse& browse, ImportState& state) {
         StepProgress progress(browse, state, PODCSV.records(), "Upis u evidenciju");
         outcome = postStagedRows(progress.step());
     }
-    for (const auto& notice : outcome.notices) {
-        tell(notice);
+    // Rows not written because the server could not be reached: that, and which, in one
+    // message; the rows stay staged for the posting once the server is back.
+    const bool serverLost = !outcome.failures.empty() && rt::data::connectionFailed();
+    if (!serverLost) {
+        for (const auto& notice : outcome.notices) {
+            tell(notice);
+        }
     }
     if (!outcome.failures.empty()) {
         std::string text =
@@ -276,6 +289,11 @@ void post(Browse& browse, ImportState& state) {
         }
         if (outcome.failures.size() > 15) {
             text += "|... (" + std::to_string(outcome.failures.size()) + ")";
+        }
+        if (serverLost) {
+            services::tellConnectionLost(text);
+            reload(browse, state);
+            return;
         }
         tell(text, cp("Upis u evidenciju"));
     }

@@ -1,15 +1,21 @@
 #include "runtime/data/connection_failure.h"
 
 #include "runtime/core/error.h"
+#include "runtime/core/user_turn.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
 #include <string_view>
 
 namespace rt::data {
 
 namespace {
+
+// The turn in which the loss of the server was last told on this thread.
+thread_local std::uint64_t toldInTurn = 0;
+thread_local bool toldAtAll = false;
 
 // The server's and the client's codes of a connection that cannot be made or was lost.
 constexpr std::array<std::string_view, 13> connectionCodes = {
@@ -31,14 +37,44 @@ constexpr std::array<std::string_view, 13> connectionCodes = {
 } // namespace
 
 bool connectionFailed() {
-    if (rt::errorCode() != rt::error::FileSystemError) {
+    return connectionFailed(rt::errorCode(), rt::fileErrorCode());
+}
+
+bool connectionFailed(int errorCode, std::string_view code) {
+    if (errorCode != rt::error::FileSystemError) {
         return false;
     }
-    const std::string code = rt::fileErrorCode();
     // SQLSTATE class 08 is a connection exception; IM the driver manager's (no data source).
     return std::find(connectionCodes.begin(), connectionCodes.end(), code) !=
                connectionCodes.end() ||
            code.starts_with("08") || code.starts_with("IM") || code == "HYT00";
+}
+
+namespace {
+
+std::atomic<bool> reached{false};
+
+} // namespace
+
+void noteServerReached() {
+    reached = true;
+}
+
+bool serverReached() {
+    return reached;
+}
+
+bool connectionFailureTold() {
+    return toldAtAll && toldInTurn == rt::userTurn();
+}
+
+bool connectionFailureToTell() {
+    if (toldAtAll && toldInTurn == rt::userTurn()) {
+        return false;
+    }
+    toldAtAll = true;
+    toldInTurn = rt::userTurn();
+    return true;
 }
 
 } // namespace rt::data

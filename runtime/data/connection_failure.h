@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // Telling a failure to reach the database server from the failures of a table: code that
 // would otherwise take a failed open for a table of an older layout asks this first.
 
@@ -9,5 +11,22 @@ namespace rt::data {
 // no connection could be made (no such data source, server down, access or database refused)
 // or the connection there was has been lost.
 bool connectionFailed();
+
+// The same of an error given by its code and the driver's code.
+bool connectionFailed(int code, std::string_view fileCode);
+
+// A connection to the database server has been made (by any thread of the program), and
+// whether one ever was: a server that the program never reached is not a lost one.
+void noteServerReached();
+bool serverReached();
+
+// Whether the loss of the server is to be told to the user now: the first time in the calling
+// thread's turn (runtime/core/user_turn.h), so that one action of the user, whatever
+// statements it ran, brings one message. Marks it told.
+bool connectionFailureToTell();
+
+// Whether the loss of the server has been told in the calling thread's turn: the failures
+// that follow from it in the same turn are no news to the user.
+bool connectionFailureTold();
 
 } // namespace rt::data

@@ -1,5 +1,7 @@
 #include "runtime/ui/thread_events.h"
 
+#include "runtime/core/user_turn.h"
+
 #include <algorithm>
 
 namespace rt::ui {
@@ -51,6 +53,7 @@ Event ThreadEvents::take(WindowId window) {
     if (auto event = popFor(window)) {
         return std::move(*event);
     }
+    endUserTurn(); // nothing is left of what the user did: the thread waits for the next
     const IdleWait idle;
     waiter_ = currentThreadId();
     waitingWindow_ = window;

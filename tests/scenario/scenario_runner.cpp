@@ -85,6 +85,14 @@ ScenarioRunner::ScenarioRunner(rt::ui::UserDriver& ui, RunnerOptions options)
 
 bool ScenarioRunner::run(const Script& script) {
     watchProgramEnd();
+    if (script.uses("server")) {
+        try {
+            openServerLink();
+        } catch (const Failure& failure) {
+            report(script, script.commands.front(), failure);
+            return false;
+        }
+    }
     for (const auto& command : script.commands) {
         try {
             if (started_ && !programEnded()) {
@@ -403,6 +411,16 @@ void ScenarioRunner::execute(const Command& command) {
         if (shown != wanted) {
             throw Failure{"the window at " + wanted, shown};
         }
+    } else if (name == "server") {
+        if (argument(0) != "down" && argument(0) != "up") {
+            throw Failure{"server down or server up", "server " + argument(0)};
+        }
+        idle(); // the program's statements under way end first
+        if (argument(0) == "down") {
+            serverLink_->down();
+        } else {
+            serverLink_->up();
+        }
     } else if (name == "today") {
         const auto day = rt::deformatDate(argument(0), "@d06.");
         if (!day || *day == rt::NoDate) {
@@ -410,6 +428,15 @@ void ScenarioRunner::execute(const Command& command) {
         }
         rt::setTodayForTests(*day);
     }
+}
+
+void ScenarioRunner::openServerLink() {
+    const std::string folder = std::filesystem::current_path().string();
+    serverLink_.emplace();
+    if (const auto failed = serverLink_->open(folder); !failed.empty()) {
+        throw Failure{"a link to the server that the scenario can cut", failed};
+    }
+    database().writeServerSettings(folder); // now naming the link's data source
 }
 
 void ScenarioRunner::checkRows(const Command& command) {

@@ -6,6 +6,7 @@
 #include "runtime/ui/user_driver.h"
 #include "scenario_database.h"
 #include "scenario_script.h"
+#include "server_link.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +45,9 @@ private:
     static int position(const std::string& text); // a window position in units
     const ScenarioDatabase& database() const;
     void startProgram();
+    // Points the program at the server through a link that `server down` and `server up` cut
+    // and restore.
+    void openServerLink();
     void checkRows(const Command& command);
     void checkQuery(const Command& command);
     void writeFile(const Command& command);
@@ -58,6 +62,7 @@ private:
     rt::ui::WindowId window_ = 0;
     rt::ui::RequestId message_ = 0;
     bool started_ = false;
+    std::optional<ServerLink> serverLink_;
 };
 
 } // namespace scenario

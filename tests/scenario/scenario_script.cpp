@@ -35,7 +35,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"colour", {2, true, false}},   {"pdf-page-has", {2, true, false}},
         {"move", {2, false, false}},    {"placed", {2, false, false}},
         {"folder", {1, false, false}},  {"headers", {1, true, false}},
-        {"sample", {0, true, false}},
+        {"sample", {0, true, false}},   {"server", {0, true, false}},
     };
     return commands;
 }

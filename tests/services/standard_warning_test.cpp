@@ -2,6 +2,7 @@
 // program after the fatal messages.
 
 #include "procedure_runner.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/ui/message_box.h"
 #include "services/standard_warning.h"
@@ -106,7 +107,7 @@ TEST_F(StandardWarningTest, AFileSystemErrorIsDescribedInTheDriversOwnWords) {
     const auto boxes = runner.run([] {
         rt::setFileSystemError("1146", "Table 'vomar.akcije' doesn't exist");
         STANDARDWARNING(30, "vomar.akcije");
-        rt::setFileSystemError("2006", "MySQL server has gone away");
+        rt::setFileSystemError("1205", "Lock wait timeout exceeded");
         RISAVEERROR();
         rt::clearError();
         STANDARDWARNING(14);
@@ -114,7 +115,25 @@ TEST_F(StandardWarningTest, AFileSystemErrorIsDescribedInTheDriversOwnWords) {
     ASSERT_EQ(boxes.size(), 2U);
     EXPECT_EQ(boxes[0].text, "Datoteku: (vomar.akcije) ne mogu otvoriti   Greska: " +
                                  padded("Table 'vomar.akcije' doesn't exist (1146)") + ".");
-    EXPECT_NE(boxes[1].text.find("MySQL server has gone away (2006)"), std::string::npos);
+    EXPECT_NE(boxes[1].text.find("Lock wait timeout exceeded (1205)"), std::string::npos);
+}
+
+// A failure because the server cannot be reached is said in plain words with what was not
+// done, once in the user's turn: the failures that follow from it are not shown again.
+TEST_F(StandardWarningTest, AServerThatCannotBeReachedIsSaidOnceWithWhatWasNotDone) {
+    const auto boxes = runner.run([] {
+        rt::setFileSystemError("2006", "MySQL server has gone away");
+        RISAVEERROR();
+        rt::clearError();
+        STANDARDWARNING(14);
+        rt::setError(rt::error::FileNotOpen);
+        STANDARDWARNING(34, "Update", "katpriznanja");
+        rt::setFileSystemError("2013", "Lost connection to server during query");
+        STANDARDWARNING(35, "katpriznanja");
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text, rt::utf8ToCp1250("Nema veze s bazom podataka!|Novi podatak nije "
+                                              "upisan.|MySQL server has gone away"));
 }
 
 TEST_F(StandardWarningTest, Message15ShowsTheChangeByAnotherStationWhateverTheText) {

@@ -2,10 +2,13 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
+#include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/odbc/statement_log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -140,8 +143,17 @@ bool Connection::lostConnection(const Diagnostic& d) {
 bool Connection::reconnect() {
     const auto fresh = connect(connectionString_, readUncommitted_);
     if (!fresh) {
-        return false; // the error says why
+        // The error says why; later statements say the same until a connect succeeds.
+        const std::string code = rt::fileErrorCode();
+        const long native = std::atol(code.c_str());
+        brokenBy_ = Diagnostic{native != 0 ? "08001" : code, native, rt::fileError()};
+        broken_ = true;
+        brokenInTurn_ = rt::userTurn();
+        inTransaction_ = false;
+        transactionLost_ = false;
+        return false;
     }
+    broken_ = false;
     retired_.push_back(dbc_);
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
     ++generation_;
@@ -150,8 +162,30 @@ bool Connection::reconnect() {
     return true;
 }
 
+bool Connection::usable() {
+    if (!broken_) {
+        return true;
+    }
+    if (brokenInTurn_ != rt::userTurn() && reconnect()) {
+        return true;
+    }
+    setErrorFrom(brokenBy_);
+    return false;
+}
+
+Diagnostic Connection::explain(const Diagnostic& d) const {
+    if (broken_) {
+        return brokenBy_;
+    }
+    if (d.nativeCode == 0 && !lostConnection(d) && !alive()) {
+        return Diagnostic{"08S01", 2013, "Lost connection to server"};
+    }
+    return d;
+}
+
 bool Connection::recoverAfter(const Diagnostic& d) {
-    if (!lostConnection(d)) {
+    // A call on a connection that has died may leave no diagnostic: the connection tells.
+    if (!lostConnection(d) && (d.nativeCode != 0 || alive())) {
         return false;
     }
     if (inTransaction_) {
@@ -189,6 +223,7 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
             return nullptr;
         }
     }
+    noteServerReached();
     std::shared_ptr<Connection> made(
         new Connection(std::move(env), dbc, connectionString, readUncommitted));
     Diagnostic failure;
@@ -213,6 +248,9 @@ bool Connection::alive() const {
 }
 
 bool Connection::execute(std::string_view sql) {
+    if (!usable()) {
+        return false;
+    }
     Diagnostic failure;
     if (executeOnce(sql, failure)) {
         return true;
@@ -220,7 +258,7 @@ bool Connection::execute(std::string_view sql) {
     if (recoverAfter(failure) && executeOnce(sql, failure)) {
         return true;
     }
-    setErrorFrom(failure);
+    setErrorFrom(explain(failure));
     return false;
 }
 
@@ -255,7 +293,7 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     }
     if (!ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
-        setErrorFrom(diagnostic());
+        setErrorFrom(explain(diagnostic()));
         execute("SET SESSION innodb_lock_wait_timeout=DEFAULT");
         return false;
     }
@@ -327,6 +365,10 @@ Statement::Statement(std::shared_ptr<Connection> connection) : connection_(std::
 }
 
 bool Statement::follow() {
+    if (!connection_->usable()) {
+        failure_ = connection_->explain({});
+        return false;
+    }
     // A connection made anew may have gone as well by now: one more try then.
     for (int attempt = 0; generation_ != connection_->generation(); ++attempt) {
         if (stmt_ != SQL_NULL_HSTMT) {
@@ -347,7 +389,7 @@ bool Statement::follow() {
         }
         failure_ = diagnostic();
         if (attempt > 0 || !connection_->recoverAfter(failure_)) {
-            setErrorFrom(failure_);
+            setErrorFrom(connection_->explain(failure_));
             return false;
         }
     }
@@ -380,7 +422,7 @@ bool Statement::prepare(std::string_view sql) {
         return follow(); // which prepares the text on the new connection
     }
     prepared_.clear();
-    setErrorFrom(failure_);
+    setErrorFrom(connection_->explain(failure_));
     return false;
 }
 
@@ -399,7 +441,7 @@ bool Statement::runRecovering(const std::function<bool()>& run) {
             return true;
         }
     }
-    setErrorFrom(failure_);
+    setErrorFrom(connection_->explain(failure_));
     return false;
 }
 
@@ -608,7 +650,7 @@ bool Statement::bindColumns() {
         if (!ok(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
                            bound_[i].buffer.data(), static_cast<SQLLEN>(bound_[i].buffer.size()),
                            &bound_[i].indicator))) {
-            setErrorFrom(diagnostic());
+            setErrorFrom(connection_->explain(diagnostic()));
             return false;
         }
     }
@@ -747,7 +789,7 @@ bool Statement::nextBlockRow(bool& failed) {
             return false;
         }
         if (!ok(r)) {
-            setErrorFrom(diagnostic());
+            setErrorFrom(connection_->explain(diagnostic()));
             failed = true;
             return false;
         }
@@ -758,7 +800,7 @@ bool Statement::nextBlockRow(bool& failed) {
                     const SQLLEN length = column.indicators[i];
                     if (length == SQL_NO_TOTAL ||
                         (length > 0 && static_cast<std::size_t>(length) >= column.cellWidth)) {
-                        setErrorFrom(diagnostic());
+                        setErrorFrom(connection_->explain(diagnostic()));
                         failed = true;
                         return false;
                     }
@@ -796,7 +838,7 @@ bool Statement::fetchRow(Row& row, bool& failed) {
         return false;
     }
     if (!ok(r)) {
-        setErrorFrom(diagnostic());
+        setErrorFrom(connection_->explain(diagnostic()));
         failed = true;
         return false;
     }
@@ -841,7 +883,7 @@ bool Statement::readCell(SQLUSMALLINT column, Cell& cell) {
             break;
         }
         if (!ok(g)) {
-            setErrorFrom(diagnostic());
+            setErrorFrom(connection_->explain(diagnostic()));
             return false;
         }
         if (indicator == SQL_NULL_DATA) {

@@ -56,6 +56,17 @@ public:
     // succeeds and connects anew) and the answer is false, so the failure is reported.
     bool recoverAfter(const Diagnostic& d);
 
+    // Whether the connection can be used: one that was lost and could not be made anew is
+    // made anew now, at most once in a turn of the thread's user (a server that cannot be
+    // reached is not asked again for every statement of one action). False with the error set
+    // (that of the failed connect).
+    bool usable();
+
+    // What a failed call's diagnostic means for the connection: the failed connect of a
+    // connection that cannot be made anew, or a lost connection where a call on a dead
+    // connection left no diagnostic of its own; otherwise `d` itself.
+    Diagnostic explain(const Diagnostic& d) const;
+
     // Counts the times the connection was made anew.
     std::uint64_t generation() const { return generation_; }
 
@@ -85,6 +96,10 @@ private:
     std::vector<SQLHDBC> retired_;
     bool inTransaction_ = false;
     bool transactionLost_ = false; // the connection went while a transaction was open
+    // Lost, and not made anew: why, and in which turn of the user the connect failed.
+    bool broken_ = false;
+    Diagnostic brokenBy_;
+    std::uint64_t brokenInTurn_ = 0;
 };
 
 // A parameter value: NULL, a whole number, or text (sent as text of the given SQL type).

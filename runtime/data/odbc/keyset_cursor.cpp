@@ -222,33 +222,64 @@ SqlText KeysetCursor::select(int direction, const std::vector<Value>& anchor, st
         q.append(*also);
     }
     const std::size_t m = std::min(terms, anchor.size());
-    if (m > 0) {
-        // "After the anchor" in this direction: t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...,
-        // each comparison turned for descending terms and for reading backwards.
-        const auto after = [&](std::size_t i, bool orEqual) -> const char* {
-            const bool greater = terms_[i].descending != forward;
-            return greater ? (orEqual ? " >= " : " > ") : (orEqual ? " <= " : " < ");
-        };
+    // "After the anchor" in this direction, each comparison turned for descending terms and
+    // for reading backwards.
+    const auto after = [&](std::size_t i, bool orEqual) -> const char* {
+        const bool greater = terms_[i].descending != forward;
+        return greater ? (orEqual ? " >= " : " > ") : (orEqual ? " <= " : " < ");
+    };
+    const auto compare = [&](std::size_t i, const char* how) {
+        q.append(terms_[i].sql);
+        q << how;
+        q.value(anchor[i]);
+    };
+    // Backward over three terms or more that run one way after the first, the terms after the
+    // first compared as one row: t0 <= v0 AND (t0 < v0 OR (t0 = v0 AND t1 <= v1 AND
+    // (t1, t2, ...) <= (v1, v2, ...))). The server takes the row as a plain filter, the range
+    // stays as tight (the first term, then the second within the first's value), and it no
+    // longer weighs every other index that a term of the whole disjunction names, which took
+    // as long as reading the page.
+    const bool rowAfterFirst =
+        !forward && m > 2 &&
+        std::all_of(terms_.begin() + 1, terms_.begin() + static_cast<std::ptrdiff_t>(m),
+                    [&](const Term& t) { return t.descending == terms_[1].descending; });
+    if (rowAfterFirst) {
+        andWhere();
+        q << "(";
+        compare(0, after(0, true));
+        q << " AND (";
+        compare(0, after(0, false));
+        q << " OR (";
+        compare(0, " = ");
+        q << " AND ";
+        compare(1, after(1, true));
+        q << " AND (";
+        for (std::size_t i = 1; i < m; ++i) {
+            q << (i == 1 ? "" : ",");
+            q.append(terms_[i].sql);
+        }
+        q << ")" << after(1, inclusive) << "(";
+        for (std::size_t i = 1; i < m; ++i) {
+            q << (i == 1 ? "" : ",");
+            q.value(anchor[i]);
+        }
+        q << "))))";
+    } else if (m > 0) {
+        // t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...
         andWhere();
         q << "(";
         if (m > 1) {
             // A range on the first term lets the server use the index.
-            q.append(terms_[0].sql);
-            q << after(0, true);
-            q.value(anchor[0]);
+            compare(0, after(0, true));
             q << " AND (";
         }
         for (std::size_t i = 0; i < m; ++i) {
             q << (i == 0 ? "(" : " OR (");
             for (std::size_t j = 0; j < i; ++j) {
-                q.append(terms_[j].sql);
-                q << " = ";
-                q.value(anchor[j]);
+                compare(j, " = ");
                 q << " AND ";
             }
-            q.append(terms_[i].sql);
-            q << after(i, inclusive && i + 1 == m);
-            q.value(anchor[i]);
+            compare(i, after(i, inclusive && i + 1 == m));
             q << ")";
         }
         q << (m > 1 ? "))" : ")");

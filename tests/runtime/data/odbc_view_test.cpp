@@ -3,6 +3,7 @@
 #include "sql_fixture.h"
 #include "tests/support/cp.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -174,6 +175,33 @@ TEST_F(OdbcViewTest, ALocateOnTheFirstFieldAloneSendsThePlainRange) {
     PERSON->BORN = 150;
     ASSERT_TRUE(v.setFromBuffer());
     EXPECT_EQ(readView(v, true), (std::vector<int>{1, 4}));
+}
+
+// Backward over three terms (name without regard to case, birth, the number for the tie of
+// "Ana" and "ana"), one row a statement: the terms after the first go to the server as one
+// row, and the rows come exactly as the forward walk's in reverse; a locate on two terms reads
+// back from the located row.
+TEST_F(OdbcViewTest, PagingBackwardRowByRowGivesTheForwardWalkInReverse) {
+    rt::data::View v(PERSON);
+    v.order("+UPPER(pe:name),+pe:born");
+    v.setFetchSize(1);
+    ASSERT_TRUE(v.open());
+    const std::vector<int> forward = readView(v, true);
+    EXPECT_EQ(forward, (std::vector<int>{2, 5, 6, 3, 1, 4}));
+    ASSERT_TRUE(v.set());
+    rt::data::odbc::StatementLog log;
+    const std::vector<int> backward = readView(v, false);
+    EXPECT_EQ(backward, std::vector<int>(forward.rbegin(), forward.rend()));
+    const auto sent = log.statements();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const std::string& statement) {
+        return statement.find(") < (?,?)") != std::string::npos;
+    }));
+
+    PERSON.clear();
+    PERSON->NAME = "ivan";
+    PERSON->BORN = 100;
+    ASSERT_TRUE(v.setFromBuffer());
+    EXPECT_EQ(readView(v, false), (std::vector<int>{3, 6, 5, 2})); // from "ivan" born 100 on
 }
 
 // The view at a row held in the record buffer, with a first page of `page` rows, in the order

@@ -1,0 +1,21 @@
+#pragma once
+
+// Telling the user that the database server cannot be reached (stopped, or the network gone):
+// one message for one action of the user, "Nema veze s bazom podataka!" with what was not
+// done and the server's own text, shown after the thread's open transaction, whose work the
+// server has dropped, is rolled back. The connection is made anew at the next action.
+
+#include <string_view>
+
+namespace services {
+
+// Tells it, unless it was told already in this turn of the user (runtime/core/user_turn.h).
+// `notDone` says in a sentence what did not happen ("Davanje nije upisano."); the server's text
+// is the thread's last error.
+void tellConnectionLost(std::string_view notDone = {});
+
+// When the thread's last error says that the server cannot be reached: tells it as above and
+// answers true; otherwise answers false and shows nothing.
+bool toldConnectionLost(std::string_view notDone);
+
+} // namespace services

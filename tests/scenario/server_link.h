@@ -1,0 +1,32 @@
+#pragma once
+
+// The program's road to the database server in a scenario that cuts it (`server down`,
+// `server up`): the program connects through a relay of the runner's own, over TCP, by an
+// ODBC data source that the runner writes into the working folder. The scenario's `sql` and
+// `query` keep their own road to the server, so a scenario can look at the database while
+// the program cannot reach it.
+
+#include "tests/support/tcp_proxy.h"
+
+#include <memory>
+#include <string>
+
+namespace scenario {
+
+class ServerLink {
+public:
+    // Starts the relay and points the program at it: a copy of the ODBC data sources (the
+    // file ODBCINI names) in `folder` with a data source of the relay's own, which
+    // VOMAR_ODBC_DSN and ODBCINI of this process then name. Answers "" or what failed.
+    std::string open(const std::string& folder);
+
+    // Cuts the program off the server (every connection dropped, new ones refused), or lets it
+    // through again.
+    void down();
+    void up();
+
+private:
+    std::unique_ptr<testsupport::TcpProxy> relay_;
+};
+
+} // namespace scenario

@@ -1,0 +1,250 @@
+#include "tests/support/tcp_proxy.h"
+
+#include <arpa/inet.h>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <list>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A connection to the server, made before the relay takes it on (on the loopback it is made
+// or refused at once); -1 when it cannot be made.
+int connectToServer(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    const sockaddr_in address = loopback(port);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// One direction of a relayed connection: what was read from `from` and not yet written to
+// `to`, and whether `from` has ended.
+struct Flow {
+    std::string pending;
+    bool ended = false;
+};
+
+struct Link {
+    int client = -1;
+    int server = -1;
+    Flow up;   // client to server
+    Flow down; // server to client
+    bool broken = false;
+
+    ~Link() {
+        ::close(client);
+        ::close(server);
+    }
+    Link() = default;
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // Done when a side failed, or a side ended and what it sent has been passed on.
+    bool done() const {
+        return broken || (up.ended && up.pending.empty()) || (down.ended && down.pending.empty());
+    }
+};
+
+// Reads what `fd` has into the flow; marks its end or a failure.
+void readInto(int fd, Flow& flow, bool& broken) {
+    std::array<char, 65536> buffer{};
+    const auto count = ::recv(fd, buffer.data(), buffer.size(), 0);
+    if (count > 0) {
+        flow.pending.append(buffer.data(), static_cast<std::size_t>(count));
+    } else if (count == 0) {
+        flow.ended = true;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        broken = true;
+    }
+}
+
+// Writes what the flow holds to `fd`, as much as it takes.
+void writeFrom(Flow& flow, int fd, bool& broken) {
+    const auto count = ::send(fd, flow.pending.data(), flow.pending.size(), MSG_NOSIGNAL);
+    if (count > 0) {
+        flow.pending.erase(0, static_cast<std::size_t>(count));
+    } else if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        broken = true;
+    }
+}
+
+short eventsFor(const Flow& reading, const Flow& writing) {
+    short events = 0;
+    // Nothing more is read from a side while what it sent still waits: the other side sets
+    // the pace.
+    if (!reading.ended && reading.pending.empty()) {
+        events |= POLLIN;
+    }
+    if (!writing.pending.empty()) {
+        events |= POLLOUT;
+    }
+    return events;
+}
+
+} // namespace
+
+TcpProxy::TcpProxy(int serverPort) : serverPort_(serverPort) {
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || wake_ < 0) {
+        return;
+    }
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 64) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return;
+    }
+    listener_ = fd;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { relay(); });
+}
+
+TcpProxy::~TcpProxy() {
+    if (thread_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        const std::uint64_t one = 1;
+        static_cast<void>(::write(wake_, &one, sizeof one));
+        thread_.join();
+    }
+    if (listener_ >= 0) {
+        ::close(listener_);
+    }
+    if (wake_ >= 0) {
+        ::close(wake_);
+    }
+}
+
+void TcpProxy::cut() {
+    setPassing(false);
+}
+
+void TcpProxy::restore() {
+    setPassing(true);
+}
+
+std::uint64_t TcpProxy::connectionsRelayed() {
+    const std::lock_guard lock(mutex_);
+    return relayed_;
+}
+
+void TcpProxy::setPassing(bool passing) {
+    std::unique_lock lock(mutex_);
+    passing_ = passing;
+    const std::uint64_t order = ++asked_;
+    const std::uint64_t one = 1;
+    static_cast<void>(::write(wake_, &one, sizeof one));
+    done_.wait(lock, [&] { return carriedOut_ >= order || !thread_.joinable(); });
+}
+
+void TcpProxy::relay() {
+    std::list<Link> links;
+    bool passing = true;
+    std::vector<pollfd> polled;
+    for (;;) {
+        polled.clear();
+        polled.push_back({wake_, POLLIN, 0});
+        polled.push_back({listener_, POLLIN, 0});
+        for (const Link& link : links) {
+            polled.push_back({link.client, eventsFor(link.up, link.down), 0});
+            polled.push_back({link.server, eventsFor(link.down, link.up), 0});
+        }
+        if (::poll(polled.data(), polled.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        // The test's orders come first, so that no connection accepted after a cut passes.
+        if ((polled[0].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            static_cast<void>(::read(wake_, &count, sizeof count));
+            const std::lock_guard lock(mutex_);
+            if (stopping_) {
+                break;
+            }
+            passing = passing_;
+            if (!passing) {
+                links.clear();
+            }
+            carriedOut_ = asked_;
+            done_.notify_all();
+            continue; // the polled entries no longer match the links
+        }
+        std::size_t entry = 2;
+        for (auto it = links.begin(); it != links.end(); entry += 2) {
+            Link& link = *it;
+            const short clientEvents = polled[entry].revents;
+            const short serverEvents = polled[entry + 1].revents;
+            if ((clientEvents & POLLIN) != 0) {
+                readInto(link.client, link.up, link.broken);
+            }
+            if ((serverEvents & POLLIN) != 0) {
+                readInto(link.server, link.down, link.broken);
+            }
+            if ((clientEvents & (POLLERR | POLLHUP)) != 0 && (clientEvents & POLLIN) == 0) {
+                link.up.ended = true;
+            }
+            if ((serverEvents & (POLLERR | POLLHUP)) != 0 && (serverEvents & POLLIN) == 0) {
+                link.down.ended = true;
+            }
+            if (!link.up.pending.empty()) {
+                writeFrom(link.up, link.server, link.broken);
+            }
+            if (!link.down.pending.empty()) {
+                writeFrom(link.down, link.client, link.broken);
+            }
+            it = link.done() ? links.erase(it) : std::next(it);
+        }
+        if ((polled[1].revents & POLLIN) != 0) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (client < 0) {
+                continue;
+            }
+            const int server = passing ? connectToServer(serverPort_) : -1;
+            if (server < 0) {
+                ::close(client); // as a server that is not there
+                continue;
+            }
+            Link& link = links.emplace_back();
+            link.client = client;
+            link.server = server;
+            const std::lock_guard lock(mutex_);
+            ++relayed_;
+        }
+    }
+    links.clear();
+    const std::lock_guard lock(mutex_);
+    carriedOut_ = asked_;
+    done_.notify_all();
+}
+
+} // namespace testsupport

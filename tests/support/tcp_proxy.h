@@ -1,0 +1,56 @@
+#pragma once
+
+// A TCP relay on 127.0.0.1 between the program and its database server, which a test cuts
+// and restores. Cut, it drops every connection that runs through it and closes each new one
+// as soon as it comes, as a server that has stopped or a network that has gone would leave
+// them; restored, new connections pass again. Both calls return once the relay has done what
+// they ask, so a test goes on at once, without waiting for time to pass.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class TcpProxy {
+public:
+    // Listens on a free port of 127.0.0.1 and relays each connection to the server at
+    // 127.0.0.1:`serverPort`. listening() tells whether it could.
+    explicit TcpProxy(int serverPort);
+    ~TcpProxy();
+    TcpProxy(const TcpProxy&) = delete;
+    TcpProxy& operator=(const TcpProxy&) = delete;
+
+    bool listening() const { return listener_ >= 0; }
+    int port() const { return port_; }
+
+    // Drops every connection through the relay and refuses new ones until restore().
+    void cut();
+    // Lets new connections through again.
+    void restore();
+
+    // The connections relayed to the server so far.
+    std::uint64_t connectionsRelayed();
+
+private:
+    void setPassing(bool passing);
+    void relay();
+
+    int serverPort_;
+    int listener_ = -1;
+    int port_ = 0;
+    int wake_ = -1; // an eventfd that tells the relay's thread to look at its orders
+
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool passing_ = true;          // what the test asked for
+    std::uint64_t asked_ = 0;      // orders given
+    std::uint64_t carriedOut_ = 0; // orders the relay has carried out
+    std::uint64_t relayed_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace testsupport
