@@ -402,6 +402,16 @@ void Window::tellRefused(int control) {
     if (refused == nullptr) {
         return;
     }
+    // A number beyond a spin box's range is the window's to bring within it (a page number
+    // typed past the last page goes to the last); only a text that is no number is told.
+    if (refused->kind() == ControlKind::Spin) {
+        const std::string& picture = refused->state_.picture;
+        const std::string typed = refused->value();
+        if (picture.empty() ? Decimal::parse(typed).has_value()
+                            : deformatNumber(typed, picture).has_value()) {
+            return;
+        }
+    }
     const std::string text =
         refusalMessage(promptOf(control), refused->value(), refused->picture());
     if (!text.empty()) {

@@ -49,7 +49,11 @@ print("workbook ok:", rows)
 PY
 
 source "$here/../support/private_files.sh"
-private_files "$kept" "$work"/vomar-office-* -- radnidir/vomar.sql PopisDatoteka.inc --scenario setup_app.inc
+# The office program's folder, where the export made one (the workbook is saved in radnidir).
+shopt -s nullglob
+office_folders=("$work"/vomar-office-*)
+shopt -u nullglob
+private_files "$kept" "${office_folders[@]}" -- radnidir/vomar.sql PopisDatoteka.inc --scenario setup_app.inc
 
 scripts/db drop "$database" >/dev/null
 rm -rf "$work"
