@@ -164,11 +164,12 @@ TEST_F(FormTest, TextThatDoesNotFitThePictureIsRejectedAndTold) {
 }
 
 TEST_F(FormTest, SpinBoxRejectsValuesOutsideItsRangeAndStepsWithArrows) {
+    // A number beyond the range is the window's to bring within it: no box, the event says so.
     ui->type(form, control(form, "spin"), "11");
     idle();
-    ASSERT_TRUE(ui->findMessage(cp("Upisano broj je izvan dopuštenog raspona: \"11\"")).has_value())
+    EXPECT_FALSE(
+        ui->findMessage(cp("Upisano broj je izvan dopuštenog raspona: \"11\"")).has_value())
         << ui->describe();
-    ui->answerMessage("OK");
     EXPECT_EQ(events(), (std::vector<std::string>{"Selected 14", "Rejected 14"}));
     EXPECT_EQ(data.count, 3);
 
