@@ -130,3 +130,17 @@ start_program() {
         "$root/scripts/run" >"$tmp/vomar.log" 2>&1 &
     program=$!
 }
+
+# What a window shows at a rectangle measured from its top left corner; the frame's the same.
+window_shows() { # CAPTION-PREFIX X Y WIDTH HEIGHT has|lacks RRGGBB
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$1")"
+    screen_shows $((X + $2)) $((Y + $3)) "$4" "$5" "$6" "$7"
+}
+frame_shows() { window_shows "$frame" "$@"; }
+# The mouse at a point of the frame ($frame, the caller's), clicked once or the times given.
+click_in_frame() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$frame")"
+    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" --delay 80 1
+}

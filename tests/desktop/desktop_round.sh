@@ -37,17 +37,6 @@ login=Ulaz\ u\ program
 focus_frame=308cc6 # the style's frame around the control that has the focus
 highlight=308cc6   # the chosen row of a list
 
-# What a window shows at a rectangle measured from its top left corner.
-window_shows() { # CAPTION-PREFIX X Y WIDTH HEIGHT has|lacks RRGGBB
-    local X Y WIDTH HEIGHT
-    geometry_of "$(window_like "$1")"
-    screen_shows $((X + $2)) $((Y + $3)) "$4" "$5" "$6" "$7"
-}
-click_in_frame() {
-    local X Y WIDTH HEIGHT
-    geometry_of "$(window_like "$frame")"
-    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" --delay 80 1
-}
 # A double click on the middle of a window's title bar, which the window manager draws above
 # the window's own area: it maximizes the window, or restores it.
 double_click_title() {
@@ -102,11 +91,6 @@ keys Escape
 text=000000
 click_in_frame 1055 37
 wait_until "the donor register" shown_like "$frame"
-frame_shows() {
-    local X Y WIDTH HEIGHT
-    geometry_of "$(window_like "$frame")"
-    screen_shows $((X + $1)) $((Y + $2)) "$3" "$4" "$5" "$6"
-}
 frame_shows 930 420 160 30 has "$text"   # "Umrli" and "Ostali"
 frame_shows 930 485 160 90 lacks "$text" # no merge
 grab donor-register

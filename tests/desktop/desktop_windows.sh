@@ -37,17 +37,6 @@ question=Odustajanje
 highlight=308cc6    # the chosen row of a list
 active_title=2f89c2 # the title bar of the active window inside the frame
 
-# What the frame shows at a rectangle measured from its top left corner.
-frame_shows() {
-    local X Y WIDTH HEIGHT
-    geometry_of "$(window_like "$frame")"
-    screen_shows $((X + $1)) $((Y + $2)) "$3" "$4" "$5" "$6"
-}
-click_in_frame() {
-    local X Y WIDTH HEIGHT
-    geometry_of "$(window_like "$frame")"
-    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" --delay 80 1
-}
 # The window manager's stacking order, bottom first, as decimal window numbers.
 stacking() {
     local id
