@@ -9,12 +9,12 @@ using enum ColumnKind;
 // Columns that many lists share, fitted to what they usually hold. Numbers that name a row
 // (running numbers, codes) stand at the left like the texts beside them; only quantities are
 // right-aligned.
-const ShippedColumn rowNumber{"Rb.", 5};
-const ShippedColumn donorNumber{"Br. davatelja", 6};
+const ShippedColumn rowNumber{"Rb.", 5, Code};
+const ShippedColumn donorNumber{"Br. davatelja", 6, Code};
 const ShippedColumn fullName{"Prezime i ime", 28};
 const ShippedColumn surname{"Prezime", 16};
 const ShippedColumn firstName{"Ime", 12};
-const ShippedColumn oib{"OIB", 13}; // eleven digits, wider than letters
+const ShippedColumn oib{"OIB", 11, Code};
 const ShippedColumn born{"Datum rođenja", 10, Date};
 const ShippedColumn sex{"Spol", 2};
 const ShippedColumn bloodGroup{"Krvna grupa", 3};
@@ -25,11 +25,11 @@ const ShippedColumn mobile{"Mobitel", 14};
 const ShippedColumn donations{"Broj davanja", 5, Total};
 const ShippedColumn organisation{"Organizacija", 26};
 const ShippedColumn organisationPlace{"Mjesto org.", 18};
-const ShippedColumn driveNumber{"Akcija", 6};
+const ShippedColumn driveNumber{"Akcija", 6, Code};
 const ShippedColumn driveName{"Opis akcije", 26};
-const ShippedColumn siteNumber{"Br. davališta", 5};
+const ShippedColumn siteNumber{"Br. davališta", 5, Code};
 const ShippedColumn siteName{"Davalište", 24};
-const ShippedColumn code{"Šifra", 5};
+const ShippedColumn code{"Šifra", 5, Code};
 
 std::vector<ShippedLayout> layouts() {
     const std::vector<ShippedColumn> person = {rowNumber,  fullName, oib,   born,      sex,
@@ -48,14 +48,14 @@ std::vector<ShippedLayout> layouts() {
         driveNumber, driveName, siteNumber, siteName};
     const std::vector<ShippedColumn> settlements = {rowNumber,
                                                     code,
-                                                    {"PTT", 5},
+                                                    {"PTT", 5, Code},
                                                     {"Naselje", 24},
-                                                    {"Šifra općine", 5},
+                                                    {"Šifra općine", 5, Code},
                                                     {"Općina", 20},
-                                                    {"Šifra županije", 2},
+                                                    {"Šifra županije", 2, Code},
                                                     {"Županija", 24}};
     const std::vector<ShippedColumn> wrongDates = {
-        {"Id", 7}, donorNumber, {"Prezime i ime, OIB", 40}, {"Datum", 10, Date}};
+        {"Id", 7, Code}, donorNumber, {"Prezime i ime, OIB", 40}, {"Datum", 10, Date}};
 
     return {
         // Donors.
@@ -73,7 +73,7 @@ std::vector<ShippedLayout> layouts() {
           mobile,
           donations}},
         {"Solvara_DAV_SPOL", with(person, {donations})},
-        {"Solvara_DAV_PREB", with(person, {{"Šifra naselja", 5}, donations})},
+        {"Solvara_DAV_PREB", with(person, {{"Šifra naselja", 5, Code}, donations})},
         {"Solvara_DAV_MJESTOR",
          {rowNumber, fullName, oib, born, sex, bloodGroup, address, place, organisation,
           donations}},

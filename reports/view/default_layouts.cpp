@@ -49,9 +49,12 @@ bool addLayout(QxispisRecord record, std::int32_t variant) {
 } // namespace
 
 int fittedWidth(const ShippedColumn& column) {
-    const auto widest = std::max(characterCount(column.title),
-                                 static_cast<std::size_t>(std::max(column.characters, 1)));
-    return static_cast<int>(4 * widest + 8);
+    // Four units are an average character; a digit is wider in the fonts of the screen, so a
+    // column of digits gets four and a half units a digit.
+    const int characters = std::max(column.characters, 1);
+    const int content = column.kind == ColumnKind::Text ? 4 * characters : (9 * characters + 1) / 2;
+    const int title = 4 * static_cast<int>(characterCount(column.title));
+    return std::max(content, title) + 8;
 }
 
 QxispisRecord shippedLayoutRecord(const ShippedLayout& layout) {

@@ -19,6 +19,7 @@ namespace reports {
 
 enum class ColumnKind {
     Text,   // left-aligned, as written
+    Code,   // digits that name a row (a running number, a code, an OIB): left-aligned as texts
     Number, // right-aligned
     Date,   // a day number shown as dd.mm.yyyy (blank for none)
     Total,  // a number that the print totals
@@ -36,7 +37,7 @@ struct ShippedLayout {
 };
 
 // The width of a column in list units: its content or its title, whichever is wider, with
-// room around the text.
+// room around the text; digits count wider than letters.
 int fittedWidth(const ShippedColumn& column);
 
 // The layout record of the columns under `key` (variant 0; the caller sets the variant).

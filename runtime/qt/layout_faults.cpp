@@ -1,6 +1,7 @@
 #include "runtime/qt/layout_faults.h"
 
 #include "runtime/qt/caption_width.h"
+#include "runtime/qt/column_fit.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
@@ -203,6 +204,7 @@ std::vector<std::string> layoutFaults(const WindowView& window) {
             break;
         case ControlKind::List:
             checkHeaders(*widget, name, faults);
+            checkColumnFit(*widget, view->state().list, name, faults);
             break;
         default:
             break;

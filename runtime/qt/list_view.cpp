@@ -1,6 +1,8 @@
 #include "runtime/qt/list_view.h"
 
 #include "runtime/core/text.h"
+#include "runtime/core/widest_value.h"
+#include "runtime/qt/column_fit.h"
 #include "runtime/qt/grouped_header.h"
 #include "runtime/qt/list_page_model.h"
 #include "runtime/qt/person_input.h"
@@ -293,6 +295,11 @@ int ListControlView::headerWidth(const QTableView& view, int column) const {
            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 
+int ListControlView::valueWidth(const QTableView& view, const rt::ui::ListColumn& column) {
+    const auto widest = rt::widestValue(column.picture);
+    return widest ? cellWidthFor(view, toQt(*widest)) : 0;
+}
+
 void ListControlView::applyColumns(QTableView& view, bool frozenView) {
     const auto& columns = state_.list.columns;
     const int frozen = frozenCount();
@@ -306,9 +313,10 @@ void ListControlView::applyColumns(QTableView& view, bool frozenView) {
             continue;
         }
         if (width > 0) {
-            // A header that this font draws wider than the design allows widens its column.
-            view.setColumnWidth(column,
-                                std::max(units.toPixelsX(width), headerWidth(view, column)));
+            // A header, or the widest value of the column's picture, that this font draws
+            // wider than the design allows widens its column.
+            view.setColumnWidth(column, std::max({units.toPixelsX(width), headerWidth(view, column),
+                                                  valueWidth(view, columns[index])}));
         } else {
             view.resizeColumnToContents(column);
         }

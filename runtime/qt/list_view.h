@@ -59,6 +59,7 @@ private:
     void applyColumns(QTableView& view, bool frozenView);
     // The pixels that the column's header needs to show whole (0 for a blank header).
     int headerWidth(const QTableView& view, int column) const;
+    static int valueWidth(const QTableView& view, const rt::ui::ListColumn& column);
     void applySelection();
     bool ownScrollBar() const;
     bool showsHeader() const;

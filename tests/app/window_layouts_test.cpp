@@ -1,15 +1,19 @@
 // Every window of the program vomar opened on the Qt backend, as a person sees it on a screen
 // of 1280x1024 at the program's fonts: the windows of the catalogue (started by name, forms
 // for a new row), the forms of the engines' catalogue, and the windows that other windows
-// open (the data view, its layout editor, the donor choice). In none may a caption, a prompt,
-// a tab or a column header be cut by its box, nor a control lie outside its window or its
-// group, nor a group be drawn over the next row (runtime/qt/layout_faults.h).
+// open (the data view, its layout editor, the donor choice), and the data view under every
+// shipped list layout with a row of typical values. In none may a caption, a prompt, a tab,
+// a column header, a typical value of a column be cut by its box, nor a control lie outside
+// its window or its group, nor a group be drawn over the next row
+// (runtime/qt/layout_faults.h).
 
 #include "donations/donor_search.h"
 #include "pattern/config_catalog.h"
 #include "pattern/form.h"
 #include "pattern/requests.h"
+#include "reports/lists/list_layouts.h"
 #include "reports/view/data_view.h"
+#include "reports/view/default_layouts.h"
 #include "reports/view/layout_editor.h"
 #include "reports/view/report_rows.h"
 #include "runtime/qt/gui_host.h"
@@ -17,6 +21,7 @@
 #include "runtime/qt/window_view.h"
 #include "services/window_catalog.h"
 #include "tests/app/qt_window_fixture.h"
+#include "tests/support/typical_rows.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -79,6 +84,18 @@ protected:
     int windowsSeen = 0;
 };
 
+// QXPODACI holding one row of typical values for `layout`, its running number included.
+void fillTypicalRow(const reports::ShippedLayout& layout) {
+    QXPODACI.free();
+    const auto cells = testsupport::typicalRow(layout);
+    QxpodaciRow& row = QXPODACI.buffer();
+    row = QxpodaciRow{};
+    for (std::size_t k = 0; k < cells.size() && k < row.POLJE.size(); ++k) {
+        row.POLJE[k] = cells[k];
+    }
+    QXPODACI.add();
+}
+
 bool isCatalogedForm(const std::string& name) {
     const auto& forms = pattern::catalogedForms();
     return std::any_of(forms.begin(), forms.end(),
@@ -112,6 +129,13 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     look("PODESIPRIKAZ", [] { PODESIPRIKAZ(); });
     look(
         "ODABIRDAVATELJA", [] { ODABIRDAVATELJA("a"); }, false);
+    reports::installLayouts(reports::listLayouts());
+    for (const reports::ShippedLayout& layout : reports::listLayouts()) {
+        look("PRIKAZPODATAKA " + std::string(layout.key), [&layout] {
+            fillTypicalRow(layout);
+            PRIKAZPODATAKA(layout.key, 0, 1);
+        });
+    }
     EXPECT_GT(windowsSeen, 40);
     std::string all;
     for (const auto& fault : faults) {

@@ -40,10 +40,11 @@ TEST(ShippedLayoutRecord, TitlesWidthsPicturesAlignmentAndTotals) {
     const QxispisRecord r = reports::shippedLayoutRecord(layout);
     EXPECT_EQ(r.QXPROC.clipped(), "Solvara_PRIMJER");
     EXPECT_EQ(r.COLBROJ, 4);
-    // Four units a character of the content or of the title, whichever is wider, and 8 more.
+    // Four units a character of the title or of a text, four and a half a digit of a number,
+    // a date or a code, whichever is wider, and 8 more.
     EXPECT_EQ((std::vector<int>{r.COLSIRINA[0], r.COLSIRINA[1], r.COLSIRINA[2], r.COLSIRINA[3],
                                 r.COLSIRINA[4]}),
-              (std::vector<int>{28, 120, 60, 56, 0}));
+              (std::vector<int>{31, 120, 60, 56, 0}));
     EXPECT_EQ(r.COLNAZIV[2].clipped(), cp("Datum rođenja"));
     EXPECT_EQ(r.COLPICTURE[2].clipped(), "@d06.b");
     EXPECT_EQ(r.COLPICTURE[1].clipped(), "");
