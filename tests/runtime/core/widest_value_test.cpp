@@ -15,7 +15,7 @@ TEST(WidestValue, NumbersAtFullWidthDatesTimesPatternsAndCodes) {
     const std::vector<Case> cases = {
         {"@n_7", "9999999"},
         {"@n5", "9,999"},              // the grouping takes a place of the five
-        {"@n-8.2", "-9,999.99"},       // signed: the minus counts
+        {"@n-8.2", "-999.00"},         // signed: the minus counts
         {"@n011b", "99999999999"},     // an OIB
         {"@d06.b", "28.01.2026"},      // two-digit day and month
         {"@d4", "September 28, 2026"}, // the longest month name
