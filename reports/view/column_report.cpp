@@ -32,6 +32,12 @@ constexpr int landscapeFooterTop = 205;
 constexpr int footerLine = 191;
 constexpr int landscapeFooterLine = 255;
 constexpr int rowHeight = 4;
+// The room inside a column on either side of its text, so that the texts of neighbouring
+// columns never meet.
+constexpr int cellMargin = 1;
+// The column titles: up to two lines between the header's frame lines.
+constexpr int titleTop = 34;
+constexpr int titleHeight = 7;
 
 std::string two(int n) {
     return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
@@ -93,13 +99,18 @@ void addFrame(rr::Band& band, const ColumnGeometry& g, const std::vector<int>& y
         line(band.name + ".right", {g.start + g.tableWidth, top, 0, bottom - top}));
 }
 
-// One control per placed column at (left, y) with the column's width.
+// One control per placed column at (left, y), as wide as the column less its margins, `height`
+// high; `wrap`: a text wider than that breaks into lines.
 void addColumns(rr::Band& band, const Frame& f, const QxispisRecord& layout, const char* prefix,
-                int y, const rr::Font& font, bool rightAlways) {
+                int y, const rr::Font& font, bool rightAlways, int height = rowHeight,
+                bool wrap = false) {
     for (std::size_t k = 0; k < f.geometry.left.size(); ++k) {
-        rr::Control c = text(columnName(prefix, static_cast<int>(k)),
-                             {f.geometry.left[k], y, f.geometry.width[k], rowHeight});
+        // The geometry's left edge already lies a margin in from the column's own.
+        rr::Control c = text(
+            columnName(prefix, static_cast<int>(k)),
+            {f.geometry.left[k], y, std::max(1, f.geometry.width[k] - 2 * cellMargin), height});
         c.font = font;
+        c.wrap = wrap;
         const bool right = rightAlways || rt::clip(layout.COLPOZ[k].view()) == "R";
         c.align = right ? rr::Align::Right : rr::Align::Left;
         band.controls.push_back(std::move(c));
@@ -138,7 +149,7 @@ rr::Layout buildLayout(const QxispisRecord& layout, const Frame& f, bool landsca
     add(header, text("QXR:UVJETI", {0, 17, 191, 5}), plain);
     add(header, text("QXR:NAPOMENA", {0, 22, 191, 5}), plain);
     add(header, text("R:NGRUPA", {0, 27, 191, 5}), rr::Font{"Arial", 9, rr::black, {700}});
-    addColumns(header, f, layout, "R:ZAG", 35, f.titleFont, false);
+    addColumns(header, f, layout, "R:ZAG", titleTop, f.titleFont, false, titleHeight, true);
     addFrame(header, f.geometry, {33, 41, 44}, 33, 44);
     l.bands.push_back(std::move(header));
 
@@ -203,7 +214,7 @@ ColumnGeometry columnGeometry(const QxispisRecord& layout) {
     g.start = layout.HORPOMAK;
     const std::int64_t ratio = layout.OMJER.rescaled(2).units();
     const int count = std::min<int>(layout.COLBROJ, 30);
-    int left = 1;
+    int left = cellMargin;
     std::int64_t widths = 0;
     for (int k = 0; k < count; ++k) {
         const std::int32_t listWidth = layout.COLSIRINA[k];

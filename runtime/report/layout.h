@@ -80,6 +80,10 @@ struct Control {
     bool transparent = false; // false: the box is filled with `background` first
     Color background = white;
     int angle = 0; // tenths of a degree anticlockwise, a multiple of 900: 900 reads upwards
+    // Upright only: a text wider than its box breaks into lines down the box (at blanks, else
+    // inside a word), each drawn as a string of its own; the lines past the box's height are
+    // left out, the last one drawn ending with "…".
+    bool wrap = false;
 
     // Line and Box
     Color lineColor = black;

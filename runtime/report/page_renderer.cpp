@@ -4,6 +4,7 @@
 #include "runtime/core/text.h"
 #include "runtime/qtsupport/font_substitute.h"
 #include "runtime/qtsupport/qt_text.h"
+#include "runtime/report/wrapped_text.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -290,8 +291,34 @@ void PageRenderer::draw(const Control& control, const Rect& placed, const Font& 
         item.image = loadImage(control);
         break;
     }
+    if (item.kind == ItemKind::Text && control.wrap && item.angle == 0) {
+        drawLines(std::move(item), font);
+        return;
+    }
     paintItem(painter_, item);
     page_.items.push_back(std::move(item));
+}
+
+void PageRenderer::drawLines(DrawnItem whole, const Font& font) {
+    const QFont shownFont = qtFont(font, scale_.dotsPerInch());
+    const double lineDots = QFontMetricsF(shownFont).height();
+    const DeviceRect box = whole.deviceRect;
+    const auto most = static_cast<std::size_t>(std::max(1.0, std::floor(box.height / lineDots)));
+    const auto lines = wrappedLines(QString::fromStdString(whole.textUtf8), shownFont,
+                                    box.width - whole.alignOffsetDots, most);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DrawnItem line = whole;
+        line.textUtf8 = lines[i].toStdString();
+        line.text = utf8ToCp1250(line.textUtf8);
+        const double top = static_cast<double>(i) * lineDots;
+        line.deviceRect.y = box.y + static_cast<int>(std::lround(top));
+        line.deviceRect.height =
+            static_cast<int>(std::lround(top + lineDots)) - static_cast<int>(std::lround(top));
+        line.rect.y = whole.rect.y + static_cast<int>(std::lround(scale_.units(top)));
+        line.rect.height = unitsUp(scale_.units(lineDots));
+        paintItem(painter_, line);
+        page_.items.push_back(std::move(line));
+    }
 }
 
 Page PageRenderer::finish() {

@@ -46,6 +46,9 @@ public:
     Page finish();
 
 private:
+    // A wrapped string: a text item of its own for each line it breaks into.
+    void drawLines(DrawnItem whole, const Font& font);
+
     Page page_;
     DeviceScale scale_;
     QPainter painter_;

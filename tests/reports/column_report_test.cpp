@@ -4,8 +4,10 @@
 #include "reports/view/column_report.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
+#include "runtime/report/page_renderer.h"
 #include "runtime/report/printer.h"
 
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -111,9 +113,9 @@ TEST(ColumnReport, CellsAndTitlesStandAtTheirColumns) {
     layout.COLPOZ[1] = "R";
     const auto pages = render(rowsOf({{"  Zagreb", "  12"}}), layout);
     ASSERT_EQ(pages.size(), 1u);
-    // The table lies 7 mm in from the paper's edge.
+    // The table lies 7 mm in from the paper's edge; a text keeps 1 mm from its column's edges.
     const std::vector<std::pair<std::string, rt::report::Rect>> expected = {
-        {"R:DET01", {13, 0, 32, 4}}, {"R:DET02", {45, 0, 48, 4}}, {"R:DET03", {93, 0, 24, 4}}};
+        {"R:DET01", {13, 0, 30, 4}}, {"R:DET02", {45, 0, 46, 4}}, {"R:DET03", {93, 0, 22, 4}}};
     for (const auto& [name, rect] : expected) {
         const auto* item = first(pages[0], name);
         ASSERT_NE(item, nullptr) << name;
@@ -130,6 +132,33 @@ TEST(ColumnReport, CellsAndTitlesStandAtTheirColumns) {
     EXPECT_EQ(frame->rect.x, 12);
     EXPECT_EQ(frame->rect.width, 104);
     EXPECT_EQ(texts(pages[0], "QXR:DOKUMENT"), std::vector<std::string>{"Županije"});
+}
+
+TEST(ColumnReport, ATitleWiderThanItsColumnBreaksIntoLinesWithinTheHeader) {
+    QxispisRecord layout = layoutOf({40, 40}, "0.40", 0);
+    layout.COLNAZIV[0] = "Za broj davanja";
+    layout.COLNAZIV[1] = "Primio";
+    const auto pages = render(rowsOf({{"  Zagreb"}}), layout);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(texts(pages[0], "R:ZAG01"), (std::vector<std::string>{"Za broj", "davanja"}));
+    EXPECT_EQ(texts(pages[0], "R:ZAG02"), std::vector<std::string>{"Primio"});
+    const rt::report::DrawnItem* next = first(pages[0], "R:ZAG02");
+    ASSERT_NE(next, nullptr);
+    for (const auto& item : pages[0].items) {
+        if (item.control != "R:ZAG01") {
+            continue;
+        }
+        // Within the column, its margin short of the next one, and between the frame lines
+        // of the header (33 and 41 mm from the header's top at 5 mm).
+        const QFont font = rt::report::qtFont(
+            {item.fontFace, item.fontSize, item.color, item.fontStyle}, item.dotsPerInch);
+        const double ink =
+            QFontMetricsF(font).horizontalAdvance(QString::fromStdString(item.textUtf8));
+        EXPECT_LE(item.deviceRect.x + ink, item.deviceRect.x + item.deviceRect.width);
+        EXPECT_LT(item.rect.x + item.rect.width, next->rect.x);
+        EXPECT_GE(item.rect.y, 5 + 33);
+        EXPECT_LE(item.rect.y + item.rect.height, 5 + 41);
+    }
 }
 
 TEST(ColumnReport, SummedColumnsTotalWhatConvertsAndZeroPrintsNothing) {

@@ -1,0 +1,147 @@
+// Every shipped list layout printed with a row of typical values, read from the drawn page:
+// each column's title and value stand whole within the column (a long title on two lines),
+// no text of a column touches the text of its neighbour, and the table lies on the paper.
+
+#include "reports/lists/list_layouts.h"
+#include "reports/view/column_report.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/picture.h"
+#include "runtime/report/page_renderer.h"
+#include "tests/support/typical_rows.h"
+
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+namespace rr = rt::report;
+
+// The least room between the texts of neighbouring columns, in millimetres.
+constexpr double leastGapMm = 1.0;
+constexpr int dotsPerInch = 300;
+
+struct Span {
+    double left = 0;
+    double right = 0;
+};
+
+// Where the letters of a drawn text lie across the page, in dots.
+Span inkOf(const rr::DrawnItem& item) {
+    const QFont font = rr::qtFont(
+        rr::Font{item.fontFace, item.fontSize, item.color, item.fontStyle}, item.dotsPerInch);
+    const double width =
+        QFontMetricsF(font).horizontalAdvance(QString::fromStdString(item.textUtf8));
+    const rr::DeviceRect& box = item.deviceRect;
+    switch (item.align) {
+    case rr::Align::Right:
+        return {box.x + box.width - item.alignOffsetDots - width,
+                box.x + box.width - item.alignOffsetDots};
+    case rr::Align::Center:
+        return {box.x + (box.width - width) / 2 + item.alignOffsetDots,
+                box.x + (box.width + width) / 2 + item.alignOffsetDots};
+    case rr::Align::Left:
+        break;
+    }
+    return {box.x + item.alignOffsetDots, box.x + item.alignOffsetDots + width};
+}
+
+std::string withoutBlanks(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != ' ') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// What is wrong with the texts of the controls `prefix`01, `prefix`02, ... drawn on `page`:
+// a text cut by its box, a title not shown whole, two neighbours too close.
+std::vector<std::string> faultsOfRow(const rr::Page& page, const std::string& prefix,
+                                     const std::vector<std::string>& expected) {
+    std::vector<std::string> faults;
+    std::map<int, Span> columns;
+    std::map<int, std::string> shown;
+    for (const rr::DrawnItem& item : page.items) {
+        if (item.kind != rr::ItemKind::Text || !item.control.starts_with(prefix) ||
+            item.textUtf8.find_first_not_of(' ') == std::string::npos) {
+            continue;
+        }
+        const int k = std::stoi(item.control.substr(prefix.size()));
+        const Span ink = inkOf(item);
+        const rr::DeviceRect& box = item.deviceRect;
+        if (ink.left < box.x - 0.5 || ink.right > box.x + box.width + 0.5) {
+            faults.push_back(item.control + " \"" + item.textUtf8 + "\" is cut by its box");
+        }
+        const auto found = columns.find(k);
+        if (found == columns.end()) {
+            columns[k] = ink;
+        } else {
+            found->second = {std::min(found->second.left, ink.left),
+                             std::max(found->second.right, ink.right)};
+        }
+        shown[k] += item.textUtf8;
+    }
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        if (withoutBlanks(shown[number]) != withoutBlanks(expected[k])) {
+            faults.push_back(prefix + std::to_string(number) + " shows \"" + shown[number] +
+                             "\" for \"" + expected[k] + "\"");
+        }
+    }
+    const double leastGap = leastGapMm / 25.4 * dotsPerInch;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        const auto next = std::next(it);
+        if (next != columns.end() && next->first == it->first + 1 &&
+            next->second.left - it->second.right < leastGap) {
+            faults.push_back(
+                prefix + std::to_string(it->first) + " \"" + shown[it->first] + "\" and \"" +
+                shown[next->first] + "\" are " +
+                std::to_string((next->second.left - it->second.right) * 25.4 / dotsPerInch) +
+                " mm apart");
+        }
+    }
+    return faults;
+}
+
+TEST(PrintedLayouts, EveryShippedLayoutPrintsItsTitlesAndTypicalValuesWholeAndApart) {
+    std::vector<std::string> faults;
+    for (const reports::ShippedLayout& layout : reports::listLayouts()) {
+        const QxispisRecord record = reports::shippedLayoutRecord(layout);
+        const auto cells = testsupport::typicalRow(layout);
+        std::vector<reports::ReportRow> rows(1);
+        std::vector<std::string> values;
+        std::vector<std::string> titles;
+        for (std::size_t k = 0; k < cells.size() && k < rows[0].cells.size(); ++k) {
+            rows[0].cells[k] = cells[k];
+            const std::string picture = record.COLPICTURE[k].clipped();
+            values.push_back(
+                rt::cp1250ToUtf8(picture.empty() ? cells[k] : rt::format(cells[k], picture)));
+            titles.push_back(std::string(layout.columns[k].title));
+        }
+        reports::ColumnReportInput input{&rows, {}, record, "Datum ispisa: 28.12.2026/10.00.00"};
+        const auto pages = reports::renderColumnReport(input, dotsPerInch);
+        ASSERT_TRUE(pages && !pages->empty()) << layout.key;
+        const rr::Page& page = pages->front();
+        for (const auto& [prefix, expected] :
+             {std::pair{"R:ZAG", titles}, std::pair{"R:DET", values}}) {
+            for (const auto& fault : faultsOfRow(page, prefix, expected)) {
+                faults.push_back(std::string(layout.key) + ": " + fault);
+            }
+        }
+        // The table's right edge on the paper.
+        for (const rr::DrawnItem& item : page.items) {
+            if (item.control == "detail.right" && item.deviceRect.x > page.geometry.widthDots) {
+                faults.push_back(std::string(layout.key) + ": the table runs off the paper");
+            }
+        }
+    }
+    std::string all;
+    for (const auto& fault : faults) {
+        all += fault + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+} // namespace
