@@ -27,6 +27,7 @@ void DonorRows::addControls(rt::ui::Window& w, rt::ui::Rect rect) {
         rt::ui::ListColumn column;
         column.header = c.header;
         column.width = c.width;
+        column.picture = c.picture;
         column.align = c.align;
         list.addColumn(std::move(column));
     }

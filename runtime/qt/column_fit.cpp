@@ -1,5 +1,6 @@
 #include "runtime/qt/column_fit.h"
 
+#include "runtime/core/picture.h"
 #include "runtime/core/widest_value.h"
 #include "runtime/qt/qt_text.h"
 
@@ -12,6 +13,9 @@
 namespace rt::qt {
 
 namespace {
+
+// The most characters of a column that holds numbers or codes: wider ones hold names.
+constexpr int narrowColumn = 8;
 
 // The room that a cell of the view keeps on each side of its text.
 int textMargin(const QTableView& view) {
@@ -37,6 +41,24 @@ std::string quoted(const QString& text) {
 }
 
 } // namespace
+
+std::optional<std::string> typicalValue(const rt::ui::ListColumn& column) {
+    if (column.width <= 0) {
+        return std::nullopt;
+    }
+    if (auto widest = widestValue(column.picture)) {
+        return widest;
+    }
+    if (pictureKind(column.picture) != PictureKind::Text) {
+        return std::nullopt;
+    }
+    // A list's width is in dialog units, four to an average character.
+    const int characters = column.width / 4;
+    if (characters < 1 || characters > narrowColumn) {
+        return std::nullopt;
+    }
+    return std::string(static_cast<std::size_t>(characters), '9');
+}
 
 int cellWidthFor(const QTableView& view, const QString& text) {
     return view.fontMetrics().horizontalAdvance(text) + 2 * textMargin(view);
@@ -72,10 +94,12 @@ void checkColumnFit(const QTableView& view, const rt::ui::ListState& list, const
                    textRoom(view, view.columnWidth(column), text);
         };
         if (index < list.columns.size()) {
-            const auto widest = widestValue(list.columns[index].picture);
-            if (widest && cuts(toQt(*widest))) {
-                faults.push_back(where + " cuts the widest value of its picture " +
-                                 list.columns[index].picture + ", " + quoted(toQt(*widest)));
+            const auto& declared = list.columns[index];
+            const auto typical = typicalValue(declared);
+            if (typical && cuts(toQt(*typical))) {
+                faults.push_back(where + " cuts its typical value " + quoted(toQt(*typical)) +
+                                 " (picture \"" + declared.picture + "\", " +
+                                 std::to_string(declared.width) + " units)");
             }
         }
         for (int row = 0; row < model->rowCount(); ++row) {

@@ -2,11 +2,11 @@
 
 // Whether a list's columns show what they hold whole: a text that a column cuts with "…" is
 // a fault where the column is meant to hold it. Checked for the rows the list shows and, for
-// each column with a picture, for the widest value the picture typically shows (a number at
-// its full width, a date, an OIB, a code: rt::widestValue), whether rows are shown or not.
+// each column, for its typical value (typicalValue), whether rows are shown or not.
 
 #include "runtime/ui/list_model.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,13 @@ class QString;
 class QWidget;
 
 namespace rt::qt {
+
+// The widest value that a list column is meant to show whole: its picture's (a number at its
+// full width, a date, an OIB, a code: rt::widestValue); for a narrow column (up to eight
+// characters) whose picture is a long text or none, as many digits as its designed width holds
+// characters. None for a wider one (it holds names and notes, shown as far as it reaches) or a
+// column sized to its content.
+std::optional<std::string> typicalValue(const rt::ui::ListColumn& column);
 
 // The width in pixels that a cell of `view` needs to show `text` whole: the text at the
 // view's font and the margins the cell keeps on either side of it.

@@ -1,7 +1,6 @@
 #include "runtime/qt/list_view.h"
 
 #include "runtime/core/text.h"
-#include "runtime/core/widest_value.h"
 #include "runtime/qt/column_fit.h"
 #include "runtime/qt/grouped_header.h"
 #include "runtime/qt/list_page_model.h"
@@ -296,8 +295,8 @@ int ListControlView::headerWidth(const QTableView& view, int column) const {
 }
 
 int ListControlView::valueWidth(const QTableView& view, const rt::ui::ListColumn& column) {
-    const auto widest = rt::widestValue(column.picture);
-    return widest ? cellWidthFor(view, toQt(*widest)) : 0;
+    const auto typical = typicalValue(column);
+    return typical ? cellWidthFor(view, toQt(*typical)) : 0;
 }
 
 void ListControlView::applyColumns(QTableView& view, bool frozenView) {
@@ -313,8 +312,8 @@ void ListControlView::applyColumns(QTableView& view, bool frozenView) {
             continue;
         }
         if (width > 0) {
-            // A header, or the widest value of the column's picture, that this font draws
-            // wider than the design allows widens its column.
+            // A header, or the column's typical value (a number at its full width, a date,
+            // a code), that this font draws wider than the design allows widens its column.
             view.setColumnWidth(column, std::max({units.toPixelsX(width), headerWidth(view, column),
                                                   valueWidth(view, columns[index])}));
         } else {
