@@ -166,7 +166,7 @@ std::vector<BrowseColumn> queueColumns() {
     std::vector<BrowseColumn> columns = {
         {.header = "R.br.", .field = "DOP:IDP", .picture = "@n_5", .width = 28, .align = right},
         {.header = "Prezime Ime", .field = "DOP:PREZIMEIME", .picture = "@s100", .width = 100},
-        {.header = "Adresa", .field = "DOP:ADRESA", .picture = "@s150", .width = 90},
+        {.header = "Adresa", .field = "DOP:ADRESA", .picture = "@s150", .width = 100},
         {.header = "Mjesto", .field = "DOP:MJESTO", .picture = "@s150", .width = 80},
         {.header = cp("Mjesto održavanja"),
          .field = "DOP:MJESTOODRZAVANJA",

@@ -53,7 +53,7 @@ DonorRowsConfig donationRows() {
                     {cp("Davalište"), "EVI:ID_DAVALISTA", "@n_7", 30, Align::Right},
                     {cp("Naziv davališta"), "EVI:NAZIVDAVALISTA", "@s100", 80},
                     {"Br. davanja", "EVI:BRDAVANJA", "@n3", 34, Align::Right},
-                    {"Opis akcije", "EVI:OPIS", "@s255", 70},
+                    {"Opis akcije", "EVI:OPIS", "@s255", 90},
                     {"Napomena", "EVI:NAPOMENA", "@s255", 70},
                     {"id_davatelja", "EVI:ID_DAVATELJA", "@n07", 40, Align::Right},
                     {"prezime", "EVI:PREZIME", "@s100", 60},

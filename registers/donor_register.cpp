@@ -121,7 +121,7 @@ std::vector<BrowseColumn> columns() {
         column("Datum r.", "DA:DATUMR", "@d06.b", 52, Align::Left, "da:datumr"),
         column("Stari prog", "DA:BROJDARIVANJADO", "@n4", 36, Align::Right, "da:BrojDarivanjaDo"),
         column("Novi prog", "DA:BROJDAVANJA", "@n4", 36, Align::Right, "da:Brojdavanja"),
-        column("Adresa", "DA:ADRESA", "@s100", 90, Align::Left, "da:adresa"),
+        column("Adresa", "DA:ADRESA", "@s100", 100, Align::Left, "da:adresa"),
         column("Mjesto", "DA:MJESTO", "@s100", 70, Align::Left, "da:mjesto"),
         column("Zadnje darivanje", "DA:DATZADDARIVANJA", "@d06.b", 52, Align::Left,
                "da:DatZadDarivanja"),

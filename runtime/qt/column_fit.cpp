@@ -5,10 +5,11 @@
 #include "runtime/qt/qt_text.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <cmath>
 
 namespace rt::qt {
 
@@ -22,18 +23,14 @@ int textMargin(const QTableView& view) {
     return view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
 }
 
-// The width that the view's style gives `text` in a cell `columnWidth` wide: what a cell
-// draws its text into, less the margins on either side.
-int textRoom(const QTableView& view, int columnWidth, const QString& text) {
-    QStyleOptionViewItem option;
-    option.initFrom(&view);
-    option.text = text;
-    option.rect = QRect(0, 0, columnWidth, view.verticalHeader()->defaultSectionSize());
-    option.features = QStyleOptionViewItem::HasDisplay;
-    option.font = view.font();
-    option.fontMetrics = view.fontMetrics();
-    const QRect area = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
-    return area.width() - 2 * textMargin(view);
+// What a cell `columnWidth` wide has for its text: the cell less the margins either side.
+int textRoom(const QTableView& view, int columnWidth) {
+    return columnWidth - 2 * textMargin(view);
+}
+
+// The width of `text` at the view's font, to the pixel that its last letter reaches.
+int textWidth(const QTableView& view, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(view.font()).horizontalAdvance(text)));
 }
 
 std::string quoted(const QString& text) {
@@ -61,7 +58,8 @@ std::optional<std::string> typicalValue(const rt::ui::ListColumn& column) {
 }
 
 int cellWidthFor(const QTableView& view, const QString& text) {
-    return view.fontMetrics().horizontalAdvance(text) + 2 * textMargin(view);
+    // A pixel more than the letters reach: the cell lays its text out at fractions of pixels.
+    return textWidth(view, text) + 1 + 2 * textMargin(view);
 }
 
 void checkColumnFit(const QWidget& listBox, const rt::ui::ListState& list, const std::string& name,
@@ -90,8 +88,7 @@ void checkColumnFit(const QTableView& view, const rt::ui::ListState& list, const
                                   quoted(title) + " (" + std::to_string(view.columnWidth(column)) +
                                   " px)";
         const auto cuts = [&](const QString& text) {
-            return view.fontMetrics().horizontalAdvance(text) >
-                   textRoom(view, view.columnWidth(column), text);
+            return textWidth(view, text) > textRoom(view, view.columnWidth(column));
         };
         if (index < list.columns.size()) {
             const auto& declared = list.columns[index];
@@ -106,7 +103,8 @@ void checkColumnFit(const QTableView& view, const rt::ui::ListState& list, const
             const QString text = model->data(model->index(row, column)).toString();
             if (cuts(text)) {
                 faults.push_back(where + " cuts the text of row " + std::to_string(row + 1) + ", " +
-                                 quoted(text));
+                                 quoted(text) + " (" + std::to_string(cellWidthFor(view, text)) +
+                                 " px)");
                 break;
             }
         }

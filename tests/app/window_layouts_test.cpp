@@ -16,6 +16,8 @@
 #include "reports/view/default_layouts.h"
 #include "reports/view/layout_editor.h"
 #include "reports/view/report_rows.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/layout_faults.h"
 #include "runtime/qt/window_view.h"
@@ -102,7 +104,38 @@ bool isCatalogedForm(const std::string& name) {
                        [&](const pattern::CatalogedForm& f) { return f.window == name; });
 }
 
+// A row of typical values in the tables whose lists show them: a donor with a donation and
+// an award (the donor cards and the registers), a postcard of the queue. Numbers at their
+// full width, as the lists' pictures allow them.
+void addTypicalRows(TestDatabase& db) {
+    const std::vector<std::string> statements = {
+        "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, adresa, mjesto) "
+        "VALUES (9999999, 99999999999, 'Kovačević', 'Ana', " +
+            std::to_string(rt::date(12, 28, 1985)) +
+            ", 'M', 'AB+', "
+            "'Ulica kralja Zvonimira 128', 'Zagreb')",
+        "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_davalista, "
+        "nazivdavalista, id_akcije, brdavanja, opis) VALUES (9999999, 9999999, 'Kovačević', "
+        "'Ana', " +
+            std::to_string(rt::date(12, 28, 2026)) +
+            ", 9999999, 'Dom zdravlja Čakovec', 9999999, 150, "
+            "'Akcija Gornja Stubica')",
+        "INSERT INTO evidencijapriznanja (id, id_davatelja, datumprimitka, kategorija, "
+        "primiopriznanje) VALUES (9999999, 9999999, " +
+            std::to_string(rt::date(12, 28, 2026)) + ", 99999, 'DA')",
+        "INSERT INTO dopisnice (idp, prezimeime, adresa, mjesto, mjestoodrzavanja, datum1, "
+        "vrijeme1, datum2, vrijeme2, idorganizacije, nazivorganizacije) VALUES (99999, "
+        "'Kovačević Ana', 'Ulica kralja Zvonimira 128', '10000 Zagreb', 'Dom zdravlja Čakovec', "
+        "'28. listopad 2026. ponedjeljak', '08:00 - 12:00', '29. listopad 2026. utorak', "
+        "'08:00 - 12:00', 9999999999, 'Grad Zagreb')",
+    };
+    for (const auto& statement : statements) {
+        ASSERT_TRUE(db.execute(rt::utf8ToCp1250(statement))) << statement;
+    }
+}
+
 TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
+    addTypicalRows(*db);
     for (const std::string& name : shell::registeredWindows()) {
         const int request = isCatalogedForm(name) ? pattern::insertRecord : 0;
         look(
