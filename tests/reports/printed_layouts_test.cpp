@@ -1,6 +1,7 @@
 // Every shipped list layout printed with a row of typical values, read from the drawn page:
 // each column's title and value stand whole within the column (a long title on two lines),
 // no text of a column touches the text of its neighbour, and the table lies on the paper.
+// With VOMAR_PAGE_PICTURES naming a folder the pages are kept there, to look at.
 
 #include "reports/lists/list_layouts.h"
 #include "reports/view/column_report.h"
@@ -10,6 +11,8 @@
 #include "tests/support/typical_rows.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -124,6 +127,10 @@ TEST(PrintedLayouts, EveryShippedLayoutPrintsItsTitlesAndTypicalValuesWholeAndAp
         const auto pages = reports::renderColumnReport(input, dotsPerInch);
         ASSERT_TRUE(pages && !pages->empty()) << layout.key;
         const rr::Page& page = pages->front();
+        if (const char* folder = std::getenv("VOMAR_PAGE_PICTURES")) {
+            rr::pageImage(page, 150).save(QString::fromStdString(std::string(folder) + "/" +
+                                                                 std::string(layout.key) + ".png"));
+        }
         for (const auto& [prefix, expected] :
              {std::pair{"R:ZAG", titles}, std::pair{"R:DET", values}}) {
             for (const auto& fault : faultsOfRow(page, prefix, expected)) {
