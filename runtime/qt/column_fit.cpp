@@ -6,7 +6,6 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 #include <cmath>
