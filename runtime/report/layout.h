@@ -81,8 +81,9 @@ struct Control {
     Color background = white;
     int angle = 0; // tenths of a degree anticlockwise, a multiple of 900: 900 reads upwards
     // Upright only: a text wider than its box breaks into lines down the box (at blanks, else
-    // inside a word), each drawn as a string of its own; the lines past the box's height are
-    // left out, the last one drawn ending with "…".
+    // inside a word), each drawn as a string of its own, the lines together in the middle of
+    // the box's height; the lines past its height are left out, the last one drawn ending
+    // with "…".
     bool wrap = false;
 
     // Line and Box

@@ -306,11 +306,14 @@ void PageRenderer::drawLines(DrawnItem whole, const Font& font) {
     const auto most = static_cast<std::size_t>(std::max(1.0, std::floor(box.height / lineDots)));
     const auto lines = wrappedLines(QString::fromStdString(whole.textUtf8), shownFont,
                                     box.width - whole.alignOffsetDots, most);
+    // The lines stand in the middle of the box's height.
+    const double first =
+        std::max(0.0, (box.height - static_cast<double>(lines.size()) * lineDots) / 2);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawnItem line = whole;
         line.textUtf8 = lines[i].toStdString();
         line.text = utf8ToCp1250(line.textUtf8);
-        const double top = static_cast<double>(i) * lineDots;
+        const double top = first + static_cast<double>(i) * lineDots;
         line.deviceRect.y = box.y + static_cast<int>(std::lround(top));
         line.deviceRect.height =
             static_cast<int>(std::lround(top + lineDots)) - static_cast<int>(std::lround(top));
