@@ -116,6 +116,42 @@ TEST(RenderingTest, TextWithoutSizeTakesItsOwnWidthAndLineHeight) {
     EXPECT_EQ(t.rect.height, w.rect.width);
 }
 
+TEST(RenderingTest, AWrappedTextBreaksIntoLinesWithinItsBox) {
+    // 12 pt Arial: "Za broj davanja" is about 1.1 inch wide, a line about 0.19 inch high.
+    Control twoLines = stringControl("two", {1000, 1000, 800, 500}, "Za broj davanja");
+    twoLines.wrap = true;
+    Control oneLine = stringControl("one", {3000, 1000, 800, 250}, "Za broj davanja");
+    oneLine.wrap = true;
+    Control fits = stringControl("fits", {5000, 1000, 2000, 500}, "Za broj davanja");
+    fits.wrap = true;
+    const Page page = printedOnce({twoLines, oneLine, fits});
+    const QImage image = imageOf(page);
+
+    const auto two = itemsOf(page, "two");
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].textUtf8, "Za broj");
+    EXPECT_EQ(two[1].textUtf8, "davanja");
+    const QRect whole(200, 200, 160, 100); // the control's box in dots
+    for (const DrawnItem& line : two) {
+        const QRect box = qtRect(line.deviceRect);
+        EXPECT_TRUE(whole.contains(box)) << line.textUtf8;
+        // Across: the letters of the line, and nothing beside them, lie in its box.
+        const QRect ink = inkWithin(image, box.adjusted(-40, 0, 40, 0));
+        ASSERT_FALSE(ink.isEmpty()) << line.textUtf8;
+        EXPECT_GE(ink.left(), box.left()) << line.textUtf8;
+        EXPECT_LE(ink.right(), box.right()) << line.textUtf8;
+    }
+    EXPECT_LT(two[0].deviceRect.y, two[1].deviceRect.y);
+
+    // No room for a second line: the one shown says that more follows.
+    const auto one = itemsOf(page, "one");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(one[0].textUtf8.ends_with("…")) << one[0].textUtf8;
+
+    EXPECT_EQ(itemsOf(page, "fits").size(), 1u);
+    EXPECT_EQ(itemsOf(page, "fits").at(0).textUtf8, "Za broj davanja");
+}
+
 TEST(RenderingTest, OpaqueTextCoversWhatLiesBelowTransparentTextDoesNot) {
     const Color blue{0, 0, 255};
     const Color yellow{255, 255, 0};
