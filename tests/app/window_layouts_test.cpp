@@ -21,6 +21,7 @@
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/layout_faults.h"
 #include "runtime/qt/window_view.h"
+#include "services/table_use.h"
 #include "services/window_catalog.h"
 #include "tests/app/qt_window_fixture.h"
 #include "tests/support/typical_rows.h"
@@ -158,6 +159,20 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     look("PRIKAZPODATAKA", [] {
         reports::fillReportRows({{"1", "  Horvat Ana", "  Zagreb"}});
         PRIKAZPODATAKA("Ispis po akciji", 0, 1);
+    });
+    // A list whose layout holds no format (an office's layout from before formats were kept):
+    // the columns as designed, 22 units (five characters and a half) each.
+    look("PRIKAZPODATAKA as designed", [] {
+        {
+            const shell::TableUse use(QXISPIS, 1, shell::TableUse::OpenOnly{});
+            QXISPIS.clear();
+            QXISPIS->QXPROC = "Lista bez formata";
+            QXISPIS->QXLOZINKA = 0;
+            QXISPIS->COLBROJ = 3;
+            ASSERT_TRUE(QXISPIS.add());
+        }
+        reports::fillReportRows({{"49210", "AB+", "M"}}); // what five characters hold
+        PRIKAZPODATAKA("Lista bez formata", 0, 1);
     });
     look("PODESIPRIKAZ", [] { PODESIPRIKAZ(); });
     look(
