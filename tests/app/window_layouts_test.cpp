@@ -105,6 +105,15 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
             pattern::Form(make()).run();
         });
     }
+    for (const auto& list : pattern::catalogedLists()) {
+        if (!shell::findWindow(list.window)) {
+            continue;
+        }
+        look(list.window + "-odabir", [name = list.window] {
+            rt::GLOBALREQUEST = pattern::selectRecord;
+            shell::findWindow(name)();
+        });
+    }
     look("PRIKAZPODATAKA", [] {
         reports::fillReportRows({{"1", "  Horvat Ana", "  Zagreb"}});
         PRIKAZPODATAKA("Ispis po akciji", 0, 1);
