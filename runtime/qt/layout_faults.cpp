@@ -2,7 +2,10 @@
 
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/control_view.h"
+#include "runtime/qt/crowding_faults.h"
 #include "runtime/qt/qt_text.h"
+#include "runtime/qt/title_faults.h"
+#include "runtime/qt/value_faults.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/control_tree.h"
 
@@ -133,6 +136,16 @@ void checkHeaders(const QWidget& list, const std::string& name, std::vector<std:
     }
 }
 
+// A title cut by its bar, controls that run into each other, values cut by their fields.
+void appendFurtherFaults(const WindowView& window, std::vector<std::string>& faults) {
+    // A window that a person cannot widen must be wide enough for its title.
+    const QWidget* top = window.props().resizable ? nullptr : window.root();
+    for (auto found : {top != nullptr ? titleFaults(*top) : std::vector<std::string>{},
+                       crowdingFaults(window), valueFaults(window)}) {
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+}
+
 } // namespace
 
 std::vector<std::string> layoutFaults(const WindowView& window) {
@@ -258,6 +271,7 @@ std::vector<std::string> layoutFaults(const WindowView& window) {
             }
         }
     }
+    appendFurtherFaults(window, faults);
     return faults;
 }
 

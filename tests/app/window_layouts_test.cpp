@@ -9,18 +9,30 @@
 #include "pattern/config_catalog.h"
 #include "pattern/form.h"
 #include "pattern/requests.h"
+#include "reports/report_menu.h"
 #include "reports/view/data_view.h"
 #include "reports/view/layout_editor.h"
 #include "reports/view/report_rows.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/qt/crowding_faults.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/layout_faults.h"
+#include "runtime/qt/request_view.h"
+#include "runtime/qt/title_faults.h"
 #include "runtime/qt/window_view.h"
+#include "runtime/report/report.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
+#include "services/report_preview.h"
 #include "services/window_catalog.h"
 #include "tests/app/qt_window_fixture.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
+#include <fstream>
 
 namespace app_qt {
 
@@ -37,8 +49,63 @@ std::string pictureFolder() {
     return folder != nullptr ? folder : "";
 }
 
+// A report of three pages of one line each, for the preview.
+std::vector<rt::report::Page> threePages() {
+    using namespace rt::report;
+    Layout layout;
+    layout.title = "Popis";
+    layout.unit = Unit::Millimetre;
+    layout.paper = Paper::a4();
+    layout.detailArea = {20, 30, 170, 240};
+    Control line;
+    line.name = "line";
+    line.rect = {0, 0, 0, 0};
+    Band band;
+    band.name = "page";
+    band.pageBreakAfter = true;
+    band.controls = {line};
+    layout.bands.push_back(band);
+    Report report(layout, RenderOptions{96});
+    report.open();
+    for (int page = 1; page <= 3; ++page) {
+        report.setText("line", "Stranica " + std::to_string(page));
+        report.print("page");
+    }
+    report.close();
+    return report.takePages();
+}
+
+// What is wrong in a message box as a person sees it: its title cut by its bar, a text or a
+// button's caption cut, two of its parts drawn one over the other.
+std::vector<std::string> boxFaults(rt::ui::RequestId id) {
+    return testsupport::widgets().onGui([id](rt::qt::GuiHost& host) {
+        std::vector<std::string> found;
+        const rt::qt::RequestView* request = host.request(id);
+        const QWidget* box = request != nullptr ? request->widget() : nullptr;
+        if (box == nullptr) {
+            return found;
+        }
+        for (auto part : {rt::qt::titleFaults(*box), rt::qt::dialogFaults(*box)}) {
+            for (auto& fault : part) {
+                found.push_back("the box \"" + box->windowTitle().toStdString() + "\": " + fault);
+            }
+        }
+        return found;
+    });
+}
+
 class WindowLayouts : public QtWindowTest {
 protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        // Every message box that a window raises is looked at before it is answered.
+        lookAtBox = [this](rt::ui::RequestId id) {
+            for (auto& fault : boxFaults(id)) {
+                faults.push_back(std::move(fault));
+            }
+        };
+    }
+
     // Starts the procedure, looks at every window it opened, closes them (answering "Ne"),
     // and adds what is wrong, under `name`, to the faults.
     void look(const std::string& name, std::function<void()> procedure, bool needsWindow = true) {
@@ -119,6 +186,23 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
         PRIKAZPODATAKA("Ispis po akciji", 0, 1);
     });
     look("PODESIPRIKAZ", [] { PODESIPRIKAZ(); });
+    // The preview at its opening size, with its row of buttons and spin boxes, and its small
+    // windows.
+    look("REPORTPREVIEW", [] {
+        auto pages = threePages();
+        REPORTPREVIEW(pages);
+    });
+    look("PREVIEW_JUMPTOPAGE", [] { PREVIEW_JUMPTOPAGE(1, 3); });
+    look("PREVIEW_SELECTDISPLAY", [] {
+        std::int32_t across = 2;
+        std::int32_t down = 1;
+        PREVIEW_SELECTDISPLAY(across, down);
+    });
+    look("askPrintRange", [] {
+        std::int32_t from = 1;
+        std::int32_t to = 3;
+        services::askPrintRange(from, to);
+    });
     look(
         "ODABIRDAVATELJA", [] { ODABIRDAVATELJA("a"); }, false);
     EXPECT_GT(windowsSeen, 40);
@@ -127,6 +211,102 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
         all += fault + "\n";
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// A field that shows a typical long value shows it whole: the drive's description beside
+// the drive chosen on the report menu's tab of labels and SMS invitations.
+TEST_F(WindowLayouts, TheReportMenuShowsALongDriveDescriptionWhole) {
+    const std::string description = "Akcija Gornja Stubica travanj 2026, Dom kulture";
+    ASSERT_TRUE(db->execute(rt::utf8ToCp1250(
+        "INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES (7, '" +
+        description + "', 82000, 82000, 'Gornja Stubica')")));
+    std::ofstream("meni.inc", std::ios::binary) << reports::shippedMenuFile();
+    const auto before = openWindows();
+    const auto opened = start([] { ISPISI(); });
+    ASSERT_EQ(opened.size(), 1u) << ui.describe();
+    const WindowId menu = opened.front();
+    const int list = ui.findControl(menu, "?List1");
+    const int drives = ui.findRow(menu, list, "Akcije");
+    ASSERT_NE(drives, 0) << ui.describe();
+    ui.clickExpander(menu, list, drives);
+    settle();
+    const int labels = ui.findRow(menu, list, "Naljepnice i SMS pozivi");
+    ASSERT_NE(labels, 0) << ui.describe();
+    ui.selectRow(menu, list, labels);
+    settle();
+    const int drive = ui.findControl(menu, "?LOC:AKCIJA:13");
+    ui.type(menu, drive, "7");
+    ui.key(menu, drive, rt::ui::key::tab);
+    settle();
+    const auto seen = widgets().onGui(
+        [menu](rt::qt::GuiHost& host) { return rt::qt::layoutFaults(*host.window(menu)); });
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    std::vector<std::string> shown;
+    for (const auto& control : ui.controls(menu)) {
+        const std::string text = ui.shownText(menu, control.id);
+        if (control.kind == rt::ui::ControlKind::String && ui.isVisible(menu, control.id) &&
+            text.find("Gornja Stubica") != std::string::npos) {
+            shown.push_back(rt::cp1250ToUtf8(text));
+        }
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{description});
+    const std::string picture = pictureFolder();
+    if (!picture.empty()) {
+        widgets().onGui([menu, picture](rt::qt::GuiHost& host) {
+            host.window(menu)->root()->grab().save(
+                QString::fromStdString(picture + "/ISPISI-13.png"));
+        });
+    }
+    closeAllBut(before);
+}
+
+// Message boxes with a short text under the program's usual name and under long ones: the
+// title bar shows the box's caption, or the program's name where it has none, and the
+// program's display name after the caption where one is set.
+TEST_F(WindowLayouts, EveryMessageBoxShowsItsWholeTitleWhateverTheProgramsName) {
+    struct Case {
+        const char* program;
+        const char* displayName;
+        const char* caption;
+        const char* text;
+        const char* buttons; // "|" list; empty: the standard OK
+    };
+    const Case cases[] = {
+        {"vomar", "", "", "Nema podataka!", ""},
+        {"vomar", "", "Upis davatelja", "Upisati davatelje?", "---DA--- |---NE---"},
+        {"vomar-podruznica-zagreb-centar", "", "", "Nema podataka!", ""},
+        {"vomar-podruznica-zagreb-centar", "", "", "Brisati?", "&Da|&Ne"},
+        {"vomar", "Davatelji krvi, podružnica Zagreb-Centar", "Greška", "Nema podataka!", ""},
+        {"vomar", "Davatelji krvi, podružnica Zagreb-Centar", "", "Spremljeno.", ""},
+    };
+    const QString program = QCoreApplication::applicationName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " / " + c.displayName + " / " + c.caption);
+        widgets().onGui([&c](rt::qt::GuiHost&) {
+            QCoreApplication::setApplicationName(QString::fromUtf8(c.program));
+            QGuiApplication::setApplicationDisplayName(QString::fromUtf8(c.displayName));
+        });
+        rt::startThread(
+            [&c] {
+                const std::string text = rt::utf8ToCp1250(c.text);
+                const std::string caption = rt::utf8ToCp1250(c.caption);
+                if (*c.buttons == '\0') {
+                    rt::ui::message(text, caption, rt::ui::Icon::Exclamation);
+                } else {
+                    rt::ui::message(text, caption, rt::ui::Icon::Question, c.buttons);
+                }
+            },
+            0);
+        ASSERT_TRUE(ui.waitUntil([&] { return !ui.requests().empty(); }, testsupport::patience));
+        const auto id = ui.requests().back().id;
+        EXPECT_EQ(boxFaults(id), std::vector<std::string>{});
+        ui.answerMessageDefault(id);
+        settle();
+    }
+    widgets().onGui([&program](rt::qt::GuiHost&) {
+        QCoreApplication::setApplicationName(program);
+        QGuiApplication::setApplicationDisplayName({});
+    });
 }
 
 } // namespace
