@@ -2,6 +2,7 @@
 
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/control_view.h"
+#include "runtime/qt/fault_names.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 
@@ -19,11 +20,6 @@ using rt::ui::ControlKind;
 
 // Controls may meet at their edges: rounding puts a pixel or two in common.
 constexpr int touching = 2;
-
-std::string pixels(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
 
 bool overlap(const QRect& first, const QRect& second) {
     const QRect common = first.intersected(second);
@@ -57,15 +53,6 @@ bool standsAlone(ControlKind kind) {
     default:
         return showsText(kind);
     }
-}
-
-std::string controlName(const ControlView& view) {
-    const auto& state = view.state();
-    std::string name = state.equate.empty() ? "#" + std::to_string(state.id) : state.equate;
-    if (!state.text.empty()) {
-        name += " \"" + toQt(state.text).left(40).toStdString() + "\"";
-    }
-    return name;
 }
 
 std::string widgetName(const QWidget& widget) {
@@ -131,7 +118,7 @@ std::vector<std::string> crowdingFaults(const WindowView& window) {
             const QRect first = shown[a]->widget()->geometry();
             const QRect second = shown[b]->widget()->geometry();
             if (overlap(first, second)) {
-                faults.push_back(controlName(*shown[a]) + " and " + controlName(*shown[b]) +
+                faults.push_back(nameOf(*shown[a]) + " and " + nameOf(*shown[b]) +
                                  " are drawn one over the other: " + pixels(first) + " and " +
                                  pixels(second));
             }

@@ -3,6 +3,7 @@
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/crowding_faults.h"
+#include "runtime/qt/fault_names.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/title_faults.h"
 #include "runtime/qt/value_faults.h"
@@ -27,20 +28,6 @@ using rt::ui::ControlKind;
 
 // Groups may meet at their borders: rounding puts a pixel or two in common.
 constexpr int touching = 2;
-
-std::string nameOf(const ControlView& view) {
-    const auto& state = view.state();
-    std::string name = state.equate.empty() ? "#" + std::to_string(state.id) : state.equate;
-    if (!state.text.empty()) {
-        name += " \"" + toQt(state.text).left(40).toStdString() + "\"";
-    }
-    return name;
-}
-
-std::string pixels(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
 
 bool shows(const QWidget* widget, const QWidget* client) {
     return widget != nullptr && widget->isVisibleTo(client) && widget->width() > 0 &&

@@ -1,6 +1,7 @@
 #include "runtime/qt/value_faults.h"
 
 #include "runtime/qt/control_view.h"
+#include "runtime/qt/fault_names.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 
@@ -56,11 +57,9 @@ std::vector<std::string> valueFaults(const WindowView& window) {
         const int needed = edit->fontMetrics().horizontalAdvance(text);
         const int room = textRoom(*edit);
         if (needed > room) {
-            const auto& state = view->state();
-            faults.push_back(
-                (state.equate.empty() ? "#" + std::to_string(state.id) : state.equate) +
-                ": the value \"" + text.left(40).toStdString() + "\" needs " +
-                std::to_string(needed) + " px, the field shows " + std::to_string(room));
+            faults.push_back(nameOf(*view) + ": the value \"" + text.left(40).toStdString() +
+                             "\" needs " + std::to_string(needed) + " px, the field shows " +
+                             std::to_string(room));
         }
     }
     return faults;

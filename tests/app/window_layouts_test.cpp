@@ -1,9 +1,13 @@
 // Every window of the program vomar opened on the Qt backend, as a person sees it on a screen
 // of 1280x1024 at the program's fonts: the windows of the catalogue (started by name, forms
-// for a new row), the forms of the engines' catalogue, and the windows that other windows
-// open (the data view, its layout editor, the donor choice). In none may a caption, a prompt,
-// a tab or a column header be cut by its box, nor a control lie outside its window or its
-// group, nor a group be drawn over the next row (runtime/qt/layout_faults.h).
+// for a new row, lists also as pick lists), the forms of the engines' catalogue, the windows
+// that other windows open (the data view, its layout editor, the donor choice), the print
+// preview at its opening size and its small windows, and every message box they raise. In
+// none may a caption, a prompt, a tab or a column header be cut by its box, nor a control lie
+// outside its window or its group, nor a group or any two controls be drawn one over the
+// other, nor a window that cannot be widened cut its title (runtime/qt/layout_faults.h).
+// Message boxes show their whole title under long program names; the report menu shows a
+// long drive description whole.
 
 #include "donations/donor_search.h"
 #include "pattern/config_catalog.h"
@@ -20,12 +24,12 @@
 #include "runtime/qt/request_view.h"
 #include "runtime/qt/title_faults.h"
 #include "runtime/qt/window_view.h"
-#include "runtime/report/report.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "services/report_preview.h"
 #include "services/window_catalog.h"
 #include "tests/app/qt_window_fixture.h"
+#include "tests/support/report_pages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -47,32 +51,6 @@ const std::set<std::string> withoutWindow = {"DODAJKATEGORIJEPRIZNANJA", "DODAJP
 std::string pictureFolder() {
     const char* folder = std::getenv("VOMAR_WINDOW_PICTURES");
     return folder != nullptr ? folder : "";
-}
-
-// A report of three pages of one line each, for the preview.
-std::vector<rt::report::Page> threePages() {
-    using namespace rt::report;
-    Layout layout;
-    layout.title = "Popis";
-    layout.unit = Unit::Millimetre;
-    layout.paper = Paper::a4();
-    layout.detailArea = {20, 30, 170, 240};
-    Control line;
-    line.name = "line";
-    line.rect = {0, 0, 0, 0};
-    Band band;
-    band.name = "page";
-    band.pageBreakAfter = true;
-    band.controls = {line};
-    layout.bands.push_back(band);
-    Report report(layout, RenderOptions{96});
-    report.open();
-    for (int page = 1; page <= 3; ++page) {
-        report.setText("line", "Stranica " + std::to_string(page));
-        report.print("page");
-    }
-    report.close();
-    return report.takePages();
 }
 
 // What is wrong in a message box as a person sees it: its title cut by its bar, a text or a
@@ -189,7 +167,7 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     // The preview at its opening size, with its row of buttons and spin boxes, and its small
     // windows.
     look("REPORTPREVIEW", [] {
-        auto pages = threePages();
+        auto pages = testsupport::reportPages(3, 96);
         REPORTPREVIEW(pages);
     });
     look("PREVIEW_JUMPTOPAGE", [] { PREVIEW_JUMPTOPAGE(1, 3); });
