@@ -26,7 +26,9 @@
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
+#include "services/datamodel_tables.h"
 #include "services/report_preview.h"
+#include "services/table_use.h"
 #include "services/window_catalog.h"
 #include "tests/app/qt_window_fixture.h"
 #include "tests/support/report_pages.h"
@@ -236,6 +238,25 @@ TEST_F(WindowLayouts, TheReportMenuShowsALongDriveDescriptionWhole) {
         });
     }
     closeAllBut(before);
+}
+
+// A form opened to change a row with typical long values shows each value whole in its
+// entry: the drive form with a drive of a long description, site and time.
+TEST_F(WindowLayouts, TheDriveFormShowsTypicalLongValuesWhole) {
+    ASSERT_TRUE(db->execute(rt::utf8ToCp1250(
+        "INSERT INTO akcije (id, opis, datum, dodatuma, oddo, opis_davalista, napomena) VALUES "
+        "(7, 'Akcija Gornja Stubica travanj 2026, Dom kulture', 82000, 82000, "
+        "'od 8:00 do 12:00 i od 16:00 do 19:00', 'Dom kulture Gornja Stubica, dvorana', "
+        "'Ponijeti osobnu iskaznicu i karticu davatelja')")));
+    look("UNOSAKCIJA", [] {
+        shell::TableUse drives(AKCIJE);
+        AKCIJE.clear();
+        AKCIJE->ID = 7;
+        ASSERT_TRUE(AKCIJE.get(AKC_PRIMARY));
+        rt::GLOBALREQUEST = pattern::changeRecord;
+        shell::findWindow("UNOSAKCIJA")();
+    });
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // Message boxes with a short text under the program's usual name and under long ones: the
