@@ -15,6 +15,7 @@
 #include "services/enter_by_tab.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace pattern {
@@ -151,14 +152,19 @@ void Browse::buildWindow() {
         {config_.changeText.c_str(), "?Change", "Promjena podataka", "Promjena", &changeId_},
         {"&Brisanje", "?Delete", "Brisanje", "Prisanje selektiranog podatka", &deleteId_},
     };
-    int x = listRect.x + listRect.width - 5 * (buttonWidth + 2) + 2;
+    // The row stands under the list, flush with its right edge; under a list narrower than
+    // the row the buttons narrow, so that none reaches past the list's left edge (out of the
+    // window).
+    const int width =
+        std::min(buttonWidth, (listRect.width + 2) / static_cast<int>(std::size(buttons)) - 2);
+    int x = listRect.x + listRect.width - static_cast<int>(std::size(buttons)) * (width + 2) + 2;
     for (const auto& b : buttons) {
         *b.id = w.button(b.text, b.equate)
-                    .at(x, buttonsTop, buttonWidth, buttonHeight)
+                    .at(x, buttonsTop, width, buttonHeight)
                     .setStatusText(b.status)
                     .setTip(b.tip)
                     .id();
-        x += buttonWidth + 2;
+        x += width + 2;
     }
     if (!config_.viewButton) {
         w.control(viewId_).hide().disable();

@@ -73,6 +73,9 @@ struct Lookup {
     int button = 0;
     std::string shown;
     std::int32_t shownFor = 0; // the number that `shown` belongs to
+    // The text has a line of its own as wide as the tab and shows whole; beside the field it
+    // is cut to 32 characters.
+    bool ownLine = false;
 };
 
 // The tables the menu opens while it is open (the first user on the thread opens them).
@@ -366,36 +369,40 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
             .at(4, 80, 220, 10);
         break;
-    case 13:
+    case 13: {
         settlementRange(tab, t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
         organisationRange(tab, t, 48, "Od organizacije rada:", "Do organizacije rada:");
-        lookupField(
-            t, "Akcija:",
-            driveLookup(c_.AKCIJA,
-                        [](ReportCriteria& c) { c.ODDATUMA = c.AKCIJA != 0 ? AKCIJE->DATUM : 0; }),
-            "@n_7", 4, 76, "?LOC:AKCIJA:13");
-        dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 90);
+        // The drive's description on a line of its own as wide as the tab (descriptions
+        // name the site and the day, and are long); each check box on a line of its own.
+        Lookup drive = driveLookup(
+            c_.AKCIJA, [](ReportCriteria& c) { c.ODDATUMA = c.AKCIJA != 0 ? AKCIJE->DATUM : 0; });
+        drive.ownLine = true;
+        lookupField(t, "Akcija:", std::move(drive), "@n_7", 4, 76, "?LOC:AKCIJA:13")
+            .at(4, 88, 228, 10);
+        dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 102);
         window_.check("Samo s neispravnim br. mob.", {}, t)
             .use(rt::ui::bind(c_.SAMOBEZTELEFONA, "LOC:SAMOBEZTELEFONA"))
             .setValues("1", "0")
-            .at(4, 104, 120, 10);
+            .at(4, 116, 160, 10);
         window_.check("Samo s ispravnim br. mob.", {}, t)
             .use(rt::ui::bind(c_.SAMOSTELEFONOM, "LOC:SAMOSTELEFONOM"))
             .setValues("1", "0")
-            .at(126, 104, 110, 10);
-        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t).at(4, 118, 70, 14);
-        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 118, 100, 14);
-        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t).at(4, 134, 70, 14);
-        window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 134, 100, 14);
+            .at(4, 128, 160, 10);
+        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t).at(4, 142, 70, 14);
+        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 142, 100, 14);
+        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t).at(4, 158, 70, 14);
+        window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 158, 100, 14);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
-            .at(4, 152, 220, 10);
+            .at(4, 176, 220, 10);
         break;
+    }
     case 14: {
         // The postcards name the drive's site: the text beside the drive is its site, on a
         // line of its own as wide as the tab (site names are long).
         Lookup drive = driveLookup(c_.AKCIJA);
         drive.name = [] { return AKCIJE->OPIS_DAVALISTA.clipped(); };
+        drive.ownLine = true;
         lookupField(t, "Akcija:", std::move(drive), "@n_7", 4, 20, "?LOC:AKCIJA:14")
             .at(4, 32, 228, 10);
         lookupField(t, "Vrsta koordinata:",
@@ -607,7 +614,9 @@ void ReportMenu::showChoice(Lookup& lookup) {
     if (*lookup.value != 0) {
         lookup.read(*lookup.value);
     }
-    lookup.shown = *lookup.value != 0 ? cut32(lookup.name()) : std::string();
+    lookup.shown = *lookup.value == 0 ? std::string()
+                   : lookup.ownLine   ? std::string(rt::clip(lookup.name()))
+                                      : cut32(lookup.name());
     lookup.shownFor = *lookup.value;
     if (lookup.mirror != nullptr) {
         *lookup.mirror = lookup.shown;

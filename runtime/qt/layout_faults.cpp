@@ -3,7 +3,11 @@
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/column_fit.h"
 #include "runtime/qt/control_view.h"
+#include "runtime/qt/crowding_faults.h"
+#include "runtime/qt/fault_names.h"
 #include "runtime/qt/qt_text.h"
+#include "runtime/qt/title_faults.h"
+#include "runtime/qt/value_faults.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/control_tree.h"
 
@@ -25,20 +29,6 @@ using rt::ui::ControlKind;
 
 // Groups may meet at their borders: rounding puts a pixel or two in common.
 constexpr int touching = 2;
-
-std::string nameOf(const ControlView& view) {
-    const auto& state = view.state();
-    std::string name = state.equate.empty() ? "#" + std::to_string(state.id) : state.equate;
-    if (!state.text.empty()) {
-        name += " \"" + toQt(state.text).left(40).toStdString() + "\"";
-    }
-    return name;
-}
-
-std::string pixels(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
 
 bool shows(const QWidget* widget, const QWidget* client) {
     return widget != nullptr && widget->isVisibleTo(client) && widget->width() > 0 &&
@@ -131,6 +121,16 @@ void checkHeaders(const QWidget& list, const std::string& name, std::vector<std:
             }
         }
         return; // a list's frozen columns repeat its own headers
+    }
+}
+
+// A title cut by its bar, controls that run into each other, values cut by their fields.
+void appendFurtherFaults(const WindowView& window, std::vector<std::string>& faults) {
+    // A window that a person cannot widen must be wide enough for its title.
+    const QWidget* top = window.props().resizable ? nullptr : window.root();
+    for (auto found : {top != nullptr ? titleFaults(*top) : std::vector<std::string>{},
+                       crowdingFaults(window), valueFaults(window)}) {
+        faults.insert(faults.end(), found.begin(), found.end());
     }
 }
 
@@ -260,6 +260,7 @@ std::vector<std::string> layoutFaults(const WindowView& window) {
             }
         }
     }
+    appendFurtherFaults(window, faults);
     return faults;
 }
 

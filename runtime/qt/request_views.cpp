@@ -7,6 +7,7 @@
 #include "runtime/qt/qt_color.h"
 #include "runtime/qt/qt_font.h"
 #include "runtime/qt/qt_text.h"
+#include "runtime/qt/title_width.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/text_match.h"
@@ -154,20 +155,17 @@ std::unique_ptr<RequestView> makeRequestView(GuiHost& host, rt::ui::Request requ
 
 namespace {
 
-// A box with a short text is narrow, and the window manager then cuts its caption ("Upis
-// …atelja"): the box is made as wide as the caption, with room for the title bar's icon and
-// buttons (about six lines of the font high, side by side).
-void keepCaptionWhole(QMessageBox& box) {
+// A box with a short text is narrow, and the window manager then cuts its title ("Upis
+// …atelja", or "vo…ar" where the box has no caption and the bar shows the program's name):
+// the box is made as wide as its title bar needs.
+void keepTitleWhole(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid == nullptr || box.windowTitle().isEmpty()) {
+    if (grid == nullptr) {
         return;
     }
-    QFont title = box.font();
-    title.setBold(true);
-    const QFontMetrics metrics(title);
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(titleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -210,7 +208,7 @@ void MessageBoxView::open(QWidget* parent) {
         escape = qobject_cast<QPushButton*>(box_->buttons().value(0));
     }
     box_->setEscapeButton(escape);
-    keepCaptionWhole(*box_);
+    keepTitleWhole(*box_);
     QObject::connect(box_, &QMessageBox::buttonClicked, box_, [this](QAbstractButton* button) {
         Answer chosen;
         chosen.choice = button->property(valueProperty).toInt();

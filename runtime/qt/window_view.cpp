@@ -7,6 +7,7 @@
 #include "runtime/qt/qt_font.h"
 #include "runtime/qt/qt_images.h"
 #include "runtime/qt/qt_text.h"
+#include "runtime/qt/title_width.h"
 #include "runtime/ui/thread_events.h"
 
 #include <QApplication>
@@ -374,6 +375,11 @@ void WindowView::applyGeometry() {
             }
         }
         size = QSize(needed.right() + units_.toPixelsX(4), needed.bottom() + units_.toPixelsY(4));
+    }
+    if (!subWindow_ && !props_.resizable) {
+        // A window of its own that a person cannot widen shows its whole title: where the
+        // title bar needs more than the design, the window is wider (its controls stay).
+        size.setWidth(std::max(size.width(), titleBarWidth(*container_)));
     }
     appliedClientSize_ = size;
     client->design = size;

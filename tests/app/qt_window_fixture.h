@@ -63,6 +63,9 @@ protected:
         const auto& request = open.back();
         if (const auto* box = std::get_if<rt::ui::MessageBoxSpec>(&request.spec)) {
             asked.push_back(box->text);
+            if (lookAtBox) {
+                lookAtBox(request.id);
+            }
             const bool givingUp = box->text.find("odustati") != std::string::npos;
             const std::vector<const char*> no = {"&Ne",      "Ne",        "&No",   "No",
                                                  "Odustani", "&Odustani", "Cancel"};
@@ -154,6 +157,8 @@ protected:
     std::filesystem::path previous;
     std::unique_ptr<TestDatabase> db;
     std::vector<std::string> asked; // the texts of the message boxes answered
+    // Called with every message box before it is answered.
+    std::function<void(rt::ui::RequestId)> lookAtBox;
 };
 
 } // namespace app_qt

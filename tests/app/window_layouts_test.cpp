@@ -1,34 +1,49 @@
 // Every window of the program vomar opened on the Qt backend, as a person sees it on a screen
 // of 1280x1024 at the program's fonts: the windows of the catalogue (started by name, forms
-// for a new row), the forms of the engines' catalogue, and the windows that other windows
-// open (the data view, its layout editor, the donor choice), and the data view under every
-// shipped list layout with a row of typical values. In none may a caption, a prompt, a tab,
-// a column header, a typical value of a column be cut by its box, nor a control lie outside
-// its window or its group, nor a group be drawn over the next row
-// (runtime/qt/layout_faults.h).
+// for a new row, lists also as pick lists), the forms of the engines' catalogue, the windows
+// that other windows open (the data view, its layout editor, the donor choice), the data view
+// under every shipped list layout with a row of typical values, the print preview at its
+// opening size and its small windows, and every message box they raise. In none may a
+// caption, a prompt, a tab, a column header or a typical value of a column be cut by its box,
+// nor a control lie outside its window or its group, nor a group or any two controls be drawn
+// one over the other, nor a window that cannot be widened cut its title
+// (runtime/qt/layout_faults.h). Message boxes show their whole title under long program
+// names; the report menu shows a long drive description whole.
 
 #include "donations/donor_search.h"
 #include "pattern/config_catalog.h"
 #include "pattern/form.h"
 #include "pattern/requests.h"
 #include "reports/lists/list_layouts.h"
+#include "reports/report_menu.h"
 #include "reports/view/data_view.h"
 #include "reports/view/default_layouts.h"
 #include "reports/view/layout_editor.h"
 #include "reports/view/report_rows.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
+#include "runtime/qt/crowding_faults.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/layout_faults.h"
+#include "runtime/qt/request_view.h"
+#include "runtime/qt/title_faults.h"
 #include "runtime/qt/window_view.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/message_box.h"
+#include "services/datamodel_tables.h"
+#include "services/report_preview.h"
 #include "services/table_use.h"
 #include "services/window_catalog.h"
 #include "tests/app/qt_window_fixture.h"
+#include "tests/support/report_pages.h"
 #include "tests/support/typical_rows.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
+#include <fstream>
 
 namespace app_qt {
 
@@ -45,8 +60,37 @@ std::string pictureFolder() {
     return folder != nullptr ? folder : "";
 }
 
+// What is wrong in a message box as a person sees it: its title cut by its bar, a text or a
+// button's caption cut, two of its parts drawn one over the other.
+std::vector<std::string> boxFaults(rt::ui::RequestId id) {
+    return testsupport::widgets().onGui([id](rt::qt::GuiHost& host) {
+        std::vector<std::string> found;
+        const rt::qt::RequestView* request = host.request(id);
+        const QWidget* box = request != nullptr ? request->widget() : nullptr;
+        if (box == nullptr) {
+            return found;
+        }
+        for (auto part : {rt::qt::titleFaults(*box), rt::qt::dialogFaults(*box)}) {
+            for (auto& fault : part) {
+                found.push_back("the box \"" + box->windowTitle().toStdString() + "\": " + fault);
+            }
+        }
+        return found;
+    });
+}
+
 class WindowLayouts : public QtWindowTest {
 protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        // Every message box that a window raises is looked at before it is answered.
+        lookAtBox = [this](rt::ui::RequestId id) {
+            for (auto& fault : boxFaults(id)) {
+                faults.push_back(std::move(fault));
+            }
+        };
+    }
+
     // Starts the procedure, looks at every window it opened, closes them (answering "Ne"),
     // and adds what is wrong, under `name`, to the faults.
     void look(const std::string& name, std::function<void()> procedure, bool needsWindow = true) {
@@ -156,6 +200,15 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
             pattern::Form(make()).run();
         });
     }
+    for (const auto& list : pattern::catalogedLists()) {
+        if (!shell::findWindow(list.window)) {
+            continue;
+        }
+        look(list.window + "-odabir", [name = list.window] {
+            rt::GLOBALREQUEST = pattern::selectRecord;
+            shell::findWindow(name)();
+        });
+    }
     look("PRIKAZPODATAKA", [] {
         reports::fillReportRows({{"1", "  Horvat Ana", "  Zagreb"}});
         PRIKAZPODATAKA("Ispis po akciji", 0, 1);
@@ -175,6 +228,23 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
         PRIKAZPODATAKA("Lista bez formata", 0, 1);
     });
     look("PODESIPRIKAZ", [] { PODESIPRIKAZ(); });
+    // The preview at its opening size, with its row of buttons and spin boxes, and its small
+    // windows.
+    look("REPORTPREVIEW", [] {
+        auto pages = testsupport::reportPages(3, 96);
+        REPORTPREVIEW(pages);
+    });
+    look("PREVIEW_JUMPTOPAGE", [] { PREVIEW_JUMPTOPAGE(1, 3); });
+    look("PREVIEW_SELECTDISPLAY", [] {
+        std::int32_t across = 2;
+        std::int32_t down = 1;
+        PREVIEW_SELECTDISPLAY(across, down);
+    });
+    look("askPrintRange", [] {
+        std::int32_t from = 1;
+        std::int32_t to = 3;
+        services::askPrintRange(from, to);
+    });
     look(
         "ODABIRDAVATELJA", [] { ODABIRDAVATELJA("a"); }, false);
     reports::installLayouts(reports::listLayouts());
@@ -190,6 +260,121 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
         all += fault + "\n";
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// A field that shows a typical long value shows it whole: the drive's description beside
+// the drive chosen on the report menu's tab of labels and SMS invitations.
+TEST_F(WindowLayouts, TheReportMenuShowsALongDriveDescriptionWhole) {
+    const std::string description = "Akcija Gornja Stubica travanj 2026, Dom kulture";
+    ASSERT_TRUE(db->execute(rt::utf8ToCp1250(
+        "INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES (7, '" +
+        description + "', 82000, 82000, 'Gornja Stubica')")));
+    std::ofstream("meni.inc", std::ios::binary) << reports::shippedMenuFile();
+    const auto before = openWindows();
+    const auto opened = start([] { ISPISI(); });
+    ASSERT_EQ(opened.size(), 1u) << ui.describe();
+    const WindowId menu = opened.front();
+    const int list = ui.findControl(menu, "?List1");
+    const int drives = ui.findRow(menu, list, "Akcije");
+    ASSERT_NE(drives, 0) << ui.describe();
+    ui.clickExpander(menu, list, drives);
+    settle();
+    const int labels = ui.findRow(menu, list, "Naljepnice i SMS pozivi");
+    ASSERT_NE(labels, 0) << ui.describe();
+    ui.selectRow(menu, list, labels);
+    settle();
+    const int drive = ui.findControl(menu, "?LOC:AKCIJA:13");
+    ui.type(menu, drive, "7");
+    ui.key(menu, drive, rt::ui::key::tab);
+    settle();
+    const auto seen = widgets().onGui(
+        [menu](rt::qt::GuiHost& host) { return rt::qt::layoutFaults(*host.window(menu)); });
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    std::vector<std::string> shown;
+    for (const auto& control : ui.controls(menu)) {
+        const std::string text = ui.shownText(menu, control.id);
+        if (control.kind == rt::ui::ControlKind::String && ui.isVisible(menu, control.id) &&
+            text.find("Gornja Stubica") != std::string::npos) {
+            shown.push_back(rt::cp1250ToUtf8(text));
+        }
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{description});
+    const std::string picture = pictureFolder();
+    if (!picture.empty()) {
+        widgets().onGui([menu, picture](rt::qt::GuiHost& host) {
+            host.window(menu)->root()->grab().save(
+                QString::fromStdString(picture + "/ISPISI-13.png"));
+        });
+    }
+    closeAllBut(before);
+}
+
+// A form opened to change a row with typical long values shows each value whole in its
+// entry: the drive form with a drive of a long description, site and time.
+TEST_F(WindowLayouts, TheDriveFormShowsTypicalLongValuesWhole) {
+    ASSERT_TRUE(db->execute(rt::utf8ToCp1250(
+        "INSERT INTO akcije (id, opis, datum, dodatuma, oddo, opis_davalista, napomena) VALUES "
+        "(7, 'Akcija Gornja Stubica travanj 2026, Dom kulture', 82000, 82000, "
+        "'od 8:00 do 12:00 i od 16:00 do 19:00', 'Dom kulture Gornja Stubica, dvorana', "
+        "'Ponijeti osobnu iskaznicu i karticu davatelja')")));
+    look("UNOSAKCIJA", [] {
+        shell::TableUse drives(AKCIJE);
+        AKCIJE.clear();
+        AKCIJE->ID = 7;
+        ASSERT_TRUE(AKCIJE.get(AKC_PRIMARY));
+        rt::GLOBALREQUEST = pattern::changeRecord;
+        shell::findWindow("UNOSAKCIJA")();
+    });
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// Message boxes with a short text under the program's usual name and under long ones: the
+// title bar shows the box's caption, or the program's name where it has none, and the
+// program's display name after the caption where one is set.
+TEST_F(WindowLayouts, EveryMessageBoxShowsItsWholeTitleWhateverTheProgramsName) {
+    struct Case {
+        const char* program;
+        const char* displayName;
+        const char* caption;
+        const char* text;
+        const char* buttons; // "|" list; empty: the standard OK
+    };
+    const Case cases[] = {
+        {"vomar", "", "", "Nema podataka!", ""},
+        {"vomar", "", "Upis davatelja", "Upisati davatelje?", "---DA--- |---NE---"},
+        {"vomar-podruznica-zagreb-centar", "", "", "Nema podataka!", ""},
+        {"vomar-podruznica-zagreb-centar", "", "", "Brisati?", "&Da|&Ne"},
+        {"vomar", "Davatelji krvi, podružnica Zagreb-Centar", "Greška", "Nema podataka!", ""},
+        {"vomar", "Davatelji krvi, podružnica Zagreb-Centar", "", "Spremljeno.", ""},
+    };
+    const QString program = QCoreApplication::applicationName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " / " + c.displayName + " / " + c.caption);
+        widgets().onGui([&c](rt::qt::GuiHost&) {
+            QCoreApplication::setApplicationName(QString::fromUtf8(c.program));
+            QGuiApplication::setApplicationDisplayName(QString::fromUtf8(c.displayName));
+        });
+        rt::startThread(
+            [&c] {
+                const std::string text = rt::utf8ToCp1250(c.text);
+                const std::string caption = rt::utf8ToCp1250(c.caption);
+                if (*c.buttons == '\0') {
+                    rt::ui::message(text, caption, rt::ui::Icon::Exclamation);
+                } else {
+                    rt::ui::message(text, caption, rt::ui::Icon::Question, c.buttons);
+                }
+            },
+            0);
+        ASSERT_TRUE(ui.waitUntil([&] { return !ui.requests().empty(); }, testsupport::patience));
+        const auto id = ui.requests().back().id;
+        EXPECT_EQ(boxFaults(id), std::vector<std::string>{});
+        ui.answerMessageDefault(id);
+        settle();
+    }
+    widgets().onGui([&program](rt::qt::GuiHost&) {
+        QCoreApplication::setApplicationName(program);
+        QGuiApplication::setApplicationDisplayName({});
+    });
 }
 
 } // namespace

@@ -188,31 +188,6 @@ TEST_F(WindowsOnQt, TheAwardsRegisterHasNoTabsShowsItsDonorAndKeepsItsControlsOn
     closeAll();
 }
 
-TEST_F(WindowsOnQt, AQuestionWithAShortTextIsAsWideAsItsCaption) {
-    // The import's question before it adds the missing donors.
-    const std::string caption = cp("Upis davatelja");
-    rt::startThread(
-        [caption] {
-            rt::ui::message(cp("Upisati davatelje?"), caption, rt::ui::Icon::Question,
-                            "---DA--- |---NE---");
-        },
-        0);
-    ASSERT_TRUE(ui.waitIdle(testsupport::patience)) << ui.describe();
-    const auto open = ui.requests();
-    ASSERT_EQ(open.size(), 1u);
-    const auto seen = widgets().onGui([id = open.front().id](rt::qt::GuiHost& host) {
-        const QWidget* box = host.request(id)->widget();
-        QFont title = box->font();
-        title.setBold(true);
-        const QFontMetrics metrics(title);
-        return std::pair{box->width(),
-                         metrics.horizontalAdvance(box->windowTitle()) + 4 * metrics.height()};
-    });
-    EXPECT_GE(seen.first, seen.second) << "the caption and the title bar's buttons fit";
-    ui.answerMessage("---NE---");
-    settle();
-}
-
 } // namespace
 
 } // namespace app_qt

@@ -116,7 +116,7 @@ click_in "$menu" 80 132 # "Naljepnice i SMS pozivi"
 sleep 1
 grab menu-labels
 labels=Naljepnice
-click_in "$menu" 639 249 # "Kreiranje novih naljepnica"
+click_in "$menu" 639 291 # "Kreiranje novih naljepnica"
 wait_until "the list of the new labels" shown_like "$labels"
 grab labels-made
 keys Escape
@@ -124,9 +124,9 @@ wait_until "the list of the labels to close" gone_like "$labels"
 wait_until "the keyboard back on the report menu" focused "$menu"
 
 # Tab from "Datum akcije:" to the check box "Samo s neispravnim br. mob.": its focus frame.
-check_box=(426 208 200 24)
+check_box=(426 229 200 24)
 window_shows "$menu" "${check_box[@]}" lacks "$focus_frame"
-click_in "$menu" 614 196
+click_in "$menu" 614 217 # "Datum akcije:"
 keys Tab
 window_shows "$menu" "${check_box[@]}" has "$focus_frame"
 grab check-box-focus
