@@ -151,22 +151,23 @@ bool isCatalogedForm(const std::string& name) {
 
 // A row of typical values in the tables whose lists show them: a donor with a donation and
 // an award (the donor cards and the registers), a postcard of the queue. Numbers at their
-// full width, as the lists' pictures allow them.
+// full width, as the lists' pictures allow them; the rows' own numbers one below the highest
+// their pictures hold, so that a form for a new row shows the next one in its field.
 void addTypicalRows(TestDatabase& db) {
     const std::vector<std::string> statements = {
         "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, adresa, mjesto) "
-        "VALUES (9999999, 99999999999, 'Kovačević', 'Ana', " +
+        "VALUES (9999998, 99999999999, 'Kovačević', 'Ana', " +
             std::to_string(rt::date(12, 28, 1985)) +
             ", 'M', 'AB+', "
             "'Ulica kralja Zvonimira 128', 'Zagreb')",
         "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_davalista, "
-        "nazivdavalista, id_akcije, brdavanja, opis) VALUES (9999999, 9999999, 'Kovačević', "
+        "nazivdavalista, id_akcije, brdavanja, opis) VALUES (9999998, 9999998, 'Kovačević', "
         "'Ana', " +
             std::to_string(rt::date(12, 28, 2026)) +
             ", 9999999, 'Dom zdravlja Čakovec', 9999999, 150, "
             "'Akcija Gornja Stubica')",
         "INSERT INTO evidencijapriznanja (id, id_davatelja, datumprimitka, kategorija, "
-        "primiopriznanje) VALUES (9999999, 9999999, " +
+        "primiopriznanje) VALUES (9999998, 9999998, " +
             std::to_string(rt::date(12, 28, 2026)) + ", 99999, 'DA')",
         "INSERT INTO dopisnice (idp, prezimeime, adresa, mjesto, mjestoodrzavanja, datum1, "
         "vrijeme1, datum2, vrijeme2, idorganizacije, nazivorganizacije) VALUES (99999, "
