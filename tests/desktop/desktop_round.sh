@@ -9,8 +9,9 @@
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
 # - the print preview of the data view lies within the screen, and so does every window the
 #   program opens; the data view maximized while folded gives its list the whole window;
-# - the frame's close box while a settlement form, called on the frame's own thread, is open
-#   closes the form, the list and the program.
+# - the frame's close box while a settlement or municipality form, called on the frame's own
+#   thread, holds typed text asks first ("Ne" keeps the form); with nothing typed it closes the
+#   list and the program.
 # Needs the private server's environment (.local/db/env.sh).
 set -euo pipefail
 probe=${1:?screen_probe}
@@ -26,6 +27,7 @@ start_window_manager
 INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan) VALUES
     (1, 'Anić', 'Ana', 'Z', 'A+', 'A'), (2, 'Babić', 'Ivan', 'M', '0+', 'A');
 INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zabok', '49210');
+INSERT INTO opcine (sifraopcine, nazivopcine) VALUES (1, 'Zabok');
 INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES
     (1, 'Akcija Zabok', 80000, 80000, 'Zabok'),
     (2, 'Akcija Gornja Stubica', 80010, 80010, 'Gornja Stubica');
@@ -157,32 +159,61 @@ grab print-preview
 keys Escape
 wait_until "the print preview to close" gone_like "$preview"
 
-# The settlements ("Mjesta", "Naselja") run on the frame's own thread, and so does the form of
-# a new one (Insert).
+# "Mjesta" and its lists run on the frame's own thread: the settlements ("Naselja") and the
+# municipalities ("Općine"), each with its form of a new one (Insert). The list's first row,
+# chosen, shows in the frame where the donor register behind it has none.
+first_row=(20 105 150 20)
+# The list at the menu's item given (1 "Naselja", 2 "Općine"), the popup menu shown first.
+open_places_list() {
+    local downs=()
+    for _ in $(seq "$1"); do downs+=(Down); done
+    click_in_frame 641 37
+    frame_shows 650 50 70 45 has "$text"
+    keys "${downs[@]}" Return
+    frame_shows "${first_row[@]}" has "$highlight"
+}
+# The close box of a window's frame (openbox's, at the title bar's right end), clicked.
+click_close_box() {
+    local X Y WIDTH HEIGHT id=$1 left right top bottom
+    geometry_of "$id"
+    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    # By way of the title's middle: a pointer already on the close box would not move, and
+    # a move that waits to see the pointer move would wait in vain.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) \
+        mousemove --sync $((X + WIDTH - 9)) $((Y - top / 2)) click 1
+}
+# The list's form of a new one (Insert), a name typed after the Tabs given, then the frame's
+# close box: the form asks first; "Ne" keeps it with the keyboard, Esc asks again and "Da"
+# closes it.
 form=Unos
-click_in_frame 641 37
-sleep 1
-keys Down Return
-wait_until "the settlements" frame_shows 0 60 1000 400 has "$highlight"
-keys Insert
-wait_until "the form of a new settlement" shown_like "$form"
-wait_until "the keyboard on the form" focused_like "$form"
-# A name typed, then the frame's close box: the form asks first; "Ne" keeps it with the
-# keyboard, Esc asks again and "Da" closes it.
-keys Tab
-typed Novo
-grab settlement-form
-python3 "$here/close_window.py" "$(window_like "$frame")"
-wait_until "the question of the frame's close box" shown Odustajanje
-grab frame-close-asks
-keys alt+n
-wait_until "the question to go" gone Odustajanje
-wait_until "the form kept with the keyboard" focused_like "$form"
+close_box_over_form() { # TABS SCREENSHOT
+    local tabs=()
+    for _ in $(seq "$1"); do tabs+=(Tab); done
+    keys Insert
+    wait_until "the form of a new one" shown_like "$form"
+    wait_until "the keyboard on the form" focused_like "$form"
+    [ "${#tabs[@]}" -eq 0 ] || keys "${tabs[@]}"
+    typed Novo
+    grab "$2"
+    click_close_box "$(window_like "$frame")"
+    wait_until "the question of the frame's close box" shown Odustajanje
+    grab "$2-close-asks"
+    keys alt+n
+    wait_until "the question to go" gone Odustajanje
+    wait_until "the form kept with the keyboard" focused_like "$form"
+    keys Escape
+    wait_until "the question of Esc" shown Odustajanje
+    keys alt+d
+    wait_until "the form to close" gone_like "$form"
+}
+open_places_list 1
+close_box_over_form 1 settlement-form
+# Esc closes the settlements; the municipalities' form holds its name first.
 keys Escape
-wait_until "the question of Esc" shown Odustajanje
-keys alt+d
-wait_until "the form to close" gone_like "$form"
+frame_shows "${first_row[@]}" lacks "$highlight"
+open_places_list 2
+close_box_over_form 1 municipality-form
 # Nothing typed: the frame's close box closes the list, every window and the program.
-python3 "$here/close_window.py" "$(window_like "$frame")"
+click_close_box "$(window_like "$frame")"
 wait_until "the program to end" gone_like "$frame"
 echo "$name: passed"
