@@ -7,8 +7,8 @@
 # - the donor register does not show the merge of two donors (declared hidden);
 # - the drive chosen on the report menu's postcard tab is the drive of its labels and SMS tab:
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
-# - the print preview of the data view lies within the screen, and so does every window the
-#   program opens; the data view maximized while folded gives its list the whole window;
+# - the print preview of the data view, moved by its title bar to the screen's lower part,
+#   lies within the screen, and so does every window the program opens; the data view maximized while folded gives its list the whole window;
 # - the frame's close box while a settlement or municipality form, called on the frame's own
 #   thread, holds typed text asks first ("Ne" keeps the form); with nothing typed it closes the
 #   list and the program.
@@ -39,12 +39,36 @@ login=Ulaz\ u\ program
 focus_frame=308cc6 # the style's frame around the control that has the focus
 highlight=308cc6   # the chosen row of a list
 
+# The window manager's frame around a window: sets left, right, top and bottom (its widths).
+extents_of() {
+    read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+}
+# A window's title bar dragged by the mouse, by the distance given: the window manager moves
+# the window.
+drag_title_by() { # WINDOW-ID DX DY
+    local X Y WIDTH HEIGHT id=$1 left right top bottom x y step
+    geometry_of "$id"
+    extents_of "$id"
+    x=$((X + WIDTH / 2))
+    y=$((Y - top / 2))
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    for step in 1 2 3 4; do
+        xdotool mousemove --sync $((x + $2 * step / 4)) $((y + $3 * step / 4))
+    done
+    xdotool mouseup 1
+}
+# The window's top lies at the height given or below it.
+top_below() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$1")"
+    [ "$Y" -ge "$2" ]
+}
 # A double click on the middle of a window's title bar, which the window manager draws above
 # the window's own area: it maximizes the window, or restores it.
 double_click_title() {
     local X Y WIDTH HEIGHT id=$1 left right top bottom
     geometry_of "$id"
-    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    extents_of "$id"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
 }
 # The mouse at a point of the window whose caption begins with the text.
@@ -59,7 +83,7 @@ within_screen() {
     id=$(window_like "$1")
     [ -n "$id" ] || return 1
     geometry_of "$id"
-    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    extents_of "$id"
     [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
         [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le 1024 ]
 }
@@ -151,6 +175,10 @@ window_shows "$view" 0 0 400 40 has "$text" # still at the top, not in the middl
 grab data-view-maximized
 double_click_title "$(window_like "$view")"
 wait_until "the data view restored within the screen" within_screen "$view"
+# Moved down by its title bar, the data view lies low: its print preview, centred over it,
+# would pass the screen's bottom edge; it opens within the screen.
+drag_title_by "$(window_like "$view")" 0 330
+wait_until "the data view moved down" top_below "$view" 780
 click_in_like "$view" 30 12 # "Ispis"
 wait_until "the print preview" shown_like "$preview"
 wait_until "the print preview within the screen" within_screen "$preview"
@@ -176,7 +204,7 @@ open_places_list() {
 click_close_box() {
     local X Y WIDTH HEIGHT id=$1 left right top bottom
     geometry_of "$id"
-    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    extents_of "$id"
     # By way of the title's middle: a pointer already on the close box would not move, and
     # a move that waits to see the pointer move would wait in vain.
     xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) \
