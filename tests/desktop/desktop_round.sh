@@ -3,7 +3,8 @@
 #
 # A day's round at the desktop under a window manager (openbox on an X server of its own),
 # with the mouse and keys as a person uses them:
-# - Tab to a button, a check box or a radio shows where the focus is (the style's focus frame);
+# - Tab to a button or a check box, and Enter to a button, show where the focus is (the
+#   style's focus frame);
 # - the donor register does not show the merge of two donors (declared hidden);
 # - the drive chosen on the report menu's postcard tab is the drive of its labels and SMS tab:
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
@@ -210,37 +211,51 @@ click_close_box() {
     xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) \
         mousemove --sync $((X + WIDTH - 9)) $((Y - top / 2)) click 1
 }
-# The list's form of a new one (Insert), a name typed after the Tabs given, then the frame's
-# close box: the form asks first; "Ne" keeps it with the keyboard, Esc asks again and "Da"
-# closes it.
+# The list's form of a new one (Insert), a name typed into its second field (the first holds
+# the new one's number).
 form=Unos
-close_box_over_form() { # TABS SCREENSHOT
-    local tabs=()
-    for _ in $(seq "$1"); do tabs+=(Tab); done
+new_one_typed() {
     keys Insert
     wait_until "the form of a new one" shown_like "$form"
     wait_until "the keyboard on the form" focused_like "$form"
-    [ "${#tabs[@]}" -eq 0 ] || keys "${tabs[@]}"
+    keys Tab
     typed Novo
-    grab "$2"
-    click_close_box "$(window_like "$frame")"
-    wait_until "the question of the frame's close box" shown Odustajanje
-    grab "$2-close-asks"
-    keys alt+n
-    wait_until "the question to go" gone Odustajanje
-    wait_until "the form kept with the keyboard" focused_like "$form"
+}
+# Esc on a form with typed text asks; "Da" closes it.
+escape_form() {
     keys Escape
     wait_until "the question of Esc" shown Odustajanje
     keys alt+d
     wait_until "the form to close" gone_like "$form"
 }
+# A name typed into a list's new one, then the frame's close box: the form asks first; "Ne"
+# keeps it with the keyboard, Esc asks again and "Da" closes it.
+close_box_over_form() { # SCREENSHOT
+    new_one_typed
+    grab "$1"
+    click_close_box "$(window_like "$frame")"
+    wait_until "the question of the frame's close box" shown Odustajanje
+    grab "$1-close-asks"
+    keys alt+n
+    wait_until "the question to go" gone Odustajanje
+    wait_until "the form kept with the keyboard" focused_like "$form"
+    escape_form
+}
 open_places_list 1
-close_box_over_form 1 settlement-form
+close_box_over_form settlement-form
 # Esc closes the settlements; the municipalities' form holds its name first.
 keys Escape
 frame_shows "${first_row[@]}" lacks "$highlight"
 open_places_list 2
-close_box_over_form 1 municipality-form
+close_box_over_form municipality-form
+# Enter from the municipality's name to "Spremi": its focus frame shows.
+save_button=(318 84 100 28)
+new_one_typed
+window_shows "$form" "${save_button[@]}" lacks "$focus_frame"
+keys Return
+window_shows "$form" "${save_button[@]}" has "$focus_frame"
+grab save-focus
+escape_form
 # Nothing typed: the frame's close box closes the list, every window and the program.
 click_close_box "$(window_like "$frame")"
 wait_until "the program to end" gone_like "$frame"
