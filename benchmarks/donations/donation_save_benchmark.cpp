@@ -20,6 +20,7 @@
 #include "services/donor_counters.h"
 #include "services/row_numbers.h"
 #include "services/vrati.h"
+#include "tests/support/new_donation.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -112,24 +113,7 @@ void openTables() {
 
 // The row as the form has it once the donor and the drive are copied into it.
 void fillRow(std::int32_t donor, std::int32_t drive) {
-    DAVATELJI.clear();
-    DAVATELJI->ID = donor;
-    DAVATELJI.get(DA_PRIMARY);
-    EVIDENCIJA.clear();
-    EVIDENCIJA->ID = static_cast<std::int32_t>(
-        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
-    EVIDENCIJA->ID_DAVATELJA = donor;
-    EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
-    EVIDENCIJA->IME = DAVATELJI->IME.view();
-    EVIDENCIJA->SPOL = DAVATELJI->SPOL.view();
-    EVIDENCIJA->KRVNAGRUPA = DAVATELJI->KRVNAGRUPA.view();
-    EVIDENCIJA->ID_AKCIJE = drive;
-    EVIDENCIJA->DATUM = driveDate;
-    EVIDENCIJA->ID_DAVALISTA = 1;
-    EVIDENCIJA->NAZIVDAVALISTA = "Dom zdravlja";
-    EVIDENCIJA->PRISTUPODBIJEN = "NE";
-    EVIDENCIJA->BRDAVANJA =
-        static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+    fillNewDonation({.donor = donor, .drive = drive, .day = driveDate, .siteName = "Dom zdravlja"});
 }
 
 // What "&Potvrda" does once the fields are filled: the check that the donor has no donation
