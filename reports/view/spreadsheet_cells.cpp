@@ -20,6 +20,11 @@ constexpr std::string_view textFormat = "@";
 // A number as a spreadsheet takes it from a typed entry: an optional minus, digits and an
 // optional decimal point with digits; no leading zero before further digits (an OIB or a
 // postal code stays text) and at most 15 digits.
+// Stricter on purpose than the entry rule of the spreadsheet's automation (cell_entry.cpp),
+// which follows formula notation: a list's values are the office's data as shown, so a plus
+// sign (a mobile number "+385911234567"), an exponent (a code such as "12E4") or a point with
+// no digits after it keep the cell text, where that rule would turn them into numbers and
+// lose what the list showed.
 bool plainNumber(std::string_view text) {
     std::size_t i = text.starts_with('-') ? 1 : 0;
     const std::size_t start = i;
