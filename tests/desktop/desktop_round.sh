@@ -3,8 +3,8 @@
 #
 # A day's round at the desktop under a window manager (openbox on an X server of its own),
 # with the mouse and keys as a person uses them:
-# - Tab to a button or a check box, and Enter to a button, show where the focus is (the
-#   style's focus frame);
+# - Tab to a button, a check box or a radio, and Enter to a button, show where the focus is
+#   (the style's focus frame);
 # - the donor register does not show the merge of two donors (declared hidden);
 # - the drive chosen on the report menu's postcard tab is the drive of its labels and SMS tab:
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
@@ -164,6 +164,16 @@ grab check-box-focus
 view=Naziv\ Raporta:
 preview=Pregled\ ispisa
 click_in "$menu" 14 36
+# "Davatelji po spolu": shift+Tab from "Od broja davanja" to the radios of "Spol": the focus
+# frame shows on the chosen one ("S - Svi").
+radios=(430 83 168 54)
+click_in "$menu" 80 84
+window_shows "$menu" 432 102 5 9 has a7a7a7 # the ring of "Z - Ženski"
+window_shows "$menu" "${radios[@]}" lacks "$focus_frame"
+click_in "$menu" 600 159
+keys shift+Tab
+window_shows "$menu" "${radios[@]}" has "$focus_frame"
+grab radio-focus
 click_in "$menu" 80 52
 click_from_corner "$menu" 316 34 # "Start ispisa"
 wait_until "the data view" shown_like "$view"
@@ -249,7 +259,7 @@ frame_shows "${first_row[@]}" lacks "$highlight"
 open_places_list 2
 close_box_over_form municipality-form
 # Enter from the municipality's name to "Spremi": its focus frame shows.
-save_button=(318 84 100 28)
+save_button=(318 104 100 28)
 new_one_typed
 window_shows "$form" "${save_button[@]}" lacks "$focus_frame"
 keys Return
