@@ -1,6 +1,7 @@
 #include "reports/view/spreadsheet_cells.h"
 
 #include "runtime/automation/cell_format.h"
+#include "runtime/automation/number_shape.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -26,29 +27,9 @@ constexpr std::string_view textFormat = "@";
 // no digits after it keep the cell text, where that rule would turn them into numbers and
 // lose what the list showed.
 bool plainNumber(std::string_view text) {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (digits > 1 && text[start] == '0') {
-        return false;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        std::size_t decimals = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++decimals;
-        }
-        if (decimals == 0) {
-            return false;
-        }
-        digits += decimals;
-    }
-    return i == text.size() && digits > 0 && digits <= 15;
+    const rt::automation::NumberShape shape = rt::automation::numberShape(text);
+    return shape.complete && shape.sign != '+' && !shape.exponent && !shape.leadingZero &&
+           (!shape.point || shape.decimals > 0) && shape.allDigits() > 0 && shape.allDigits() <= 15;
 }
 
 bool allDigits(std::string_view text) {
