@@ -8,6 +8,7 @@
 // removes the donations that an earlier run entered. --quick: 2,000 donors and 10,000
 // donations in vomar_bench_donations_quick, 20 donations per case.
 
+#include "benchmarks/support/ban_months.h"
 #include "benchmarks/support/bench_database.h"
 #include "benchmarks/support/quick_mode.h"
 #include "donations/donation_save.h"
@@ -126,13 +127,7 @@ void formSave(benchmark::State& state, bool whole) {
     }
     resetRun();
     openTables();
-    QSETUP.free();
-    for (const char* name : {"ZABRANAMJM", "ZABRANAMJZ"}) {
-        QSETUP.clearBuffer();
-        QSETUP.buffer().NAREDBA = name;
-        QSETUP.buffer().OPISNAREDBE = std::string(name) == "ZABRANAMJM" ? "3" : "4";
-        QSETUP.add();
-    }
+    benchsupport::setBanMonths();
     const EvidencijaRecord none{};
     std::int32_t donor = firstFormDonor;
     for (auto _ : state) {

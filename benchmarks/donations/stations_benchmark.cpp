@@ -11,6 +11,7 @@
 // takes back the donations of the case before. --quick: 2,000 donors in
 // vomar_bench_stations_quick, 10 saves per station.
 
+#include "benchmarks/support/ban_months.h"
 #include "benchmarks/support/bench_database.h"
 #include "benchmarks/support/quick_mode.h"
 #include "donations/donation_save.h"
@@ -75,13 +76,7 @@ bool loadDatabase() {
 bool prepareDatabase() {
     static const bool ready = loadDatabase();
     if (ready) {
-        QSETUP.free();
-        for (const char* name : {"ZABRANAMJM", "ZABRANAMJZ"}) {
-            QSETUP.clearBuffer();
-            QSETUP.buffer().NAREDBA = name;
-            QSETUP.buffer().OPISNAREDBE = std::string(name) == "ZABRANAMJM" ? "3" : "4";
-            QSETUP.add();
-        }
+        benchsupport::setBanMonths();
     }
     return ready;
 }
