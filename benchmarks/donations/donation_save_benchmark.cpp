@@ -8,6 +8,7 @@
 // removes the donations that an earlier run entered. --quick: 2,000 donors and 10,000
 // donations in vomar_bench_donations_quick, 20 donations per case.
 
+#include "benchmarks/support/ban_months.h"
 #include "benchmarks/support/bench_database.h"
 #include "benchmarks/support/quick_mode.h"
 #include "donations/donation_save.h"
@@ -20,6 +21,7 @@
 #include "services/donor_counters.h"
 #include "services/row_numbers.h"
 #include "services/vrati.h"
+#include "tests/support/new_donation.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -112,24 +114,7 @@ void openTables() {
 
 // The row as the form has it once the donor and the drive are copied into it.
 void fillRow(std::int32_t donor, std::int32_t drive) {
-    DAVATELJI.clear();
-    DAVATELJI->ID = donor;
-    DAVATELJI.get(DA_PRIMARY);
-    EVIDENCIJA.clear();
-    EVIDENCIJA->ID = static_cast<std::int32_t>(
-        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
-    EVIDENCIJA->ID_DAVATELJA = donor;
-    EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
-    EVIDENCIJA->IME = DAVATELJI->IME.view();
-    EVIDENCIJA->SPOL = DAVATELJI->SPOL.view();
-    EVIDENCIJA->KRVNAGRUPA = DAVATELJI->KRVNAGRUPA.view();
-    EVIDENCIJA->ID_AKCIJE = drive;
-    EVIDENCIJA->DATUM = driveDate;
-    EVIDENCIJA->ID_DAVALISTA = 1;
-    EVIDENCIJA->NAZIVDAVALISTA = "Dom zdravlja";
-    EVIDENCIJA->PRISTUPODBIJEN = "NE";
-    EVIDENCIJA->BRDAVANJA =
-        static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+    fillNewDonation({.donor = donor, .drive = drive, .day = driveDate, .siteName = "Dom zdravlja"});
 }
 
 // What "&Potvrda" does once the fields are filled: the check that the donor has no donation
@@ -142,13 +127,7 @@ void formSave(benchmark::State& state, bool whole) {
     }
     resetRun();
     openTables();
-    QSETUP.free();
-    for (const char* name : {"ZABRANAMJM", "ZABRANAMJZ"}) {
-        QSETUP.clearBuffer();
-        QSETUP.buffer().NAREDBA = name;
-        QSETUP.buffer().OPISNAREDBE = std::string(name) == "ZABRANAMJM" ? "3" : "4";
-        QSETUP.add();
-    }
+    benchsupport::setBanMonths();
     const EvidencijaRecord none{};
     std::int32_t donor = firstFormDonor;
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 // takes back the donations of the case before. --quick: 2,000 donors in
 // vomar_bench_stations_quick, 10 saves per station.
 
+#include "benchmarks/support/ban_months.h"
 #include "benchmarks/support/bench_database.h"
 #include "benchmarks/support/quick_mode.h"
 #include "donations/donation_save.h"
@@ -22,6 +23,7 @@
 #include "services/datamodel_files.h"
 #include "services/datamodel_tables.h"
 #include "services/row_numbers.h"
+#include "tests/support/new_donation.h"
 
 #include <atomic>
 #include <barrier>
@@ -74,13 +76,7 @@ bool loadDatabase() {
 bool prepareDatabase() {
     static const bool ready = loadDatabase();
     if (ready) {
-        QSETUP.free();
-        for (const char* name : {"ZABRANAMJM", "ZABRANAMJZ"}) {
-            QSETUP.clearBuffer();
-            QSETUP.buffer().NAREDBA = name;
-            QSETUP.buffer().OPISNAREDBE = std::string(name) == "ZABRANAMJM" ? "3" : "4";
-            QSETUP.add();
-        }
+        benchsupport::setBanMonths();
     }
     return ready;
 }
@@ -108,24 +104,8 @@ std::int64_t count(const std::shared_ptr<rt::data::odbc::Connection>& connection
 
 // What the donation form holds once the donor and the drive were taken.
 std::uint16_t fillRow(std::int32_t donor, std::int32_t drive) {
-    DAVATELJI.clear();
-    DAVATELJI->ID = donor;
-    DAVATELJI.get(DA_PRIMARY);
-    EVIDENCIJA.clear();
-    EVIDENCIJA->ID = static_cast<std::int32_t>(
-        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
-    EVIDENCIJA->ID_DAVATELJA = donor;
-    EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
-    EVIDENCIJA->IME = DAVATELJI->IME.view();
-    EVIDENCIJA->SPOL = DAVATELJI->SPOL.view();
-    EVIDENCIJA->KRVNAGRUPA = DAVATELJI->KRVNAGRUPA.view();
-    EVIDENCIJA->ID_AKCIJE = drive;
-    EVIDENCIJA->DATUM = 81000 + drive;
-    EVIDENCIJA->ID_DAVALISTA = 1;
-    EVIDENCIJA->NAZIVDAVALISTA = "Dom zdravlja";
-    EVIDENCIJA->PRISTUPODBIJEN = "NE";
-    EVIDENCIJA->BRDAVANJA =
-        static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+    fillNewDonation(
+        {.donor = donor, .drive = drive, .day = 81000 + drive, .siteName = "Dom zdravlja"});
     return EVIDENCIJA->BRDAVANJA;
 }
 

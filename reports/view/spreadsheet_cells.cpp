@@ -1,6 +1,7 @@
 #include "reports/view/spreadsheet_cells.h"
 
 #include "runtime/automation/cell_format.h"
+#include "runtime/automation/number_shape.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -20,30 +21,15 @@ constexpr std::string_view textFormat = "@";
 // A number as a spreadsheet takes it from a typed entry: an optional minus, digits and an
 // optional decimal point with digits; no leading zero before further digits (an OIB or a
 // postal code stays text) and at most 15 digits.
+// Stricter on purpose than the entry rule of the spreadsheet's automation (cell_entry.cpp),
+// which follows formula notation: a list's values are the office's data as shown, so a plus
+// sign (a mobile number "+385911234567"), an exponent (a code such as "12E4") or a point with
+// no digits after it keep the cell text, where that rule would turn them into numbers and
+// lose what the list showed.
 bool plainNumber(std::string_view text) {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (digits > 1 && text[start] == '0') {
-        return false;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        std::size_t decimals = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++decimals;
-        }
-        if (decimals == 0) {
-            return false;
-        }
-        digits += decimals;
-    }
-    return i == text.size() && digits > 0 && digits <= 15;
+    const rt::automation::NumberShape shape = rt::automation::numberShape(text);
+    return shape.complete && shape.sign != '+' && !shape.exponent && !shape.leadingZero &&
+           (!shape.point || shape.decimals > 0) && shape.allDigits() > 0 && shape.allDigits() <= 15;
 }
 
 bool allDigits(std::string_view text) {

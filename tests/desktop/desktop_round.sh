@@ -3,14 +3,16 @@
 #
 # A day's round at the desktop under a window manager (openbox on an X server of its own),
 # with the mouse and keys as a person uses them:
-# - Tab to a button, a check box or a radio shows where the focus is (the style's focus frame);
+# - Tab to a button, a check box or a radio, and Enter to a button, show where the focus is
+#   (the style's focus frame);
 # - the donor register does not show the merge of two donors (declared hidden);
 # - the drive chosen on the report menu's postcard tab is the drive of its labels and SMS tab:
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
-# - the print preview of the data view lies within the screen, and so does every window the
-#   program opens; the data view maximized while folded gives its list the whole window;
-# - the frame's close box while a settlement form, called on the frame's own thread, is open
-#   closes the form, the list and the program.
+# - the print preview of the data view, moved by its title bar to the screen's lower part,
+#   lies within the screen, and so does every window the program opens; the data view maximized while folded gives its list the whole window;
+# - the frame's close box while a settlement or municipality form, called on the frame's own
+#   thread, holds typed text asks first ("Ne" keeps the form); with nothing typed it closes the
+#   list and the program.
 # Needs the private server's environment (.local/db/env.sh).
 set -euo pipefail
 probe=${1:?screen_probe}
@@ -26,6 +28,7 @@ start_window_manager
 INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan) VALUES
     (1, 'Anić', 'Ana', 'Z', 'A+', 'A'), (2, 'Babić', 'Ivan', 'M', '0+', 'A');
 INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zabok', '49210');
+INSERT INTO opcine (sifraopcine, nazivopcine) VALUES (1, 'Zabok');
 INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES
     (1, 'Akcija Zabok', 80000, 80000, 'Zabok'),
     (2, 'Akcija Gornja Stubica', 80010, 80010, 'Gornja Stubica');
@@ -37,12 +40,36 @@ login=Ulaz\ u\ program
 focus_frame=308cc6 # the style's frame around the control that has the focus
 highlight=308cc6   # the chosen row of a list
 
+# The window manager's frame around a window: sets left, right, top and bottom (its widths).
+extents_of() {
+    read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+}
+# A window's title bar dragged by the mouse, by the distance given: the window manager moves
+# the window.
+drag_title_by() { # WINDOW-ID DX DY
+    local X Y WIDTH HEIGHT id=$1 left right top bottom x y step
+    geometry_of "$id"
+    extents_of "$id"
+    x=$((X + WIDTH / 2))
+    y=$((Y - top / 2))
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    for step in 1 2 3 4; do
+        xdotool mousemove --sync $((x + $2 * step / 4)) $((y + $3 * step / 4))
+    done
+    xdotool mouseup 1
+}
+# The window's top lies at the height given or below it.
+top_below() {
+    local X Y WIDTH HEIGHT
+    geometry_of "$(window_like "$1")"
+    [ "$Y" -ge "$2" ]
+}
 # A double click on the middle of a window's title bar, which the window manager draws above
 # the window's own area: it maximizes the window, or restores it.
 double_click_title() {
     local X Y WIDTH HEIGHT id=$1 left right top bottom
     geometry_of "$id"
-    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    extents_of "$id"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
 }
 # The mouse at a point of the window whose caption begins with the text.
@@ -57,7 +84,7 @@ within_screen() {
     id=$(window_like "$1")
     [ -n "$id" ] || return 1
     geometry_of "$id"
-    read -r left right top bottom <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')"
+    extents_of "$id"
     [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
         [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le 1024 ]
 }
@@ -137,6 +164,16 @@ grab check-box-focus
 view=Naziv\ Raporta:
 preview=Pregled\ ispisa
 click_in "$menu" 14 36
+# "Davatelji po spolu": shift+Tab from "Od broja davanja" to the radios of "Spol": the focus
+# frame shows on the chosen one ("S - Svi").
+radios=(430 83 168 54)
+click_in "$menu" 80 84
+window_shows "$menu" 432 102 5 9 has a7a7a7 # the ring of "Z - Ženski"
+window_shows "$menu" "${radios[@]}" lacks "$focus_frame"
+click_in "$menu" 600 159
+keys shift+Tab
+window_shows "$menu" "${radios[@]}" has "$focus_frame"
+grab radio-focus
 click_in "$menu" 80 52
 click_from_corner "$menu" 316 34 # "Start ispisa"
 wait_until "the data view" shown_like "$view"
@@ -149,6 +186,10 @@ window_shows "$view" 0 0 400 40 has "$text" # still at the top, not in the middl
 grab data-view-maximized
 double_click_title "$(window_like "$view")"
 wait_until "the data view restored within the screen" within_screen "$view"
+# Moved down by its title bar, the data view lies low: its print preview, centred over it,
+# would pass the screen's bottom edge; it opens within the screen.
+drag_title_by "$(window_like "$view")" 0 330
+wait_until "the data view moved down" top_below "$view" 780
 click_in_like "$view" 30 12 # "Ispis"
 wait_until "the print preview" shown_like "$preview"
 wait_until "the print preview within the screen" within_screen "$preview"
@@ -157,32 +198,75 @@ grab print-preview
 keys Escape
 wait_until "the print preview to close" gone_like "$preview"
 
-# The settlements ("Mjesta", "Naselja") run on the frame's own thread, and so does the form of
-# a new one (Insert).
+# "Mjesta" and its lists run on the frame's own thread: the settlements ("Naselja") and the
+# municipalities ("Općine"), each with its form of a new one (Insert). The list's first row,
+# chosen, shows in the frame where the donor register behind it has none.
+first_row=(20 105 150 20)
+# The list at the menu's item given (1 "Naselja", 2 "Općine"), the popup menu shown first.
+open_places_list() {
+    local downs=()
+    for _ in $(seq "$1"); do downs+=(Down); done
+    click_in_frame 641 37
+    frame_shows 650 50 70 45 has "$text"
+    keys "${downs[@]}" Return
+    frame_shows "${first_row[@]}" has "$highlight"
+}
+# The close box of a window's frame (openbox's, at the title bar's right end), clicked.
+click_close_box() {
+    local X Y WIDTH HEIGHT id=$1 left right top bottom
+    geometry_of "$id"
+    extents_of "$id"
+    # By way of the title's middle: a pointer already on the close box would not move, and
+    # a move that waits to see the pointer move would wait in vain.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) \
+        mousemove --sync $((X + WIDTH - 9)) $((Y - top / 2)) click 1
+}
+# The list's form of a new one (Insert), a name typed into its second field (the first holds
+# the new one's number).
 form=Unos
-click_in_frame 641 37
-sleep 1
-keys Down Return
-wait_until "the settlements" frame_shows 0 60 1000 400 has "$highlight"
-keys Insert
-wait_until "the form of a new settlement" shown_like "$form"
-wait_until "the keyboard on the form" focused_like "$form"
-# A name typed, then the frame's close box: the form asks first; "Ne" keeps it with the
-# keyboard, Esc asks again and "Da" closes it.
-keys Tab
-typed Novo
-grab settlement-form
-python3 "$here/close_window.py" "$(window_like "$frame")"
-wait_until "the question of the frame's close box" shown Odustajanje
-grab frame-close-asks
-keys alt+n
-wait_until "the question to go" gone Odustajanje
-wait_until "the form kept with the keyboard" focused_like "$form"
+new_one_typed() {
+    keys Insert
+    wait_until "the form of a new one" shown_like "$form"
+    wait_until "the keyboard on the form" focused_like "$form"
+    keys Tab
+    typed Novo
+}
+# Esc on a form with typed text asks; "Da" closes it.
+escape_form() {
+    keys Escape
+    wait_until "the question of Esc" shown Odustajanje
+    keys alt+d
+    wait_until "the form to close" gone_like "$form"
+}
+# A name typed into a list's new one, then the frame's close box: the form asks first; "Ne"
+# keeps it with the keyboard, Esc asks again and "Da" closes it.
+close_box_over_form() { # SCREENSHOT
+    new_one_typed
+    grab "$1"
+    click_close_box "$(window_like "$frame")"
+    wait_until "the question of the frame's close box" shown Odustajanje
+    grab "$1-close-asks"
+    keys alt+n
+    wait_until "the question to go" gone Odustajanje
+    wait_until "the form kept with the keyboard" focused_like "$form"
+    escape_form
+}
+open_places_list 1
+close_box_over_form settlement-form
+# Esc closes the settlements; the municipalities' form holds its name first.
 keys Escape
-wait_until "the question of Esc" shown Odustajanje
-keys alt+d
-wait_until "the form to close" gone_like "$form"
+frame_shows "${first_row[@]}" lacks "$highlight"
+open_places_list 2
+close_box_over_form municipality-form
+# Enter from the municipality's name to "Spremi": its focus frame shows.
+save_button=(318 104 100 28)
+new_one_typed
+window_shows "$form" "${save_button[@]}" lacks "$focus_frame"
+keys Return
+window_shows "$form" "${save_button[@]}" has "$focus_frame"
+grab save-focus
+escape_form
 # Nothing typed: the frame's close box closes the list, every window and the program.
-python3 "$here/close_window.py" "$(window_like "$frame")"
+click_close_box "$(window_like "$frame")"
 wait_until "the program to end" gone_like "$frame"
 echo "$name: passed"

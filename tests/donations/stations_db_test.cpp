@@ -15,6 +15,7 @@
 #include "services/datamodel_files.h"
 #include "services/row_numbers.h"
 #include "tests/donations/import_db_fixture.h"
+#include "tests/support/new_donation.h"
 
 #include <array>
 #include <barrier>
@@ -57,22 +58,9 @@ void openTables(std::initializer_list<rt::data::TableBase*> tables) {
 // The new donation as the donation form holds it once the donor was taken: the number it shows
 // and "Za broj davanja" proposed from what the station read then.
 std::uint16_t fillDonation(std::int32_t donor, std::int32_t drive) {
-    DAVATELJI.clear();
-    DAVATELJI->ID = donor;
-    EXPECT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::errorText();
-    EVIDENCIJA.clear();
-    EVIDENCIJA->ID = static_cast<std::int32_t>(
-        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
-    EVIDENCIJA->ID_DAVATELJA = donor;
-    EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
-    EVIDENCIJA->IME = DAVATELJI->IME.view();
-    EVIDENCIJA->SPOL = DAVATELJI->SPOL.view();
-    EVIDENCIJA->ID_AKCIJE = drive;
-    EVIDENCIJA->DATUM = driveDate;
-    EVIDENCIJA->ID_DAVALISTA = 3;
-    EVIDENCIJA->PRISTUPODBIJEN = "NE";
-    EVIDENCIJA->BRDAVANJA =
-        static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+    EXPECT_TRUE(fillNewDonation(
+        {.donor = donor, .drive = drive, .day = driveDate, .site = 3, .siteName = ""}))
+        << rt::errorText();
     return EVIDENCIJA->BRDAVANJA;
 }
 

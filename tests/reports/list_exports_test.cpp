@@ -77,18 +77,19 @@ QxispisRecord spreadsheetLayout() {
 }
 
 // Rows of every kind of cell: numbers with blanks around them, texts that look like numbers,
-// formulas, dates as day numbers, as shown texts, none (0) and before March 1900.
+// formulas, a mobile number with its plus, dates as day numbers, as shown texts, none (0) and
+// before March 1900.
 const std::vector<QxlistRow> spreadsheetRows = {
     row({"1", "  Čakovec", "  12", "=1+1", "  0123", dayText(2024, 10, 15), dayText(1999, 1, 2), "",
          "", "", "", "", "", "n"}),
     row({"2", "", "  -3.50", "+385 91", "@x", "0", "", "", "", "", "", "", "m"}),
     row({"3", "12.50", "-7", " 42", "1e5", " 15.10.2024", "", "", "", "", "", "", ""}),
-    row({"4", "", "", "", "", dayText(1900, 1, 5), "", "", "", "", "", "", ""}),
+    row({"4", "", "", "+385911234567", "5.", dayText(1900, 1, 5), "", "", "", "", "", "", ""}),
 };
 
 const std::vector<std::string> spreadsheetCells = {
-    "A1", "A6", "B6", "F6", "G6", "A7", "B7", "C7", "D7", "E7", "F7", "G7", "M7",
-    "N7", "B8", "C8", "D8", "E8", "F8", "M8", "B9", "C9", "D9", "E9", "F9", "F10"};
+    "A1", "A6", "B6", "F6", "G6", "A7", "B7", "C7", "D7", "E7", "F7", "G7",  "M7",  "N7",
+    "B8", "C8", "D8", "E8", "F8", "M8", "B9", "C9", "D9", "E9", "F9", "D10", "E10", "F10"};
 
 // Each cell as "<ref> <kind> <value>": kind s (text), n (number), d (date, its value the day
 // and its number format), - (empty), read by an independent reader (openpyxl).
@@ -186,7 +187,9 @@ TEST(SpreadsheetExport, NewWorkbookHoldsKeyTitlesDatesNumbersAndTextsNeverFormul
                     "D9 n 42",
                     "E9 s 1e5",
                     "F9 d 2024-10-15 dd.mm.yyyy", // a date the list holds as its text
-                    "F10 s 05.01.1900",           // before the spreadsheet's calendar holds
+                    "D10 s +385911234567",        // a mobile number keeps its plus
+                    "E10 s 5.",
+                    "F10 s 05.01.1900", // before the spreadsheet's calendar holds
                 });
     // Shown in the desktop's office program as soon as it is written.
     ASSERT_EQ(office.servers.shown->size(), 1u);

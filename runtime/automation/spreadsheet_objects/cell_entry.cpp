@@ -1,6 +1,7 @@
 #include "runtime/automation/spreadsheet_objects/cell_entry.h"
 
 #include "runtime/automation/cell_format.h"
+#include "runtime/automation/number_shape.h"
 
 #include <cstdio>
 #include <memory>
@@ -25,44 +26,8 @@ std::string withoutBlanksAround(const std::string& text) {
 // A leading zero before further digits (an OIB, a postal code) and more than 15 digits keep
 // the text, so that nothing of it is lost.
 bool isEntryNumber(const std::string& text, double& number) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        ++i;
-    }
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (digits > 1 && text[start] == '0') {
-        return false;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0 || digits > 15) {
-        return false;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '-' || text[j] == '+')) {
-            ++j;
-        }
-        const std::size_t exponent = j;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            ++j;
-        }
-        if (j == exponent) {
-            return false;
-        }
-        i = j;
-    }
-    if (i != text.size()) {
+    const NumberShape shape = numberShape(text);
+    if (!shape.complete || shape.leadingZero || shape.allDigits() == 0 || shape.allDigits() > 15) {
         return false;
     }
     return Value::parseNumber(text, number);

@@ -4,25 +4,8 @@
 
 namespace rt::automation::spreadsheet {
 
-Value WindowObject::get(const std::string& name, const Args& args) {
-    if (name == "close") {
-        WorkbookObject(state_, state_->requireWorkbook()).close(args);
-        return Value(true);
-    }
-    if (name == "activate") {
-        return Value(true);
-    }
-    if (name == "windowstate") {
-        return Value(state_->windowState);
-    }
-    unknown(name);
-}
-
-void WindowObject::set(const std::string& name, const Args&, const Value& value) {
-    if (name != "windowstate") {
-        unknown(name);
-    }
-    state_->windowState = static_cast<int>(value.toInteger());
+void WindowObject::closeContent(const Args& args) {
+    WorkbookObject(state(), state()->requireWorkbook()).close(args);
 }
 
 } // namespace rt::automation::spreadsheet

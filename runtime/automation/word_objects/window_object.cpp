@@ -6,31 +6,18 @@
 
 namespace rt::automation::word {
 
-void WindowObject::set(const std::string& name, const Args&, const Value& value) {
-    if (name != "windowstate") {
-        unknown(name);
-    }
-    state_->windowState = static_cast<int>(value.toInteger());
+void WindowObject::closeContent(const Args& args) {
+    DocumentObject(state(), state()->requireDocument()).close(args);
 }
 
-Value WindowObject::get(const std::string& name, const Args& args) {
+Value WindowObject::getMore(const std::string& name, const Args& args) {
     if (name == "activepane") {
-        return Value(DispatchPtr(std::make_shared<PaneObject>(state_)));
+        return Value(DispatchPtr(std::make_shared<PaneObject>(state())));
     }
     if (name == "view") {
-        return Value(DispatchPtr(std::make_shared<ViewObject>(state_)));
+        return Value(DispatchPtr(std::make_shared<ViewObject>(state())));
     }
-    if (name == "windowstate") {
-        return Value(state_->windowState);
-    }
-    if (name == "activate") {
-        return Value(true);
-    }
-    if (name == "close") {
-        DocumentObject(state_, state_->requireDocument()).close(args);
-        return Value(true);
-    }
-    unknown(name);
+    return ApplicationWindow::getMore(name, args);
 }
 
 } // namespace rt::automation::word

@@ -1,25 +1,19 @@
 #pragma once
 
-// The application's active window: its state, pane and view, and closing its document.
+// The word processor's active window: its state, pane and view, and closing its document.
 
-#include "runtime/automation/dispatch.h"
+#include "runtime/automation/application_window.h"
 #include "runtime/automation/word_objects/span.h"
-
-#include <string>
 
 namespace rt::automation::word {
 
-class WindowObject : public Dispatch {
+class WindowObject : public ApplicationWindow<StatePtr> {
 public:
-    explicit WindowObject(StatePtr state) : state_(std::move(state)) {}
-    std::string_view typeName() const override { return "Window"; }
+    using ApplicationWindow::ApplicationWindow;
 
-    Value get(const std::string& name, const Args& args) override;
-
-    void set(const std::string& name, const Args&, const Value& value) override;
-
-private:
-    StatePtr state_;
+protected:
+    void closeContent(const Args& args) override;
+    Value getMore(const std::string& name, const Args& args) override;
 };
 
 } // namespace rt::automation::word
