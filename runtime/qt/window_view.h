@@ -168,7 +168,9 @@ private:
     bool forwardingKey_ = false;
     // The user's last input was Tab, Shift+Tab or Enter: the focus that the program moves
     // next moves as by that key (a typed letter that a locator takes elsewhere does not).
-    bool navigatedByKey_ = false;
+    // Before any input the window is being opened, and its first field is entered as by the
+    // keyboard wherever the program puts it.
+    bool navigatedByKey_ = true;
     bool holding_ = false; // the controls' area keeps its size until the frame has followed
     bool refit_ = false;   // a bar was added: the window grows to keep the controls' area
     bool usable_ = true;
