@@ -78,8 +78,16 @@ inline std::optional<rt::ui::WindowId> openReportMenu(rt::ui::UserDriver& ui,
     ui.waitIdle(testsupport::patience);
     const auto menu = ui.findWindow(caption)->id;
     const int tree = ui.findControl(menu, "?List1");
-    for (const std::string& entry : entries) {
-        ui.selectRow(menu, tree, ui.findRow(menu, tree, entry));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = ui.findRow(menu, tree, entries[i]);
+        if (row == 0) {
+            std::cerr << "the report menu has no entry \"" << entries[i] << "\"\n";
+            return std::nullopt;
+        }
+        ui.selectRow(menu, tree, row);
+        if (i + 1 < entries.size()) {
+            ui.key(menu, tree, 0, '+'); // a section opens as its expander opens it
+        }
         ui.waitIdle(testsupport::patience);
     }
     return menu;
