@@ -372,39 +372,39 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
     case 13: {
         settlementRange(tab, t, 20, "Od mjesta stanovanja:", "Do mjesta stanovanja:");
         organisationRange(tab, t, 48, "Od organizacije rada:", "Do organizacije rada:");
-        // The drive's description on a line of its own as wide as the tab (descriptions
+        // The drive's description on two lines of their own as wide as the tab (descriptions
         // name the site and the day, and are long); each check box on a line of its own.
         Lookup drive = driveLookup(
             c_.AKCIJA, [](ReportCriteria& c) { c.ODDATUMA = c.AKCIJA != 0 ? AKCIJE->DATUM : 0; });
         drive.ownLine = true;
         lookupField(t, "Akcija:", std::move(drive), "@n_7", 4, 76, "?LOC:AKCIJA:13")
-            .at(4, 88, 228, 10);
-        dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 102);
+            .at(4, 88, 228, 18);
+        dateField(t, "Datum akcije:", c_.ODDATUMA, "@d6.", 4, 110);
         window_.check("Samo s neispravnim br. mob.", {}, t)
             .use(rt::ui::bind(c_.SAMOBEZTELEFONA, "LOC:SAMOBEZTELEFONA"))
             .setValues("1", "0")
-            .at(4, 116, 160, 10);
+            .at(4, 124, 160, 10);
         window_.check("Samo s ispravnim br. mob.", {}, t)
             .use(rt::ui::bind(c_.SAMOSTELEFONOM, "LOC:SAMOSTELEFONOM"))
             .setValues("1", "0")
-            .at(4, 128, 160, 10);
-        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t).at(4, 142, 70, 14);
-        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 142, 100, 14);
-        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t).at(4, 158, 70, 14);
-        window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 158, 100, 14);
+            .at(4, 136, 160, 10);
+        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t).at(4, 150, 70, 14);
+        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 150, 100, 14);
+        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t).at(4, 166, 70, 14);
+        window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 166, 100, 14);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
-            .at(4, 176, 220, 10);
+            .at(4, 184, 220, 10);
         break;
     }
     case 14: {
         // The postcards name the drive's site: the text beside the drive is its site, on a
-        // line of its own as wide as the tab (site names are long).
+        // line of its own as wide as the tab, two lines high (site names are long).
         Lookup drive = driveLookup(c_.AKCIJA);
         drive.name = [] { return AKCIJE->OPIS_DAVALISTA.clipped(); };
         drive.ownLine = true;
         lookupField(t, "Akcija:", std::move(drive), "@n_7", 4, 20, "?LOC:AKCIJA:14")
-            .at(4, 32, 228, 10);
+            .at(4, 32, 228, 18);
         lookupField(t, "Vrsta koordinata:",
                     {&c_.KORDINATEDOPISNICE, shell::WindowName{"KORDINATEISPISADOPISNICE"},
                      [](std::int32_t v) {
@@ -414,10 +414,10 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
                      },
                      [] { return KORDINATEDOPISNICA->ID; },
                      [] { return KORDINATEDOPISNICA->OPIS.clipped(); }},
-                    "@n3", 4, 46);
+                    "@n3", 4, 54);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
-            .at(4, 64, 220, 10);
+            .at(4, 72, 220, 10);
         window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 78, 110, 14);
         break;
     }

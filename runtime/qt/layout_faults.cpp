@@ -39,9 +39,28 @@ bool frames(ControlKind kind) {
     return kind == ControlKind::Option || kind == ControlKind::Group;
 }
 
+// A text of a label broken into lines (a box of two lines or more) whose lines its box cannot
+// hold.
+void checkWrappedLabel(const QLabel& label, const std::string& name,
+                       std::vector<std::string>& faults) {
+    const QRect room = label.contentsRect();
+    const int needed = label.fontMetrics()
+                           .boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX),
+                                         Qt::TextWordWrap, label.text())
+                           .height();
+    if (needed > room.height()) {
+        faults.push_back(name + ": the text's lines need " + std::to_string(needed) +
+                         " px, the box holds " + std::to_string(room.height()));
+    }
+}
+
 // A text of one line in a label (a prompt or a shown string) that its box cuts.
 void checkLabel(const QLabel& label, const std::string& name, std::vector<std::string>& faults) {
-    if (label.text().isEmpty() || label.wordWrap() || label.text().contains(u'\n')) {
+    if (label.text().isEmpty() || label.text().contains(u'\n')) {
+        return;
+    }
+    if (label.wordWrap()) {
+        checkWrappedLabel(label, name, faults);
         return;
     }
     const int needed = captionWidth(label);

@@ -266,7 +266,9 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
 // A field that shows a typical long value shows it whole: the drive's description beside
 // the drive chosen on the report menu's tab of labels and SMS invitations.
 TEST_F(WindowLayouts, TheReportMenuShowsALongDriveDescriptionWhole) {
-    const std::string description = "Akcija Gornja Stubica travanj 2026, Dom kulture";
+    // As long as descriptions get: the place, the month, the site and who invites.
+    const std::string description = "Akcija Gornja Stubica travanj 2026, Dom kulture Matija "
+                                    "Gubec, u suradnji s Udrugom umirovljenika";
     ASSERT_TRUE(db->execute(rt::utf8ToCp1250(
         "INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES (7, '" +
         description + "', 82000, 82000, 'Gornja Stubica')")));

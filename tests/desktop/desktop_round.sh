@@ -143,7 +143,7 @@ click_in "$menu" 80 132 # "Naljepnice i SMS pozivi"
 sleep 1
 grab menu-labels
 labels=Naljepnice
-click_in "$menu" 639 291 # "Kreiranje novih naljepnica"
+click_in "$menu" 639 305 # "Kreiranje novih naljepnica"
 wait_until "the list of the new labels" shown_like "$labels"
 grab labels-made
 keys Escape
@@ -151,9 +151,9 @@ wait_until "the list of the labels to close" gone_like "$labels"
 wait_until "the keyboard back on the report menu" focused "$menu"
 
 # Tab from "Datum akcije:" to the check box "Samo s neispravnim br. mob.": its focus frame.
-check_box=(426 229 200 24)
+check_box=(426 243 200 24)
 window_shows "$menu" "${check_box[@]}" lacks "$focus_frame"
-click_in "$menu" 614 217 # "Datum akcije:"
+click_in "$menu" 614 231 # "Datum akcije:"
 keys Tab
 window_shows "$menu" "${check_box[@]}" has "$focus_frame"
 grab check-box-focus
