@@ -132,7 +132,8 @@ wait_until "the report menu" shown "$menu"
 wait_until "the keyboard on the report menu" focused "$menu"
 click_in "$menu" 14 84
 click_in "$menu" 80 148 # "Dopisnice za akciju"
-sleep 1
+# The click waits in the program until the choice above has been handled: it reaches the
+# postcard tab's field.
 click_in "$menu" 620 73 # its "Akcija:"
 keys End BackSpace
 typed 2
