@@ -101,33 +101,9 @@ std::vector<std::string> loadStatements() {
 }
 
 bool loadDatabase() {
-    auto admin = benchdb::useDatabase(databaseName);
-    if (!admin) {
-        return false;
-    }
-    if (EVIDENCIJAPRIZNANJA.isOpen() || EVIDENCIJAPRIZNANJA.open()) {
-        const std::int64_t rows = EVIDENCIJAPRIZNANJA.records();
-        EVIDENCIJAPRIZNANJA.close();
-        if (rows >= donorCount) {
-            return true;
-        }
-    }
-    std::cerr << "loading " << donorCount << " donors and " << donationCount << " donations into "
-              << databaseName << " ...\n";
-    if (!benchdb::makeDatabase(*admin, databaseName)) {
-        return false;
-    }
-    for (const auto& statement : loadStatements()) {
-        const auto start = Clock::now();
-        if (!admin->execute(statement)) {
-            std::cerr << rt::fileError() << "\n";
-            return false;
-        }
-        std::cerr << "  " << statement.substr(0, statement.find(" (")) << ": "
-                  << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()
-                  << " s\n";
-    }
-    return true;
+    return benchdb::loadOnce(databaseName, EVIDENCIJAPRIZNANJA, donorCount, loadStatements(),
+                             std::to_string(donorCount) + " donors and " +
+                                 std::to_string(donationCount) + " donations");
 }
 
 // The parameters that the invitation list reads.

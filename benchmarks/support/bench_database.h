@@ -82,7 +82,8 @@ inline bool makeDatabase(rt::data::odbc::Connection& admin, const std::string& d
 }
 
 // Loads the named database by `statements` once: unless `table` holds `rows` rows there
-// already, the database is made anew and the statements run. False with a message.
+// already, the database is made anew and the statements run, each named with its time.
+// False with a message.
 inline bool loadOnce(const std::string& database, rt::data::TableBase& table, std::int64_t rows,
                      const std::vector<std::string>& statements, const std::string& what) {
     auto admin = useDatabase(database);
@@ -101,10 +102,16 @@ inline bool loadOnce(const std::string& database, rt::data::TableBase& table, st
         return false;
     }
     for (const auto& statement : statements) {
+        const auto start = std::chrono::steady_clock::now();
         if (!admin->execute(statement)) {
             std::cerr << rt::fileError() << "\n";
             return false;
         }
+        std::cerr << "  " << statement.substr(0, statement.find(" (")) << ": "
+                  << std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count()
+                  << " s\n";
     }
     return true;
 }
