@@ -1,5 +1,5 @@
 // The windows and procedures of the other subsystems that the frame and the login start by
-// name (services/window_catalog.h). A subsystem that builds one adds its line here and
+// name (services/desktop/window_catalog.h). A subsystem that builds one adds its line here and
 // takes the name off the list of windows not built yet (tests/app/window_catalog_test.cpp).
 #include "correspondence/label_buffer.h"
 #include "correspondence/label_sheets.h"
@@ -31,10 +31,10 @@
 #include "registers/settlements.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
-#include "services/datamodel_files.h"
-#include "services/donor_search.h"
-#include "services/postcard_queue.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/desktop/postcard_queue.h"
+#include "services/desktop/window_catalog.h"
+#include "services/donor_rules/donor_search.h"
 #include "shell/users_list.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "correspondence/attribute_descriptor.h"
 
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
-#include "services/standard_warning.h"
-#include "services/table_use.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/window_catalog.h"
+#include "services/layouts/table_use.h"
+#include "services/messages/standard_warning.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 
 #include "pattern/browse_config.h"
 #include "pattern/form_config.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 void DATOTEKAETIKETA();     // the list "Naljepnice"
 void DATOTEKAETIKETAUNOS(); // the form of one label

@@ -4,7 +4,7 @@
 // from ETIKOOR, row by row, from a first row and column of the first sheet on.
 
 #include "runtime/report/page.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <cstdint>
 #include <functional>

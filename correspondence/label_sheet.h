@@ -5,7 +5,7 @@
 // values of a new sheet.
 
 #include "runtime/report/geometry.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <string>
 

@@ -11,9 +11,9 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_files.h"
-#include "services/row_numbers.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/layouts/table_use.h"
 
 #include <memory>
 #include <vector>

@@ -12,10 +12,10 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/table_use.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/window_catalog.h"
+#include "services/layouts/table_use.h"
 
 #include <array>
 #include <memory>

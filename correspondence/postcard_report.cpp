@@ -7,10 +7,10 @@
 #include "runtime/core/thread.h"
 #include "runtime/report/progress.h"
 #include "runtime/ui/message_box.h"
-#include "services/report_preview.h"
-#include "services/report_progress.h"
-#include "services/standard_warning.h"
-#include "services/table_use.h"
+#include "services/layouts/table_use.h"
+#include "services/messages/standard_warning.h"
+#include "services/preview/report_preview.h"
+#include "services/preview/report_progress.h"
 
 #include <array>
 #include <span>

@@ -8,8 +8,8 @@
 
 #include "runtime/report/page.h"
 #include "runtime/report/report.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <cstdint>
 #include <functional>

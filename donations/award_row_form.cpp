@@ -6,7 +6,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <memory>
 

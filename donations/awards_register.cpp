@@ -9,9 +9,9 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/window_catalog.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "pattern/browse_config.h"
 #include "runtime/core/queue.h"
 #include "runtime/data/expression.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <cstdint>
 #include <string>

@@ -12,8 +12,8 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <memory>
 

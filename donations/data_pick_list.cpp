@@ -5,10 +5,10 @@
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/enter_by_tab.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/enter_by_tab.h"
+#include "services/layouts/table_use.h"
 
 void ODABIRPODATKA() {
     rt::GLOBALREQUEST = 0;

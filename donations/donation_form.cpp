@@ -14,12 +14,12 @@
 #include "runtime/data/connection_failure.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
-#include "services/donor_search.h"
-#include "services/row_numbers.h"
-#include "services/standard_warning.h"
-#include "services/vrati.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/donor_search.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/donor_rules/vrati.h"
+#include "services/messages/standard_warning.h"
 
 #include <memory>
 #include <optional>

@@ -5,8 +5,8 @@
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
-#include "services/connection_lost.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/messages/connection_lost.h"
 
 namespace donations {
 

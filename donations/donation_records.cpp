@@ -7,8 +7,8 @@
 #include "runtime/ui/binding.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/window_catalog.h"
 
 #include <memory>
 

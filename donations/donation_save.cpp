@@ -8,8 +8,8 @@
 #include "runtime/data/field_access.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
-#include "services/donor_counters.h"
-#include "services/row_numbers.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <algorithm>
 #include <optional>

@@ -11,7 +11,7 @@
 // opened it (change, delete). A change may move the donation to another donor: the first
 // donor then loses it and the second gains it.
 
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,8 +9,8 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/window.h"
-#include "services/standard_warning.h"
-#include "services/window_catalog.h"
+#include "services/desktop/window_catalog.h"
+#include "services/messages/standard_warning.h"
 
 namespace donations {
 

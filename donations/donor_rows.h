@@ -10,7 +10,7 @@
 #include "runtime/data/table.h"
 #include "runtime/ui/geometry.h"
 #include "runtime/ui/list_model.h"
-#include "services/window_catalog.h"
+#include "services/desktop/window_catalog.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
-#include "services/enter_by_tab.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/enter_by_tab.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "donations/drive_defaults.h"
 
 #include "runtime/core/text.h"
-#include "services/ini_file.h"
+#include "services/desktop/ini_file.h"
 
 namespace donations {
 

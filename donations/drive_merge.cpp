@@ -5,7 +5,7 @@
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <string_view>
 

@@ -9,11 +9,11 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/data_view_call.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
-#include "services/vrati.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/data_view_call.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/vrati.h"
 
 #include <memory>
 

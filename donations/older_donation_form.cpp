@@ -13,9 +13,9 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/row_numbers.h"
-#include "services/standard_warning.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/messages/standard_warning.h"
 
 #include <map>
 #include <memory>

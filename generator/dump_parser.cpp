@@ -5,7 +5,7 @@
 #include "runtime/core/text.h"
 #include "runtime/data/local_path.h"
 #include "runtime/ui/message_box.h"
-#include "services/check_open.h"
+#include "services/layouts/check_open.h"
 
 #include <fstream>
 

@@ -5,7 +5,7 @@
 // straight into the project's dump file. The command is kept in "qxbat.bat" for the
 // developer to see, without the password and readable by its owner only.
 
-#include "services/outside_programs.h"
+#include "services/desktop/outside_programs.h"
 
 #include <string>
 

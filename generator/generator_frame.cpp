@@ -7,10 +7,10 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "services/layout_upgrade.h"
+#include "services/desktop/word_pad.h"
+#include "services/layouts/layout_upgrade.h"
+#include "services/messages/writable_folder.h"
 #include "services/office/window_ole_host.h"
-#include "services/word_pad.h"
-#include "services/writable_folder.h"
 
 #include <filesystem>
 #include <functional>

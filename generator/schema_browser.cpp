@@ -21,10 +21,10 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/window.h"
-#include "services/check_open.h"
-#include "services/outside_programs.h"
-#include "services/standard_warning.h"
-#include "services/word_pad.h"
+#include "services/desktop/outside_programs.h"
+#include "services/desktop/word_pad.h"
+#include "services/layouts/check_open.h"
+#include "services/messages/standard_warning.h"
 
 #include <functional>
 #include <map>

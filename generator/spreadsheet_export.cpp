@@ -8,7 +8,7 @@
 #include "runtime/data/local_path.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/check_open.h"
+#include "services/layouts/check_open.h"
 #include "services/office/msexcel_class.h"
 #include "services/office/window_ole_host.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/core/fixed_text.h"
 #include "runtime/data/table.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <string>
 #include <string_view>

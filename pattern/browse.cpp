@@ -12,7 +12,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
-#include "services/enter_by_tab.h"
+#include "services/desktop/enter_by_tab.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,7 +5,7 @@
 #include "pattern/report_menu.h"
 #include "pattern/requests.h"
 #include "runtime/core/thread.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 namespace pattern {
 

@@ -9,8 +9,8 @@
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
-#include "services/scroll_stops.h"
-#include "services/standard_warning.h"
+#include "services/desktop/scroll_stops.h"
+#include "services/messages/standard_warning.h"
 
 #include <algorithm>
 #include <utility>

@@ -13,8 +13,8 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
-#include "services/enter_by_tab.h"
-#include "services/standard_warning.h"
+#include "services/desktop/enter_by_tab.h"
+#include "services/messages/standard_warning.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,8 +7,8 @@
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/row_numbers.h"
-#include "services/standard_warning.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/messages/standard_warning.h"
 
 namespace pattern {
 

@@ -2,7 +2,7 @@
 
 #include "pattern/requests.h"
 #include "runtime/core/thread.h"
-#include "services/window_catalog.h"
+#include "services/desktop/window_catalog.h"
 
 namespace pattern {
 

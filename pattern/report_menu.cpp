@@ -1,6 +1,6 @@
 #include "pattern/report_menu.h"
 
-#include "services/window_catalog.h"
+#include "services/desktop/window_catalog.h"
 
 namespace pattern {
 

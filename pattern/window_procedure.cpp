@@ -1,7 +1,7 @@
 #include "pattern/window_procedure.h"
 
 #include "runtime/core/thread.h"
-#include "services/enter_by_tab.h"
+#include "services/desktop/enter_by_tab.h"
 
 namespace pattern {
 

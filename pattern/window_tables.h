@@ -4,7 +4,7 @@
 // in its thread's use counter for as long as the window lives.
 
 #include "pattern/browse_config.h"
-#include "services/table_use.h"
+#include "services/layouts/table_use.h"
 
 #include <memory>
 #include <optional>

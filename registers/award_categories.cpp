@@ -2,7 +2,7 @@
 
 #include "pattern/browse.h"
 #include "pattern/form.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 namespace registers {
 

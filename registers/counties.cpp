@@ -4,7 +4,7 @@
 #include "pattern/form.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/ui/binding.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 namespace registers {
 

@@ -3,8 +3,8 @@
 
 #include "registers/counties.h"
 #include "runtime/core/cp1250.h"
-#include "services/check_open.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/check_open.h"
 
 #include <cstdint>
 

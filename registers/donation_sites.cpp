@@ -6,7 +6,7 @@
 #include "registers/merge.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 namespace registers {
 

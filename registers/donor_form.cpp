@@ -11,10 +11,10 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
-#include "services/koib.h"
-#include "services/row_numbers.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/koib.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "runtime/core/text.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <optional>
 #include <string>

@@ -12,9 +12,9 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/standard_warning.h"
-#include "services/text_helpers.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/text_helpers.h"
+#include "services/messages/standard_warning.h"
 
 #include <cstring>
 #include <map>

@@ -9,8 +9,8 @@
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/standard_warning.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/messages/standard_warning.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "registers/holiday_dates.h"
 #include "registers/holidays.h"
 #include "runtime/core/cp1250.h"
-#include "services/check_open.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/check_open.h"
 
 void DODAJPRAZNIKE(std::int32_t xgodina) {
     // The table stays open on the thread; the use counter is not raised.

@@ -1,7 +1,7 @@
 #include "reports/menu_tree.h"
 
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <cstdlib>
 

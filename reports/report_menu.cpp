@@ -17,13 +17,13 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "services/data_view_call.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/enter_by_tab.h"
-#include "services/postcard_queue.h"
-#include "services/table_use.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/data_view_call.h"
+#include "services/desktop/enter_by_tab.h"
+#include "services/desktop/postcard_queue.h"
+#include "services/desktop/window_catalog.h"
+#include "services/layouts/table_use.h"
 
 #include <algorithm>
 #include <deque>

@@ -15,7 +15,7 @@
 // wrote to its standard error (its reason); a script that succeeded is said to have done its
 // work.
 
-#include "services/outside_programs.h"
+#include "services/desktop/outside_programs.h"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,7 @@
 #include "runtime/core/halt.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "shell/mysql_client.h"
 
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "services/enter_by_tab.h"
-#include "services/window_catalog.h"
+#include "services/desktop/enter_by_tab.h"
+#include "services/desktop/window_catalog.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 

@@ -2,8 +2,8 @@
 
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "shell/program_settings.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // never on its command line. No option file of the system or the user is read, so the
 // command does exactly what these arguments say.
 
-#include "services/outside_programs.h"
+#include "services/desktop/outside_programs.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "shell/program_entry.h"
 
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "shell/main_frame.h"
 
 namespace shell {

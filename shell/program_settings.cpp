@@ -1,8 +1,8 @@
 #include "shell/program_settings.h"
 
 #include "runtime/core/cp1250.h"
-#include "services/datamodel_files.h"
-#include "services/ini_file.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/desktop/ini_file.h"
 #include "shell/passwords.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <initializer_list>
 

@@ -3,7 +3,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/sql_literal.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 

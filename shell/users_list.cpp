@@ -9,9 +9,9 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/standard_warning.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/table_use.h"
+#include "services/messages/standard_warning.h"
 #include "shell/passwords.h"
 #include "shell/users.h"
 

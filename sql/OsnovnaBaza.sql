@@ -1,5 +1,5 @@
 -- OsnovnaBaza.sql: the tables of the donor register's database.
--- Made from the table declarations (services/datamodel_tables.cpp) by vomar_schema_script;
+-- Made from the table declarations (services/datamodel/datamodel_tables.cpp) by vomar_schema_script;
 -- run it against an empty database of character set cp1250, collation cp1250_croatian_ci.
 
 SET NAMES cp1250;

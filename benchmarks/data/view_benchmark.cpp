@@ -15,7 +15,7 @@
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/view.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

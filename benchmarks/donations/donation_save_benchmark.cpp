@@ -15,12 +15,12 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/odbc/api.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
-#include "services/row_numbers.h"
-#include "services/vrati.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/donor_rules/vrati.h"
+#include "services/layouts/check_open.h"
 #include "tests/support/new_donation.h"
 
 #include <benchmark/benchmark.h>

@@ -17,8 +17,8 @@
 #include "runtime/core/error.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "services/office/msexcel_class.h"
 
 #include <benchmark/benchmark.h>

@@ -19,10 +19,10 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
 #include "runtime/data/odbc/api.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/row_numbers.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/layouts/check_open.h"
 #include "tests/support/new_donation.h"
 
 #include <atomic>

@@ -16,7 +16,7 @@
 #include "runtime/data/field_access.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/statement_log.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

@@ -17,7 +17,7 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/headless/backend.h"
 #include "runtime/ui/list_model.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

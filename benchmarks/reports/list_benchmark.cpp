@@ -18,11 +18,11 @@
 #include "runtime/core/error.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless/backend.h"
-#include "services/data_view_call.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/table_use.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/data_view_call.h"
+#include "services/desktop/window_catalog.h"
+#include "services/layouts/table_use.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -13,8 +13,8 @@
 #include "runtime/core/error.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/report/printer.h"
-#include "services/datamodel_tables.h"
-#include "services/schema_script.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/datamodel/schema_script.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

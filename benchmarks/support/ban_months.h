@@ -4,7 +4,7 @@
 // "ZABRANAMJZ" 4 for women), as the parameter file of an office sets them at start-up: the
 // donation benchmarks save with them.
 
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
-#include "services/koib.h"
+#include "services/donor_rules/koib.h"
 
 #include <vector>
 

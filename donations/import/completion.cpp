@@ -5,9 +5,9 @@
 #include "runtime/core/error.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donor_counters.h"
 
 namespace donations {
 

@@ -6,8 +6,8 @@
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/ui/geometry.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <vector>
 

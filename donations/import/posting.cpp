@@ -5,8 +5,8 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_collation.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <algorithm>
 

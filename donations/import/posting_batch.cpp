@@ -4,8 +4,8 @@
 #include "runtime/core/text.h"
 #include "runtime/data/record_sql.h"
 #include "runtime/data/transaction.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <map>
 #include <set>

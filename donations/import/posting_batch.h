@@ -10,7 +10,7 @@
 
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
-#include "services/row_numbers.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <cstddef>
 #include <vector>

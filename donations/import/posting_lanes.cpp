@@ -4,7 +4,7 @@
 #include "donations/import/posting_row.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/thread.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <algorithm>
 #include <condition_variable>

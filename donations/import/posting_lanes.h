@@ -24,7 +24,7 @@
 // on the calling thread; the other lane opens its own.
 
 #include "donations/import/posting.h"
-#include "services/row_numbers.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/record_sql.h"
 #include "runtime/data/transaction.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donor_counters.h"
 
 #include <algorithm>
 #include <set>

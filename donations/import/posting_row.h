@@ -6,7 +6,7 @@
 // EVIDENCIJA and EVIDENCIJAPRIZNANJA buffers of the calling thread.
 
 #include "donations/import/posting.h"
-#include "services/row_numbers.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <cstdint>
 #include <map>

@@ -7,8 +7,8 @@
 #include "runtime/core/text.h"
 #include "runtime/data/delimited_format.h"
 #include "runtime/data/field_access.h"
-#include "services/check_open.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/check_open.h"
 
 #include <algorithm>
 #include <array>

@@ -14,8 +14,8 @@
 #include "donations/import/sheet_donor_lookups.h"
 #include "runtime/automation/ole_container.h"
 #include "runtime/data/native/background_adds.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <cstdint>
 #include <functional>

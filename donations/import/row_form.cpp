@@ -4,9 +4,9 @@
 #include "pattern/pick_list.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/window_catalog.h"
 
 #include <functional>
 #include <memory>

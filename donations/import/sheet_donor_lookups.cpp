@@ -5,7 +5,7 @@
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/odbc/parameters.h"
 #include "runtime/data/record_sql.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 namespace donations {
 

@@ -8,7 +8,7 @@
 // DAVATELJI and QXSELECT must be open on the calling thread.
 
 #include "runtime/data/background_queries.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <cstddef>
 #include <cstdint>

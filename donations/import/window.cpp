@@ -18,12 +18,12 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/standard_dialogs.h"
-#include "services/connection_lost.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/messages/connection_lost.h"
 #include "services/office/msexcel_class.h"
 #include "services/office/window_ole_host.h"
-#include "services/report_progress.h"
+#include "services/preview/report_progress.h"
 
 #include <fstream>
 #include <memory>

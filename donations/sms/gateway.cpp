@@ -3,7 +3,7 @@
 #include "donations/sms/curl_failure.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
-#include "services/outside_programs.h"
+#include "services/desktop/outside_programs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

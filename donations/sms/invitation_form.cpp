@@ -9,10 +9,10 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/invitation_rows.h"
-#include "services/mobile_number.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/invitation_rows.h"
+#include "services/donor_rules/mobile_number.h"
 
 #include <memory>
 

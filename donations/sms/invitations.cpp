@@ -11,10 +11,10 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
-#include "services/data_view_call.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/vrati.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/data_view_call.h"
+#include "services/donor_rules/vrati.h"
 
 #include <memory>
 #include <optional>

@@ -5,8 +5,8 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_tables.h"
-#include "services/ini_file.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/ini_file.h"
 
 #include <filesystem>
 

@@ -5,8 +5,8 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "services/datamodel_tables.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/table_use.h"
 
 #include <map>
 #include <memory>

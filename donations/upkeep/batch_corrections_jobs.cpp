@@ -6,11 +6,11 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/donor_counters.h"
-#include "services/row_numbers.h"
-#include "services/vrati.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/donor_rules/vrati.h"
 
 #include <algorithm>
 #include <limits>

@@ -8,11 +8,11 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "services/check_open.h"
-#include "services/data_view_call.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/invitation_rules.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/data_view_call.h"
+#include "services/donor_rules/invitation_rules.h"
+#include "services/layouts/check_open.h"
 
 namespace reports {
 

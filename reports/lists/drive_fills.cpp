@@ -9,13 +9,13 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/invitation_rows.h"
-#include "services/invitation_rules.h"
-#include "services/mobile_number.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/window_catalog.h"
+#include "services/donor_rules/invitation_rows.h"
+#include "services/donor_rules/invitation_rules.h"
+#include "services/donor_rules/mobile_number.h"
+#include "services/layouts/check_open.h"
 
 namespace reports {
 

@@ -6,11 +6,11 @@
 #include "runtime/core/text.h"
 #include "runtime/data/bound_statement.h"
 #include "runtime/ui/message_box.h"
-#include "services/check_open.h"
-#include "services/datamodel_tables.h"
-#include "services/invitation_rules.h"
-#include "services/postcard_queue.h"
-#include "services/vrati.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/desktop/postcard_queue.h"
+#include "services/donor_rules/invitation_rules.h"
+#include "services/donor_rules/vrati.h"
+#include "services/layouts/check_open.h"
 
 #include <cstdio>
 

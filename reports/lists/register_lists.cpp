@@ -5,8 +5,8 @@
 #include "reports/lists/report_text.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_tables.h"
-#include "services/lookups.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/lookups.h"
 
 namespace reports {
 

@@ -8,10 +8,10 @@
 #include "runtime/report/progress.h"
 #include "runtime/report/report.h"
 #include "runtime/ui/message_box.h"
-#include "services/organisation_record.h"
-#include "services/report_preview.h"
-#include "services/report_progress.h"
-#include "services/table_use.h"
+#include "services/datamodel/organisation_record.h"
+#include "services/layouts/table_use.h"
+#include "services/preview/report_preview.h"
+#include "services/preview/report_progress.h"
 
 #include <algorithm>
 #include <stdexcept>

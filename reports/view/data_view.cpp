@@ -17,11 +17,11 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "services/enter_by_tab.h"
+#include "services/desktop/enter_by_tab.h"
+#include "services/layouts/table_use.h"
 #include "services/office/msexcel_class.h"
 #include "services/office/msword_class.h"
 #include "services/office/window_ole_host.h"
-#include "services/table_use.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "reports/view/list_format.h"
 #include "reports/view/report_rows.h"
 #include "runtime/core/cp1250.h"
-#include "services/table_use.h"
+#include "services/layouts/table_use.h"
 
 #include <algorithm>
 

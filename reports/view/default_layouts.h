@@ -10,7 +10,7 @@
 // holds in neither variant gets the shipped layout as its master and its working copy; a key
 // that the office has is never touched.
 
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <string_view>
 #include <vector>

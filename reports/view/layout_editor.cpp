@@ -10,8 +10,8 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
-#include "services/enter_by_tab.h"
-#include "services/table_use.h"
+#include "services/desktop/enter_by_tab.h"
+#include "services/layouts/table_use.h"
 
 namespace reports {
 

@@ -5,8 +5,8 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/message_box.h"
-#include "services/check_open.h"
-#include "services/ini_file.h"
+#include "services/desktop/ini_file.h"
+#include "services/layouts/check_open.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/fixed_text.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 
 #include <array>
 #include <cstdint>

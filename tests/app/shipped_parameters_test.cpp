@@ -4,8 +4,8 @@
 // call of QSET, and the invitation rules' names.
 
 #include "runtime/core/cp1250.h"
-#include "services/datamodel_files.h"
-#include "services/invitation_rules.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/invitation_rules.h"
 #include "tests/app/program_sources.h"
 
 #include <filesystem>

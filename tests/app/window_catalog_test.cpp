@@ -5,7 +5,7 @@
 // the program's sources: those written in a start (both sides of a choice), and those kept as
 // data (a lookup's pick list, a linked list's form), written as shell::WindowName{"..."}.
 
-#include "services/window_catalog.h"
+#include "services/desktop/window_catalog.h"
 #include "tests/app/program_sources.h"
 
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include "runtime/ui/control_kind.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "tests/app/qt_window_fixture.h"
 
 #include <QFont>

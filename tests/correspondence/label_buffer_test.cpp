@@ -3,7 +3,7 @@
 
 #include "correspondence/label_buffer.h"
 #include "runtime/core/cp1250.h"
-#include "services/table_use.h"
+#include "services/layouts/table_use.h"
 #include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {

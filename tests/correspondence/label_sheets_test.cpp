@@ -6,7 +6,7 @@
 #include "correspondence/label_sheets.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
-#include "services/table_use.h"
+#include "services/layouts/table_use.h"
 #include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {

@@ -4,8 +4,8 @@
 
 #include "correspondence/postcard_coordinates.h"
 #include "runtime/core/cp1250.h"
-#include "services/datamodel_files.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/table_use.h"
 #include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {

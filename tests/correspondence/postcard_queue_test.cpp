@@ -5,7 +5,7 @@
 
 #include "correspondence/postcard_queue.h"
 #include "runtime/core/cp1250.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "tests/correspondence/local_files_test.h"
 
 namespace registerstest {

@@ -19,8 +19,8 @@
 #include "correspondence/label_sheet.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/qt/qt_host.h"
-#include "services/datamodel_files.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/table_use.h"
 #include "tests/support/patience.h"
 #include "tests/support/screenshot_session.h"
 

@@ -5,8 +5,8 @@
 #include "donations/donation_save.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/check_open.h"
 #include "tests/services/database_fixture.h"
 
 #include <barrier>

@@ -6,7 +6,7 @@
 
 #include "donations/import/reading.h"
 #include "runtime/automation/cell_address.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "tests/services/database_fixture.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "runtime/automation/cell_address.h"
 #include "runtime/core/date.h"
 #include "runtime/data/odbc/owner.h"
-#include "services/datamodel_files.h"
-#include "services/row_numbers.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/row_numbers.h"
 #include "tests/donations/import_db_fixture.h"
 
 #include <cstdlib>

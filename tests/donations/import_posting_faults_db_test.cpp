@@ -7,7 +7,7 @@
 #include "donations/import/posting_row.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
-#include "services/vrati.h"
+#include "services/donor_rules/vrati.h"
 #include "tests/donations/import_db_fixture.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "donations/import/posting.h"
 #include "donations/import/reading.h"
 #include "runtime/core/date.h"
-#include "services/donor_counters.h"
+#include "services/donor_rules/donor_counters.h"
 #include "tests/runtime/files/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // VRATIBROJMOBA: mobile numbers as typed, into the gateway's form.
 
-#include "services/mobile_number.h"
+#include "services/donor_rules/mobile_number.h"
 
 #include <gtest/gtest.h>
 

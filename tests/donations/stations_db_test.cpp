@@ -11,9 +11,9 @@
 #include "registers/donor_form.h"
 #include "runtime/core/error.h"
 #include "runtime/core/thread.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
-#include "services/row_numbers.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/new_donation.h"
 

@@ -7,7 +7,7 @@
 #include "generator/settings.h"
 #include "procedure_runner.h"
 #include "runtime/data/field_access.h"
-#include "services/layout_upgrade.h"
+#include "services/layouts/layout_upgrade.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "generator/dump_parser.h"
 #include "generator_fixture.h"
 #include "runtime/core/date.h"
-#include "services/check_open.h"
+#include "services/layouts/check_open.h"
 
 namespace generator_test {
 namespace {

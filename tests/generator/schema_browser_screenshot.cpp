@@ -11,7 +11,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
-#include "services/ini_file.h"
+#include "services/desktop/ini_file.h"
 #include "tests/support/patience.h"
 
 #include <chrono>

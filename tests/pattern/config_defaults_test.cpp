@@ -2,7 +2,7 @@
 // is filled in, what it names is kept.
 
 #include "pattern/config_defaults.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "pattern/record_image.h"
 #include "runtime/data/field_access.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

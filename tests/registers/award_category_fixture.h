@@ -7,9 +7,9 @@
 #include "registers/award_categories.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/keys.h"
-#include "services/datamodel_files.h"
-#include "services/table_use.h"
-#include "services/window_catalog.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/desktop/window_catalog.h"
+#include "services/layouts/table_use.h"
 #include "tests/support/register_window_test.h"
 
 namespace registerstest {

@@ -13,7 +13,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/ui/program_registry.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "tests/support/cp.h"
 #include "tests/support/patience.h"
 

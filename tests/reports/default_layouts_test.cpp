@@ -11,7 +11,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
-#include "services/table_use.h"
+#include "services/layouts/table_use.h"
 #include "tests/runtime/files/temp_folder.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "reports/view/data_view.h"
 #include "reports/view/report_rows.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "tests/runtime/ui/ui_test_support.h"
 
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 #include "reports/lists/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/date.h"
-#include "services/data_view_call.h"
-#include "services/datamodel_files.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/desktop/data_view_call.h"
+#include "services/layouts/table_use.h"
 #include "tests/support/patience.h"
 #include "tests/support/register_window_test.h"
 

@@ -5,8 +5,8 @@
 #include "reports/lists/report_codes.h"
 #include "reports/view/report_rows.h"
 #include "runtime/core/text.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "tests/support/cp.h"
 #include "tests/support/register_window_test.h"
 

@@ -4,9 +4,9 @@
 #include "native_fixtures.h"
 #include "procedure_runner.h"
 #include "runtime/core/error.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/check_open.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "database_fixture.h"
 #include "runtime/core/date.h"
-#include "services/datamodel_files.h"
-#include "services/donor_counters.h"
-#include "services/row_numbers.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,7 +1,7 @@
 // The rules of the donation ban and of the award states, as tables of cases.
 
 #include "runtime/core/date.h"
-#include "services/donor_counters.h"
+#include "services/donor_rules/donor_counters.h"
 
 #include <gtest/gtest.h>
 #include <string>

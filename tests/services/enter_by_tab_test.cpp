@@ -5,7 +5,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless/backend.h"
 #include "runtime/ui/keys.h"
-#include "services/enter_by_tab.h"
+#include "services/desktop/enter_by_tab.h"
 #include "tests/support/cp.h"
 #include "tests/support/patience.h"
 

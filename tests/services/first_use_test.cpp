@@ -4,8 +4,8 @@
 
 #include "procedure_runner.h"
 #include "runtime/data/table.h"
-#include "services/datamodel_files.h"
-#include "services/table_use.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/table_use.h"
 #include "temporary_folder.h"
 
 #include <filesystem>

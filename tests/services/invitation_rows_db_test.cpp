@@ -2,7 +2,7 @@
 // number that another row carries replaced, and two threads (two connections, as two
 // workstations) adding rows to one drive at the same time never give one number twice.
 
-#include "services/invitation_rows.h"
+#include "services/donor_rules/invitation_rows.h"
 #include "tests/services/database_fixture.h"
 
 #include <gtest/gtest.h>

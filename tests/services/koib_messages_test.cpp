@@ -1,7 +1,7 @@
 // What KOIB tells the user when asked to.
 
 #include "procedure_runner.h"
-#include "services/koib.h"
+#include "services/donor_rules/koib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The OIB check, silent (the messages are tested with the windows).
 
-#include "services/koib.h"
+#include "services/donor_rules/koib.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "native_fixtures.h"
 #include "procedure_runner.h"
 #include "runtime/data/table.h"
-#include "services/check_open.h"
-#include "services/datamodel_files.h"
-#include "services/layout_upgrade.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/check_open.h"
+#include "services/layouts/layout_upgrade.h"
 #include "temporary_folder.h"
 
 #include <algorithm>

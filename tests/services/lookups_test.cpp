@@ -2,7 +2,7 @@
 
 #include "database_fixture.h"
 #include "runtime/core/error.h"
-#include "services/lookups.h"
+#include "services/donor_rules/lookups.h"
 
 #include <gtest/gtest.h>
 

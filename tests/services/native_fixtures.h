@@ -4,9 +4,9 @@
 // older layout, the rows of a file, and the rows of the version file File.upg.
 
 #include "runtime/data/field_access.h"
-#include "services/datamodel_files.h"
-#include "services/file_handle.h"
-#include "services/older_layouts.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/file_handle.h"
+#include "services/layouts/older_layouts.h"
 
 #include <chrono>
 #include <ctime>

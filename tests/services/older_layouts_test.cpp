@@ -1,9 +1,9 @@
 // The older layouts as data: which label a name belongs to, and the declarations of older
 // layouts made from the current ones.
 
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
-#include "services/older_layouts.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/layouts/older_layouts.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 // The 100 scroll-bar stops of a browse over a numeric key.
 
-#include "services/scroll_stops.h"
+#include "services/desktop/scroll_stops.h"
 
 #include <gtest/gtest.h>
 #include <thread>

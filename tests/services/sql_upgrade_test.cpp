@@ -6,9 +6,9 @@
 #include "native_fixtures.h"
 #include "runtime/core/croatian_case.h"
 #include "runtime/data/sql_schema.h"
-#include "services/check_open.h"
-#include "services/layout_upgrade.h"
-#include "services/older_layouts.h"
+#include "services/layouts/check_open.h"
+#include "services/layouts/layout_upgrade.h"
+#include "services/layouts/older_layouts.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

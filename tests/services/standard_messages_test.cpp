@@ -3,7 +3,7 @@
 
 #include "procedure_runner.h"
 #include "runtime/ui/message_box.h"
-#include "services/standard_messages.h"
+#include "services/messages/standard_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/ui/message_box.h"
-#include "services/standard_warning.h"
+#include "services/messages/standard_warning.h"
 
 #include <gtest/gtest.h>
 #include <thread>

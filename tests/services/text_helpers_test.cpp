@@ -1,7 +1,7 @@
 // CL and QX_EXPLODE.
 
-#include "services/datamodel_files.h"
-#include "services/text_helpers.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/desktop/text_helpers.h"
 
 #include <gtest/gtest.h>
 #include <string>

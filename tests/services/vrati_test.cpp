@@ -2,7 +2,7 @@
 
 #include "database_fixture.h"
 #include "runtime/ui/message_box.h"
-#include "services/vrati.h"
+#include "services/donor_rules/vrati.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // are the case. Without the right to make mounts the cases are skipped.
 
 #include "runtime/core/cp1250.h"
-#include "services/writable_folder.h"
+#include "services/messages/writable_folder.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -6,8 +6,8 @@
 // For the tests and benchmarks that save donations through the program's own routines.
 
 #include "runtime/core/error.h"
-#include "services/datamodel_tables.h"
-#include "services/row_numbers.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/row_numbers.h"
 
 #include <cstdint>
 #include <string_view>

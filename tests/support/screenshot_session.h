@@ -7,7 +7,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/program_registry.h"
 #include "runtime/ui/user_driver.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "tests/support/patience.h"
 
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
-#include "services/enter_by_tab.h"
+#include "services/desktop/enter_by_tab.h"
 
 namespace demo {
 

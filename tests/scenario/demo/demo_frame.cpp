@@ -7,7 +7,7 @@
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/program_registry.h"
 #include "runtime/ui/window.h"
-#include "services/enter_by_tab.h"
+#include "services/desktop/enter_by_tab.h"
 
 namespace demo {
 

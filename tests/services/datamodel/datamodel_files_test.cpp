@@ -2,7 +2,7 @@
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless/backend.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "tests/runtime/files/temp_folder.h"
 #include "tests/support/cp.h"
 #include "tests/support/patience.h"

@@ -1,6 +1,6 @@
 #include "runtime/data/field_access.h"
-#include "services/datamodel_tables.h"
-#include "services/schema_script.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/datamodel/schema_script.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The progress window of a long report: its percentage text and its cancel button.
 
 #include "preview_fixture.h"
-#include "services/report_progress.h"
+#include "services/preview/report_progress.h"
 #include "tests/support/patience.h"
 
 #include <future>

@@ -1,7 +1,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/thread.h"
 #include "runtime/ui/headless/backend.h"
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "shell/archiving.h"
 #include "shell/program_settings.h"
 #include "shell_database.h"

@@ -1,4 +1,4 @@
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "shell/database_creation.h"
 #include "shell_database.h"
 #include "temporary_folder.h"

@@ -1,4 +1,4 @@
-#include "services/ini_file.h"
+#include "services/desktop/ini_file.h"
 #include "temporary_folder.h"
 
 #include <filesystem>

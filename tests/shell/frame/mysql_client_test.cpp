@@ -1,6 +1,6 @@
 #include "runtime/core/cp1250.h"
-#include "services/datamodel_files.h"
-#include "services/datamodel_tables.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
 #include "shell/mysql_client.h"
 #include "shell/schema_conversion.h"
 #include "temporary_folder.h"

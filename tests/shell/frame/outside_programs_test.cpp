@@ -1,4 +1,4 @@
-#include "services/outside_programs.h"
+#include "services/desktop/outside_programs.h"
 #include "temporary_folder.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "shell/passwords.h"
 #include "shell/program_settings.h"
 #include "temporary_folder.h"

@@ -4,8 +4,8 @@
 
 #include "runtime/core/error.h"
 #include "runtime/data/table.h"
-#include "services/datamodel_tables.h"
-#include "services/schema_script.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/datamodel/schema_script.h"
 #include "tests/support/base_schema_database.h"
 #include "tests/support/test_database.h"
 

@@ -1,4 +1,4 @@
-#include "services/datamodel_files.h"
+#include "services/datamodel/datamodel_files.h"
 #include "shell/passwords.h"
 #include "shell/users.h"
 #include "shell_database.h"

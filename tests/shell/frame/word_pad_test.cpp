@@ -1,4 +1,4 @@
-#include "services/word_pad.h"
+#include "services/desktop/word_pad.h"
 
 #include <gtest/gtest.h>
 

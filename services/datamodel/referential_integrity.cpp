@@ -1,0 +1,278 @@
+#include "services/datamodel/referential_integrity.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/croatian_case.h"
+#include "runtime/core/error.h"
+#include "runtime/data/field_access.h"
+#include "runtime/data/transaction.h"
+#include "runtime/ui/message_box.h"
+#include "services/datamodel/relations.h"
+#include "services/layouts/check_open.h"
+#include "services/messages/standard_warning.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ri {
+
+namespace {
+
+using rt::data::TableBase;
+
+constexpr std::chrono::milliseconds transactionTimeout{2000};
+
+// SAV: the key of each parent table as RISNAP took it on this thread.
+thread_local std::map<const TableBase*, std::int64_t> snapshots;
+
+std::int64_t integerField(TableBase& table, std::string_view field) {
+    const auto& declaration = table.declaration();
+    return rt::data::fieldInteger(declaration.field(field), table.recordBytes());
+}
+
+void setIntegerField(TableBase& table, std::string_view field, std::int64_t value) {
+    const auto& declaration = table.declaration();
+    rt::data::setFieldInteger(declaration.field(field), table.recordBytes(), value);
+}
+
+std::size_t keyIndex(const TableBase& table, std::string_view key) {
+    return *table.declaration().findKey(key);
+}
+
+// The tables that one procedure opened, closed again when it ends (RICLOSEFILES): each use
+// counter goes back to its earlier value, and a file closes when its counter reaches 0.
+class ProcedureFiles {
+public:
+    explicit ProcedureFiles(const std::vector<ExtraFile>& files) {
+        for (const ExtraFile& extra : files) {
+            if (extra.file->used() == 0) {
+                CHECKOPEN(*extra.file, extra.create);
+            }
+            ++extra.file->used();
+            opened_.push_back(extra.file);
+        }
+    }
+    ~ProcedureFiles() {
+        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+            if (--(*it)->used() <= 0) {
+                (*it)->used() = 0;
+                (*it)->close();
+            }
+        }
+    }
+    ProcedureFiles(const ProcedureFiles&) = delete;
+    ProcedureFiles& operator=(const ProcedureFiles&) = delete;
+
+    std::vector<TableBase*> withTable(TableBase& table) const {
+        std::vector<TableBase*> all{&table};
+        all.insert(all.end(), opened_.begin(), opened_.end());
+        return all;
+    }
+
+private:
+    std::vector<TableBase*> opened_;
+};
+
+// Positions the child's sequence at the first row whose linking field is `value` and reads
+// it. 0: a row of that parent stands in the child's buffer; 33: there is none; any other
+// code: the read failed.
+int readFirstChild(const Relation& relation, std::int64_t value) {
+    TableBase& child = *relation.child;
+    child.clear();
+    setIntegerField(child, relation.linkingField, value);
+    if (!child.setFromBuffer(keyIndex(child, relation.childKey)) || !child.next()) {
+        return rt::errorCode() == 0 ? rt::error::RecordNotAvailable : rt::errorCode();
+    }
+    return integerField(child, relation.linkingField) == value ? 0 : rt::error::RecordNotAvailable;
+}
+
+// The child read failed otherwise than by running out of rows: message 35.
+int childReadFailed(const Relation& relation) {
+    RISAVEERROR();
+    STANDARDWARNING(35, relation.childText);
+    return 1;
+}
+
+// RIDELETE:parent:child of a refusing relation: 0 when the parent has no child.
+int refuseIfChildren(const Relation& relation, std::int64_t parentKey) {
+    const int found = readFirstChild(relation, parentKey);
+    if (found == rt::error::RecordNotAvailable) {
+        return 0;
+    }
+    if (found != 0) {
+        return childReadFailed(relation);
+    }
+    RISAVEERROR();
+    STANDARDWARNING(13, relation.childText);
+    return 1;
+}
+
+// RIDELETE:parent:child of a deleting relation: every child of the parent deleted.
+int deleteChildren(const Relation& relation, std::int64_t parentKey) {
+    while (true) {
+        const int found = readFirstChild(relation, parentKey);
+        if (found == rt::error::RecordNotAvailable) {
+            return 0;
+        }
+        if (found != 0) {
+            return childReadFailed(relation);
+        }
+        if (!relation.child->erase()) {
+            RISAVEERROR();
+            STANDARDWARNING(17, relation.childText);
+            return 1;
+        }
+    }
+}
+
+// RIUPDATE:parent:child: every child of the old key takes the new key. Only the linking field
+// changes.
+int followKeyChange(const Relation& relation, std::int64_t oldKey, std::int64_t newKey) {
+    while (true) {
+        const int found = readFirstChild(relation, oldKey);
+        if (found == rt::error::RecordNotAvailable) {
+            return 0;
+        }
+        if (found != 0) {
+            return childReadFailed(relation);
+        }
+        RISNAP(*relation.child);
+        setIntegerField(*relation.child, relation.linkingField, newKey);
+        if (!relation.child->put()) {
+            RISAVEERROR();
+            STANDARDWARNING(15, relation.childText);
+            return 1;
+        }
+    }
+}
+
+// The rule of a table; a table that no form edits is handled as a table without children,
+// named in lower case.
+TableRule ruleOrDefault(TableBase& table) {
+    if (const TableRule* rule = ruleFor(table)) {
+        return *rule;
+    }
+    static thread_local std::map<const TableBase*, std::string> texts;
+    auto& text = texts[&table];
+    text = rt::lower(table.label());
+    return TableRule{&table, text, {}, {}, {}};
+}
+
+// Re-reads the row to delete inside the transaction: by its key's values in the record
+// buffer, or at its record position.
+bool readAgain(TableBase& table, const TableRule& rule, const rt::data::Position& position) {
+    if (!rule.deleteKey.empty()) {
+        return table.get(keyIndex(table, rule.deleteKey));
+    }
+    return table.reget(position);
+}
+
+} // namespace
+
+std::optional<std::int64_t> snapshotOf(const TableBase& table) {
+    const auto found = snapshots.find(&table);
+    if (found == snapshots.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void clearSnapshots() {
+    snapshots.clear();
+}
+
+} // namespace ri
+
+void RISNAP(rt::data::TableBase& table) {
+    const std::string_view keyField = ri::parentKeyFieldOf(table);
+    if (!keyField.empty()) {
+        ri::snapshots[&table] = ri::integerField(table, keyField);
+    }
+}
+
+std::int32_t RIDELETE(rt::data::TableBase& table) {
+    const ri::TableRule rule = ri::ruleOrDefault(table);
+    const std::string text(rule.text);
+    const rt::data::Position position = table.position();
+    const ri::ProcedureFiles files(rule.deleteFiles);
+    if (!rt::data::logout(ri::transactionTimeout, files.withTable(table))) {
+        RISAVEERROR();
+        STANDARDWARNING(34, "Delete", text);
+        return 1;
+    }
+    if (!ri::readAgain(table, rule, position)) {
+        RISAVEERROR();
+        STANDARDWARNING(17, text);
+        return 1;
+    }
+    for (const ri::Relation* relation : ri::childRelationsOf(table)) {
+        const std::int64_t key = ri::integerField(table, relation->parentKeyField);
+        const int outcome = relation->onDelete == ri::OnDelete::Refuse
+                                ? ri::refuseIfChildren(*relation, key)
+                                : ri::deleteChildren(*relation, key);
+        if (outcome != 0) {
+            rt::data::rollback();
+            return 1;
+        }
+    }
+    if (!table.erase() || !rt::data::commit()) {
+        RISAVEERROR();
+        STANDARDWARNING(17, text);
+        return 1;
+    }
+    return 0;
+}
+
+std::int32_t RIUPDATE(rt::data::TableBase& table, std::uint8_t fromForm) {
+    const ri::TableRule rule = ri::ruleOrDefault(table);
+    const std::string text(rule.text);
+    const ri::ProcedureFiles files(rule.changeFiles);
+    if (!rt::data::logout(ri::transactionTimeout, files.withTable(table))) {
+        RISAVEERROR();
+        STANDARDWARNING(34, "Update", text);
+        return 1;
+    }
+    const rt::data::Position holdPosition = table.position();
+    if (!table.put()) {
+        RISAVEERROR();
+        if (services::savedError().code == rt::error::RecordChangedByAnotherStation) {
+            rt::data::rollback();
+            table.watch();
+            if (!table.reget(holdPosition)) {
+                // Not changed but deleted: no later save can succeed.
+                rt::ui::message(rt::utf8ToCp1250("Slog je u međuvremenu obrisan na drugoj radnoj "
+                                                 "stanici.|Promjene nisu spremljene."),
+                                text, rt::ui::Icon::Exclamation);
+                return 3;
+            }
+            if (fromForm == 1) {
+                STANDARDWARNING(38);
+            } else {
+                STANDARDWARNING(15, "Record Changed by Another Station");
+            }
+            return 2;
+        }
+        STANDARDWARNING(15, text);
+        return 1;
+    }
+    const std::string_view keyField = ri::parentKeyFieldOf(table);
+    const auto oldKey = ri::snapshotOf(table);
+    if (!keyField.empty() && oldKey) {
+        const std::int64_t newKey = ri::integerField(table, keyField);
+        if (*oldKey != newKey) {
+            for (const ri::Relation* relation : ri::childRelationsOf(table)) {
+                if (ri::followKeyChange(*relation, *oldKey, newKey) != 0) {
+                    rt::data::rollback();
+                    return 1;
+                }
+            }
+        }
+    }
+    if (!rt::data::commit()) {
+        RISAVEERROR();
+        STANDARDWARNING(15, text);
+        return 1;
+    }
+    return 0;
+}

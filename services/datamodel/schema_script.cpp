@@ -1,0 +1,25 @@
+#include "services/datamodel/schema_script.h"
+
+#include "runtime/data/sql_schema.h"
+#include "services/datamodel/datamodel_tables.h"
+
+std::vector<std::string> osnovnaBazaStatements() {
+    std::vector<std::string> statements;
+    for (const auto* table : databaseTables()) {
+        statements.push_back(rt::data::sqlCreateTable(*table, table->sqlTableName()));
+    }
+    return statements;
+}
+
+std::string osnovnaBazaScript() {
+    std::string script = "-- OsnovnaBaza.sql: the tables of the donor register's database.\n"
+                         "-- Made from the table declarations "
+                         "(services/datamodel/datamodel_tables.cpp) by vomar_schema_script;\n"
+                         "-- run it against an empty database of character set cp1250, collation "
+                         "cp1250_croatian_ci.\n\n"
+                         "SET NAMES cp1250;\n\n";
+    for (const auto& statement : osnovnaBazaStatements()) {
+        script += statement + ";\n\n";
+    }
+    return script;
+}

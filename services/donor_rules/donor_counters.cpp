@@ -1,0 +1,239 @@
+#include "services/donor_rules/donor_counters.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "runtime/core/failure.h"
+#include "runtime/core/text.h"
+#include "runtime/data/transaction.h"
+#include "runtime/ui/message_box.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/vrati.h"
+#include "services/layouts/check_open.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The answer of a scalar query that always gives a number (NULL turned into 0 by the query
+// itself), so that an empty answer means that the server refused the statement.
+std::optional<long long> numberAnswer(const std::string& statement) {
+    const std::string answer = VRATI(statement);
+    if (answer.empty()) {
+        return std::nullopt;
+    }
+    return rt::valInteger(answer);
+}
+
+int banMonths(std::string_view sex) {
+    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
+    return static_cast<int>(rt::valInteger(value.view()));
+}
+
+// What failed about one award row of the donor, with the thread's error now.
+rt::Failure awardRowFailure(const char* utf8Step, std::int32_t donor, std::int32_t category) {
+    return rt::Failure::now(rt::utf8ToCp1250(utf8Step) + rt::numberText(category) +
+                            rt::utf8ToCp1250(") davatelja ") + rt::numberText(donor));
+}
+
+// Whether the rows of a read came to their end (or to a row past the ones wanted) rather than
+// to a failure.
+bool readEndedWell() {
+    return rt::errorCode() == rt::error::None || rt::errorCode() == rt::error::RecordNotAvailable;
+}
+
+} // namespace
+
+namespace services {
+
+std::int32_t banUntil(std::int32_t lastDonation, int months) {
+    int month = rt::month(lastDonation) + months;
+    int year = rt::year(lastDonation);
+    if (month > 12) {
+        year += 1;
+        month -= 12;
+    }
+    return rt::date(month, rt::day(lastDonation), year);
+}
+
+std::string_view awardState(std::int32_t minimum, std::int32_t donations,
+                            std::string_view current) {
+    if (minimum > donations) {
+        return "XX";
+    }
+    return rt::clip(current) == "DA" ? "DA" : "NE";
+}
+
+bool addAwardRow(RowNumbers& numbers) {
+    return numbers.add();
+}
+
+bool addNotDueAwardRow(RowNumbers& numbers) {
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
+    EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
+    EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
+    EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+    EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+    return addAwardRow(numbers);
+}
+
+} // namespace services
+
+namespace services {
+
+bool lockDonors(const std::vector<std::int32_t>& donors) {
+    std::vector<std::int32_t> ids = donors;
+    std::erase(ids, 0);
+    if (ids.empty()) {
+        return true;
+    }
+    std::sort(ids.begin(), ids.end());
+    std::string list;
+    for (const std::int32_t id : ids) {
+        list += (list.empty() ? "" : ",") + rt::numberText(id);
+    }
+    CHECKOPEN(QXSELECT, 1);
+    if (!QXSELECT.sql("select id from davatelji where id in (" + list +
+                      ") order by id for update")) {
+        return false;
+    }
+    while (QXSELECT.next()) {
+    }
+    return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
+}
+
+rt::Status writeDonationDates(std::int32_t donor) {
+    CHECKOPEN(DAVATELJI);
+    CHECKOPEN(EVIDENCIJA);
+    DAVATELJI->ID = donor;
+    if (!DAVATELJI.get(DA_PRIMARY)) {
+        return {};
+    }
+    const auto last = numberAnswer(
+        "select ifnull(max(datum),0) from evidencija where id_davatelja=" + rt::numberText(donor));
+    if (!last) {
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
+    }
+    DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(*last);
+    const int months = banMonths(DAVATELJI->SPOL.view());
+    DAVATELJI->ZABRANADARIVANJADO = rt::trim(DAVATELJI->SPOL.view()).empty()
+                                        ? 0
+                                        : services::banUntil(DAVATELJI->DATZADDARIVANJA, months);
+    if (!DAVATELJI.put()) {
+        return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
+    }
+    return {};
+}
+
+} // namespace services
+
+void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
+    CHECKOPEN(DAVATELJI);
+    CHECKOPEN(EVIDENCIJA);
+    CHECKOPEN(QXSELECT, 1);
+    if (rt::data::inTransaction()) {
+        // The caller's transaction decides; a failure stays the thread's error, told by the
+        // caller after its rollback.
+        static_cast<void>(services::writeDonationDates(XIDDAVATELJA));
+        return;
+    }
+    rt::Status written;
+    {
+        // The donor's row stays locked from the read to the write, so that a save of another
+        // workstation waits instead of making the write fail.
+        rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &QXSELECT});
+        if (!transaction.started() || !services::lockDonors({XIDDAVATELJA})) {
+            written = rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja"));
+        } else {
+            written = services::writeDonationDates(XIDDAVATELJA);
+            if (written && !transaction.commit()) {
+                written = rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+            }
+        }
+    }
+    if (!written) {
+        rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja ") +
+                        rt::numberText(XIDDAVATELJA) + "|" + written.failure().sentence());
+    }
+}
+
+rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
+                             std::int32_t XBRDAVANJA) {
+    CHECKOPEN(KATPRIZNANJA, 1);
+    CHECKOPEN(DAVATELJI, 1);
+    CHECKOPEN(EVIDENCIJAPRIZNANJA, 1);
+    services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
+    DAVATELJI->ID = XDAVATELJ;
+    if (!DAVATELJI.get(DA_PRIMARY)) {
+        return rt::Failure::plain("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
+                                  " ne postoji u evidenciji");
+    }
+    const std::string sex = XSPOL.empty() ? std::string(" ") : std::string(XSPOL.substr(0, 1));
+    // The donor's award rows, read at once: their state and where each stands.
+    struct Held {
+        std::string state;
+        rt::data::Position position;
+    };
+    std::map<std::int32_t, Held> held;
+    EVIDENCIJAPRIZNANJA.clear();
+    EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
+    EVIDENCIJAPRIZNANJA.setFetchSize(64);
+    if (EVIDENCIJAPRIZNANJA.setFromBuffer(EV_KDAVATELJKATEGORIJA)) {
+        while (EVIDENCIJAPRIZNANJA.next() && EVIDENCIJAPRIZNANJA->ID_DAVATELJA == XDAVATELJ) {
+            held[EVIDENCIJAPRIZNANJA->KATEGORIJA] = {
+                std::string(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()),
+                EVIDENCIJAPRIZNANJA.position()};
+        }
+    }
+    // Rows missed by a failed read would be added a second time.
+    if (!readEndedWell()) {
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje priznanja davatelja ") +
+                                rt::numberText(XDAVATELJ));
+    }
+    KATPRIZNANJA.clear();
+    KATPRIZNANJA->SPOL = sex;
+    KATPRIZNANJA->MIN = 1;
+    KATPRIZNANJA.setFetchSize(64);
+    if (!KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ)) {
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje kategorija priznanja"));
+    }
+    while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
+        const auto row = held.find(KATPRIZNANJA->ID);
+        if (row == held.end()) {
+            EVIDENCIJAPRIZNANJA.clear();
+            EVIDENCIJAPRIZNANJA->ID_DAVATELJA = XDAVATELJ;
+            EVIDENCIJAPRIZNANJA->PREZIME = std::string(rt::trim(DAVATELJI->PREZIME.view()));
+            EVIDENCIJAPRIZNANJA->IME = std::string(rt::trim(DAVATELJI->IME.view()));
+            EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
+            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE =
+                services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, "");
+            if (!services::addAwardRow(numbers)) {
+                return awardRowFailure("dodavanje priznanja (kategorija ", XDAVATELJ,
+                                       KATPRIZNANJA->ID);
+            }
+            continue;
+        }
+        const std::string_view state =
+            services::awardState(KATPRIZNANJA->MIN, XBRDAVANJA, row->second.state);
+        if (rt::clip(state) == rt::clip(row->second.state)) {
+            continue; // the row holds its state already: writing it back would change nothing
+        }
+        if (!EVIDENCIJAPRIZNANJA.reget(row->second.position)) {
+            return awardRowFailure("čitanje priznanja (kategorija ", XDAVATELJ, KATPRIZNANJA->ID);
+        }
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = state;
+        if (!EVIDENCIJAPRIZNANJA.put()) {
+            return awardRowFailure("upis priznanja (kategorija ", XDAVATELJ, KATPRIZNANJA->ID);
+        }
+    }
+    if (!readEndedWell()) {
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje kategorija priznanja"));
+    }
+    return {};
+}

@@ -1,0 +1,75 @@
+#include "services/donor_rules/invitation_rows.h"
+
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/donor_rules/vrati.h"
+
+#include <string>
+#include <utility>
+
+namespace services {
+
+namespace {
+
+// The server's named lock of one drive's serial numbers, held while it lives. The lock
+// belongs to the thread's connection, the one that adds the row.
+class DriveNumbersLock {
+public:
+    explicit DriveNumbersLock(std::uint16_t drive)
+        : name_("'vomar.poziv_akcija." + std::to_string(drive) + "'"),
+          held_(VRATI("select get_lock(" + name_ + ", 30)") == "1") {}
+    DriveNumbersLock(const DriveNumbersLock&) = delete;
+    DriveNumbersLock& operator=(const DriveNumbersLock&) = delete;
+    // The release leaves the error of the work done under the lock as it was.
+    ~DriveNumbersLock() {
+        if (held_) {
+            const int code = rt::errorCode();
+            std::string driverCode = rt::fileErrorCode();
+            std::string driverText = rt::fileError();
+            VRATI("select release_lock(" + name_ + ")");
+            if (code == 0) {
+                rt::clearError();
+            } else {
+                rt::setError(code, std::move(driverCode), std::move(driverText));
+            }
+        }
+    }
+    bool held() const { return held_; }
+
+private:
+    std::string name_;
+    bool held_;
+};
+
+} // namespace
+
+std::int32_t highestInvitationNumber(std::uint16_t drive) {
+    const PozivAkcijaRecord kept = *POZIV_AKCIJA;
+    POZIV_AKCIJA->ID_AKCIJE = drive;
+    const auto highest = RowNumbers(POZIV_AKCIJA, "POZ:RBR", {"POZ:ID_AKCIJE"}).highest();
+    *POZIV_AKCIJA = kept;
+    return static_cast<std::int32_t>(highest.value_or(0));
+}
+
+bool invitationNumberTaken(std::uint16_t drive, std::int32_t rbr, std::uint32_t idp) {
+    return rt::valInteger(VRATI(
+               "select count(*) from poziv_akcija where id_akcije = " + std::to_string(drive) +
+               " and rbr = " + std::to_string(rbr) + " and idp <> " + std::to_string(idp))) > 0;
+}
+
+bool addInvitationRow() {
+    PozivAkcijaRecord& row = *POZIV_AKCIJA;
+    const DriveNumbersLock lock(row.ID_AKCIJE);
+    if (!lock.held()) {
+        rt::setError(rt::error::FileIsAlreadyLocked);
+        return false;
+    }
+    if (row.RBR <= 0 || invitationNumberTaken(row.ID_AKCIJE, row.RBR, 0)) {
+        row.RBR = highestInvitationNumber(row.ID_AKCIJE) + 1;
+    }
+    return POZIV_AKCIJA.add();
+}
+
+} // namespace services

@@ -1,0 +1,110 @@
+#include "services/donor_rules/row_numbers.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/data/field_access.h"
+#include "runtime/ui/message_box.h"
+
+#include <algorithm>
+#include <string>
+
+namespace services {
+
+RowNumbers::RowNumbers(rt::data::TableBase& table, std::string_view field,
+                       const std::vector<std::string_view>& among)
+    : table_(table), field_(table.declaration().fieldIndex(field)) {
+    for (const std::string_view f : among) {
+        among_.push_back(table.declaration().fieldIndex(f));
+    }
+}
+
+std::int64_t RowNumbers::number() const {
+    const rt::data::TableBase& table = table_;
+    return rt::data::fieldInteger(table.declaration().fields[field_], table.recordBytes());
+}
+
+void RowNumbers::setNumber(std::int64_t value) {
+    rt::data::setFieldInteger(table_.declaration().fields[field_], table_.recordBytes(), value);
+}
+
+std::int64_t RowNumbers::after(std::int64_t read, std::int64_t count) {
+    // Only the sums are held under the lock: the read of the server lets other threads run.
+    const std::lock_guard lock(mutex_);
+    const std::int64_t first = std::max(read, handedOut_) + 1;
+    handedOut_ = std::max(handedOut_, first + count - 1);
+    return first;
+}
+
+std::optional<std::int64_t> RowNumbers::highest() {
+    const auto read = table_.latestHighest(field_, among_);
+    if (!read) {
+        return std::nullopt;
+    }
+    const std::lock_guard lock(mutex_);
+    return std::max(*read, handedOut_);
+}
+
+std::optional<std::int64_t> RowNumbers::reserve(std::int64_t count) {
+    const auto read = table_.latestHighest(field_, among_);
+    if (!read) {
+        return std::nullopt;
+    }
+    return after(*read, count);
+}
+
+void RowNumbers::release(std::int64_t first, std::int64_t last) {
+    const std::lock_guard lock(mutex_);
+    if (handedOut_ == last) {
+        handedOut_ = first - 1;
+    }
+}
+
+bool RowNumbers::add(std::optional<std::int64_t> proposed) {
+    std::int64_t candidate = 0;
+    if (proposed && *proposed > 0) {
+        candidate = after(*proposed - 1, 1);
+    } else {
+        const auto read = table_.latestHighest(field_, among_);
+        if (!read) {
+            return false;
+        }
+        candidate = after(*read, 1);
+    }
+    for (int attempt = 1;; ++attempt) {
+        setNumber(candidate);
+        if (table_.add()) {
+            return true;
+        }
+        if (rt::errorCode() != rt::error::CreatesDuplicateKey) {
+            return false;
+        }
+        const std::string fileCode = rt::fileErrorCode();
+        const std::string fileText = rt::fileError();
+        const auto read = table_.latestHighest(field_, among_);
+        if (!read) {
+            return false;
+        }
+        // No row holds the number: the duplicate is another unique key of the row.
+        if (*read < candidate || attempt == numberAttempts) {
+            rt::setError(rt::error::CreatesDuplicateKey, fileCode, fileText);
+            return false;
+        }
+        candidate = after(*read, 1);
+    }
+}
+
+std::string savedUnderNumberText(std::int64_t shown, std::int64_t saved) {
+    return rt::utf8ToCp1250("Broj ") + rt::numberText(shown) +
+           rt::utf8ToCp1250(" je u međuvremenu uzela druga radna stanica.|Podaci su spremljeni "
+                            "pod brojem ") +
+           rt::numberText(saved) + ".";
+}
+
+void tellSavedUnderNumber(std::int64_t shown, std::int64_t saved) {
+    if (shown != saved) {
+        rt::ui::message(savedUnderNumberText(shown, saved), {}, rt::ui::Icon::Information);
+    }
+}
+
+} // namespace services

@@ -1,0 +1,134 @@
+#include "services/messages/standard_warning.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/fixed_text.h"
+#include "runtime/core/halt.h"
+#include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/transaction.h"
+#include "runtime/ui/message_box.h"
+#include "services/messages/connection_lost.h"
+#include "services/messages/standard_messages.h"
+
+#include <optional>
+#include <utility>
+
+namespace services {
+
+namespace {
+
+thread_local SavedError saved;
+
+std::string cut255(std::string text) {
+    if (text.size() > 255) {
+        text.resize(255);
+    }
+    return text;
+}
+
+std::int32_t asNumber(std::string_view text) {
+    return static_cast<std::int32_t>(rt::valInteger(text));
+}
+
+std::string described(std::int32_t code, const std::string& text, std::int32_t fileCode,
+                      const std::string& fileText) {
+    if (code == rt::error::FileSystemError) {
+        return fileText + " (" + rt::numberText(fileCode) + ")";
+    }
+    return text + " (" + rt::numberText(code) + ")";
+}
+
+// What a standard message that reports a failed operation says was not done (UTF-8), for the
+// one message that replaces it when the failure is that the server cannot be reached.
+std::optional<std::string_view> notDoneBy(std::int32_t id) {
+    switch (id) {
+    case 7:
+        return "Unos je prekinut.";
+    case 12:
+    case 15:
+    case 16:
+        return "Promjena nije spremljena.";
+    case 14:
+        return "Novi podatak nije upisan.";
+    case 17:
+    case 18:
+    case 31:
+        return "Podatak nije obrisan.";
+    case 25:
+        return "Novi broj nije dodijeljen.";
+    case 34:
+        return "Ništa nije spremljeno.";
+    case 35:
+    case 36:
+        return "Podaci nisu pročitani.";
+    default:
+        return std::nullopt;
+    }
+}
+
+// The answer of a message that was not shown: the one that gives up.
+std::int32_t givingUp(int buttons) {
+    if ((buttons & rt::ui::button::cancel) != 0) {
+        return rt::ui::button::cancel;
+    }
+    if ((buttons & rt::ui::button::no) != 0) {
+        return rt::ui::button::no;
+    }
+    return rt::ui::button::ok;
+}
+
+} // namespace
+
+SavedError savedError() {
+    return saved;
+}
+
+DescribedError describeLastError() {
+    if (saved.code != 0) {
+        return {saved.code, described(saved.code, saved.text, saved.fileCode, saved.fileText)};
+    }
+    const std::int32_t code = rt::errorCode();
+    return {code, described(code, rt::errorText(), asNumber(rt::fileErrorCode()), rt::fileError())};
+}
+
+} // namespace services
+
+std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::string_view text2) {
+    const services::DescribedError error = services::describeLastError();
+    const services::SavedError kept = std::exchange(services::saved, {});
+    const bool serverLost =
+        kept.code != 0 ? rt::data::connectionFailed(kept.code, rt::numberText(kept.fileCode))
+                       : rt::data::connectionFailed();
+    const rt::String<150> errorText(error.text);
+    const auto message = services::composeStandardMessage(
+        id, services::MessageValues{text1, text2, errorText.view(), error.code});
+    if (!message) {
+        return 0;
+    }
+    const auto notDone = services::notDoneBy(id);
+    if (notDone && !serverLost && rt::data::connectionFailureTold()) {
+        // A failure that follows from the lost server in the same action: told already.
+        return services::givingUp(message->buttons);
+    }
+    if (serverLost && notDone) {
+        if (kept.code != 0) {
+            rt::setError(kept.code, rt::numberText(kept.fileCode), kept.fileText);
+        }
+        services::tellConnectionLost(rt::utf8ToCp1250(*notDone));
+        return services::givingUp(message->buttons);
+    }
+    const int answer = rt::ui::message(message->text, message->caption, message->icon,
+                                       message->buttons, message->defaultButton);
+    if (message->haltText && (message->continueAnswer == 0 || answer != message->continueAnswer)) {
+        rt::halt(*message->haltText);
+    }
+    return answer;
+}
+
+void RISAVEERROR() {
+    services::saved = services::SavedError{rt::errorCode(), services::cut255(rt::errorText()),
+                                           services::asNumber(rt::fileErrorCode()),
+                                           services::cut255(rt::fileError())};
+    rt::data::rollback();
+}
