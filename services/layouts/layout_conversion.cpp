@@ -9,7 +9,7 @@
 #include "runtime/data/sql_schema.h"
 #include "services/layouts/exclusive_open.h"
 #include "services/layouts/file_handle.h"
-#include "services/layouts/layout_upgrade.h"
+#include "services/layouts/upgrade_names.h"
 
 #include <filesystem>
 #include <system_error>

@@ -37,14 +37,3 @@ extern std::uint8_t LOCUS_DOUPGRADEFILE;
 // Brings the file to its current layout when it can; leaves it closed (unless it was already
 // open on the thread, which is no error and changes nothing).
 void LOCUS_UPDATEFILE(rt::data::TableBase& file);
-
-namespace services {
-
-// The name under which the new layout of a native file named `name` is written during its
-// conversion: "PODCSV" -> "PODCSV_File_Upg".
-std::string temporaryUpgradeName(const std::string& name);
-
-// The dated copy of a file at `path` (taken now): "<path>.YYYYMMDD.HHMMSS".
-std::string backupSuffixNow();
-
-} // namespace services
