@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <list>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -24,6 +25,13 @@ sockaddr_in loopback(int port) {
     return address;
 }
 
+// Small packets go on at once, as between the program and its server, not after the other
+// side's delayed acknowledgement.
+void sendAtOnce(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 // A connection to the server, made before the relay takes it on (on the loopback it is made
 // or refused at once); -1 when it cannot be made.
 int connectToServer(int port) {
@@ -37,6 +45,7 @@ int connectToServer(int port) {
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    sendAtOnce(fd);
     return fd;
 }
 
@@ -234,6 +243,7 @@ void TcpProxy::relay() {
                 ::close(client); // as a server that is not there
                 continue;
             }
+            sendAtOnce(client);
             Link& link = links.emplace_back();
             link.client = client;
             link.server = server;

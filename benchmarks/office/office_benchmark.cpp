@@ -1,0 +1,293 @@
+// An office of 1, 2, 4 and 8 workstations on one server database, each workstation a program
+// process of its own, as an office has them (station.h): the program vomar on the headless
+// backend, logged in, entering donations through the donation form as a clerk does, each
+// workstation for donors of its own. Reported for each number of workstations: the saves per
+// second of all of them together, the saves that failed and the messages shown on a save;
+// afterwards the database is checked: one donation row for every save that was kept, none for
+// a save the clerk was told had failed, no donor recorded twice at the drive, and every donor's
+// count equal to his donation rows. A failed save, a wrong row or a wrong count makes the run
+// fail; a message on a save that was kept (a number taken meanwhile) is counted and reported.
+//
+//   bench_office [--quick] [--processes 1,2,4,8] [--saves N] [--deleting] [--soak SECONDS]
+//
+// --saves N: the donations each workstation enters (200). --deleting: a clerk deletes the
+// newest donation of the drive again and again meanwhile, as the drive's window does (its
+// count taken back), which makes the saves meet deadlocks and deleted keys. --soak SECONDS:
+// the workstations save for that long (up to --saves each) with the deleting clerk; a third
+// of the way in, their road to the server is cut for five seconds (a relay between them and
+// the server), two thirds of the way in the server is restarted; saves told failed then are
+// expected, and the run checks that each was told truly.
+//
+// Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Each number of
+// workstations runs on a fresh database of its own, dropped afterwards. --quick: 1 and 2
+// workstations, 5 saves each (the suite runs it so; nothing is timed there).
+//
+// The workstations are made one after another (a fork before any thread of this process:
+// the relay and the deleting clerk are processes too), each waiting at the drive's window
+// until all are there; the parent then lets all start at once through their pipes and takes
+// the time until the last has reported.
+
+#include "helpers_processes.h"
+#include "office_database.h"
+#include "pipe_line.h"
+#include "station.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace office;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::vector<int> processes = {1, 2, 4, 8};
+    int saves = 200;
+    bool deleting = false;
+    int soakSeconds = 0;
+};
+
+struct Workstation {
+    pid_t pid = -1;
+    Pipe toChild;
+    Pipe fromChild;
+    std::filesystem::path folder;
+};
+
+std::optional<std::filesystem::path> temporaryFolder() {
+    char pattern[] = "/tmp/bench-office-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(pattern);
+}
+
+// Forks a workstation in a working folder of its own and waits until it is at the drive.
+bool startWorkstation(const scenario::ScenarioDatabase& database, const StationOrders& orders,
+                      Workstation& station) {
+    const auto folder = temporaryFolder();
+    if (!folder || !station.toChild.open() || !station.fromChild.open()) {
+        return false;
+    }
+    station.folder = *folder;
+    database.writeServerSettings(folder->string());
+    std::fflush(nullptr);
+    station.pid = ::fork();
+    if (station.pid < 0) {
+        return false;
+    }
+    if (station.pid == 0) {
+        station.toChild.closeWrite();
+        station.fromChild.closeRead();
+        if (::chdir(folder->c_str()) != 0) {
+            std::_Exit(1);
+        }
+        ::setenv("XDG_RUNTIME_DIR", folder->c_str(), 1); // the toolkit's, mode 0700
+        runStation(orders, station.fromChild.write, station.toChild.read);
+    }
+    station.toChild.closeRead();
+    station.fromChild.closeWrite();
+    return readLine(station.fromChild.read) == "ready";
+}
+
+void endWorkstation(Workstation& station) {
+    station.toChild.closeWrite();
+    station.fromChild.closeRead();
+    if (station.pid > 0) {
+        int status = 0;
+        while (::waitpid(station.pid, &status, 0) < 0) {
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(station.folder, ignored);
+}
+
+struct OfficeRun {
+    double seconds = 0;
+    StationReport report;
+    OfficeTally tally;
+    bool ran = false;
+    std::string trouble; // what kept the office from running
+};
+
+// The outages of a soak: the relay cut a third of the way in, the server restarted two
+// thirds of the way in, each at its time while the workstations save.
+void soak(int seconds, Relay& relay) {
+    const auto start = Clock::now();
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds) / 3);
+    std::cout << "    the road to the server cut for 5 s\n" << std::flush;
+    relay.cut();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    relay.restore();
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds) * 2 / 3);
+    std::cout << "    the server restarted\n" << std::flush;
+    if (const auto failed = restartServer(); !failed.empty()) {
+        std::cout << "    the restart failed: " << failed << "\n";
+    }
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
+}
+
+OfficeRun runOffice(int processes, const Options& options) {
+    OfficeRun run;
+    scenario::ScenarioDatabase database(scenario::ScenarioDatabase::freshName(processes));
+    if (auto failed = database.create(std::string(VOMAR_SOURCE_DIR) + "/sql/OsnovnaBaza.sql");
+        !failed.empty()) {
+        run.trouble = "the database could not be made: " + failed;
+        return run;
+    }
+    if (auto failed = makeOfficeDatabase(database, processes * options.saves); !failed.empty()) {
+        run.trouble = "the database could not be filled: " + failed;
+        database.drop();
+        return run;
+    }
+    const auto relayFolder = temporaryFolder();
+    Relay relay;
+    if (options.soakSeconds > 0 && (!relayFolder || !relay.start(relayFolder->string()))) {
+        run.trouble = "the relay to the server could not start";
+    }
+    std::vector<Workstation> stations(static_cast<std::size_t>(processes));
+    bool allReady = run.trouble.empty();
+    // One at a time to the drive: the first login of an office adds its default user.
+    for (int i = 0; i < processes && allReady; ++i) {
+        allReady = startWorkstation(database, {i * options.saves + 1, options.saves},
+                                    stations[static_cast<std::size_t>(i)]);
+        if (!allReady) {
+            run.trouble = "workstation " + std::to_string(i + 1) + " did not get to the drive";
+        }
+    }
+    DeletingClerk deleter;
+    if (allReady && (options.deleting || options.soakSeconds > 0) && !deleter.start(database)) {
+        allReady = false;
+        run.trouble = "the deleting clerk could not start";
+    }
+    if (allReady) {
+        const auto start = Clock::now();
+        for (auto& station : stations) {
+            writeLine(station.toChild.write, "go");
+        }
+        if (options.soakSeconds > 0) {
+            soak(options.soakSeconds, relay);
+            for (auto& station : stations) {
+                writeLine(station.toChild.write, "stop");
+            }
+        }
+        for (auto& station : stations) {
+            run.report.add(StationReport::fromLine(readLine(station.fromChild.read)));
+        }
+        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        run.ran = true;
+    }
+    deleter.stop();
+    for (auto& station : stations) {
+        endWorkstation(station);
+    }
+    relay.stop();
+    if (relayFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*relayFolder, ignored);
+    }
+    run.tally = tallyOffice(database, run.report.failedDonors);
+    database.drop();
+    return run;
+}
+
+// Whether the run kept every save once and told every failure truly; a soak may fail saves
+// (the server was away), a run without outages may not.
+bool sound(const OfficeRun& run, const Options& options) {
+    const auto& tally = run.tally;
+    const bool rowsTrue = tally.read() && tally.rows + tally.deleted == run.report.saved &&
+                          tally.doubled == 0 && tally.wrongCounts == 0 &&
+                          tally.toldFailedButKept == 0;
+    return run.ran && rowsTrue && (options.soakSeconds > 0 || run.report.failed == 0);
+}
+
+void printRow(int processes, const OfficeRun& run, double oneRate) {
+    const double rate = run.seconds > 0 ? run.report.saved / run.seconds : 0;
+    std::cout << std::setw(12) << processes << std::setw(7) << run.report.saved << std::setw(9)
+              << std::fixed << std::setprecision(1) << run.seconds << std::setw(9) << rate
+              << std::setw(7) << std::setprecision(2) << (oneRate > 0 ? rate / oneRate : 0.0)
+              << std::setw(8) << run.report.failed << std::setw(8) << run.report.numberTaken
+              << std::setw(7) << run.report.otherMessages << std::setw(7) << run.tally.rows
+              << std::setw(9) << run.tally.deleted << std::setw(9) << run.tally.doubled
+              << std::setw(7) << run.tally.wrongCounts << std::setw(12)
+              << run.tally.toldFailedButKept << "\n";
+    if (!run.trouble.empty()) {
+        std::cout << "    " << run.trouble << "\n";
+    }
+    if (!run.report.firstMessage.empty()) {
+        std::cout << "    first message: " << run.report.firstMessage << "\n";
+    }
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--quick") {
+            options.processes = {1, 2};
+            options.saves = 5;
+        } else if (argument == "--saves" && hasValue) {
+            options.saves = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--deleting") {
+            options.deleting = true;
+        } else if (argument == "--soak" && hasValue) {
+            options.soakSeconds = std::max(15, std::atoi(argv[++i]));
+        } else if (argument == "--processes" && hasValue) {
+            options.processes.clear();
+            std::istringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');) {
+                options.processes.push_back(std::max(1, std::atoi(item.c_str())));
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const auto options = parse(argc, argv);
+    if (!options) {
+        std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--saves N] "
+                     "[--deleting] [--soak SECONDS]\n";
+        return 2;
+    }
+    if (!scenario::ScenarioDatabase::available()) {
+        std::cerr << "bench_office: no database server (source .local/db/env.sh)\n";
+        return 1;
+    }
+    std::cout << "workstations  saves  seconds  saves/s  x one  failed  number  other   rows  "
+                 "deleted  doubled  wrong  told failed\n"
+                 "                                                    taken   msgs                "
+                 "          counts   but kept\n";
+    bool allSound = true;
+    double oneRate = 0;
+    for (const int processes : options->processes) {
+        const OfficeRun run = runOffice(processes, *options);
+        if (processes == 1 && run.seconds > 0) {
+            oneRate = run.report.saved / run.seconds;
+        }
+        printRow(processes, run, oneRate);
+        allSound = allSound && sound(run, *options);
+    }
+    std::cout << (allSound ? "every save kept once and told truly, every count right\n"
+                           : "FAILED: a save failed, was told wrongly, or the rows are wrong\n");
+    return allSound ? 0 : 1;
+}
