@@ -1,7 +1,11 @@
 // Entering 1,000 donations into one drive through the donation form's save, over 1,000,000
 // donors and 5,000,000 donations, beside the plain statements that the same save needs (the
 // donation insert, the donor's counter update and the updates of the donor's award rows) sent
-// directly in one transaction.
+// directly in one transaction. BM_PotvrdaPaired times the whole path of "&Potvrda" (the keyed
+// reads of the donor, his settlement and organisation, the drive and the site that the form
+// makes of its number fields, the check that the donor is not at the drive yet, and the save)
+// paired with the direct statements in the same iterations (paired_timing.h): its "ratio" is
+// the form's mean over the statements' mean, read from one run.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The data are loaded once into the
 // database vomar_bench_donations (a few minutes), which later runs reuse; every run first
@@ -10,7 +14,9 @@
 
 #include "benchmarks/support/ban_months.h"
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/paired_timing.h"
 #include "benchmarks/support/quick_mode.h"
+#include "donations/donation_lookups.h"
 #include "donations/donation_save.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -58,12 +64,16 @@ std::vector<std::string> loadStatements() {
         "INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja')",
         "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT seq, "
         "CONCAT('Akcija ', seq), 81000 + seq, 81000 + seq, 1, 'Dom zdravlja' FROM seq_1_to_7",
+        "INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zagreb', '10000')",
+        "INSERT INTO organizacije (id, naziv) VALUES (1, 'Pliva')",
         benchdb::awardCategoriesInsert,
         "INSERT INTO davatelji (id, prezime, ime, spol, datumr, krvnagrupa, mjesto, adresa, "
         "brojdavanja, brojdarivanjado, datzaddarivanja) SELECT seq, CONCAT('Prezime', seq % 997), "
         "CONCAT('Ime', seq % 101), IF(seq % 2 = 0, 'M', 'Z'), 60000 + seq % 20000, 'A+', "
         "'Zagreb', CONCAT('Ilica ', seq % 300), 5, seq % 40, 81006 FROM seq_1_to_" +
             donors,
+        // The donors that the cases enter live in a settlement and work in an organisation.
+        "UPDATE davatelji SET id_prebivalista = 1, id_organizacije = 1 WHERE id <= 2000",
         "INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, id_davalista, "
         "nazivdavalista, pristupodbijen, spol, krvnagrupa, brdavanja) SELECT seq, "
         "(seq - 1) % " +
@@ -159,55 +169,135 @@ void BM_FormSaveTransaction(benchmark::State& state) {
 
 // The same work as plain statements in one transaction: the insert, the counter and one
 // update per award row of the donor's sex.
+class DirectStatements {
+public:
+    DirectStatements()
+        : connection_(rt::data::odbc::threadConnection(owner(databaseName))), insert_(connection_),
+          counter_(connection_), award_(connection_) {
+        insert_.prepare("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, "
+                        "id_akcije, id_davalista, nazivdavalista, pristupodbijen, spol, "
+                        "krvnagrupa, brdavanja) VALUES (?, ?, ?, ?, ?, ?, 1, 'Dom zdravlja', "
+                        "'NE', ?, 'A+', ?)");
+        counter_.prepare("UPDATE davatelji SET brojdavanja = brojdavanja + 1 WHERE id = ?");
+        award_.prepare("UPDATE evidencijapriznanja SET primiopriznanje = IF(? < ?, 'XX', "
+                       "IF(primiopriznanje = 'DA', 'DA', 'NE')) WHERE id_davatelja = ? AND "
+                       "kategorija = ?");
+    }
+
+    // One donation of `donor` at the direct drive; false when a statement failed.
+    bool enter(std::int64_t donor) {
+        struct Category {
+            std::int64_t id;
+            std::int64_t minimum;
+        };
+        static const std::vector<Category> men = {{1, 1},   {2, 10},   {3, 20},  {4, 30},
+                                                  {5, 40},  {6, 50},   {7, 75},  {8, 100},
+                                                  {9, 125}, {10, 150}, {11, 200}};
+        static const std::vector<Category> women = {{12, 1},   {13, 5},   {14, 10},  {15, 20},
+                                                    {16, 25},  {17, 35},  {18, 55},  {19, 75},
+                                                    {20, 100}, {21, 125}, {22, 150}, {23, 200}};
+        const bool man = donor % 2 == 0;
+        const std::int64_t total = 6 + donor % 40;
+        connection_->begin(std::chrono::seconds(2));
+        bool written = insert_.execute(
+            {Parameter::of(number_--), Parameter::of(donor),
+             Parameter::of("Prezime" + std::to_string(donor % 997)),
+             Parameter::of("Ime" + std::to_string(donor % 101)),
+             Parameter::of(std::int64_t{driveDate}), Parameter::of(std::int64_t{directDrive}),
+             Parameter::of(std::string(man ? "M" : "Z")), Parameter::of(total)});
+        written = written && counter_.execute({Parameter::of(donor)});
+        for (const Category& c : man ? men : women) {
+            written = written && award_.execute({Parameter::of(total), Parameter::of(c.minimum),
+                                                 Parameter::of(donor), Parameter::of(c.id)});
+        }
+        return written && connection_->commit();
+    }
+
+private:
+    std::shared_ptr<rt::data::odbc::Connection> connection_;
+    rt::data::odbc::Statement insert_;
+    rt::data::odbc::Statement counter_;
+    rt::data::odbc::Statement award_;
+    // Counted down, below the numbers that the form's saves take (the highest + 1) once the
+    // first of these stands: the two never meet when their iterations alternate.
+    std::int64_t number_ = 20'000'000;
+};
+
 void BM_DirectStatements(benchmark::State& state) {
     if (!prepareDatabase()) {
         state.SkipWithError("no benchmark database");
         return;
     }
     resetRun();
-    auto connection = rt::data::odbc::threadConnection(owner(databaseName));
-    rt::data::odbc::Statement insert(connection);
-    insert.prepare("INSERT INTO evidencija (id, id_davatelja, prezime, ime, datum, id_akcije, "
-                   "id_davalista, nazivdavalista, pristupodbijen, spol, krvnagrupa, brdavanja) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 1, 'Dom zdravlja', 'NE', ?, 'A+', ?)");
-    rt::data::odbc::Statement counter(connection);
-    counter.prepare("UPDATE davatelji SET brojdavanja = brojdavanja + 1 WHERE id = ?");
-    rt::data::odbc::Statement award(connection);
-    award.prepare("UPDATE evidencijapriznanja SET primiopriznanje = IF(? < ?, 'XX', "
-                  "IF(primiopriznanje = 'DA', 'DA', 'NE')) WHERE id_davatelja = ? AND "
-                  "kategorija = ?");
-    struct Category {
-        std::int64_t id;
-        std::int64_t minimum;
-    };
-    const std::vector<Category> men = {{1, 1},  {2, 10},  {3, 20},  {4, 30},   {5, 40},  {6, 50},
-                                       {7, 75}, {8, 100}, {9, 125}, {10, 150}, {11, 200}};
-    const std::vector<Category> women = {{12, 1},   {13, 5},   {14, 10},  {15, 20},
-                                         {16, 25},  {17, 35},  {18, 55},  {19, 75},
-                                         {20, 100}, {21, 125}, {22, 150}, {23, 200}};
-    std::int64_t number = 20'000'000;
+    DirectStatements direct;
     std::int64_t donor = firstDirectDonor;
     for (auto _ : state) {
-        const bool man = donor % 2 == 0;
-        const std::int64_t total = 6 + donor % 40;
-        connection->begin(std::chrono::seconds(2));
-        bool written = insert.execute(
-            {Parameter::of(++number), Parameter::of(donor),
-             Parameter::of("Prezime" + std::to_string(donor % 997)),
-             Parameter::of("Ime" + std::to_string(donor % 101)),
-             Parameter::of(std::int64_t{driveDate}), Parameter::of(std::int64_t{directDrive}),
-             Parameter::of(std::string(man ? "M" : "Z")), Parameter::of(total)});
-        written = written && counter.execute({Parameter::of(donor)});
-        for (const Category& c : man ? men : women) {
-            written = written && award.execute({Parameter::of(total), Parameter::of(c.minimum),
-                                                Parameter::of(donor), Parameter::of(c.id)});
-        }
-        if (!written || !connection->commit()) {
+        if (!direct.enter(donor)) {
             state.SkipWithError(("a statement failed: " + rt::fileError()).c_str());
             return;
         }
         ++donor;
     }
+}
+
+// The whole of "&Potvrda" on a filled form: the keyed read of every number field that names a
+// row (donor, settlement, organisation, drive, site), the check that the donor is not at the
+// drive yet, and the save; "" or what failed.
+std::string potvrda() {
+    for (const auto& lookup : donations::lookups()) {
+        if (lookup.value() != 0 && !lookup.read()) {
+            return std::string("no row for ") + lookup.field;
+        }
+    }
+    const std::string check = "select count(*) from evidencija where id_davatelja=" +
+                              std::to_string(EVIDENCIJA->ID_DAVATELJA) +
+                              " and id_akcije=" + std::to_string(EVIDENCIJA->ID_AKCIJE);
+    if (rt::valInteger(VRATI(check)) != 0) {
+        return "the donor is at the drive already";
+    }
+    const EvidencijaRecord none{};
+    const auto result =
+        donations::saveDonation(donations::DonationRequest::Insert, none, EVIDENCIJA->BRDAVANJA);
+    return result.kind == donations::DonationSaveResult::Kind::Saved
+               ? std::string()
+               : "the save failed: " + result.error;
+}
+
+void BM_PotvrdaPaired(benchmark::State& state) {
+    if (!prepareDatabase()) {
+        state.SkipWithError("no benchmark database");
+        return;
+    }
+    resetRun();
+    openTables();
+    for (rt::data::TableBase* table : {static_cast<rt::data::TableBase*>(&NASELJA),
+                                       static_cast<rt::data::TableBase*>(&ORGANIZACIJE),
+                                       static_cast<rt::data::TableBase*>(&DAVALISTA)}) {
+        CHECKOPEN(*table, 1);
+    }
+    benchsupport::setBanMonths();
+    DirectStatements direct;
+    benchpair::Pair pair;
+    std::int32_t formDonor = firstFormDonor;
+    std::int64_t directDonor = firstDirectDonor;
+    std::string failed;
+    bool written = true;
+    for (auto _ : state) {
+        // What the form holds once the donor was taken ("Trazi"), before "&Potvrda".
+        fillRow(formDonor, formDrive);
+        EVIDENCIJA->SIFRAMJESTA = DAVATELJI->ID_PREBIVALISTA;
+        EVIDENCIJA->IDORG = DAVATELJI->ID_ORGANIZACIJE;
+        pair.run(
+            state, [&] { failed = potvrda(); }, [&] { written = direct.enter(directDonor); });
+        if (!failed.empty() || !written) {
+            state.SkipWithError(failed.empty() ? ("a statement failed: " + rt::fileError()).c_str()
+                                               : failed.c_str());
+            return;
+        }
+        ++formDonor;
+        ++directDonor;
+    }
+    pair.report(state);
 }
 } // namespace
 
@@ -226,5 +316,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("BM_PotvrdaPaired", BM_PotvrdaPaired)
+        ->Iterations(entered)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
     return benchquick::run(mode);
 }
