@@ -395,98 +395,119 @@ WindowView* GuiHost::viewOf(QObject* object, int* control) const {
 
 bool GuiHost::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress) {
-        int control = 0;
-        WindowView* view = viewOf(watched, &control);
-        if (view == nullptr || view->forwardingKey()) {
-            return false;
-        }
-        if (!usable(*view)) {
+    if (isUserInput(type)) {
+        return userInputFilter(watched, event);
+    }
+    switch (type) {
+    case QEvent::KeyPress:
+        return keyPressFilter(watched, event);
+    case QEvent::ShortcutOverride:
+        return shortcutOverrideFilter(watched, event);
+    case QEvent::WindowActivate:
+        windowActivateSeen(watched);
+        return false;
+    case QEvent::FocusIn:
+        focusInSeen(watched, *static_cast<QFocusEvent*>(event));
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool GuiHost::keyPressFilter(QObject* watched, QEvent* event) {
+    int control = 0;
+    WindowView* view = viewOf(watched, &control);
+    if (view == nullptr || view->forwardingKey()) {
+        return false;
+    }
+    if (!usable(*view)) {
+        beep();
+        bringForward(view->thread());
+        return true;
+    }
+    // A key that its widget left alone goes on to the widget's parents: it was seen.
+    if (event == lastKey_ && isAncestorOf(watched, lastKeyReceiver_)) {
+        return false;
+    }
+    if (holds(*view, watched, event)) {
+        return true;
+    }
+    lastKey_ = event;
+    lastKeyReceiver_ = watched;
+    if (active_ != view->id()) {
+        activateByUser(*view);
+    }
+    const TypedKey typed = typedKey(*static_cast<QKeyEvent*>(event));
+    if (typed.code == 0 && typed.character == 0) {
+        return false;
+    }
+    return view->handleKey(typed.code, typed.character);
+}
+
+bool GuiHost::userInputFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    int control = 0;
+    WindowView* view = viewOf(watched, &control);
+    if (view == nullptr) {
+        return false;
+    }
+    if (!usable(*view)) {
+        if (type == QEvent::MouseButtonPress) {
             beep();
             bringForward(view->thread());
-            return true;
         }
-        // A key that its widget left alone goes on to the widget's parents: it was seen.
-        if (event == lastKey_ && isAncestorOf(watched, lastKeyReceiver_)) {
-            return false;
-        }
-        if (holds(*view, watched, event)) {
-            return true;
-        }
-        lastKey_ = event;
-        lastKeyReceiver_ = watched;
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress && view->isFrame() &&
+        frameBackgroundOverBlocked(*view, watched)) {
+        return true;
+    }
+    if (holds(*view, watched, event)) {
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        view->releaseClientSize();
         if (active_ != view->id()) {
             activateByUser(*view);
         }
-        const TypedKey typed = typedKey(*static_cast<QKeyEvent*>(event));
-        if (typed.code == 0 && typed.character == 0) {
-            return false;
-        }
-        return view->handleKey(typed.code, typed.character);
     }
-    if (isUserInput(type)) {
-        int control = 0;
-        WindowView* view = viewOf(watched, &control);
-        if (view == nullptr) {
-            return false;
-        }
-        if (!usable(*view)) {
-            if (type == QEvent::MouseButtonPress) {
-                beep();
-                bringForward(view->thread());
-            }
-            return true;
-        }
-        if (type == QEvent::MouseButtonPress && view->isFrame() &&
-            frameBackgroundOverBlocked(*view, watched)) {
-            return true;
-        }
-        if (holds(*view, watched, event)) {
-            return true;
-        }
-        if (type == QEvent::MouseButtonPress) {
-            view->releaseClientSize();
-            if (active_ != view->id()) {
-                activateByUser(*view);
-            }
-        }
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-            return alertedClick(*view, control, *static_cast<QMouseEvent*>(event));
-        }
-        return false;
-    }
-    if (type == QEvent::ShortcutOverride) {
-        // A key that waits its turn must not act as a shortcut before it: claimed here, it
-        // comes as a key press, is held, and meets the shortcuts when its turn comes.
-        WindowView* view = viewOf(watched, nullptr);
-        if (view != nullptr && !view->forwardingKey() && usable(*view) &&
-            waitsForThread(view->thread())) {
-            event->accept();
-            return true;
-        }
-        return false;
-    }
-    if (type == QEvent::WindowActivate) {
-        // Sent to a window's widgets too: the window itself answers.
-        WindowView* view = viewOf(watched, nullptr);
-        if (view != nullptr && view->root() != nullptr && watched == view->root() &&
-            view->root()->isWindow()) {
-            windowActivated(*view);
-        }
-        return false;
-    }
-    if (type == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason) {
-            return false;
-        }
-        int control = 0;
-        WindowView* view = viewOf(watched, &control);
-        if (view != nullptr && control != 0 && control != view->focus() && usable(*view)) {
-            view->focusByUser(control, false);
-        }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        return alertedClick(*view, control, *static_cast<QMouseEvent*>(event));
     }
     return false;
+}
+
+bool GuiHost::shortcutOverrideFilter(QObject* watched, QEvent* event) {
+    // A key that waits its turn must not act as a shortcut before it: claimed here, it
+    // comes as a key press, is held, and meets the shortcuts when its turn comes.
+    WindowView* view = viewOf(watched, nullptr);
+    if (view != nullptr && !view->forwardingKey() && usable(*view) &&
+        waitsForThread(view->thread())) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void GuiHost::windowActivateSeen(QObject* watched) {
+    // Sent to a window's widgets too: the window itself answers.
+    WindowView* view = viewOf(watched, nullptr);
+    if (view != nullptr && view->root() != nullptr && watched == view->root() &&
+        view->root()->isWindow()) {
+        windowActivated(*view);
+    }
+}
+
+void GuiHost::focusInSeen(QObject* watched, const QFocusEvent& focus) {
+    const auto reason = focus.reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason) {
+        return;
+    }
+    int control = 0;
+    WindowView* view = viewOf(watched, &control);
+    if (view != nullptr && control != 0 && control != view->focus() && usable(*view)) {
+        view->focusByUser(control, false);
+    }
 }
 
 } // namespace rt::qt

@@ -112,6 +112,12 @@ private:
     // active child's; no value when none waits.
     std::optional<rt::ThreadId> blockedThreadOf(WindowView& shown);
     bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
+    // The parts of eventFilter, one for each kind of event it watches.
+    bool keyPressFilter(QObject* watched, QEvent* event);
+    bool userInputFilter(QObject* watched, QEvent* event);
+    bool shortcutOverrideFilter(QObject* watched, QEvent* event);
+    void windowActivateSeen(QObject* watched);
+    void focusInSeen(QObject* watched, const QFocusEvent& focus);
     WindowView* viewOf(QObject* object, int* control) const;
 
     std::map<rt::ui::WindowId, std::unique_ptr<WindowView>> windows_;

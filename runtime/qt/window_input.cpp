@@ -6,6 +6,7 @@
 #include "runtime/qt/person_input.h"
 #include "runtime/qt/qt_keys.h"
 #include "runtime/qt/window_view.h"
+#include "runtime/ui/default_keys.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/program_close.h"
 #include "runtime/ui/thread_events.h"
@@ -100,25 +101,17 @@ void WindowView::focusByUser(int control, bool byKey) {
 }
 
 void WindowView::pressDefaultButton() {
-    const auto controls = tree();
-    for (const auto* state : controls.ordered()) {
-        if (state->kind == ControlKind::Button && state->isDefault && controls.visible(*state) &&
-            controls.enabled(*state)) {
-            post(EventKind::Accepted, state->id);
-            return;
-        }
+    if (const auto* button = tree().defaultButton()) {
+        post(EventKind::Accepted, button->id);
     }
 }
 
 bool WindowView::handleKey(int code, char character) {
     navigatedByKey_ = code == key::tab || code == key::shiftTab || code == key::enter;
     ControlView* focused = control(focus_);
-    const bool typed =
-        static_cast<unsigned char>(character) >= 32 && !key::hasCtrl(code) && !key::hasAlt(code);
-    const bool alertedOnControl =
-        focused != nullptr && (focused->state().alertedKeys.contains(code) ||
-                               (typed && focused->state().alertCharacters));
-    if (alertedOnControl || props_.alertedKeys.contains(code)) {
+    const bool typed = rt::ui::typesCharacter(code, character);
+    if (rt::ui::isAlertedKey(code, typed, focused != nullptr ? &focused->state() : nullptr,
+                             props_)) {
         rt::ui::Event alert = eventFor(EventKind::AlertKey, focus_);
         alert.key = code;
         alert.character = typed ? character : 0;
@@ -132,14 +125,7 @@ bool WindowView::handleKey(int code, char character) {
         return true;
     }
     if (code == key::tab || code == key::shiftTab) {
-        leave(true);
-        const int next = tree().nextTabStop(focus_, code == key::tab);
-        if (next != 0 && next != focus_) {
-            focus_ = next;
-            modelFocus_ = next;
-            post(EventKind::Selected, next);
-            giveWidgetFocus(next, FocusMove::ByKey);
-        }
+        tabKey(code == key::tab);
         return true;
     }
     if (focused == nullptr) {
@@ -149,55 +135,60 @@ bool WindowView::handleKey(int code, char character) {
         }
         return false;
     }
-    const auto& state = focused->state();
+    return controlKey(*focused, code);
+}
+
+void WindowView::tabKey(bool forward) {
+    leave(true);
+    const int next = tree().nextTabStop(focus_, forward);
+    if (next != 0 && next != focus_) {
+        focus_ = next;
+        modelFocus_ = next;
+        post(EventKind::Selected, next);
+        giveWidgetFocus(next, FocusMove::ByKey);
+    }
+}
+
+bool WindowView::controlKey(ControlView& focused, int code) {
+    const auto& state = focused.state();
     const bool editable = rt::ui::isEditable(state.kind);
-    const bool multiLine = state.kind == ControlKind::Text && !state.singleLine;
     if (code == key::enter) {
-        if (state.kind == ControlKind::Button) {
-            post(EventKind::Accepted, state.id);
-        } else if (multiLine) {
-            return false; // a new line
-        } else if (editable) {
-            leave(true);
-            pressDefaultButton();
-        } else if (state.kind == ControlKind::List) {
-            const auto controls = tree();
-            const bool hasDefault = std::any_of(
-                controls.ordered().begin(), controls.ordered().end(), [&](const auto* control) {
-                    return control->kind == ControlKind::Button && control->isDefault &&
-                           controls.visible(*control) && controls.enabled(*control);
-                });
-            if (hasDefault) {
-                pressDefaultButton();
-            } else {
-                post(EventKind::Accepted, state.id);
-            }
-        } else {
-            pressDefaultButton();
-        }
-        return true;
+        return enterKey(focused);
     }
     if (code == key::shiftEnter) {
-        return !multiLine;
+        return !rt::ui::isMultiLine(state);
     }
-    if (code == key::space &&
-        (state.kind == ControlKind::Check || state.kind == ControlKind::Button ||
-         state.kind == ControlKind::Radio)) {
-        focused->click();
+    if (code == key::space && rt::ui::pressedBySpace(state.kind)) {
+        focused.click();
         return true;
     }
-    const int plain = key::base(code);
-    if (plain >= key::pgUp && plain <= key::down && !key::hasAlt(code)) {
-        if (focused->key(code)) {
-            return true;
-        }
-        return !editable; // moves the cursor of an edited text
+    if (rt::ui::isMovingKey(code)) {
+        return focused.key(code) || !editable; // else it moves the cursor of an edited text
     }
     if (editable) {
         return false; // typing
     }
     // Other controls take no typing; the drop-down keys of a drop list still open it.
+    const int plain = key::base(code);
     return !(key::hasAlt(code) || plain == key::f1 + 3 || plain == key::esc);
+}
+
+bool WindowView::enterKey(ControlView& focused) {
+    switch (rt::ui::enterAction(focused.state(), tree())) {
+    case rt::ui::EnterAction::Accept:
+        post(EventKind::Accepted, focused.id());
+        break;
+    case rt::ui::EnterAction::NewLine:
+        return false; // the widget takes the new line
+    case rt::ui::EnterAction::LeaveThenDefault:
+        leave(true);
+        pressDefaultButton();
+        break;
+    case rt::ui::EnterAction::DefaultButton:
+        pressDefaultButton();
+        break;
+    }
+    return true;
 }
 
 void WindowView::pressKey(int code, char character) {

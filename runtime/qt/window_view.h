@@ -112,6 +112,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of handleKey: Tab and Shift+Tab, then keys on the focused control.
+    void tabKey(bool forward);
+    bool controlKey(ControlView& focused, int code);
+    bool enterKey(ControlView& focused);
+
     void build();
     void buildFrame();
     void buildWindow();

@@ -113,6 +113,16 @@ int ControlTree::nextTabStop(int from, bool forward) const {
     return 0;
 }
 
+const ControlState* ControlTree::defaultButton() const {
+    for (const auto* control : ordered_) {
+        if (control->kind == ControlKind::Button && control->isDefault && visible(*control) &&
+            enabled(*control)) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 int ControlTree::tabIndex(const ControlState& tab) const {
     int index = 0;
     for (const auto* control : ordered_) {

@@ -29,6 +29,9 @@ public:
     // The tab stop after (or before) `from`, going round; 0 when there is none.
     int nextTabStop(int from, bool forward) const;
 
+    // The window's default button that is visible and enabled; nullptr when there is none.
+    const ControlState* defaultButton() const;
+
     // 1-based place of a tab among its sheet's tabs.
     int tabIndex(const ControlState& tab) const;
     // The sheet's tab at a 1-based place; nullptr when there is none.

@@ -187,6 +187,14 @@ private:
     void focusByUser(MirrorWindow& window, int control, bool byKey);
     void processKey(MirrorWindow& window, int key, char character);
     void defaultKey(MirrorWindow& window, MirrorControl* focused, int key, char character);
+    void tabKey(MirrorWindow& window, bool forward);
+    void controlKey(MirrorWindow& window, MirrorControl& focused, int key, char character);
+    void enterKey(MirrorWindow& window, MirrorControl& focused);
+    // PgUp, PgDn, End, Home and the arrows on the focused control.
+    void movingKey(MirrorWindow& window, MirrorControl& focused, int key);
+    void stepDropList(MirrorWindow& window, MirrorControl& list, bool back, int key);
+    void stepSpin(MirrorWindow& window, MirrorControl& spin, bool up, int key);
+    static void typeKey(MirrorControl& focused, int key, char character);
     void listKey(MirrorWindow& window, MirrorControl& list, int key);
     void moveRadio(MirrorWindow& window, MirrorControl& radio, bool forward);
     void pressDefaultButton(MirrorWindow& window);

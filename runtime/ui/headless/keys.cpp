@@ -3,6 +3,7 @@
 #include "runtime/ui/keys.h"
 
 #include "runtime/core/text.h"
+#include "runtime/ui/default_keys.h"
 #include "runtime/ui/headless/backend.h"
 #include "runtime/ui/list_keys.h"
 #include "runtime/ui/thread_events.h"
@@ -30,19 +31,15 @@ void HeadlessBackend::processKey(MirrorWindow& window, int code, char character)
     }
     const auto found = window.controls.find(window.props.focus);
     MirrorControl* focused = found == window.controls.end() ? nullptr : &found->second;
-    const bool typedCharacter =
-        static_cast<unsigned char>(character) >= 32 && !key::hasCtrl(code) && !key::hasAlt(code);
-    const bool alertedOnControl =
-        focused != nullptr && (focused->state.alertedKeys.contains(code) ||
-                               (typedCharacter && focused->state.alertCharacters));
-    if (alertedOnControl || window.props.alertedKeys.contains(code)) {
+    const bool typed = typesCharacter(code, character);
+    if (isAlertedKey(code, typed, focused != nullptr ? &focused->state : nullptr, window.props)) {
         Event alert = eventFor(window, EventKind::AlertKey, window.props.focus);
         alert.key = code;
-        alert.character = typedCharacter ? character : 0;
+        alert.character = typed ? character : 0;
         post(window, std::move(alert));
         return;
     }
-    defaultKey(window, focused, code, typedCharacter ? character : 0);
+    defaultKey(window, focused, code, typed ? character : 0);
 }
 
 void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, int code,
@@ -51,103 +48,114 @@ void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, i
         if (window.props.systemMenu && window.props.kind != WindowKind::Frame) {
             closeLocked(window);
         }
-        return;
-    }
-    if (code == key::tab || code == key::shiftTab) {
-        leave(window, true);
-        const int next = treeOf(window).nextTabStop(window.props.focus, code == key::tab);
-        if (next != 0 && next != window.props.focus) {
-            window.props.focus = next;
-            post(window, eventFor(window, EventKind::Selected, next));
-        }
-        return;
-    }
-    if (focused == nullptr) {
+    } else if (code == key::tab || code == key::shiftTab) {
+        tabKey(window, code == key::tab);
+    } else if (focused == nullptr) {
         if (code == key::enter) {
             pressDefaultButton(window);
         }
-        return;
+    } else {
+        controlKey(window, *focused, code, character);
     }
-    auto& state = focused->state;
-    const bool multiLine = state.kind == ControlKind::Text && !state.singleLine;
+}
+
+void HeadlessBackend::tabKey(MirrorWindow& window, bool forward) {
+    leave(window, true);
+    const int next = treeOf(window).nextTabStop(window.props.focus, forward);
+    if (next != 0 && next != window.props.focus) {
+        window.props.focus = next;
+        post(window, eventFor(window, EventKind::Selected, next));
+    }
+}
+
+void HeadlessBackend::controlKey(MirrorWindow& window, MirrorControl& focused, int code,
+                                 char character) {
     if (code == key::enter) {
-        if (state.kind == ControlKind::Button) {
-            post(window, eventFor(window, EventKind::Accepted, state.id));
-        } else if (multiLine) {
-            appendTyped(*focused, "\r\n");
-        } else if (isEditable(state.kind)) {
-            leave(window, true);
-            pressDefaultButton(window);
-        } else if (state.kind == ControlKind::List) {
-            const auto tree = treeOf(window);
-            const bool hasDefault = std::any_of(
-                tree.ordered().begin(), tree.ordered().end(), [&](const ControlState* control) {
-                    return control->kind == ControlKind::Button && control->isDefault &&
-                           tree.visible(*control) && tree.enabled(*control);
-                });
-            if (hasDefault) {
-                pressDefaultButton(window);
-            } else {
-                post(window, eventFor(window, EventKind::Accepted, state.id));
-            }
-        } else {
-            pressDefaultButton(window);
+        enterKey(window, focused);
+    } else if (code == key::shiftEnter) {
+        if (isMultiLine(focused.state)) {
+            appendTyped(focused, "\r\n");
         }
-        return;
+    } else if (code == key::space && pressedBySpace(focused.state.kind)) {
+        pressLocked(window, focused);
+    } else if (isMovingKey(code)) {
+        movingKey(window, focused, code);
+    } else {
+        typeKey(focused, code, character);
     }
-    if (code == key::shiftEnter) {
-        if (multiLine) {
-            appendTyped(*focused, "\r\n");
-        }
-        return;
+}
+
+void HeadlessBackend::enterKey(MirrorWindow& window, MirrorControl& focused) {
+    switch (enterAction(focused.state, treeOf(window))) {
+    case EnterAction::Accept:
+        post(window, eventFor(window, EventKind::Accepted, focused.state.id));
+        break;
+    case EnterAction::NewLine:
+        appendTyped(focused, "\r\n");
+        break;
+    case EnterAction::LeaveThenDefault:
+        leave(window, true);
+        pressDefaultButton(window);
+        break;
+    case EnterAction::DefaultButton:
+        pressDefaultButton(window);
+        break;
     }
-    if (code == key::space &&
-        (state.kind == ControlKind::Check || state.kind == ControlKind::Button ||
-         state.kind == ControlKind::Radio)) {
-        pressLocked(window, *focused);
-        return;
-    }
+}
+
+void HeadlessBackend::movingKey(MirrorWindow& window, MirrorControl& focused, int code) {
     const int plain = key::base(code);
-    if (plain >= key::pgUp && plain <= key::down && !key::hasAlt(code)) {
-        const bool back = plain == key::up || plain == key::left;
-        switch (state.kind) {
-        case ControlKind::List:
-            listKey(window, *focused, code);
-            break;
-        case ControlKind::DropList:
-        case ControlKind::Combo:
-            if (plain == key::up || plain == key::down) {
-                const int row = state.list.selected + (back ? -1 : 1);
-                if (row >= 1 && row <= static_cast<int>(state.list.rows.size())) {
-                    chooseRowLocked(window, *focused, row, code);
-                }
-            }
-            break;
-        case ControlKind::Spin:
-            if (plain == key::up || plain == key::down) {
-                long long value = rt::valInteger(state.value) + (back ? state.step : -state.step);
-                if (state.rangeHigh > state.rangeLow) {
-                    value = std::clamp(value, state.rangeLow, state.rangeHigh);
-                }
-                state.value = rt::numberText(value);
-                Event selection = eventFor(window, EventKind::NewSelection, state.id);
-                selection.hasValue = true;
-                selection.value = state.value;
-                selection.key = code;
-                post(window, std::move(selection));
-            }
-            break;
-        case ControlKind::Radio:
-            if (plain == key::up || plain == key::down || plain == key::left ||
-                plain == key::right) {
-                moveRadio(window, *focused, !back);
-            }
-            break;
-        default:
-            break;
+    const bool upOrDown = plain == key::up || plain == key::down;
+    const bool back = plain == key::up || plain == key::left;
+    switch (focused.state.kind) {
+    case ControlKind::List:
+        listKey(window, focused, code);
+        break;
+    case ControlKind::DropList:
+    case ControlKind::Combo:
+        if (upOrDown) {
+            stepDropList(window, focused, back, code);
         }
-        return;
+        break;
+    case ControlKind::Spin:
+        if (upOrDown) {
+            stepSpin(window, focused, back, code);
+        }
+        break;
+    case ControlKind::Radio:
+        if (upOrDown || plain == key::left || plain == key::right) {
+            moveRadio(window, focused, !back);
+        }
+        break;
+    default:
+        break;
     }
+}
+
+void HeadlessBackend::stepDropList(MirrorWindow& window, MirrorControl& list, bool back, int code) {
+    const auto& state = list.state;
+    const int row = state.list.selected + (back ? -1 : 1);
+    if (row >= 1 && row <= static_cast<int>(state.list.rows.size())) {
+        chooseRowLocked(window, list, row, code);
+    }
+}
+
+void HeadlessBackend::stepSpin(MirrorWindow& window, MirrorControl& spin, bool up, int code) {
+    auto& state = spin.state;
+    long long value = rt::valInteger(state.value) + (up ? state.step : -state.step);
+    if (state.rangeHigh > state.rangeLow) {
+        value = std::clamp(value, state.rangeLow, state.rangeHigh);
+    }
+    state.value = rt::numberText(value);
+    Event selection = eventFor(window, EventKind::NewSelection, state.id);
+    selection.hasValue = true;
+    selection.value = state.value;
+    selection.key = code;
+    post(window, std::move(selection));
+}
+
+void HeadlessBackend::typeKey(MirrorControl& focused, int code, char character) {
+    auto& state = focused.state;
     if (!isEditable(state.kind) || state.readOnly) {
         return;
     }
@@ -156,9 +164,9 @@ void HeadlessBackend::defaultKey(MirrorWindow& window, MirrorControl* focused, i
         if (!state.value.empty()) {
             state.value.pop_back();
         }
-        focused->modified = true;
+        focused.modified = true;
     } else if (character != 0) {
-        appendTyped(*focused, std::string(1, character));
+        appendTyped(focused, std::string(1, character));
     }
 }
 
@@ -220,13 +228,8 @@ void HeadlessBackend::moveRadio(MirrorWindow& window, MirrorControl& radio, bool
 }
 
 void HeadlessBackend::pressDefaultButton(MirrorWindow& window) {
-    const auto tree = treeOf(window);
-    for (const auto* control : tree.ordered()) {
-        if (control->kind == ControlKind::Button && control->isDefault && tree.visible(*control) &&
-            tree.enabled(*control)) {
-            post(window, eventFor(window, EventKind::Accepted, control->id));
-            return;
-        }
+    if (const auto* button = treeOf(window).defaultButton()) {
+        post(window, eventFor(window, EventKind::Accepted, button->id));
     }
 }
 
