@@ -165,7 +165,7 @@ void copyClickedDay(Browse& browse, QueueState& state) {
 std::vector<BrowseColumn> queueColumns() {
     std::vector<BrowseColumn> columns = {
         {.header = "R.br.", .field = "DOP:IDP", .picture = "@n_5", .width = 28, .align = right},
-        {.header = "Prezime Ime", .field = "DOP:PREZIMEIME", .picture = "@s100", .width = 100},
+        {.header = "Prezime Ime", .field = "DOP:PREZIMEIME", .picture = "@s101", .width = 100},
         {.header = "Adresa", .field = "DOP:ADRESA", .picture = "@s150", .width = 100},
         {.header = "Mjesto", .field = "DOP:MJESTO", .picture = "@s150", .width = 80},
         {.header = cp("Mjesto održavanja"),
@@ -201,7 +201,7 @@ std::vector<BrowseColumn> queueColumns() {
 std::vector<FormField> rowFields() {
     std::vector<FormField> fields = {
         {.prompt = "Redni broj:", .field = "DOP:IDP", .picture = "@n_10", .width = 50},
-        {.prompt = "Prezime i ime:", .field = "DOP:PREZIMEIME", .picture = "@s100", .width = 240},
+        {.prompt = "Prezime i ime:", .field = "DOP:PREZIMEIME", .picture = "@s101", .width = 240},
         {.prompt = "Adresa:", .field = "DOP:ADRESA", .picture = "@s150", .width = 240},
         {.prompt = "Mjesto:", .field = "DOP:MJESTO", .picture = "@s150", .width = 240},
         {.prompt = cp("Mjesto održavanja:"),

@@ -88,7 +88,7 @@ pattern::BrowseConfig donationRecords() {
                     column("Davatelj", "EVI:ID_DAVATELJA", "@n_7", 30, Align::Right),
                     column("Prezime", "EVI:PREZIME", "@s100", 70),
                     column("Ime", "EVI:IME", "@s100", 54),
-                    column("Adresa", "EVI:ADRESA", "@s99", 80),
+                    column("Adresa", "EVI:ADRESA", "@s100", 80),
                     column("Mjesto", "EVI:MJESTO", "@s100", 60),
                     column("K Grupa", "EVI:KRVNAGRUPA", "@s3", 26),
                     column("Id Akcije", "EVI:ID_AKCIJE", "@n_7", 30, Align::Right),

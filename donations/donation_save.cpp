@@ -136,10 +136,29 @@ std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaR
 
 namespace {
 
-// What a save does besides the counters and the row.
+// The donors whose donation rows a save changes: the donor of the row as it was (change,
+// delete) and as it is to be (insert, change); 0 (no donor) left out.
+std::vector<std::int32_t> datedDonors(DonationRequest request, const EvidencijaRecord& before,
+                                      const EvidencijaRecord& after) {
+    std::vector<std::int32_t> donors;
+    const auto add = [&donors](std::int32_t donor) {
+        if (donor != 0 && std::find(donors.begin(), donors.end(), donor) == donors.end()) {
+            donors.push_back(donor);
+        }
+    };
+    if (request != DonationRequest::Insert) {
+        add(before.ID_DAVATELJA);
+    }
+    if (request != DonationRequest::Delete) {
+        add(after.ID_DAVATELJA);
+    }
+    return donors;
+}
+
+// What a save does besides the counters, the row and the donors' dates.
 struct SaveSteps {
     bool awards = true;     // the donors' award rows follow their new totals
-    bool formChecks = true; // the donor at the drive once, the proposed ordinal renewed, the dates
+    bool formChecks = true; // the donor at the drive once, the proposed ordinal renewed
     std::optional<std::uint16_t> proposedOrdinal{};
 };
 
@@ -180,9 +199,8 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     for (const auto& m : moves) {
         locked.push_back(m.donor);
     }
-    if (request == DonationRequest::Insert) {
-        locked.push_back(row.ID_DAVATELJA);
-    }
+    const std::vector<std::int32_t> dated = datedDonors(request, before, row);
+    locked.insert(locked.end(), dated.begin(), dated.end());
     if (!services::lockDonors(locked)) {
         return failedNow("zaključavanje davatelja");
     }
@@ -230,15 +248,14 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     if (result.kind != Kind::Saved) {
         return result;
     }
-    if (steps.formChecks) {
-        // The donors' last-donation and ban dates with the row as now written, in the same
-        // transaction: the answer of the save holds for them too.
-        for (const auto& m : moves) {
-            if (const rt::Status dates = services::writeDonationDates(m.donor); !dates) {
-                return outcome(Kind::Failed, rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
-                                                 std::to_string(m.donor) + ", " +
-                                                 dates.failure().sentence());
-            }
+    // The last-donation and ban dates of every donor whose donations the save changed, a
+    // refusal's donor too, with the row as now written, in the same transaction: the answer
+    // of the save holds for them too.
+    for (const std::int32_t donor : dated) {
+        if (const rt::Status dates = services::writeDonationDates(donor); !dates) {
+            return outcome(Kind::Failed, rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
+                                             std::to_string(donor) + ", " +
+                                             dates.failure().sentence());
         }
     }
     if (!transaction.commit()) {

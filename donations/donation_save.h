@@ -5,7 +5,9 @@
 // a new donation's donor has none at the drive yet, moves the counter of every donor whose
 // count the save changes (DA:BROJDAVANJA counts the donations that were not refused), brings
 // that donor's award rows up to date with the new total, writes, adds or deletes the donation
-// row, and sets the donor's last-donation and ban dates. Any failure rolls back all of it.
+// row, and sets the last-donation and ban dates of the donor of the row as it was and as it is
+// (a refusal's donor too: services/donor_rules/donation_dates.h). Any failure rolls back all
+// of it.
 //
 // The row to write stands in the EVIDENCIJA record buffer; `before` is the row as the form
 // opened it (change, delete). A change may move the donation to another donor: the first
@@ -60,9 +62,9 @@ std::vector<CounterMove> counterMoves(DonationRequest request, const EvidencijaR
 DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
                                 std::optional<std::uint16_t> proposedOrdinal = std::nullopt);
 
-// The same save with the counter moves given by the caller, without the check of the drive
-// and without the dates; with `updateAwards` false the donors' award rows are left as they
-// are.
+// The same save with the counter moves given by the caller, without the check of the drive;
+// the donors' dates follow the rows as in the save above. With `updateAwards` false the
+// donors' award rows are left as they are.
 DonationSaveResult saveDonation(DonationRequest request, const EvidencijaRecord& before,
                                 std::vector<CounterMove> moves, bool updateAwards);
 

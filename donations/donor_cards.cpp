@@ -58,7 +58,7 @@ DonorRowsConfig donationRows() {
                     {"id_davatelja", "EVI:ID_DAVATELJA", "@n07", 40, Align::Right},
                     {"prezime", "EVI:PREZIME", "@s100", 60},
                     {"Ime", "EVI:IME", "@s100", 50},
-                    {"Adresa", "EVI:ADRESA", "@s99", 70},
+                    {"Adresa", "EVI:ADRESA", "@s100", 70},
                     {"Mesto", "EVI:MJESTO", "@s100", 60},
                     {cp("Adresa davališta"), "EVI:ADRESADAVALISTA", "@s100", 70}},
         .formName = shell::WindowName{"UNOSEVIDAVANJA2"},

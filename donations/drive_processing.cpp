@@ -179,7 +179,7 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
         {cp("Dat. rođ."), "EVI:DATUMR", "@d6.b", 44, Align::Right, "evi:Datumr"},
         {"Mjesto", "EVI:SIFRAMJESTA", "@n_7", 30, Align::Right, "evi:SifraMjesta"},
         {"Naziv mjesta", "EVI:MJESTO", "@s100", 70, Align::Left, "evi:mjesto"},
-        {"Adresa", "EVI:ADRESA", "@s99", 80, Align::Left, "evi:adresa"},
+        {"Adresa", "EVI:ADRESA", "@s100", 80, Align::Left, "evi:adresa"},
         {"Spol", "EVI:SPOL", "@s1", 20, Align::Center, "evi:Spol"},
         {"Grupa", "EVI:KRVNAGRUPA", "@s3", 24, Align::Left, "evi:KrvnaGrupa"},
         {"Org.", "EVI:IDORG", "@n_7", 30, Align::Right, "evi:IdOrg"},

@@ -3,9 +3,9 @@
 // UNOSEVIDAVANJA: "Unos podataka u datoteku: evidencija", the older form of one donation
 // record, called by the donation records list. The donor, settlement, organisation, drive and
 // site are looked up by number (or picked with "..."), and their names copied into the record;
-// on "&Potvrda" every field is checked first, then the record and the donor's counter are
-// written in one transaction (older_donation_counters.h). A delete asks first and shows no
-// window.
+// on "&Potvrda" every field is checked first, then the record, the donor's counter
+// (older_donation_counters.h) and the donor's last-donation and ban dates are written in one
+// transaction. A delete asks first and shows no window.
 
 #include "pattern/form_config.h"
 

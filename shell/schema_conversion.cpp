@@ -39,6 +39,22 @@ std::string textsWithoutPadding(const std::string& schema, const rt::data::Table
            " WHERE " + where;
 }
 
+// The text column `column` of `table` widened to `length` characters as the base script
+// declares it, NULLs turned into the empty text first; only where it is narrower, so that a
+// column as wide or wider keeps its width and its values.
+std::string widened(std::string_view database, const std::string& schema, const char* table,
+                    const char* column, int length) {
+    const std::string qualified = schema + "." + table;
+    const std::string name = std::string("`") + column + "`";
+    return "BEGIN NOT ATOMIC IF (SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+           "WHERE TABLE_SCHEMA = " +
+           rt::data::sqlStringLiteral(database) + " AND TABLE_NAME = '" + table +
+           "' AND COLUMN_NAME = '" + column + "') < " + std::to_string(length) + " THEN UPDATE " +
+           qualified + " SET " + name + " = '' WHERE " + name + " IS NULL; ALTER TABLE " +
+           qualified + " MODIFY COLUMN " + name + " VARCHAR(" + std::to_string(length) +
+           ") NOT NULL DEFAULT ''; END IF; END";
+}
+
 } // namespace
 
 std::vector<std::string> schemaConversionStatements(std::string_view database) {
@@ -106,6 +122,10 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema +
             ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KDAVATELJPRIMIO` (`id_davatelja`, "
             "`primiopriznanje`, `kategorija`, `prezime`, `ime`)",
+        // Copies that hold the whole value they copy: a donation's address that of its donor,
+        // a postcard's name the donor's surname, a blank and first name.
+        widened(database, schema, "evidencija", "adresa", 100),
+        widened(database, schema, "dopisnice", "prezimeime", 101),
     };
     for (const rt::data::TableBase* table : std::initializer_list<const rt::data::TableBase*>{
              &DAVATELJI, &EVIDENCIJA, &AKCIJE, &DAVALISTA, &ORGANIZACIJE, &NASELJA, &OPCINE,

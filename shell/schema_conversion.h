@@ -3,7 +3,8 @@
 // "Konv." of the login window: the statements that bring an older schema of the database
 // up to date (the donation records' columns and their count of donations, the holidays'
 // table with its name column and unique index, the postcard queue's note, the keys of the
-// award lists), and the texts that an older program stored padded with blanks, stored without
+// award lists, the donation's address and the postcard's name as wide as what they copy), and
+// the texts that an older program stored padded with blanks, stored without
 // them. They name the configured database K_BAZA; a statement that the server
 // refuses (on a schema that has the change already) is passed over.
 

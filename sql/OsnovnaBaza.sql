@@ -155,7 +155,7 @@ CREATE TABLE `davatelji` (
 
 CREATE TABLE `dopisnice` (
   `idp` INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
-  `prezimeime` VARCHAR(100) NOT NULL DEFAULT '',
+  `prezimeime` VARCHAR(101) NOT NULL DEFAULT '',
   `adresa` VARCHAR(150) NOT NULL DEFAULT '',
   `mjesto` VARCHAR(150) NOT NULL DEFAULT '',
   `mjestoodrzavanja` VARCHAR(255) NOT NULL DEFAULT '',
@@ -180,7 +180,7 @@ CREATE TABLE `evidencija` (
   `prezime` VARCHAR(100) NOT NULL DEFAULT '',
   `ime` VARCHAR(100) NOT NULL DEFAULT '',
   `mjesto` VARCHAR(100) NOT NULL DEFAULT '',
-  `adresa` VARCHAR(99) NOT NULL DEFAULT '',
+  `adresa` VARCHAR(100) NOT NULL DEFAULT '',
   `datum` INT(11) NOT NULL DEFAULT 0,
   `id_davalista` INT(11) NOT NULL DEFAULT 0,
   `nazivdavalista` VARCHAR(100) NOT NULL DEFAULT '',

@@ -7,6 +7,7 @@
 #include "runtime/core/text.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/donor_counters.h"
 
 namespace donations {
@@ -222,7 +223,8 @@ int createDonors(const StepReport& report) {
         DAVATELJI->TELEFON = rt::trim(PODCSV->TELEFON.view());
         DAVATELJI->AKTIVAN = "A";
         DAVATELJI->DATUMUPISA = PODCSV->DATUM;
-        DAVATELJI->DATZADDARIVANJA = PODCSV->DATUM;
+        // No donation of the donor is stored yet: the posting of the row sets the dates.
+        services::setDonationDates(*DAVATELJI, 0, services::banMonthsFor(DAVATELJI->SPOL.view()));
         DAVATELJI->BROJDARIVANJADO = 0;
         DAVATELJI->BROJDAVANJA = totalInRange(PODCSV->BROJ) ? std::max(0, PODCSV->BROJ - 1) : 0;
         DAVATELJI->ID_PREBIVALISTA = PODCSV->SIFRAMJESTA;

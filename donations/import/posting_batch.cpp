@@ -6,7 +6,9 @@
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donation_dates.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -81,7 +83,7 @@ public:
     CommitOutcome post(services::RowNumbers& numbers) {
         rt::data::Transaction transaction(
             {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
-        if (!transaction.started() || !readDonors() || !readRecorded()) {
+        if (!transaction.started() || !readDonors() || !readLatestDonations() || !readRecorded()) {
             return CommitOutcome::NotDone;
         }
         compose();
@@ -179,6 +181,20 @@ private:
         return true;
     }
 
+    // The date of the latest stored donation of each of the rows' donors (locked already).
+    bool readLatestDonations() {
+        std::set<std::int32_t> ids;
+        for (const auto& [id, donor] : donors_) {
+            ids.insert(id);
+        }
+        auto latest = services::lastDonationsOf(ids);
+        if (!latest) {
+            return false;
+        }
+        latest_ = std::move(*latest);
+        return true;
+    }
+
     // The donations of the rows' donors, drives and dates that are recorded already: the
     // records of the rows' donors at the rows' drives, sorted out by their dates here.
     bool readRecorded() {
@@ -244,7 +260,9 @@ private:
         *DAVATELJI = donor->second;
         composeDonation(lookups_);
         donations_.push_back(*EVIDENCIJA);
-        updateDonor();
+        std::int32_t& latest = latest_[donor->first];
+        updateDonor(latest);
+        latest = std::max(latest, PODCSV->DATUM);
         donor->second = *DAVATELJI;
         changed_.insert(donor->first);
         recorded_.insert(keyOfRow());
@@ -373,6 +391,7 @@ private:
     std::vector<RowResult> results_;
     std::map<std::int32_t, DavateljiRecord> read_;   // the donors as read
     std::map<std::int32_t, DavateljiRecord> donors_; // as the rows leave them
+    std::map<std::int32_t, std::int32_t> latest_;    // donor: the date of its latest donation
     std::set<DonationKey> recorded_;
     std::vector<EvidencijaRecord> donations_;
     std::set<std::int32_t> changed_;

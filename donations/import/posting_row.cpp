@@ -11,6 +11,7 @@
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/donor_counters.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ std::string trimmed(std::string_view text) {
 
 bool refused() {
     return gaveBloodAnswer(PODCSV->DAOKRV.view()) == "NE";
-}
-
-int banMonths() {
-    const rt::String<222> value =
-        QSET(rt::clip(PODCSV->SPOL.view()) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
-    return static_cast<int>(rt::valInteger(rt::trim(value.view())));
 }
 
 enum class Award : std::uint8_t { None, Marked, MissingRow, Failed };
@@ -178,12 +173,7 @@ void composeDonation(PostingLookups& lookups) {
                   : static_cast<std::uint16_t>(std::clamp<std::int32_t>(PODCSV->BROJ, 0, 65535));
 }
 
-void updateDonor() {
-    // Only a donation given moves the last donation and the ban that follows it.
-    if (!refused() && PODCSV->DATUM >= DAVATELJI->DATZADDARIVANJA) {
-        DAVATELJI->DATZADDARIVANJA = PODCSV->DATUM;
-        DAVATELJI->ZABRANADARIVANJADO = services::banUntil(PODCSV->DATUM, banMonths());
-    }
+void updateDonor(std::int32_t latestStored) {
     const auto take = [](auto& field, std::string_view staged) {
         if (!rt::trim(staged).empty()) {
             field = rt::trim(staged);
@@ -197,6 +187,10 @@ void updateDonor() {
     if (PODCSV->SIFRAMJESTA != 0) {
         DAVATELJI->ID_PREBIVALISTA = PODCSV->SIFRAMJESTA;
     }
+    // The donor's dates by the rule of every donation, the row's (a refusal's too) among the
+    // stored ones, with the donor's sex as the row leaves it.
+    services::setDonationDates(*DAVATELJI, std::max(latestStored, PODCSV->DATUM),
+                               services::banMonthsFor(DAVATELJI->SPOL.view()));
     if (!refused()) {
         const DonorCounts after =
             countsAfterDonation({DAVATELJI->BROJDARIVANJADO, DAVATELJI->BROJDAVANJA}, PODCSV->BROJ);
@@ -294,6 +288,10 @@ void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutc
         outcome.failures.push_back(postingRowName() + ": " + postingError());
         return;
     }
+    if (!services::lockDonors({PODCSV->IDDAVATELJA})) {
+        outcome.failures.push_back(postingRowName() + ": " + postingError());
+        return;
+    }
     DAVATELJI.clear();
     DAVATELJI->ID = PODCSV->IDDAVATELJA;
     if (!DAVATELJI.get(DA_PRIMARY)) {
@@ -304,13 +302,18 @@ void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutc
                                         : postingError()));
         return;
     }
+    const auto latestStored = services::lastDonationOf(PODCSV->IDDAVATELJA);
+    if (!latestStored) {
+        outcome.failures.push_back(postingRowName() + ": " + postingError());
+        return;
+    }
     composeDonation(lookups);
     if (!numbers.add()) {
         outcome.failures.push_back(postingRowName() + ": " + postingError());
         return;
     }
     const EvidencijaRecord donation = *EVIDENCIJA;
-    updateDonor();
+    updateDonor(*latestStored);
     if (!DAVATELJI.put()) {
         outcome.failures.push_back(postingRowName() + ": " + postingError());
         return;

@@ -50,9 +50,11 @@ std::string rowRefusal();
 // takes the ordinal 0.
 void composeDonation(PostingLookups& lookups);
 
-// The row's data onto the donor in the DAVATELJI buffer: dates and counters (a refused row
-// moves neither), and the contact data that the row holds.
-void updateDonor();
+// The row's data onto the donor in the DAVATELJI buffer: the contact data and sex that the
+// row holds, the counters (a refused row moves none), and the last-donation and ban dates by
+// the rule of services/donor_rules/donation_dates.h, from the row's date (a refusal's too) and
+// `latestStored`, the date of the donor's latest stored donation row (0 for none).
+void updateDonor(std::int32_t latestStored);
 
 // The DAVATELJI fields that composeDonation, updateDonor, reachedCategory and
 // missingAwardNotice read: a posting that reads its donors many at a time reads only these

@@ -1,6 +1,7 @@
 #include "donations/sms/curl_failure.h"
 
 #include "runtime/core/cp1250.h"
+#include "runtime/core/text.h"
 
 #include <array>
 #include <utility>
@@ -29,17 +30,32 @@ constexpr std::array<std::pair<int, std::string_view>, 16> meanings{{
     {127, "program curl ne može se pokrenuti (je li instaliran?)"},
 }};
 
+// curl's words without the name and the code that it puts before them ("curl: (7) ").
+std::string_view ownWords(std::string_view said, int exitCode) {
+    said = rt::trim(said);
+    constexpr std::string_view name = "curl:";
+    if (said.starts_with(name)) {
+        said = rt::trim(said.substr(name.size()));
+    }
+    const std::string code = "(" + std::to_string(exitCode) + ")";
+    if (said.starts_with(code)) {
+        said = rt::trim(said.substr(code.size()));
+    }
+    return said;
+}
+
 } // namespace
 
 std::string curlFailureText(int exitCode, std::string_view said) {
     std::string text = "curl " + std::to_string(exitCode) + ": ";
     for (const auto& [code, meaning] : meanings) {
         if (code == exitCode) {
-            text += rt::utf8ToCp1250(meaning);
-            return said.empty() ? text : text + "; curl: " + std::string(said);
+            return text + rt::utf8ToCp1250(meaning);
         }
     }
-    return said.empty() ? text + rt::utf8ToCp1250("slanje nije uspjelo") : text + std::string(said);
+    const std::string_view words = ownWords(said, exitCode);
+    return words.empty() ? text + rt::utf8ToCp1250("slanje nije uspjelo")
+                         : text + std::string(words);
 }
 
 } // namespace donations

@@ -144,7 +144,7 @@ AnswerMessage firstMessage(std::string_view answer) {
     }
     const QJsonValue id = message.value("messageId");
     const QString idText = id.isDouble() ? QString::number(id.toDouble(), 'f', 0) : id.toString();
-    first.id = idText.trimmed().left(20).toStdString();
+    first.id = idText.trimmed().toStdString();
     return first;
 }
 
@@ -225,7 +225,7 @@ std::string smsMessageId(std::string_view answer) {
     if (end == std::string_view::npos) {
         return {};
     }
-    return std::string(rest.substr(0, std::min<std::size_t>(end, 20)));
+    return std::string(rest.substr(0, end));
 }
 
 SmsOutcome smsAnswerOutcome(int httpStatus, std::string_view answer) {

@@ -23,15 +23,15 @@ struct SmsGatewaySettings {
 
 struct SmsOutcome {
     bool accepted = false;
-    std::string messageId; // at most 20 characters
+    std::string messageId; // whole, as the gateway gave it
     std::string problem;   // why it was not accepted, for the user (in cp1250)
 };
 
 // The request body, in UTF-8.
 std::string smsRequestBody(std::string_view sender, std::string_view mobile, std::string_view text);
 
-// The message identifier named in the gateway's answer, cut to 20 characters; empty when
-// the answer names none.
+// The message identifier named in the gateway's answer, whole; empty when the answer names
+// none.
 std::string smsMessageId(std::string_view answer);
 
 // What the gateway's answer says of the message: accepted with its identifier, or refused with

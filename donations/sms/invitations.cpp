@@ -54,15 +54,16 @@ struct SmsWindow {
     std::int32_t drive = 0;   // XAKCIJA: the heading and the send list
     std::uint16_t listed = 0; // GLO:IDAKCIJE at opening: the list, its rows, print and delete
     rt::String<150> heading;
-    std::uint16_t fromNumber = 0;       // LOC:ODRBR
-    std::uint16_t toNumber = 0;         // LOC:DORBR
-    std::int32_t characters = 0;        // LOC:ZNAKOVA
-    std::int32_t toSend = 0;            // LOC:ZASLANJE
-    std::int32_t total = 0;             // LOC:UKUPNODAVATELJA
-    std::int32_t valid = 0;             // LOC:ISPRAVNIH
-    std::int32_t invalid = 0;           // LOC:NEISPRAVNIH
-    std::string caFile;                 // GSMS:CaFile of the settings file (no field of the window)
-    std::vector<SmsRecipient> sendList; // LOC:QSLANJE
+    std::uint16_t fromNumber = 0; // LOC:ODRBR
+    std::uint16_t toNumber = 0;   // LOC:DORBR
+    std::int32_t characters = 0;  // LOC:ZNAKOVA
+    std::int32_t toSend = 0;      // LOC:ZASLANJE
+    std::int32_t total = 0;       // LOC:UKUPNODAVATELJA
+    std::int32_t valid = 0;       // LOC:ISPRAVNIH
+    std::int32_t invalid = 0;     // LOC:NEISPRAVNIH
+    std::string caFile;           // GSMS:CaFile of the settings file (no field of the window)
+    std::string textCut; // what the message text field could not take of the settings' text
+    std::vector<SmsRecipient> sendList;  // LOC:QSLANJE
     std::optional<Range> collectedRange; // the range of the last collection, if any
     std::vector<int> panel;              // the controls of the tab "Slanje SMS"
     int apiEntry = 0;
@@ -97,6 +98,10 @@ void readSettings(SmsWindow& s) {
     GSMS.LINK = read.link;
     GSMS.POSILJATELJ = read.sender;
     GSMS.TEKST_PORUKE = read.text;
+    const std::string_view text = rt::clip(read.text);
+    s.textCut = text.size() > GSMS.TEKST_PORUKE.capacity
+                    ? std::string(text.substr(GSMS.TEKST_PORUKE.capacity))
+                    : std::string();
     s.caFile = read.caFile;
     countCharacters(s);
 }
@@ -314,6 +319,13 @@ void addControls(Browse& browse, rt::ui::Window& w, SmsWindow& s) {
 bool takeEvent(Browse& browse, const Event& e, SmsWindow& s) {
     if (e.kind == EventKind::OpenWindow) {
         countTotals(s);
+        if (!s.textCut.empty()) {
+            rt::ui::message(cp("Tekst poruke u postavkama ima ") +
+                            std::to_string(GSMS.TEKST_PORUKE.capacity + s.textCut.size()) +
+                            cp(" znakova, a poruka ih prima najviše ") +
+                            std::to_string(GSMS.TEKST_PORUKE.capacity) +
+                            cp(".|Izostavljeno je: \"") + s.textCut + "\"");
+        }
         return false;
     }
     // The surname locator finds the typed surname with an empty first name.

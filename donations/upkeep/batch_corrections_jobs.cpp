@@ -8,6 +8,7 @@
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
@@ -131,18 +132,20 @@ std::string job2(BatchProgress& p) {
     }
     Streamed streamed({&DAVATELJI});
     everyDonor([&] {
-        const std::int64_t last = scalar("select max(datum) from evidencija where id_davatelja = " +
-                                         number(DAVATELJI->ID));
-        if (last > 0) {
-            DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(last);
-        }
-        if (DAVATELJI->DATZADDARIVANJA == 0) {
+        // The dates by the rule of every donation; a donor whose donations could not be read
+        // keeps his, and one whose dates hold already is not written.
+        const auto last = services::lastDonationOf(DAVATELJI->ID);
+        if (!last) {
             return;
         }
-        const std::string sex = trimmed(DAVATELJI->SPOL.view());
-        const int n = sex == "M" ? months->first : months->second;
-        DAVATELJI->ZABRANADARIVANJADO =
-            sex.empty() ? 0 : services::banUntil(DAVATELJI->DATZADDARIVANJA, n);
+        const std::int32_t lastBefore = DAVATELJI->DATZADDARIVANJA;
+        const std::int32_t banBefore = DAVATELJI->ZABRANADARIVANJADO;
+        const int n = trimmed(DAVATELJI->SPOL.view()) == "M" ? months->first : months->second;
+        services::setDonationDates(*DAVATELJI, *last, n);
+        if (DAVATELJI->DATZADDARIVANJA == lastBefore &&
+            DAVATELJI->ZABRANADARIVANJADO == banBefore) {
+            return;
+        }
         if (DAVATELJI.put()) {
             p.step();
         }

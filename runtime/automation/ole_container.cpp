@@ -116,6 +116,19 @@ std::string OleContainer::getProperty(std::string_view name, RuntimeLockUse lock
     return answer;
 }
 
+namespace {
+
+// A value of a block as the sheet shows it: a truth value "TRUE" or "FALSE" (not the answer
+// text -1 or 0), so that a message about the cell names what the person sees there.
+std::string shownText(const Value& value) {
+    if (value.isBool()) {
+        return value.toBool() ? "TRUE" : "FALSE";
+    }
+    return value.answerText();
+}
+
+} // namespace
+
 AnswerBlock OleContainer::getValues(std::string_view name, RuntimeLockUse lock) {
     if (server_ == nullptr) {
         observe(Traffic::Kind::read, name, noInterfaceAnswer);
@@ -130,13 +143,13 @@ AnswerBlock OleContainer::getValues(std::string_view name, RuntimeLockUse lock) 
             block.columns = array->columns;
             block.texts.reserve(array->values.size());
             for (const Value& one : array->values) {
-                block.texts.push_back(one.answerText());
+                block.texts.push_back(shownText(one));
             }
         } else {
             block.rows = 1;
             block.columns = 1;
             block.texts.push_back(value.isObject() ? referenceText(value.toObject())
-                                                   : value.answerText());
+                                                   : shownText(value));
         }
     });
     observe(Traffic::Kind::read, name,

@@ -25,7 +25,8 @@ namespace rt::automation {
 // Whether a call releases the runtime lock while the server works.
 enum class RuntimeLockUse { keep, release };
 
-// The answer texts of a read of a block of values, row by row.
+// The answer texts of a read of a block of values, row by row; a truth value reads as the
+// sheet shows it, "TRUE" or "FALSE".
 struct AnswerBlock {
     int rows = 0;
     int columns = 0;

@@ -76,7 +76,7 @@ struct EvidencijaRecord {
     rt::CString<101> PREZIME;         // CSTRING(101)
     rt::CString<101> IME;             // CSTRING(101)
     rt::CString<101> MJESTO;          // CSTRING(101)
-    rt::CString<100> ADRESA;          // CSTRING(100)
+    rt::CString<101> ADRESA;          // CSTRING(101)
     std::int32_t DATUM;               // LONG date
     std::int32_t ID_DAVALISTA;        // LONG
     rt::CString<101> NAZIVDAVALISTA;  // CSTRING(101)
@@ -277,7 +277,7 @@ inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDAVATELJPRIMIO{6};
 
 struct DopisniceRecord {
     std::int32_t IDP;                   // LONG
-    rt::CString<101> PREZIMEIME;        // CSTRING(101)
+    rt::CString<102> PREZIMEIME;        // CSTRING(102)
     rt::CString<151> ADRESA;            // CSTRING(151)
     rt::CString<151> MJESTO;            // CSTRING(151)
     rt::CString<256> MJESTOODRZAVANJA;  // CSTRING(256)

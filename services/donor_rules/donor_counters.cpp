@@ -9,6 +9,7 @@
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/vrati.h"
 #include "services/layouts/check_open.h"
 
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The answer of a scalar query that always gives a number (NULL turned into 0 by the query
-// itself), so that an empty answer means that the server refused the statement.
-std::optional<long long> numberAnswer(const std::string& statement) {
-    const std::string answer = VRATI(statement);
-    if (answer.empty()) {
-        return std::nullopt;
-    }
-    return rt::valInteger(answer);
-}
 
 int banMonths(std::string_view sex) {
     const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
@@ -115,16 +106,11 @@ rt::Status writeDonationDates(std::int32_t donor) {
     if (!DAVATELJI.get(DA_PRIMARY)) {
         return {};
     }
-    const auto last = numberAnswer(
-        "select ifnull(max(datum),0) from evidencija where id_davatelja=" + rt::numberText(donor));
+    const auto last = lastDonationOf(donor);
     if (!last) {
         return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
     }
-    DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(*last);
-    const int months = banMonths(DAVATELJI->SPOL.view());
-    DAVATELJI->ZABRANADARIVANJADO = rt::trim(DAVATELJI->SPOL.view()).empty()
-                                        ? 0
-                                        : services::banUntil(DAVATELJI->DATZADDARIVANJA, months);
+    setDonationDates(*DAVATELJI, *last, banMonths(DAVATELJI->SPOL.view()));
     if (!DAVATELJI.put()) {
         return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
     }

@@ -66,12 +66,12 @@ std::string missingParametersText(const std::vector<std::string>& missing, bool 
            rt::utf8ToCp1250("Upišite ih u datoteku parametara ") + parameterFile() + ".";
 }
 
-std::string noAgeLimitText(const std::vector<std::string>& missing) {
+std::string noAgeLimitText(const std::vector<std::string>& missing, std::int32_t ageLimit) {
     const bool ageMissing =
         std::find(missing.begin(), missing.end(), "ZABRANATRAJNAGODINE") != missing.end();
     std::string text = ageMissing ? rt::utf8ToCp1250("Parametri poziva na akciju nisu podešeni:|") +
                                         joined(missing) + "|"
-                                  : std::string("ZABRANATRAJNAGODINE je 0.|");
+                                  : "ZABRANATRAJNAGODINE je " + std::to_string(ageLimit) + ".|";
     if (!ageMissing && !missing.empty()) {
         text += rt::utf8ToCp1250("Nisu podešeni ni: ") + joined(missing) + "|";
     }
@@ -96,7 +96,8 @@ std::optional<InvitationParameters> readInvitationParameters(bool monthsZeroAs36
     const std::string caption = rt::utf8ToCp1250("Parametri");
     if (p.ZABRANATRAJNAGODINE <= 0) {
         // Every donor would be refused, each with a message of his own.
-        rt::ui::message(noAgeLimitText(missing), caption, rt::ui::Icon::Exclamation);
+        rt::ui::message(noAgeLimitText(missing, p.ZABRANATRAJNAGODINE), caption,
+                        rt::ui::Icon::Exclamation);
         return std::nullopt;
     }
     if (!missing.empty()) {

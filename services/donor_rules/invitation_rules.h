@@ -34,8 +34,9 @@ std::vector<std::string> missingInvitationParameters();
 std::string missingParametersText(const std::vector<std::string>& missing, bool monthsZeroAs360);
 
 // The text that says that without an age limit nobody would be invited and nothing was
-// prepared, naming the missing parameters.
-std::string noAgeLimitText(const std::vector<std::string>& missing);
+// prepared, naming the missing parameters, or the age limit `ageLimit` as it is set when it
+// is set but not above 0.
+std::string noAgeLimitText(const std::vector<std::string>& missing, std::int32_t ageLimit);
 
 // The parameters as whole numbers, a missing one counting as 0; with `monthsZeroAs360`,
 // MJESECINEDAVANJA 0 counts as 360. A missing parameter is named in one message and the job

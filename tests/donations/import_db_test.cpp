@@ -54,6 +54,9 @@ TEST_F(ImportDatabaseTest, ANumberTakenMeanwhileIsReadAgainAndTheNextOneTaken) {
 }
 
 TEST_F(ImportDatabaseTest, PostingKeepsTheLaterDateAndTheDonorsDataThatTheRowLacks) {
+    // The donor's last donation is stored, later than the row's.
+    sql("insert into evidencija (id, id_davatelja, datum, id_akcije, pristupodbijen) values "
+        "(50, 1, 81600, 7, 'NE')");
     donations::PostingOutcome outcome;
     runner.run([&] {
         openForImport();
@@ -63,8 +66,9 @@ TEST_F(ImportDatabaseTest, PostingKeepsTheLaterDateAndTheDonorsDataThatTheRowLac
     });
     EXPECT_EQ(outcome.posted, 2);
     EXPECT_TRUE(outcome.failures.empty());
-    // 10/20 with the total 30: 9 carried, 21 recorded; the later stored dates stay.
-    EXPECT_EQ(donor(1), "9|21|81600|81700|040555|091000|Stara 5");
+    // 10/20 with the total 30: 9 carried, 21 recorded; the later stored donation stays the
+    // last, the ban 4 months from it.
+    EXPECT_EQ(donor(1), "9|21|81600|81723|040555|091000|Stara 5");
     // A total of 0 adds the one donation; the ban runs 4 months from 05.03.2024.
     EXPECT_EQ(donor(2), "0|1|81517|81639|01222||");
 }
@@ -93,7 +97,8 @@ TEST_F(ImportDatabaseTest, PostingLeavesTheDonorsOtherColumnsAsTheyWere) {
     EXPECT_EQ(value(others + "1"), before1);
     EXPECT_EQ(value(others + "2"), before2);
     EXPECT_NE(before2.find("NULL"), std::string::npos);
-    EXPECT_EQ(donor(1), "9|21|81600|81700|01444|091000|Stara 5");
+    // Dates by the donor's donations: the row's is the only one.
+    EXPECT_EQ(donor(1), "9|21|81517|81639|01444|091000|Stara 5");
     // The donation carries the donor's organisation.
     EXPECT_EQ(value("select organizacija from evidencija where id_davatelja = 1"), "Tvornica");
 }

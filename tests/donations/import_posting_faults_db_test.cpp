@@ -139,9 +139,9 @@ TEST_F(ImportDatabaseTest, ARefusedWriteTakesTheWholeRowBackAndSaysWhy) {
 }
 
 // A refused row ("Dao krv" NE) is recorded as a refusal: it is no donation, so it takes no
-// ordinal, and the donor's count, last donation and ban stay as they were; the donor's
-// contact data still follow the row.
-TEST_F(ImportDatabaseTest, ARefusedRowTakesNoOrdinalAndMovesNoDateOfTheDonor) {
+// ordinal and the donor's count stays as it was; as at the desk, it is the donor's last visit
+// and the ban runs from it (4 months for a woman); the donor's contact data follow the row.
+TEST_F(ImportDatabaseTest, ARefusedRowTakesNoOrdinalNorCountButGivesTheDatesOfTheDesk) {
     donations::PostingOutcome outcome;
     runner.run([&] {
         openForImport();
@@ -155,7 +155,7 @@ TEST_F(ImportDatabaseTest, ARefusedRowTakesNoOrdinalAndMovesNoDateOfTheDonor) {
     EXPECT_EQ(value("select concat_ws('|', pristupodbijen, brdavanja) from evidencija where "
                     "id_davatelja = 2"),
               "DA|0");
-    EXPECT_EQ(donor(2), "0|0|0|0|01222||");
+    EXPECT_EQ(donor(2), "0|0|81517|81639|01222||");
 }
 
 // Kills every connection to the test's database but its own, on a connection of its own: a

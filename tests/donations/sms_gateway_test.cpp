@@ -20,10 +20,10 @@ using smstest::testKey;
 TEST(SmsGateway, AnAcceptedMessageCarriesTheKeyInItsHeaderAndGivesItsIdentifier) {
     TestGateway gateway;
     ASSERT_FALSE(gateway.port().empty());
-    gateway.answers({{200, smstest::acceptedAnswer("abcdefghijklmnopqrstuvwxyz")}});
+    gateway.answers({{200, smstest::acceptedAnswer("abcdefghijklmnopqrstuvwxyz0123")}});
     const auto outcome = donations::sendSms(gateway.settings(), "385912345678");
     EXPECT_TRUE(outcome.accepted) << outcome.problem;
-    EXPECT_EQ(outcome.messageId, "abcdefghijklmnopqrst");
+    EXPECT_EQ(outcome.messageId, "abcdefghijklmnopqrstuvwxyz0123");
     const auto requests = gateway.requests();
     ASSERT_EQ(requests.size(), 1u);
     const auto headers = requests[0]["headers"].toObject();
@@ -110,7 +110,8 @@ TEST(SmsGateway, EveryAnswerIsCountedAsSentByItsStatusCodeIdentifierAndStatusWor
     EXPECT_EQ(gateway.requests().size(), cases.size());
 }
 
-// curl's common failures are told in Croatian, with its exit code and its own words.
+// curl's common failures are told once, in Croatian, with their exit code; another failure in
+// curl's own words, without the name and code that curl puts before them.
 TEST(SmsGateway, CurlFailuresAreToldInCroatianWithTheirCode) {
     const std::vector<std::pair<int, std::string>> cases{
         {6, "curl 6: ne može se pronaći poslužitelj servisa"},
@@ -122,13 +123,22 @@ TEST(SmsGateway, CurlFailuresAreToldInCroatianWithTheirCode) {
         {127, "curl 127: program curl ne može se pokrenuti"},
     };
     for (const auto& [code, meaning] : cases) {
-        const std::string text = donations::curlFailureText(code, "its own words");
+        const std::string said =
+            "curl: (" + std::to_string(code) + ") Failed to connect to 127.0.0.1 port 1";
+        const std::string text = donations::curlFailureText(code, said);
         EXPECT_TRUE(text.starts_with(rt::utf8ToCp1250(meaning))) << text;
-        EXPECT_TRUE(text.ends_with("; curl: its own words")) << text;
+        EXPECT_EQ(text.find("curl:"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
     }
-    EXPECT_EQ(donations::curlFailureText(42, "Aborted by callback"),
-              "curl 42: Aborted by callback");
-    EXPECT_EQ(donations::curlFailureText(42, ""), "curl 42: slanje nije uspjelo");
+    const std::vector<std::pair<std::string, std::string>> others{
+        {"curl: (42) Aborted by callback", "curl 42: Aborted by callback"},
+        {"Aborted by callback", "curl 42: Aborted by callback"},
+        {"", "curl 42: slanje nije uspjelo"},
+        {"curl: (42) ", "curl 42: slanje nije uspjelo"},
+    };
+    for (const auto& [said, text] : others) {
+        EXPECT_EQ(donations::curlFailureText(42, said), text) << said;
+    }
 }
 
 TEST(SmsGateway, AGatewayThatIsDownSendsNothing) {
@@ -141,11 +151,10 @@ TEST(SmsGateway, AGatewayThatIsDownSendsNothing) {
     settings.link = "https://127.0.0.1:" + port + "/sms/2/text/single";
     const auto outcome = donations::sendSms(settings, "385912345678");
     EXPECT_FALSE(outcome.accepted);
-    // curl's exit code for a refused connection, what it means, and its own words.
-    EXPECT_TRUE(
-        outcome.problem.starts_with(rt::utf8ToCp1250("curl 7: nema veze s poslužiteljem servisa")))
-        << outcome.problem;
-    EXPECT_NE(outcome.problem.find("; curl: "), std::string::npos) << outcome.problem;
+    // curl's exit code for a refused connection and what it means, said once.
+    EXPECT_EQ(outcome.problem,
+              rt::utf8ToCp1250("curl 7: nema veze s poslužiteljem servisa (ne odgovara ili je "
+                               "veza blokirana)"));
 }
 
 TEST(SmsGateway, ACertificateFromAnUnknownCaIsRefused) {

@@ -70,7 +70,7 @@ TEST_F(SmsSendingTest, ARejectedAndAnAcceptedMessageAreRecordedInTheirRows) {
     const std::string today = std::to_string(rt::today());
     EXPECT_EQ(drive5(), (std::vector<std::vector<std::string>>{
                             {"11", "NE", "0", "HTTP 400: {\"requestError\":{}}", "Poziv na akciju"},
-                            {"12", "DA", today, "4e2f-msg-id-00000000", "Poziv na akciju"},
+                            {"12", "DA", today, "4e2f-msg-id-000000001234", "Poziv na akciju"},
                             {"13", "NE", "0", "", ""},
                             {"14", "DA", "0", "", ""}}));
     // The same list again: the accepted row is not sent again.

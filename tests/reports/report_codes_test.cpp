@@ -1025,6 +1025,11 @@ TEST_F(InvitationParametersTest, WithoutAnAgeLimitOneMessageSaysWhyAndNothingIsP
         {{{"DANIDOZABRANE", "0"},
           {"MJESECINEDAVANJA", "12"},
           {"ZABRANAMJ65GODINA", "4"},
+          {"ZABRANATRAJNAGODINE", "-5"}},
+         "ZABRANATRAJNAGODINE je -5.|Bez dobi"},
+        {{{"DANIDOZABRANE", "0"},
+          {"MJESECINEDAVANJA", "12"},
+          {"ZABRANAMJ65GODINA", "4"},
           {"ZABRANATRAJNAGODINE", "sedamdeset"}},
          "Parametri poziva na akciju nisu podešeni:|ZABRANATRAJNAGODINE|Bez dobi"},
     };

@@ -118,4 +118,57 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
               std::vector<std::string>{"id_davatelja,primiopriznanje,kategorija,prezime,ime"});
 }
 
+// A donation's address and a postcard's name narrower than what they copy (as older schemas
+// have them) are widened, their values kept and a NULL made empty; a column wider already
+// keeps its width.
+TEST_F(SchemaConversionDbTest, CopiesNarrowerThanWhatTheyCopyAreWidened) {
+    const struct {
+        const char* table;
+        const char* key;
+        const char* column;
+        const char* older;  // the column's definition in the older schema
+        const char* insert; // two rows
+        const char* width;  // the width and nullability after "Konv."
+        std::vector<std::string> values;
+    } cases[] = {
+        {"evidencija",
+         "id",
+         "adresa",
+         "VARCHAR(99) NULL DEFAULT ''",
+         "INSERT INTO evidencija (id, id_davatelja, adresa) VALUES (1, 1, 'Ilica 1'), (2, 2, NULL)",
+         "100 NO",
+         {"[Ilica 1]", "[]"}},
+        {"dopisnice",
+         "idp",
+         "prezimeime",
+         "VARCHAR(100) NULL DEFAULT ''",
+         "INSERT INTO dopisnice (idp, prezimeime) VALUES (1, 'Horvat Ana'), (2, NULL)",
+         "101 NO",
+         {"[Horvat Ana]", "[]"}},
+        {"evidencija",
+         "id",
+         "adresa",
+         "VARCHAR(150) NULL DEFAULT ''",
+         "INSERT INTO evidencija (id, id_davatelja, adresa) VALUES (1, 1, 'Ilica 1'), (2, 2, '')",
+         "150 YES",
+         {"[Ilica 1]", "[]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.older);
+        ASSERT_TRUE(db_->execute(std::string("DELETE FROM ") + c.table));
+        ASSERT_TRUE(db_->execute(std::string("ALTER TABLE ") + c.table + " MODIFY " + c.column +
+                                 " " + c.older));
+        ASSERT_TRUE(db_->execute(c.insert));
+        shell::convertSchema();
+        EXPECT_EQ(column(std::string("SELECT CONCAT(CHARACTER_MAXIMUM_LENGTH, ' ', IS_NULLABLE) "
+                                     "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                     "DATABASE() AND TABLE_NAME = '") +
+                         c.table + "' AND COLUMN_NAME = '" + c.column + "'"),
+                  std::vector<std::string>{c.width});
+        EXPECT_EQ(column(std::string("SELECT CONCAT('[', ") + c.column + ", ']') FROM " + c.table +
+                         " ORDER BY " + c.key),
+                  c.values);
+    }
+}
+
 } // namespace

@@ -1,0 +1,60 @@
+#include "services/donor_rules/donation_dates.h"
+
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "runtime/data/bound_statement.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/layouts/check_open.h"
+
+namespace services {
+
+int banMonthsFor(std::string_view sex) {
+    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
+    return static_cast<int>(rt::valInteger(rt::trim(value.view())));
+}
+
+void setDonationDates(DavateljiRecord& donor, std::int32_t lastDonation, int months) {
+    donor.DATZADDARIVANJA = lastDonation;
+    donor.ZABRANADARIVANJADO =
+        rt::trim(donor.SPOL.view()).empty() ? 0 : banUntil(lastDonation, months);
+}
+
+std::optional<std::int32_t> lastDonationOf(std::int32_t donor) {
+    const auto found = lastDonationsOf({donor});
+    if (!found) {
+        return std::nullopt;
+    }
+    const auto last = found->find(donor);
+    return last == found->end() ? 0 : last->second;
+}
+
+std::optional<std::map<std::int32_t, std::int32_t>>
+lastDonationsOf(const std::set<std::int32_t>& donors) {
+    std::map<std::int32_t, std::int32_t> latest;
+    if (donors.empty()) {
+        return latest;
+    }
+    CHECKOPEN(QXSELECT, 1);
+    rt::data::BoundStatement s("select id_davatelja, max(datum) from evidencija where "
+                               "id_davatelja in (");
+    bool first = true;
+    for (const std::int32_t donor : donors) {
+        s << (first ? "" : ",") << rt::data::Value(std::int64_t{donor});
+        first = false;
+    }
+    s << ") group by id_davatelja";
+    if (!QXSELECT.sql(s.text(), s.parameters())) {
+        return std::nullopt;
+    }
+    while (QXSELECT.next()) {
+        latest[static_cast<std::int32_t>(rt::valInteger(rt::trim(QXSELECT->P1.view())))] =
+            static_cast<std::int32_t>(rt::valInteger(rt::trim(QXSELECT->P2.view())));
+    }
+    if (rt::errorCode() != rt::error::RecordNotAvailable && rt::errorCode() != rt::error::None) {
+        return std::nullopt;
+    }
+    return latest;
+}
+
+} // namespace services

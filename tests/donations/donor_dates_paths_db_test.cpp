@@ -1,0 +1,252 @@
+// One rule for a donor's counts, last-donation and ban dates, whichever way a donation came
+// in: the same donation and the same refusal entered through the donation form's save, the
+// older form's save, the import's posting (in batches and row by row), the import of a new
+// donor ("3.a" then the posting), the batch correction of the dates and the recomputation of
+// a drive leave the same donor row, and the recomputation of the drive then finds nothing to
+// change.
+
+#include "donations/donation_save.h"
+#include "donations/import/completion.h"
+#include "donations/import/posting.h"
+#include "donations/import/posting_row.h"
+#include "donations/older_donation_counters.h"
+#include "donations/upkeep/batch_corrections_jobs.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/row_numbers.h"
+#include "tests/donations/import_db_fixture.h"
+#include "tests/support/new_donation.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace import_test;
+using donations::DonationRequest;
+
+constexpr std::int32_t drive = 1;
+constexpr std::int32_t driveDay = 81517; // 05.03.2024, the day of drive 1
+constexpr std::int32_t earlierDay = 81400;
+constexpr std::int32_t earlierDrive = 9;
+
+// How a donation (or refusal) of the donor at drive 1 comes in.
+struct Path {
+    const char* name;
+    std::function<void(std::int32_t donor, bool refused)> enter;
+};
+
+void expectSaved(const donations::DonationSaveResult& result) {
+    EXPECT_EQ(result.kind, donations::DonationSaveResult::Kind::Saved) << result.error;
+}
+
+// The donation form's save: the row as the form holds it once the donor and the drive were
+// taken.
+void throughDonationForm(std::int32_t donor, bool refused) {
+    ASSERT_TRUE(fillNewDonation(
+        {.donor = donor, .drive = drive, .day = driveDay, .site = 3, .siteName = "Dom zdravlja"}))
+        << rt::errorText();
+    const std::uint16_t proposed = EVIDENCIJA->BRDAVANJA;
+    EVIDENCIJA->PRISTUPODBIJEN = refused ? "DA" : "NE";
+    expectSaved(donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{}, proposed));
+}
+
+// The older form's save with its own counter moves.
+void throughOlderForm(std::int32_t donor, bool refused) {
+    ASSERT_TRUE(fillNewDonation(
+        {.donor = donor, .drive = drive, .day = driveDay, .site = 3, .siteName = "Dom zdravlja"}))
+        << rt::errorText();
+    EVIDENCIJA->PRISTUPODBIJEN = refused ? "DA" : "NE";
+    const EvidencijaRecord none{};
+    expectSaved(donations::saveDonation(
+        DonationRequest::Insert, none,
+        donations::olderFormCounterMoves(DonationRequest::Insert, none, EVIDENCIJA.record()),
+        false));
+}
+
+// The staged row of the donor as a list holds it: "Dao krv" and the donor's total with this
+// donation.
+void stageRow(std::int32_t donor, bool refused) {
+    PODCSV.clear();
+    PODCSV->IDDAVATELJA = donor;
+    PODCSV->IDAKCIJE = drive;
+    PODCSV->SIFDAVALISTA = 3;
+    PODCSV->NAZIVDAVALISTA = "Dom zdravlja";
+    PODCSV->DATUM = driveDay;
+    PODCSV->BROJ = refused ? 5 : 6;
+    PODCSV->PREZIME = "Horvat";
+    PODCSV->IME = "Ivan";
+    PODCSV->SPOL = "M";
+    PODCSV->DAOKRV = refused ? "NE" : "DA";
+}
+
+void throughImportPosting(std::int32_t donor, bool refused) {
+    stageRow(donor, refused);
+    ASSERT_TRUE(PODCSV.add()) << rt::errorText();
+    const donations::PostingOutcome outcome = donations::postStagedRows({});
+    EXPECT_EQ(outcome.posted, 1);
+    EXPECT_TRUE(outcome.failures.empty()) << outcome.failures.front();
+}
+
+void throughImportRowByRow(std::int32_t donor, bool refused) {
+    stageRow(donor, refused);
+    services::RowNumbers numbers(EVIDENCIJA, "EVI:ID");
+    donations::PostingLookups lookups;
+    donations::PostingOutcome outcome;
+    donations::postRow(numbers, lookups, outcome);
+    EXPECT_EQ(outcome.posted, 1);
+    EXPECT_TRUE(outcome.failures.empty()) << outcome.failures.front();
+}
+
+// A donation row written as another program left it, the donor's dates untouched; then the
+// way that puts the dates right.
+void insertRowOnly(std::int32_t donor, bool refused) {
+    ASSERT_TRUE(fillNewDonation(
+        {.donor = donor, .drive = drive, .day = driveDay, .site = 3, .siteName = "Dom zdravlja"}))
+        << rt::errorText();
+    EVIDENCIJA->PRISTUPODBIJEN = refused ? "DA" : "NE";
+    ASSERT_TRUE(EVIDENCIJA.add()) << rt::errorText();
+    if (!refused) {
+        DAVATELJI.clear();
+        DAVATELJI->ID = donor;
+        ASSERT_TRUE(DAVATELJI.get(DA_PRIMARY));
+        DAVATELJI->BROJDAVANJA += 1;
+        ASSERT_TRUE(DAVATELJI.put()) << rt::errorText();
+    }
+}
+
+void throughBatchCorrection(std::int32_t donor, bool refused) {
+    insertRowOnly(donor, refused);
+    donations::BatchProgress progress;
+    EXPECT_EQ(donations::runBatchCorrection(2, progress).substr(0, 8), "Upisano ");
+}
+
+void throughDriveRecompute(std::int32_t donor, bool refused) {
+    insertRowOnly(donor, refused);
+    AZURIRAJDATUMEDAVANJAZABRANE(donor);
+}
+
+const std::vector<Path>& paths() {
+    static const std::vector<Path> all{
+        {"donation form", throughDonationForm},
+        {"older donation form", throughOlderForm},
+        {"import posting", throughImportPosting},
+        {"import posting row by row", throughImportRowByRow},
+        {"batch correction of the dates", throughBatchCorrection},
+        {"recomputation of the drive", throughDriveRecompute},
+    };
+    return all;
+}
+
+class DonorDatesPathsTest : public ImportDatabaseTest {
+protected:
+    void SetUp() override {
+        ImportDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        sql("insert into akcije (id, opis, datum, opis_davalista) values (" +
+            std::to_string(earlierDrive) + ", 'Ranija', " + std::to_string(earlierDay) +
+            ", 'Dom zdravlja')");
+    }
+
+    // A donor of the path: a man with 2 donations carried over and 3 recorded, the last of
+    // them stored at the earlier drive, his dates by that donation.
+    void addDonor(std::int32_t id) {
+        const std::string n = std::to_string(id);
+        sql("insert into davatelji (id, prezime, ime, spol, brojdarivanjado, brojdavanja, "
+            "datzaddarivanja, zabranadarivanjado) values (" +
+            n + ", 'Horvat', 'Ivan" + n + "', 'M', 2, 3, " + std::to_string(earlierDay) + ", " +
+            std::to_string(services::banUntil(earlierDay, 3)) + ")");
+        sql("insert into evidencija (id, id_davatelja, prezime, ime, spol, datum, id_akcije, "
+            "id_davalista, pristupodbijen, brdavanja) values (" +
+            std::to_string(1000 + id) + ", " + n + ", 'Horvat', 'Ivan', 'M', " +
+            std::to_string(earlierDay) + ", " + std::to_string(earlierDrive) + ", 3, 'NE', 5)");
+    }
+
+    std::string donorRow(std::int32_t id) {
+        return value("select concat_ws('|', brojdarivanjado, brojdavanja, datzaddarivanja, "
+                     "zabranadarivanjado) from davatelji where id = " +
+                     std::to_string(id));
+    }
+};
+
+TEST_F(DonorDatesPathsTest, TheSameDonationOrRefusalLeavesTheSameDonorWhicheverWayItCameIn) {
+    // The ban runs 3 months (a man) from the drive's day, a refusal's too.
+    const std::string ban = std::to_string(rt::date(6, 5, 2024));
+    const struct {
+        bool refused;
+        std::string row;
+    } entries[] = {{false, "2|4|81517|" + ban}, {true, "2|3|81517|" + ban}};
+    // A donor of his own for each entry and path, all there before the first comes in.
+    constexpr std::int32_t firstDonor = 11;
+    const auto count = static_cast<std::int32_t>(std::size(entries) * paths().size());
+    for (std::int32_t donor = firstDonor; donor < firstDonor + count; ++donor) {
+        addDonor(donor);
+    }
+    std::int32_t id = firstDonor - 1;
+    for (const auto& entry : entries) {
+        for (const Path& path : paths()) {
+            SCOPED_TRACE(std::string(path.name) + (entry.refused ? ", refused" : ", given"));
+            ++id;
+            runner.run([&] {
+                openForImport();
+                PODCSV.empty();
+                path.enter(id, entry.refused);
+            });
+            EXPECT_EQ(donorRow(id), entry.row);
+            // The drive's recomputation then finds nothing to change.
+            std::string before = donorRow(id);
+            runner.run([&] {
+                openForImport();
+                AZURIRAJDATUMEDAVANJAZABRANE(id);
+            });
+            EXPECT_EQ(donorRow(id), before);
+        }
+    }
+}
+
+// A new donor through "3.a" and the posting has the dates of a new donor entered at the
+// desk and given the same donation or refusal there.
+TEST_F(DonorDatesPathsTest, ANewDonorOfTheImportHasTheDatesOfOneEnteredAtTheDesk) {
+    const std::string ban = std::to_string(rt::date(6, 5, 2024));
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "given");
+        sql("delete from davatelji where prezime = 'Novak'");
+        sql("delete from evidencija where prezime = 'Novak'");
+        std::string imported;
+        runner.run([&] {
+            openForImport();
+            PODCSV.empty();
+            stageRow(0, refused);
+            PODCSV->PREZIME = "Novak";
+            PODCSV->IME = "Uvezeni";
+            PODCSV->BROJ = refused ? 0 : 1;
+            PODCSV->GRESKA = 1;
+            ASSERT_TRUE(PODCSV.add()) << rt::errorText();
+            const auto report = [](const std::string& text) { ADD_FAILURE() << text; };
+            EXPECT_EQ(donations::createDonors(report), 1);
+            EXPECT_EQ(donations::linkDonors(report), 1);
+            const donations::PostingOutcome outcome = donations::postStagedRows({});
+            EXPECT_EQ(outcome.posted, 1);
+        });
+        sql("insert into davatelji (id, prezime, ime, spol) values (90, 'Novak', 'Upisani', "
+            "'M')");
+        runner.run([&] {
+            openForImport();
+            throughDonationForm(90, refused);
+        });
+        const std::string row = "select concat_ws('|', brojdarivanjado, brojdavanja, "
+                                "datzaddarivanja, zabranadarivanjado) from davatelji where "
+                                "prezime = 'Novak' and ime = ";
+        EXPECT_EQ(value(row + "'Uvezeni'"), value(row + "'Upisani'"));
+        EXPECT_EQ(value(row + "'Uvezeni'"),
+                  std::string(refused ? "0|0|" : "0|1|") + std::to_string(driveDay) + "|" + ban);
+    }
+}
+
+} // namespace
