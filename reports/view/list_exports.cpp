@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace reports {
 
@@ -106,6 +107,62 @@ std::string documentCells(const std::vector<std::string>& cells, const DocumentW
     return line;
 }
 
+// What an export does with the office object of its kind.
+struct ExportSteps {
+    std::function<void(const std::string&)> open; // a file: the template, the export's own
+    std::function<void()> create;                 // a new workbook or document
+    std::function<void(const std::string&)> save; // as a file
+    std::function<void()> closeUnsaved;           // what could not be saved
+    std::string cannotCreate;                     // why there is nothing to write into
+};
+
+// The start of an export: the template opened or a new one made, saved as the export's file
+// (an earlier one replaced) and opened from it. The outcome's failure says why not; what
+// could not be saved is closed, not left for the office program to show.
+ExportOutcome beginExport(const vomar::office::MSOFFICECLASS& office, const std::string& source,
+                          std::string file, const ExportSteps& steps) {
+    ExportOutcome outcome{std::move(file), {}};
+    const std::size_t mark = office.errorCount();
+    if (!source.empty()) {
+        steps.open(source);
+        outcome.failure =
+            failureSince(office, mark,
+                         cp("Predložak ") + rt::utf8ToCp1250(source) + cp(" se ne može otvoriti."));
+    } else {
+        steps.create();
+        outcome.failure = failureSince(office, mark, steps.cannotCreate);
+    }
+    if (!outcome.saved()) {
+        return outcome;
+    }
+    outcome.failure =
+        vomar::office::saveReplacing(office, outcome.file, [&] { steps.save(outcome.file); });
+    if (!outcome.saved()) {
+        steps.closeUnsaved();
+        return outcome;
+    }
+    steps.open(outcome.file);
+    return outcome;
+}
+
+// The end of an export whose rows were written since `mark`: saved again with them and shown
+// now, or closed unsaved with the reason when a step failed.
+void finishExport(ExportOutcome& outcome, const vomar::office::MSOFFICECLASS& office,
+                  std::size_t mark, const ExportSteps& steps,
+                  rt::automation::OleContainerHost* window, int control) {
+    outcome.failure = failureSince(office, mark, cp("Redovi popisa se ne mogu upisati."));
+    if (outcome.saved()) {
+        // Shown from its file: it is saved with the rows in it, and shown now.
+        outcome.failure =
+            vomar::office::saveReplacing(office, outcome.file, [&] { steps.save(outcome.file); });
+    }
+    if (!outcome.saved()) {
+        steps.closeUnsaved();
+        return;
+    }
+    showNow(window, control);
+}
+
 } // namespace
 
 int exportedColumns(const QxispisRecord& layout) {
@@ -118,29 +175,17 @@ ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
                                   const QxispisRecord& layout) {
     const std::string name(rt::trim(key));
     const std::string source = exportTemplate(name, {".xlsx", ".XLS", ".xls"});
-    ExportOutcome outcome{exportFilePath(name, ".xlsx"), {}};
     excel.INIT(window, control, 1, 1, 1);
     rt::ui::WaitCursor wait;
-    std::size_t mark = excel.errorCount();
-    if (!source.empty()) {
-        excel.OPENFILE(source);
-        outcome.failure = failureSince(
-            excel, mark, cp("Predložak ") + rt::utf8ToCp1250(source) + cp(" se ne može otvoriti."));
-    } else {
-        excel.CREATEFILE();
-        outcome.failure = failureSince(excel, mark, cp("Nova tablica se ne može napraviti."));
-    }
+    const ExportSteps steps{[&](const std::string& file) { excel.OPENFILE(file); },
+                            [&] { excel.CREATEFILE(); },
+                            [&](const std::string& file) { excel.SAVE(file); },
+                            [&] { excel.CLOSE(0); }, cp("Nova tablica se ne može napraviti.")};
+    ExportOutcome outcome = beginExport(excel, source, exportFilePath(name, ".xlsx"), steps);
     if (!outcome.saved()) {
         return outcome;
     }
-    const auto save = [&] { excel.SAVE(outcome.file); };
-    outcome.failure = vomar::office::saveReplacing(excel, outcome.file, save);
-    if (!outcome.saved()) {
-        excel.CLOSE(0); // what could not be saved is not left for the office program to show
-        return outcome;
-    }
-    excel.OPENFILE(outcome.file);
-    mark = excel.errorCount();
+    const std::size_t mark = excel.errorCount();
     const int columns = exportedColumns(layout);
     if (source.empty()) {
         excel.ASSIGN("A1", name);
@@ -165,16 +210,7 @@ ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
         }
         ++line;
     }
-    outcome.failure = failureSince(excel, mark, cp("Redovi popisa se ne mogu upisati."));
-    if (outcome.saved()) {
-        // The workbook is shown from its file: it is saved with the rows in it, and shown now.
-        outcome.failure = vomar::office::saveReplacing(excel, outcome.file, save);
-    }
-    if (!outcome.saved()) {
-        excel.CLOSE(0);
-        return outcome;
-    }
-    showNow(window, control);
+    finishExport(outcome, excel, mark, steps, window, control);
     return outcome;
 }
 
@@ -222,29 +258,17 @@ ExportOutcome exportToDocument(vomar::office::MSWORDCLASS& word,
     const DocumentWidths widths = measureDocument(rows, layout);
     const std::string name(rt::trim(key));
     const std::string source = exportTemplate(name, {".docx", ".doc"});
-    ExportOutcome outcome{exportFilePath(name, ".docx"), {}};
     word.INIT(window, control, 1, 1, 1);
     rt::ui::WaitCursor wait;
-    std::size_t mark = word.errorCount();
-    if (!source.empty()) {
-        word.OPENDOC(source, 0);
-        outcome.failure = failureSince(
-            word, mark, cp("Predložak ") + rt::utf8ToCp1250(source) + cp(" se ne može otvoriti."));
-    } else {
-        word.CREATEDOC();
-        outcome.failure = failureSince(word, mark, cp("Novi dokument se ne može napraviti."));
-    }
+    const ExportSteps steps{[&](const std::string& file) { word.OPENDOC(file, 0); },
+                            [&] { word.CREATEDOC(); },
+                            [&](const std::string& file) { word.SAVE(file); },
+                            [&] { word.CLOSEDOC(0); }, cp("Novi dokument se ne može napraviti.")};
+    ExportOutcome outcome = beginExport(word, source, exportFilePath(name, ".docx"), steps);
     if (!outcome.saved()) {
         return outcome;
     }
-    const auto save = [&] { word.SAVE(outcome.file); };
-    outcome.failure = vomar::office::saveReplacing(word, outcome.file, save);
-    if (!outcome.saved()) {
-        word.CLOSEDOC(0); // what could not be saved is not left for the office program to show
-        return outcome;
-    }
-    word.OPENDOC(outcome.file, 0);
-    mark = word.errorCount();
+    const std::size_t mark = word.errorCount();
     word.SETHEADER(rt::trim(organisation), 1, "Arial", 12, 0, 0, 0);
     word.SETFONT("Courier");
     dashes(word, widths.line);
@@ -261,16 +285,7 @@ ExportOutcome exportToDocument(vomar::office::MSWORDCLASS& word,
     word.SETFONTSIZE(8);
     word.SETALIGNMENT(1);
     typeText(word, " -  Kraj ispisa - \r\n");
-    outcome.failure = failureSince(word, mark, cp("Redovi popisa se ne mogu upisati."));
-    if (outcome.saved()) {
-        // The document is shown from its file: it is saved with the rows in it, and shown now.
-        outcome.failure = vomar::office::saveReplacing(word, outcome.file, save);
-    }
-    if (!outcome.saved()) {
-        word.CLOSEDOC(0);
-        return outcome;
-    }
-    showNow(window, control);
+    finishExport(outcome, word, mark, steps, window, control);
     return outcome;
 }
 
