@@ -10,10 +10,12 @@
 #include "runtime/ui/message_box.h"
 #include "services/layouts/check_open.h"
 #include "services/office/msexcel_class.h"
+#include "services/office/saved_file.h"
 #include "services/office/window_ole_host.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace generator {
 
@@ -88,15 +90,42 @@ std::string columnLetters(int column) {
     return letters;
 }
 
-std::string exportStatement(std::string_view query, int& count) {
-    std::string columns;
-    count = 0;
+namespace {
+
+// The names of the marked columns of the selected table, in the catalogue's order.
+std::vector<std::string> markedColumns() {
+    std::vector<std::string> names;
     POLJA.set();
     while (POLJA.next()) {
         if (rt::clip(POLJA->TABLICA.view()) == rt::clip(GLO_TABELA.view()) && POLJA->OZN == 1) {
-            ++count;
-            columns += quotedIdentifier(rt::clip(POLJA->NAZIVPOLJA.view())) + ",";
+            names.emplace_back(rt::clip(POLJA->NAZIVPOLJA.view()));
         }
+    }
+    return names;
+}
+
+// What the saved-file message names as exported: the marked columns, as many as the
+// workbook holds, joined by ", ".
+std::string exportedColumnNames() {
+    std::string shown;
+    int column = 0;
+    for (const std::string& name : markedColumns()) {
+        if (++column > 30) {
+            break;
+        }
+        shown += (shown.empty() ? "" : ", ") + name;
+    }
+    return shown;
+}
+
+} // namespace
+
+std::string exportStatement(std::string_view query, int& count) {
+    std::string columns;
+    const std::vector<std::string> names = markedColumns();
+    count = static_cast<int>(names.size());
+    for (const std::string& name : names) {
+        columns += quotedIdentifier(name) + ",";
     }
     if (!columns.empty()) {
         columns.pop_back();
@@ -110,6 +139,7 @@ std::string exportWorkbookPath() {
 }
 
 void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view query) {
+    const std::string columnNames = exportedColumnNames();
     int count = 0;
     const std::string statement = exportStatement(query, count);
     if (QXREPORT.used() == 0 && !openResultTable()) {
@@ -118,7 +148,6 @@ void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view q
     ++QXREPORT.used();
     const bool sent = QXREPORT.sql(statement);
     const std::string errorText = rt::fileError() + " " + rt::errorText();
-    rt::ui::message(statement);
     if (!sent) {
         rt::ui::message("Gre\x9Aka:" + errorText);
     } else {
@@ -130,6 +159,7 @@ void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view q
         vomar::office::MSEXCELCLASS excel;
         excel.INIT(&host, control, 1, 1, 1);
         int rows = 0;
+        std::string failure;
         {
             const rt::ui::WaitCursor waiting;
             // A workbook left there by an earlier export is opened as well; none is no error.
@@ -144,17 +174,19 @@ void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view q
                 }
             }
             // The workbook is kept in the working folder, where the user finds it again.
-            std::filesystem::remove(rt::data::localPath(target), ignored);
-            excel.SAVE(target);
+            failure = vomar::office::saveReplacing(excel, rt::data::localPath(target),
+                                                   [&] { excel.SAVE(target); });
         }
-        if (std::filesystem::exists(rt::data::localPath(target))) {
+        if (failure.empty()) {
             rt::ui::message(rt::utf8ToCp1250("Export u XLS: ") + std::to_string(rows) +
-                            rt::utf8ToCp1250(" redova tablice ") +
-                            std::string(rt::clip(GLO_TABELA.view())) +
-                            rt::utf8ToCp1250(" spremljeno je u datoteku|") + target);
+                                rt::utf8ToCp1250(" redova tablice ") +
+                                std::string(rt::clip(GLO_TABELA.view())) +
+                                rt::utf8ToCp1250(" spremljeno je u datoteku|") + target +
+                                rt::utf8ToCp1250("|Stupci: ") + columnNames,
+                            "Export u XLS", rt::ui::Icon::Information);
         } else {
             rt::ui::message(rt::utf8ToCp1250("Export u XLS nije moguć: datoteka ") + target +
-                                rt::utf8ToCp1250(" nije spremljena"),
+                                rt::utf8ToCp1250(" nije spremljena.|") + failure,
                             rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
         }
     }

@@ -32,10 +32,11 @@ std::string exportStatement(std::string_view query, int& count);
 // Where the export of the selected table is kept: radnidir/<table>.xlsx of the working folder.
 std::string exportWorkbookPath();
 
-// Button " Export u XLS": runs the statement, shows it, writes the result rows into a new
-// workbook of the spreadsheet application started in the window's OLE control `control`,
-// saves it at exportWorkbookPath() and says how many rows went where. A statement the server
-// refuses is said and nothing is exported.
+// Button " Export u XLS": runs the statement, writes the result rows into a new workbook of
+// the spreadsheet application started in the window's OLE control `control`, saves it at
+// exportWorkbookPath() and says how many rows of which table and columns went where. A
+// statement the server refuses is said and nothing is exported; a workbook that cannot be
+// saved there is said with the reason.
 void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view query);
 
 } // namespace generator

@@ -454,6 +454,13 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
     return outcome;
 }
 
+rt::ui::Icon readingIcon(const ReadOutcome& outcome) {
+    const bool whole = !outcome.cancelled && outcome.openError.empty() &&
+                       outcome.failures.empty() && outcome.notes.empty() &&
+                       outcome.staged == outcome.read;
+    return whole ? rt::ui::Icon::Information : rt::ui::Icon::Exclamation;
+}
+
 std::string readingMessage(const ReadOutcome& outcome) {
     std::string text = cp("Prijepis je završen. | Upisano: ") + std::to_string(outcome.read);
     if (outcome.staged != outcome.read || !outcome.notes.empty()) {

@@ -14,6 +14,7 @@
 #include "donations/import/sheet_donor_lookups.h"
 #include "runtime/automation/ole_container.h"
 #include "runtime/data/native/background_adds.h"
+#include "runtime/ui/requests.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -82,6 +83,9 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step);
 // The message after a reading: the count of lines read and, when fewer rows were staged or a
 // line was staged with a faulty total, how many and which lines (the first few of them).
 std::string readingMessage(const ReadOutcome& outcome);
+// Its icon: information when every line read went into the rows for the import and nothing
+// cut the reading short, else a warning.
+rt::ui::Icon readingIcon(const ReadOutcome& outcome);
 
 // The columns of a spreadsheet row that the reading uses: B to Q.
 constexpr std::int32_t firstSheetColumn = 2;

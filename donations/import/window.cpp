@@ -42,15 +42,6 @@ std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
 }
 
-// The spreadsheet application of the window, with the count of its automation errors.
-class ImportSpreadsheet : public vomar::office::MSEXCELCLASS {
-public:
-    std::size_t errors() const {
-        const auto* c = container();
-        return c ? c->errorCount() : 0;
-    }
-};
-
 // What one import window keeps besides the list.
 struct ImportState {
     rt::String<222> csvPath;      // LOC:DAT
@@ -76,7 +67,7 @@ struct ImportState {
     int progressText = 0;
     int ole = 0;
     std::unique_ptr<vomar::office::WindowOleHost> host;
-    std::unique_ptr<ImportSpreadsheet> excel;
+    std::unique_ptr<vomar::office::MSEXCELCLASS> excel;
     bool edited = false; // a row was saved or deleted in the row form
 };
 
@@ -174,14 +165,14 @@ void readCsv(Browse& browse, ImportState& state) {
         tell(failure);
     }
     rowsChanged(browse, state);
-    tell(readingMessage(outcome), "Zapis u CSV");
+    tell(readingMessage(outcome), "Zapis u CSV", readingIcon(outcome));
 }
 
 // Opens the spreadsheet and its sheet; a message and false when it cannot be read.
 bool openSheet(Browse& browse, ImportState& state, const std::string& path) {
     if (!state.excel) {
         state.host = std::make_unique<vomar::office::WindowOleHost>(browse.window());
-        state.excel = std::make_unique<ImportSpreadsheet>();
+        state.excel = std::make_unique<vomar::office::MSEXCELCLASS>();
     }
     auto& excel = *state.excel;
     excel.INIT(state.host.get(), state.ole, 1, 1, 1);
@@ -190,13 +181,13 @@ bool openSheet(Browse& browse, ImportState& state, const std::string& path) {
     }
     excel.ACTIVATE();
     excel.SETREPORTEXCEPTION(0);
-    const std::size_t before = excel.errors();
+    const std::size_t before = excel.errorCount();
     excel.OPENFILE(path);
-    const bool opened = excel.errors() == before;
+    const bool opened = excel.errorCount() == before;
     if (opened) {
         excel.SELECTSHEET(static_cast<std::int16_t>(state.sheetNumber));
     }
-    const bool sheet = opened && excel.errors() == before;
+    const bool sheet = opened && excel.errorCount() == before;
     excel.SETREPORTEXCEPTION(1);
     if (!opened) {
         tell(listFileMessage(ListFile::WrongKind, path, true));
@@ -247,7 +238,7 @@ void readSheet(Browse& browse, ImportState& state) {
     outcome.staged = static_cast<int>(sheet.rows.size());
     outcome.notes = std::move(sheet.notes);
     outcome.blank = sheet.blank;
-    tell(readingMessage(outcome), "Prijepis iz excel");
+    tell(readingMessage(outcome), "Prijepis iz excel", readingIcon(outcome));
 }
 
 void controlPass(Browse& browse, ImportState& state) {

@@ -1,5 +1,6 @@
 #include "reports/view/column_report.h"
 
+#include "reports/view/list_format.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
@@ -154,7 +155,7 @@ rr::Layout buildLayout(const QxispisRecord& layout, const Frame& f, bool landsca
     l.bands.push_back(std::move(header));
 
     rr::Band detail{"detail", rr::BandKind::Detail, {0, 0, 0, rowHeight}, false, false, false, {}};
-    addColumns(detail, f, layout, "R:DET", 0, f.cellFont, false);
+    addColumns(detail, f, layout, "R:DET", 0, f.cellFont, false, rowHeight, true);
     addFrame(detail, f.geometry, {rowHeight}, 0, rowHeight);
     l.bands.push_back(std::move(detail));
 
@@ -198,13 +199,27 @@ rr::Font layoutFont(const QxispisRecord& layout) {
     return font;
 }
 
-std::string shownCell(const std::string& cell, const QxispisRecord& layout, std::size_t k) {
-    const std::string picture = layout.COLPICTURE[k].clipped();
-    return picture.empty() ? cell : rt::format(std::string_view(cell), picture);
-}
-
 bool summed(const QxispisRecord& layout, std::size_t k) {
     return rt::clip(layout.COLSUM[k].view()) == "1";
+}
+
+// Which of the summed columns hold whole numbers only (counts, whose totals print without
+// decimals: "19", not "19.00").
+std::vector<bool> wholeNumberColumns(const std::vector<ReportRow>& rows,
+                                     const QxispisRecord& layout, std::size_t columns) {
+    std::vector<bool> whole(columns, true);
+    for (std::size_t k = 0; k < columns; ++k) {
+        if (!summed(layout, k)) {
+            continue;
+        }
+        for (const ReportRow& row : rows) {
+            if (cellNumber(row.cells[k]).rescaled(2).units() % 100 != 0) {
+                whole[k] = false;
+                break;
+            }
+        }
+    }
+    return whole;
 }
 
 } // namespace
@@ -278,22 +293,25 @@ renderColumnReport(const ColumnReportInput& input, int dotsPerInch,
         report.setText(columnName("R:ZAG", static_cast<int>(k)), layout.COLNAZIV[k].clipped());
     }
 
+    const std::vector<ReportRow>& rows = *input.rows;
     std::vector<rt::Decimal> sums(columns, rt::Decimal::fromUnits(0, 2));
     std::vector<rt::Decimal> groupSums = sums;
+    const std::vector<bool> whole = wholeNumberColumns(rows, layout, columns);
     const auto showSums = [&](const char* prefix, const std::vector<rt::Decimal>& values,
-                              const char* picture) {
+                              const char* picture, const char* wholePicture) {
         for (std::size_t k = 0; k < columns; ++k) {
             report.setText(columnName(prefix, static_cast<int>(k)),
-                           summed(layout, k) ? rt::format(values[k], picture) : std::string());
+                           summed(layout, k)
+                               ? rt::format(values[k], whole[k] ? wholePicture : picture)
+                               : std::string());
         }
     };
     const auto printGroupFooter = [&] {
-        showSums("R:SUMG", groupSums, "@n-15.2b");
+        showSums("R:SUMG", groupSums, "@n-15.2b", "@n-15b");
         report.print("groupfooter");
         std::fill(groupSums.begin(), groupSums.end(), rt::Decimal::fromUnits(0, 2));
     };
 
-    const std::vector<ReportRow>& rows = *input.rows;
     const bool groups = !rt::clip(layout.GRUPA.view()).empty();
     const bool newPagePerGroup = rt::clip(layout.GRUPANOVASTR.view()) == "DA";
     report.setText("R:NGRUPA", groups && !rows.empty() ? rows.front().group : std::string());
@@ -312,7 +330,7 @@ renderColumnReport(const ColumnReportInput& input, int dotsPerInch,
         }
         for (std::size_t k = 0; k < columns; ++k) {
             report.setText(columnName("R:DET", static_cast<int>(k)),
-                           shownCell(row.cells[k], layout, k));
+                           shownCell(row.cells[k], layout.COLPICTURE[k].clipped()));
             if (summed(layout, k)) {
                 const rt::Decimal value = cellNumber(row.cells[k]);
                 sums[k] = sums[k] + value;
@@ -324,7 +342,7 @@ renderColumnReport(const ColumnReportInput& input, int dotsPerInch,
     if (groups) {
         printGroupFooter();
     }
-    showSums("R:SUM", sums, "@n-17.2b");
+    showSums("R:SUM", sums, "@n-17.2b", "@n-17b");
     report.print("totals");
     report.close();
     return report.takePages();

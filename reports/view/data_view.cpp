@@ -50,8 +50,13 @@ std::string currentFolder() {
     return std::filesystem::current_path(error).string();
 }
 
-// The organisation's name from the one record of KOR (empty when it holds none).
+// The organisation's name that heads the document: the one the list's page header names (the
+// caller's QXIPIS, which the report menu fills from the office's settings), else the name in
+// the one record of KOR, which holds none until a first print adds it.
 std::string organisationName() {
+    if (const std::string_view named = rt::trim(QXIPIS.NAZIV.view()); !named.empty()) {
+        return std::string(named);
+    }
     shell::TableUse organisation(KOR, 1, shell::TableUse::OpenOnly{});
     if (!KOR.set() || !KOR.next()) {
         return {};
@@ -155,12 +160,7 @@ rt::ui::ListRow DataView::shownRow(const QxlistRow& row) const {
     rt::ui::ListRow shown;
     const auto& columns = window_.control(list_).state().list.columns;
     for (std::size_t k = 0; k < row.A.size(); ++k) {
-        const std::string picture = k < columns.size() ? columns[k].picture : std::string();
-        if (picture.empty() || picture.starts_with("@s") || picture.starts_with("@S")) {
-            shown.cell(row.A[k]);
-        } else {
-            shown.cell(rt::format(std::string_view(row.A[k]), picture));
-        }
+        shown.cell(shownCell(row.A[k], k < columns.size() ? columns[k].picture : std::string()));
     }
     return shown;
 }
@@ -359,14 +359,13 @@ void DataView::run() {
         } else if (c == direct_) {
             print(false);
         } else if (c == spreadsheet_) {
-            const std::string file = exportToSpreadsheet(
-                excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(), listRows(), *QXISPIS);
-            tellWhereUnopened(file, "Tablica je spremljena");
+            tellExport(exportToSpreadsheet(excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(),
+                                           listRows(), *QXISPIS),
+                       "Tablica je spremljena", "Tablica nije spremljena");
         } else if (c == document_) {
-            const std::string file =
-                exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(), listRows(),
-                                 *QXISPIS, organisationName());
-            tellWhereUnopened(file, "Dokument je spremljen");
+            tellExport(exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(),
+                                        listRows(), *QXISPIS, organisationName()),
+                       "Dokument je spremljen", "Dokument nije spremljen");
         } else if (c == printer_) {
             choosePrinter();
         } else if (c == help_) {

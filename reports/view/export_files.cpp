@@ -50,19 +50,20 @@ std::string exportTemplate(std::string_view key,
     return {};
 }
 
-void removeExportFile(const std::string& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
-
-void tellWhereUnopened(const std::string& path, std::string_view what) {
-    if (!fileExists(path) || !rt::automation::findOfficeLauncher().empty()) {
+void tellExport(const ExportOutcome& outcome, std::string_view saved, std::string_view notSaved) {
+    const std::string where = rt::utf8ToCp1250(" u datoteku:|") + rt::utf8ToCp1250(outcome.file);
+    if (!outcome.saved()) {
+        rt::ui::message(std::string(notSaved) + where + "|" + outcome.failure,
+                        rt::utf8ToCp1250("Izvoz"), rt::ui::Icon::Exclamation);
         return;
     }
-    rt::ui::message(std::string(what) + rt::utf8ToCp1250(" u datoteku:|") + rt::utf8ToCp1250(path) +
+    if (!rt::automation::findOfficeLauncher().empty()) {
+        return;
+    }
+    rt::ui::message(std::string(saved) + where +
                         rt::utf8ToCp1250("|Na ovom računalu nema programa koji bi je otvorio "
                                          "(npr. LibreOffice): otvorite je programom po izboru."),
-                    rt::utf8ToCp1250("Izvoz"));
+                    rt::utf8ToCp1250("Izvoz"), rt::ui::Icon::Information);
 }
 
 } // namespace reports

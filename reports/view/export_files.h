@@ -20,12 +20,17 @@ std::string exportFilePath(std::string_view key, std::string_view extension);
 std::string exportTemplate(std::string_view key,
                            std::initializer_list<std::string_view> extensions);
 
-// Removes an earlier file of an export's name, so that the file found there afterwards is the
-// one the export saved.
-void removeExportFile(const std::string& path);
+// What an export did: the file it is written to, and why it is not when it is not.
+struct ExportOutcome {
+    std::string file;
+    std::string failure; // Windows-1250; empty when the file holds the export
+    bool saved() const { return failure.empty(); }
+};
 
-// Where no office program of this computer opens files, tells in a message where the saved
-// export is (`what`: "Tablica je spremljena"); says nothing when the file was not saved.
-void tellWhereUnopened(const std::string& path, std::string_view what);
+// What the user is told about an export: where it is not saved and why (`notSaved`: "Tablica
+// nije spremljena"), in a warning; where no office program of this computer opens files,
+// where the saved export is (`saved`: "Tablica je spremljena"); else nothing, for the office
+// program shows it.
+void tellExport(const ExportOutcome& outcome, std::string_view saved, std::string_view notSaved);
 
 } // namespace reports

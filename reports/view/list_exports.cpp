@@ -1,35 +1,42 @@
 #include "reports/view/list_exports.h"
 
-#include "reports/view/export_files.h"
+#include "reports/view/list_format.h"
 #include "reports/view/spreadsheet_cells.h"
+#include "runtime/automation/cell_address.h"
 #include "runtime/automation/ole_container.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
+#include "services/office/saved_file.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace reports {
 
 namespace {
 
-constexpr int exportedColumns = 13;
-constexpr int documentColumns = 12;
-constexpr int pictureColumns = 6;
+constexpr int specifiedColumns = 13;
 constexpr int firstListRow = 7;
 // Room for one typed piece: the word processor's typing takes texts of up to 255 characters,
 // with every double quote doubled.
 constexpr std::size_t typedPiece = 120;
 
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
+
 std::string columnLetter(int column) {
-    return std::string(1, static_cast<char>('A' + column));
+    return rt::automation::columnLetters(column + 1);
 }
 
 // Row 6 of a workbook no template gives: the layout's column titles, in bold.
-void writeColumnTitles(vomar::office::MSEXCELCLASS& excel, const QxispisRecord& layout) {
+void writeColumnTitles(vomar::office::MSEXCELCLASS& excel, const QxispisRecord& layout,
+                       int columns) {
     const std::string row = std::to_string(firstListRow - 1);
-    for (int k = 0; k < exportedColumns; ++k) {
+    for (int k = 0; k < columns; ++k) {
         const std::string title = layout.COLNAZIV[k].clipped();
         if (!title.empty()) {
             const std::string range = columnLetter(k) + row;
@@ -37,8 +44,18 @@ void writeColumnTitles(vomar::office::MSEXCELCLASS& excel, const QxispisRecord& 
             excel.ASSIGN(range, title);
         }
     }
-    excel.SELECT("A" + row + ":" + columnLetter(exportedColumns - 1) + row);
+    excel.SELECT("A" + row + ":" + columnLetter(columns - 1) + row);
     excel.SETBOLD(1);
+}
+
+// Empties the rows under the list's last row (what a template holds there: the rows of an
+// earlier list), keeping their formats.
+void clearRowsFrom(vomar::office::MSEXCELCLASS& excel, int row) {
+    excel.SENDCOMMAND(vomar::office::MSEXCELCLASS::rangeTarget(
+                          "A" + std::to_string(row) + ":" +
+                          rt::automation::columnLetters(rt::automation::maxSheetColumns) +
+                          std::to_string(rt::automation::maxSheetRows)) +
+                      ".ClearContents");
 }
 
 // Shows what the application of the container holds in the desktop's office program, now
@@ -52,17 +69,19 @@ void showNow(rt::automation::OleContainerHost* window, int control) {
     }
 }
 
-// A cell as the document shows it: the layout's picture on columns 1 to 6, then trimmed.
-std::string documentCell(const QxlistRow& row, const QxispisRecord& layout, int k) {
-    const std::string& cell = row.A[static_cast<std::size_t>(k)];
-    std::string shown = cell;
-    if (k < pictureColumns) {
-        const std::string picture = layout.COLPICTURE[k].clipped();
-        if (!picture.empty()) {
-            shown = rt::format(std::string_view(cell), picture);
-        }
+// Why the steps of an export since `mark` failed, when one did.
+std::string failureSince(const vomar::office::MSOFFICECLASS& office, std::size_t mark,
+                         std::string_view what) {
+    if (office.errorCount() == mark) {
+        return {};
     }
-    return std::string(rt::trim(shown));
+    return std::string(what) + " " + cp("Program javlja: ") + office.lastError();
+}
+
+// A cell as the document shows it: as the list shows it (list_format.h), trimmed.
+std::string documentCell(const QxlistRow& row, const QxispisRecord& layout, int k) {
+    return std::string(
+        rt::trim(shownCell(row.A[static_cast<std::size_t>(k)], layout.COLPICTURE[k].clipped())));
 }
 
 void typeText(vomar::office::MSWORDCLASS& word, std::string_view text) {
@@ -76,34 +95,110 @@ void dashes(vomar::office::MSWORDCLASS& word, std::size_t width) {
     typeText(word, std::string(width, '-') + "\r\n");
 }
 
+// One line of cells, each cut or padded to its measured width and followed by "|".
+std::string documentCells(const std::vector<std::string>& cells, const DocumentWidths& widths) {
+    std::string line;
+    for (std::size_t k = 0; k < cells.size() && k < widths.column.size(); ++k) {
+        std::string cell = cells[k];
+        cell.resize(widths.column[k], ' ');
+        line += cell;
+        line += '|';
+    }
+    return line;
+}
+
+// What an export does with the office object of its kind.
+struct ExportSteps {
+    std::function<void(const std::string&)> open; // a file: the template, the export's own
+    std::function<void()> create;                 // a new workbook or document
+    std::function<void(const std::string&)> save; // as a file
+    std::function<void()> closeUnsaved;           // what could not be saved
+    std::string cannotCreate;                     // why there is nothing to write into
+};
+
+// The start of an export: the template opened or a new one made, saved as the export's file
+// (an earlier one replaced) and opened from it. The outcome's failure says why not; what
+// could not be saved is closed, not left for the office program to show.
+ExportOutcome beginExport(const vomar::office::MSOFFICECLASS& office, const std::string& source,
+                          std::string file, const ExportSteps& steps) {
+    ExportOutcome outcome{std::move(file), {}};
+    const std::size_t mark = office.errorCount();
+    if (!source.empty()) {
+        steps.open(source);
+        outcome.failure =
+            failureSince(office, mark,
+                         cp("Predložak ") + rt::utf8ToCp1250(source) + cp(" se ne može otvoriti."));
+    } else {
+        steps.create();
+        outcome.failure = failureSince(office, mark, steps.cannotCreate);
+    }
+    if (!outcome.saved()) {
+        return outcome;
+    }
+    outcome.failure =
+        vomar::office::saveReplacing(office, outcome.file, [&] { steps.save(outcome.file); });
+    if (!outcome.saved()) {
+        steps.closeUnsaved();
+        return outcome;
+    }
+    steps.open(outcome.file);
+    return outcome;
+}
+
+// The end of an export whose rows were written since `mark`: saved again with them and shown
+// now, or closed unsaved with the reason when a step failed.
+void finishExport(ExportOutcome& outcome, const vomar::office::MSOFFICECLASS& office,
+                  std::size_t mark, const ExportSteps& steps,
+                  rt::automation::OleContainerHost* window, int control) {
+    outcome.failure = failureSince(office, mark, cp("Redovi popisa se ne mogu upisati."));
+    if (outcome.saved()) {
+        // Shown from its file: it is saved with the rows in it, and shown now.
+        outcome.failure =
+            vomar::office::saveReplacing(office, outcome.file, [&] { steps.save(outcome.file); });
+    }
+    if (!outcome.saved()) {
+        steps.closeUnsaved();
+        return;
+    }
+    showNow(window, control);
+}
+
 } // namespace
 
-std::string exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
-                                rt::automation::OleContainerHost* window, int control,
-                                std::string_view key, const std::vector<QxlistRow>& rows,
-                                const QxispisRecord& layout) {
-    excel.INIT(window, control, 1, 1, 1);
+int exportedColumns(const QxispisRecord& layout) {
+    return std::clamp<int>(layout.COLBROJ, specifiedColumns, shownColumns);
+}
+
+ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
+                                  rt::automation::OleContainerHost* window, int control,
+                                  std::string_view key, const std::vector<QxlistRow>& rows,
+                                  const QxispisRecord& layout) {
     const std::string name(rt::trim(key));
     const std::string source = exportTemplate(name, {".xlsx", ".XLS", ".xls"});
-    const std::string target = exportFilePath(name, ".xlsx");
+    excel.INIT(window, control, 1, 1, 1);
     rt::ui::WaitCursor wait;
-    if (!source.empty()) {
-        excel.OPENFILE(source);
-    } else {
-        excel.CREATEFILE();
+    const ExportSteps steps{[&](const std::string& file) { excel.OPENFILE(file); },
+                            [&] { excel.CREATEFILE(); },
+                            [&](const std::string& file) { excel.SAVE(file); },
+                            [&] { excel.CLOSE(0); }, cp("Nova tablica se ne može napraviti.")};
+    ExportOutcome outcome = beginExport(excel, source, exportFilePath(name, ".xlsx"), steps);
+    if (!outcome.saved()) {
+        return outcome;
     }
-    removeExportFile(target);
-    excel.SAVE(target);
-    excel.OPENFILE(target);
+    const std::size_t mark = excel.errorCount();
+    const int columns = exportedColumns(layout);
     if (source.empty()) {
         excel.ASSIGN("A1", name);
-        writeColumnTitles(excel, layout);
+        writeColumnTitles(excel, layout, columns);
+    } else {
+        clearRowsFrom(excel, firstListRow + static_cast<int>(rows.size()));
     }
     int line = firstListRow;
     for (const QxlistRow& row : rows) {
-        for (int k = 0; k < exportedColumns; ++k) {
+        for (int k = 0; k < columns; ++k) {
             const SpreadsheetCell cell =
-                spreadsheetCell(row.A[static_cast<std::size_t>(k)], layout.COLPICTURE[k].clipped());
+                spreadsheetCell(row.A[static_cast<std::size_t>(k)], columnType(layout, k),
+                                layout.COLPICTURE[k].clipped());
             if (cell.kind == SpreadsheetCell::Kind::none) {
                 continue;
             }
@@ -115,17 +210,19 @@ std::string exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
         }
         ++line;
     }
-    // The workbook is shown from its file: it is saved with the rows in it, and shown now.
-    excel.SAVE(target);
-    showNow(window, control);
-    return target;
+    finishExport(outcome, excel, mark, steps, window, control);
+    return outcome;
 }
 
 DocumentWidths measureDocument(const std::vector<QxlistRow>& rows, const QxispisRecord& layout) {
     DocumentWidths widths;
-    widths.column.assign(exportedColumns, 0);
+    const int columns = std::min<int>(layout.COLBROJ, shownColumns);
+    widths.column.assign(static_cast<std::size_t>(columns), 0);
+    for (int k = 0; k < columns; ++k) {
+        widths.column[static_cast<std::size_t>(k)] = layout.COLNAZIV[k].clipped().size();
+    }
     for (const QxlistRow& row : rows) {
-        for (int k = 0; k < exportedColumns; ++k) {
+        for (int k = 0; k < columns; ++k) {
             auto& widest = widths.column[static_cast<std::size_t>(k)];
             widest = std::max(widest, documentCell(row, layout, k).size());
         }
@@ -133,45 +230,50 @@ DocumentWidths measureDocument(const std::vector<QxlistRow>& rows, const Qxispis
     for (const std::size_t w : widths.column) {
         widths.line += w;
     }
-    widths.line += layout.COLBROJ;
+    widths.line += widths.column.size();
     return widths;
+}
+
+std::string documentTitles(const QxispisRecord& layout, const DocumentWidths& widths) {
+    std::vector<std::string> titles;
+    for (std::size_t k = 0; k < widths.column.size(); ++k) {
+        titles.push_back(layout.COLNAZIV[k].clipped());
+    }
+    return documentCells(titles, widths);
 }
 
 std::string documentLine(const QxlistRow& row, const QxispisRecord& layout,
                          const DocumentWidths& widths) {
-    std::string line;
-    const int columns = std::min<int>(layout.COLBROJ, documentColumns);
-    for (int k = 0; k < columns; ++k) {
-        std::string cell = documentCell(row, layout, k);
-        cell.resize(widths.column[static_cast<std::size_t>(k)], ' ');
-        line += cell;
-        line += '|';
+    std::vector<std::string> cells;
+    for (std::size_t k = 0; k < widths.column.size(); ++k) {
+        cells.push_back(documentCell(row, layout, static_cast<int>(k)));
     }
-    return line;
+    return documentCells(cells, widths);
 }
 
-std::string exportToDocument(vomar::office::MSWORDCLASS& word,
-                             rt::automation::OleContainerHost* window, int control,
-                             std::string_view key, const std::vector<QxlistRow>& rows,
-                             const QxispisRecord& layout, std::string_view organisation) {
-    word.INIT(window, control, 1, 1, 1);
+ExportOutcome exportToDocument(vomar::office::MSWORDCLASS& word,
+                               rt::automation::OleContainerHost* window, int control,
+                               std::string_view key, const std::vector<QxlistRow>& rows,
+                               const QxispisRecord& layout, std::string_view organisation) {
     const DocumentWidths widths = measureDocument(rows, layout);
     const std::string name(rt::trim(key));
     const std::string source = exportTemplate(name, {".docx", ".doc"});
-    const std::string target = exportFilePath(name, ".docx");
+    word.INIT(window, control, 1, 1, 1);
     rt::ui::WaitCursor wait;
-    if (!source.empty()) {
-        word.OPENDOC(source, 0);
-    } else {
-        word.CREATEDOC();
+    const ExportSteps steps{[&](const std::string& file) { word.OPENDOC(file, 0); },
+                            [&] { word.CREATEDOC(); },
+                            [&](const std::string& file) { word.SAVE(file); },
+                            [&] { word.CLOSEDOC(0); }, cp("Novi dokument se ne može napraviti.")};
+    ExportOutcome outcome = beginExport(word, source, exportFilePath(name, ".docx"), steps);
+    if (!outcome.saved()) {
+        return outcome;
     }
-    removeExportFile(target);
-    word.SAVE(target);
-    word.OPENDOC(target, 0);
+    const std::size_t mark = word.errorCount();
     word.SETHEADER(rt::trim(organisation), 1, "Arial", 12, 0, 0, 0);
     word.SETFONT("Courier");
     dashes(word, widths.line);
-    typeText(word, "\r\n");
+    word.SETALIGNMENT(0);
+    typeText(word, documentTitles(layout, widths) + "\r\n");
     dashes(word, widths.line);
     for (const QxlistRow& row : rows) {
         word.SETALIGNMENT(0);
@@ -183,10 +285,8 @@ std::string exportToDocument(vomar::office::MSWORDCLASS& word,
     word.SETFONTSIZE(8);
     word.SETALIGNMENT(1);
     typeText(word, " -  Kraj ispisa - \r\n");
-    // The document is shown from its file: it is saved with the rows in it, and shown now.
-    word.SAVE(target);
-    showNow(window, control);
-    return target;
+    finishExport(outcome, word, mark, steps, window, control);
+    return outcome;
 }
 
 } // namespace reports

@@ -1,9 +1,12 @@
 #include "reports/view/list_format.h"
 
 #include "reports/view/report_rows.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 namespace reports {
 
@@ -83,6 +86,21 @@ std::vector<rt::ui::ListColumn> parseFormat(std::string_view text) {
         columns.push_back(std::move(column));
     }
     return columns;
+}
+
+std::string shownCell(std::string_view cell, std::string_view picture) {
+    std::optional<rt::Picture> parsed = rt::parsePicture(rt::trim(picture));
+    if (!parsed || std::holds_alternative<rt::StringPicture>(*parsed)) {
+        return std::string(cell);
+    }
+    if (auto* date = std::get_if<rt::DatePicture>(&*parsed)) {
+        date->zeroFilled = true;
+        date->blankWhenNoDate = true;
+        if (rt::trim(cell).empty()) {
+            return {};
+        }
+    }
+    return rt::format(cell, parsed);
 }
 
 std::vector<rt::ui::ListColumn> designedFormat() {

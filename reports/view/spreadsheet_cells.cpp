@@ -77,7 +77,49 @@ SpreadsheetCell textCell(std::string_view cell) {
     return {SpreadsheetCell::Kind::text, std::string(cell), std::string(textFormat)};
 }
 
+bool isNumberPicture(std::string_view picture) {
+    const std::string_view p = rt::trim(picture);
+    return p.size() >= 2 && p[0] == '@' &&
+           std::string_view("nNeE").find(p[1]) != std::string_view::npos;
+}
+
+SpreadsheetCell dateCell(std::string_view trimmed, std::string_view picture) {
+    const std::string datePicture(rt::trim(picture));
+    const auto day = dayOf(trimmed, datePicture);
+    if (!day) {
+        return textCell(trimmed);
+    }
+    if (*day == rt::NoDate) {
+        return {};
+    }
+    if (!rt::isValidDate(*day)) {
+        return textCell(trimmed);
+    }
+    const double serial =
+        rt::automation::serialFromDate(rt::year(*day), rt::month(*day), rt::day(*day));
+    // Serials before 1 March 1900 count the calendar's fictitious 29 February.
+    if (serial < 61) {
+        return textCell(rt::trim(rt::format(*day, datePicture)));
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%.0f", serial);
+    return {SpreadsheetCell::Kind::date, text, dateNumberFormat(datePicture)};
+}
+
 } // namespace
+
+ColumnType columnType(const QxispisRecord& layout, int column) {
+    const auto k = static_cast<std::size_t>(column);
+    const std::string_view picture = rt::clip(layout.COLPICTURE[k].view());
+    if (isDatePicture(picture)) {
+        return ColumnType::date;
+    }
+    if (isNumberPicture(picture) || rt::clip(layout.COLPOZ[k].view()) == "R" ||
+        rt::clip(layout.COLSUM[k].view()) == "1") {
+        return ColumnType::number;
+    }
+    return ColumnType::text;
+}
 
 bool isDatePicture(std::string_view picture) {
     const std::string_view p = rt::trim(picture);
@@ -113,36 +155,25 @@ std::string dateNumberFormat(std::string_view picture) {
     return format.find('y') == std::string::npos ? std::string(standardDateFormat) : format;
 }
 
-SpreadsheetCell spreadsheetCell(std::string_view cell, std::string_view picture) {
+SpreadsheetCell spreadsheetCell(std::string_view cell, ColumnType type, std::string_view picture) {
     const std::string_view trimmed = rt::trim(cell);
     if (trimmed.empty()) {
         return {};
     }
-    if (isDatePicture(picture)) {
-        const std::string datePicture(rt::trim(picture));
-        if (const auto day = dayOf(trimmed, datePicture)) {
-            if (*day == rt::NoDate) {
-                return {};
-            }
-            if (rt::isValidDate(*day)) {
-                const double serial =
-                    rt::automation::serialFromDate(rt::year(*day), rt::month(*day), rt::day(*day));
-                // Serials before 1 March 1900 count the calendar's fictitious 29 February.
-                if (serial >= 61) {
-                    char text[24];
-                    std::snprintf(text, sizeof text, "%.0f", serial);
-                    return {SpreadsheetCell::Kind::date, text, dateNumberFormat(datePicture)};
-                }
-                return textCell(std::string(rt::trim(rt::format(*day, datePicture))));
-            }
+    switch (type) {
+    case ColumnType::date:
+        return dateCell(trimmed, picture);
+    case ColumnType::number:
+        if (plainNumber(trimmed)) {
+            // Written as it stands: a cell formatted as text keeps it so, any other takes the
+            // number.
+            return {SpreadsheetCell::Kind::number, std::string(trimmed), {}};
         }
-        return textCell(cell);
+        break;
+    case ColumnType::text:
+        break;
     }
-    if (plainNumber(trimmed)) {
-        // Written as it stands: a cell formatted as text keeps it so, any other takes the number.
-        return {SpreadsheetCell::Kind::number, std::string(cell), {}};
-    }
-    return textCell(cell);
+    return textCell(trimmed);
 }
 
 } // namespace reports

@@ -1,6 +1,10 @@
 #include "runtime/automation/desktop_opener.h"
 
+#include "runtime/automation/value.h"
+#include "runtime/core/cp1250.h"
+
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -54,13 +58,51 @@ void startDetached(const std::filesystem::path& program, const std::filesystem::
     ::waitpid(child, &status, 0);
 }
 
+// The folder of the copies: made on first use under a name nobody can foresee (mkdtemp: mode
+// 0700, created only when it did not exist), removed with everything in it when the program
+// ends.
+class CopyFolder {
+public:
+    CopyFolder() = default;
+    CopyFolder(const CopyFolder&) = delete;
+    CopyFolder& operator=(const CopyFolder&) = delete;
+    ~CopyFolder() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+
+    std::filesystem::path get() {
+        std::lock_guard lock(mutex_);
+        std::error_code error;
+        if (!path_.empty() && std::filesystem::is_directory(path_, error)) {
+            return path_;
+        }
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::string name = (base / "vomar-office-XXXXXX").string();
+        if (error || ::mkdtemp(name.data()) == nullptr) {
+            throw AutomationError("Cannot make a folder for copies in \"" +
+                                  rt::utf8ToCp1250(base.string()) + "\"");
+        }
+        path_ = name;
+        return path_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::filesystem::path path_;
+};
+
+CopyFolder& copyFolder() {
+    static CopyFolder folder;
+    return folder;
+}
+
 } // namespace
 
 std::filesystem::path presentationFolder() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vomar-office-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
+    return copyFolder().get();
 }
 
 std::filesystem::path findOfficeLauncher() {

@@ -16,7 +16,10 @@ using DocumentOpener = std::function<void(const std::filesystem::path&)>;
 // argument list, never through a shell.
 void openInOfficeSuite(const std::filesystem::path& file);
 
-// A folder of this process for copies of what an application shows but has not saved.
+// A folder of this process for copies of what an application shows but has not saved: made
+// on first use in the temporary folder ($TMPDIR) under a name nobody can foresee, readable
+// by this user only, and removed with its copies when the program ends. Throws
+// AutomationError when it cannot be made.
 std::filesystem::path presentationFolder();
 
 // The first of the programs found on the search path (PATH), or an empty path.

@@ -18,20 +18,28 @@ OleContainer::ErrorReporter& reporterSlot() {
     return reporter;
 }
 
+// Runs work of the server; the message of the failure it ends with, if any. Whatever the
+// server fails with (an automation error, a file it cannot write, memory) is an automation
+// error of the container: it never leaves the container for the window that called.
+template <typename Work>
+std::optional<std::string> runGuarded(Work work) {
+    try {
+        work();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::nullopt;
+}
+
 // Runs the work of a read or write of a command text, without the runtime lock when it is
-// to be released meanwhile; the message of the automation error the work ends with, if any.
+// to be released meanwhile; the message of the failure the work ends with, if any.
 template <typename Work>
 std::optional<std::string> runCommand(RuntimeLockUse lock, Work work) {
     std::optional<RuntimeUnlock> unlocked;
     if (lock == RuntimeLockUse::release) {
         unlocked.emplace();
     }
-    try {
-        work();
-    } catch (const AutomationError& failure) {
-        return failure.what();
-    }
-    return std::nullopt;
+    return runGuarded(work);
 }
 
 } // namespace
@@ -47,7 +55,8 @@ OleContainer::~OleContainer() {
     try {
         presentDocuments();
     } catch (...) {
-        // Showing the documents is a courtesy; a failure must not escape a destructor.
+        // Showing the documents is a courtesy; not even a failing error reporter may escape
+        // a destructor.
     }
 }
 
@@ -71,7 +80,10 @@ void OleContainer::setCreate(std::string_view programId) {
         deactivate();
     }
     programId_ = std::string(programId);
-    server_ = registry_.create(programId);
+    if (const auto error = runGuarded([&] { server_ = registry_.create(programId); })) {
+        fail(*error);
+        return;
+    }
     if (server_ == nullptr) {
         fail("Cannot create the automation server \"" + programId_ + "\"");
     }
@@ -82,18 +94,19 @@ void OleContainer::deactivate() {
     if (server_ == nullptr) {
         return;
     }
-    try {
-        server_->presentDocuments();
-    } catch (const AutomationError& error) {
-        fail(error.what());
+    if (const auto error = runGuarded([&] { server_->presentDocuments(); })) {
+        fail(*error);
     }
     references_.clear();
     server_.reset();
 }
 
 void OleContainer::presentDocuments() {
-    if (server_ != nullptr) {
-        server_->presentDocuments();
+    if (server_ == nullptr) {
+        return;
+    }
+    if (const auto error = runGuarded([&] { server_->presentDocuments(); })) {
+        fail(*error);
     }
 }
 

@@ -4,7 +4,8 @@
 // program drives an automation server. It creates a server by program identifier, keeps
 // the locale for automation calls, reads and writes properties named by dotted paths (see
 // command_path.h), answers every read as a text, and reports automation errors through a
-// hook when its reporting switch is on.
+// hook when its reporting switch is on. Nothing the server fails with leaves the container:
+// every failure is an automation error of the container, counted and reported.
 //
 // The window model owns one container per OLE container control; a container is used only
 // on the thread of its window. Texts are Windows-1250 bytes.
@@ -90,7 +91,8 @@ public:
     bool bound() const { return server_ != nullptr; }
     AutomationServer* server() const { return server_.get(); }
 
-    // Asks a visible application to show what it holds (see AutomationServer).
+    // Asks a visible application to show what it holds (see AutomationServer); a failure is
+    // an automation error like any other (counted, and reported when reporting is on).
     void presentDocuments();
 
     // What passes through the container, for diagnostics: every create, locale, read,

@@ -31,6 +31,16 @@ OleContainer* MSOFFICECLASS::container() const {
     return WINDOW != nullptr ? WINDOW->oleContainer(CONTROL) : nullptr;
 }
 
+std::size_t MSOFFICECLASS::errorCount() const {
+    const OleContainer* control = container();
+    return control != nullptr ? control->errorCount() : 0;
+}
+
+std::string MSOFFICECLASS::lastError() const {
+    const OleContainer* control = container();
+    return control != nullptr ? control->lastError() : std::string();
+}
+
 std::int32_t MSOFFICECLASS::answerNumber(std::string_view answer) {
     const long long value = rt::valInteger(answer);
     if (value > INT32_MAX) {

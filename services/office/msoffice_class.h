@@ -75,6 +75,12 @@ public:
     virtual void START();
     virtual void WITH(std::string_view with);
 
+    // The automation errors of the bound control so far (0 without a control) and the text
+    // of the last: a caller compares the count before and after its calls to learn whether
+    // they did what it asked.
+    std::size_t errorCount() const;
+    std::string lastError() const;
+
 protected:
     // The container of the bound control, or nullptr (no window, no such control).
     rt::automation::OleContainer* container() const;

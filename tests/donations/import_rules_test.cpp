@@ -208,4 +208,33 @@ TEST(PostedBan, MonthsCarryAndShortMonthsMoveOn) {
     EXPECT_EQ(services::banUntil(rt::date(11, 30, 2024), 3), rt::date(3, 2, 2025));
 }
 
+// A reading that took every line in says so as information; one that did not, as a warning.
+TEST(ImportReading, OnlyAWholeReadingEndsWithTheInformationIcon) {
+    using rt::ui::Icon;
+    const auto outcome = [](int read, int staged, bool cancelled, bool failed, bool noted) {
+        donations::ReadOutcome o;
+        o.read = read;
+        o.staged = staged;
+        o.cancelled = cancelled;
+        if (failed) {
+            o.failures.push_back("1062 Duplicate entry");
+        }
+        if (noted) {
+            o.notes.push_back({3, "3: bez prezimena"});
+        }
+        return o;
+    };
+    const std::pair<donations::ReadOutcome, Icon> cases[] = {
+        {outcome(7, 7, false, false, false), Icon::Information},
+        {outcome(0, 0, false, false, false), Icon::Information},
+        {outcome(7, 4, false, false, false), Icon::Exclamation},
+        {outcome(7, 7, true, false, false), Icon::Exclamation},
+        {outcome(7, 6, false, true, false), Icon::Exclamation},
+        {outcome(7, 7, false, false, true), Icon::Exclamation},
+    };
+    for (const auto& [read, icon] : cases) {
+        EXPECT_EQ(donations::readingIcon(read), icon) << donations::readingMessage(read);
+    }
+}
+
 } // namespace

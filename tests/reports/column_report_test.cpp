@@ -171,7 +171,7 @@ TEST(ColumnReport, SummedColumnsTotalWhatConvertsAndZeroPrintsNothing) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(texts(pages[0], "R:SUM02"), std::vector<std::string>{"3.50"});
     EXPECT_TRUE(texts(pages[0], "R:SUM03").empty() || texts(pages[0], "R:SUM03")[0].empty());
-    EXPECT_EQ(texts(pages[0], "R:SUM04"), std::vector<std::string>{"-1.00"});
+    EXPECT_EQ(texts(pages[0], "R:SUM04"), std::vector<std::string>{"-1"}); // whole: a count
     EXPECT_TRUE(texts(pages[0], "R:SUM01").empty() || texts(pages[0], "R:SUM01")[0].empty());
 }
 
@@ -188,9 +188,9 @@ TEST(ColumnReport, GroupsEndWithTheirTotalsAndStartNewPages) {
     EXPECT_EQ(texts(pages[0], "R:NGRUPA"), std::vector<std::string>{"Prva"});
     EXPECT_EQ(texts(pages[1], "R:NGRUPA"), std::vector<std::string>{"Druga"});
     EXPECT_EQ(texts(pages[0], "R:DET01"), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(texts(pages[0], "R:SUMG02"), std::vector<std::string>{"6.00"});
-    EXPECT_EQ(texts(pages[1], "R:SUMG02"), std::vector<std::string>{"30.00"});
-    EXPECT_EQ(texts(pages[1], "R:SUM02"), std::vector<std::string>{"36.00"});
+    EXPECT_EQ(texts(pages[0], "R:SUMG02"), std::vector<std::string>{"6"});
+    EXPECT_EQ(texts(pages[1], "R:SUMG02"), std::vector<std::string>{"30"});
+    EXPECT_EQ(texts(pages[1], "R:SUM02"), std::vector<std::string>{"36"});
     EXPECT_TRUE(texts(pages[0], "R:SUM02").empty());
 }
 
@@ -200,8 +200,8 @@ TEST(ColumnReport, GroupModeWithoutNamesIsOneGroup) {
     layout.GRUPA = "x";
     const auto pages = render(rowsOf({{"1"}, {"2"}}), layout);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(texts(pages[0], "R:SUMG02"), std::vector<std::string>{"3.00"});
-    EXPECT_EQ(texts(pages[0], "R:SUM02"), std::vector<std::string>{"3.00"});
+    EXPECT_EQ(texts(pages[0], "R:SUMG02"), std::vector<std::string>{"3"});
+    EXPECT_EQ(texts(pages[0], "R:SUM02"), std::vector<std::string>{"3"});
 }
 
 TEST(ColumnReport, LongListsBreakIntoPagesAndA3TurnsTheSheet) {
@@ -262,7 +262,7 @@ TEST(ColumnReport, PdfHoldsHeaderCellsTotalsAndFooter) {
     ASSERT_TRUE(reader.waitForFinished(60000));
     const std::string text = reader.readAllStandardOutput().toStdString();
     for (const char* expected : {"Društvo Crvenog križa", "Županije", "Kolona 2", "Čakovec",
-                                 "Đakovo", "12.00", "Stranica:", "Datum keriranja:01.03.2025",
+                                 "Đakovo", "12", "Stranica:", "Datum keriranja:01.03.2025",
                                  "Revizija:15.01.2026", "Datum ispisa: 1.01.2026/10.00.00"}) {
         EXPECT_THAT(text, HasSubstr(expected));
     }

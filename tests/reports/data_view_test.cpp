@@ -1,19 +1,25 @@
 // The data view on the headless backend, over rows of QXPODACI and the local layout file in a
 // folder of its own: the layout lookup of long keys, folding, the spreadsheet export through
-// its button (read back with openpyxl) with and without an office program to open it, and the
-// method that prints nothing.
+// its button (read back with openpyxl) with and without an office program to open it, exports
+// onto a full disk and a read-only one (the view says why and keeps answering), the document's
+// page header, and the method that prints nothing.
 
 #include "python_reader.h"
 #include "reports/view/data_view.h"
 #include "reports/view/default_layouts.h"
 #include "reports/view/report_rows.h"
 #include "runtime/core/date.h"
+#include "services/datamodel/datamodel_files.h"
 #include "tests/runtime/ui/ui_test_support.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/mount.h>
+#include <tuple>
 
 namespace {
 
@@ -149,6 +155,7 @@ TEST_F(DataViewTest, SpreadsheetButtonWritesTheWorkbookOfTheKeyAndSaysWhereItIsW
         const auto told = ui->findMessage(cp("Tablica je spremljena u datoteku:"));
         ASSERT_TRUE(told.has_value()) << ui->describe();
         const std::string text = std::get<rt::ui::MessageBoxSpec>(told->spec).text;
+        EXPECT_EQ(std::get<rt::ui::MessageBoxSpec>(told->spec).icon, rt::ui::Icon::Information);
         EXPECT_NE(text.find("|" + file + "|"), std::string::npos) << text;
         EXPECT_NE(text.find(cp("nema programa")), std::string::npos) << text;
         ui->answerMessage("OK");
@@ -163,11 +170,11 @@ TEST_F(DataViewTest, SpreadsheetButtonWritesTheWorkbookOfTheKeyAndSaysWhereItIsW
                                     "C6 'Iznos'",
                                     "D6 'Datum'",
                                     "A7 1",
-                                    "B7 '  Zagreb'",
+                                    "B7 'Zagreb'",
                                     "C7 12.5",
                                     "D7 '2024-10-15 dd.mm.yyyy'",
                                     "A8 2",
-                                    "B8 '  Split'",
+                                    "B8 'Split'",
                                     "C8 7",
                                     "D8 None",
                                 }));
@@ -188,6 +195,188 @@ TEST_F(DataViewTest, AnExportThatAnOfficeProgramOpensSaysNothing) {
     EXPECT_TRUE(std::filesystem::exists("Solvara_TEST.xlsx"));
     EXPECT_TRUE(std::filesystem::exists("Solvara_TEST.docx"));
     closeView(view);
+}
+
+// A small disk of its own (tmpfs) mounted on a folder for as long as it lives; not mounted
+// where the test may not mount (then the test is skipped).
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path folder) : folder_(std::move(folder)) {
+        std::filesystem::create_directories(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=512k,mode=0700") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Writes a file until the disk holds no more.
+    void fill() const {
+        std::ofstream filler(folder_ / "punjenje", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            filler.flush();
+        }
+    }
+    bool makeReadOnly() const {
+        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       "size=512k,mode=0700") == 0;
+    }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+// The current folder for as long as it lives.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The files of a folder (a file the export began and left would show here).
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DataViewOnSmallDiskTest : public DataViewTest {
+protected:
+    // Presses the export button `button` (with an office program that opens nothing) and
+    // answers the message that says the file was not saved; the message's text.
+    std::string exportRefused(rt::ui::WindowId view, std::string_view button,
+                              std::string_view said) {
+        SearchPath withOfficeProgram(programs);
+        ui->press(view, control(view, button));
+        idle();
+        const auto told = ui->findMessage(cp(said));
+        EXPECT_TRUE(told.has_value()) << ui->describe();
+        if (!told) {
+            return {};
+        }
+        const auto& box = std::get<rt::ui::MessageBoxSpec>(told->spec);
+        EXPECT_EQ(box.icon, rt::ui::Icon::Exclamation);
+        ui->answerMessage("OK");
+        idle();
+        return rt::cp1250ToUtf8(box.text);
+    }
+
+    // The view still answers: a sort fills its list again, and it closes.
+    void stillAnswers(rt::ui::WindowId view) {
+        ASSERT_TRUE(isOpen("Naziv Raporta:"));
+        ui->press(view, control(view, "?BUTTON10:2"));
+        idle();
+        EXPECT_EQ(ui->rowTexts(view, control(view, "?LIST1")).size(), 2u);
+        EXPECT_EQ(shown(view, "?L:BROJSLOGOVA"), "     2");
+        closeView(view);
+    }
+
+    void SetUp() override {
+        DataViewTest::SetUp();
+        // Made outside the small disk, which holds nothing but what the test puts there.
+        programs = programFolder(true);
+    }
+
+    std::filesystem::path programs;
+};
+
+TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndTheViewStays) {
+    installTestLayout();
+    SmallDisk disk(std::filesystem::current_path() / "disk");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    // The page header's organisation comes from the list's header, not from a file of the
+    // current folder.
+    QXIPIS.NAZIV = "Udruga";
+    const auto view = open("Solvara_TEST");
+    disk.fill();
+    {
+        InFolder onTheDisk(disk.folder());
+        for (const auto& [button, said, file] :
+             {std::tuple{"?BUTTON1:4", "Tablica nije spremljena u datoteku:|", "Solvara_TEST.xlsx"},
+              std::tuple{"?BUTTON1:9", "Dokument nije spremljen u datoteku:|",
+                         "Solvara_TEST.docx"}}) {
+            const std::string text = exportRefused(view, button, said);
+            EXPECT_NE(text.find((disk.folder() / file).string() + "|"), std::string::npos) << text;
+            EXPECT_NE(text.find("nema dovoljno mjesta"), std::string::npos) << text;
+        }
+        EXPECT_EQ(filesIn(disk.folder()), std::vector<std::string>{"punjenje"});
+    }
+    QXIPIS.NAZIV = "";
+    stillAnswers(view);
+}
+
+TEST_F(DataViewOnSmallDiskTest, AnEarlierExportThatCannotBeReplacedIsNotToldAsSaved) {
+    installTestLayout();
+    SmallDisk disk(std::filesystem::current_path() / "disk");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    std::ofstream(disk.folder() / "Solvara_TEST.xlsx") << "starija tablica";
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+    QXIPIS.NAZIV = "Udruga";
+    const auto view = open("Solvara_TEST");
+    {
+        InFolder onTheDisk(disk.folder());
+        std::string text =
+            exportRefused(view, "?BUTTON1:4", "Tablica nije spremljena u datoteku:|");
+        EXPECT_NE(text.find((disk.folder() / "Solvara_TEST.xlsx").string() + "|"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Postojeća datoteka se ne može zamijeniti"), std::string::npos) << text;
+        EXPECT_NE(text.find("samo za čitanje"), std::string::npos) << text;
+        text = exportRefused(view, "?BUTTON1:9", "Dokument nije spremljen u datoteku:|");
+        EXPECT_NE(text.find("samo za čitanje"), std::string::npos) << text;
+        std::ifstream older(disk.folder() / "Solvara_TEST.xlsx");
+        std::string kept;
+        std::getline(older, kept);
+        EXPECT_EQ(kept, "starija tablica");
+    }
+    QXIPIS.NAZIV = "";
+    stillAnswers(view);
+}
+
+// The document is headed by the organisation that the list's page header names, though no
+// report has been printed yet (the organisation's file is empty).
+TEST_F(DataViewTest, TheDocumentIsHeadedByTheOrganisationBeforeAnyPrint) {
+    installTestLayout();
+    QXIPIS.NAZIV = cp("Društvo Crvenog križa Čakovec");
+    const auto view = open("Solvara_TEST");
+    {
+        SearchPath withOfficeProgram(programFolder(true));
+        ui->press(view, control(view, "?BUTTON1:9"));
+        idle();
+        EXPECT_FALSE(ui->findMessage(cp("spremljen")).has_value()) << ui->describe();
+    }
+    closeView(view);
+    QXIPIS.NAZIV = "";
+    const auto read = runPython(R"(
+import sys, docx
+print(docx.Document(sys.argv[1]).sections[0].header.paragraphs[0].text)
+)",
+                                {"Solvara_TEST.docx"});
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    EXPECT_EQ(lines(read.output), std::vector<std::string>{"Društvo Crvenog križa Čakovec"});
 }
 
 TEST_F(DataViewTest, MethodTenPrintsNothingAndThePrintButtonStillCloses) {

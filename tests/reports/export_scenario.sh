@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays files/data_view_export.scn against vomar with no office program on the search path
 # (only the database client the runner needs), then reads the exported workbook back with
-# openpyxl: the key in A1, the layout's column titles in row 6, the rows from row 7 (numbers
-# as numbers, texts as the list holds them).
+# openpyxl: the key in A1, the layout's column titles in row 6, the rows from row 7 (each
+# column of its layout's type, without the list's padding).
 #
 #   export_scenario.sh SCENARIO_RUNNER SOURCE_FOLDER_OF_THIS_TEST [headless|qt]
 set -euo pipefail
@@ -36,9 +36,10 @@ import sys
 from openpyxl import load_workbook
 sheet = load_workbook(sys.argv[1]).active
 cells = [[sheet.cell(row, column).value for column in range(1, 4)] for row in (1, 6, 7, 8, 9)]
+# The running number and the code name rows: texts, as the layout's columns say; no padding.
 expected = [["Solvara_ZUPANIJE", None, None], ["Rb.", "Šifra", "Županija"],
-            [1, 2, "  Krapinsko-zagorska"], [2, 10, "  Virovitičko-podravska"],
-            [3, 1, "  Zagrebačka"]]
+            ["1", "2", "Krapinsko-zagorska"], ["2", "10", "Virovitičko-podravska"],
+            ["3", "1", "Zagrebačka"]]
 assert cells == expected, cells
 print("workbook ok:", cells)
 PY

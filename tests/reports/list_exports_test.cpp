@@ -1,16 +1,21 @@
 // The data view's exports of its rows, into a spreadsheet and into a word-processor document,
 // with and without a template of the folder Podloge, read back with python3-openpyxl and
-// python3-docx (the workbook also with the program's own reader).
+// python3-docx (the workbook also with the program's own reader): every shipped kind of
+// column with its type, titles, the rows of this list only, and a second export.
 
 #include "python_reader.h"
+#include "reports/lists/list_layouts.h"
+#include "reports/view/default_layouts.h"
 #include "reports/view/list_exports.h"
 #include "reports/view/spreadsheet_cells.h"
+#include "runtime/automation/cell_address.h"
 #include "runtime/automation/cell_format.h"
 #include "runtime/automation/workbook_files.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "test_servers.h"
 #include "tests/runtime/files/temp_folder.h"
+#include "tests/support/typical_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +68,8 @@ std::string dayText(int year, int month, int day) {
 }
 
 // A layout whose list shows dates in column F (as the shipped layouts do) and in column G
-// with the year first; column titles for A to F.
+// with the year first, a right-aligned running number and an amount of a number picture, all
+// else texts; column titles for A to F.
 QxispisRecord spreadsheetLayout() {
     QxispisRecord layout{};
     layout.COLBROJ = 6;
@@ -71,6 +77,8 @@ QxispisRecord spreadsheetLayout() {
     for (int k = 0; k < 6; ++k) {
         layout.COLNAZIV[k] = cp(titles[k]);
     }
+    layout.COLPOZ[0] = "R";
+    layout.COLPICTURE[2] = "@n-10.2";
     layout.COLPICTURE[5] = "@d06.b";
     layout.COLPICTURE[6] = "@d10-";
     return layout;
@@ -152,13 +160,19 @@ void expectCells(const std::string& file, const std::vector<std::string>& refs,
     EXPECT_EQ(readCellsOurselves(file, refs), expected);
 }
 
-TEST(SpreadsheetExport, NewWorkbookHoldsKeyTitlesDatesNumbersAndTextsNeverFormulas) {
+// The file an export wrote; the export must have said that it did.
+std::string written(const reports::ExportOutcome& outcome) {
+    EXPECT_TRUE(outcome.saved()) << outcome.failure;
+    return outcome.file;
+}
+
+TEST(SpreadsheetExport, NewWorkbookHoldsKeyTitlesAndEachColumnOfItsOwnTypeNeverFormulas) {
     Folder here;
     Office office;
     MSEXCELCLASS excel;
-    const std::string file =
+    const std::string file = written(
         reports::exportToSpreadsheet(excel, &office.window, excelControl, "Solvara_ZUPANIJE ",
-                                     spreadsheetRows, spreadsheetLayout());
+                                     spreadsheetRows, spreadsheetLayout()));
     EXPECT_EQ(file, (std::filesystem::current_path() / "Solvara_ZUPANIJE.xlsx").string());
     expectCells(file, spreadsheetCells,
                 {
@@ -168,10 +182,10 @@ TEST(SpreadsheetExport, NewWorkbookHoldsKeyTitlesDatesNumbersAndTextsNeverFormul
                     "F6 s Datum",
                     "G6 -", // the layout has no title there
                     "A7 n 1",
-                    "B7 s   Čakovec",
+                    "B7 s Čakovec", // without the blanks that pad it in the list
                     "C7 n 12",
                     "D7 s =1+1",
-                    "E7 s   0123",
+                    "E7 s 0123",
                     "F7 d 2024-10-15 dd.mm.yyyy",
                     "G7 d 1999-01-02 yyyy-mm-dd",
                     "M7 -",
@@ -182,9 +196,9 @@ TEST(SpreadsheetExport, NewWorkbookHoldsKeyTitlesDatesNumbersAndTextsNeverFormul
                     "E8 s @x",
                     "F8 -", // no date
                     "M8 s m",
-                    "B9 n 12.5",
+                    "B9 s 12.50", // a text column holds texts, numbers or not
                     "C9 n -7",
-                    "D9 n 42",
+                    "D9 s 42",
                     "E9 s 1e5",
                     "F9 d 2024-10-15 dd.mm.yyyy", // a date the list holds as its text
                     "D10 s +385911234567",        // a mobile number keeps its plus
@@ -212,9 +226,9 @@ TEST(SpreadsheetExport, TemplateKeepsItsFirstSixRowsAndItsTextColumnsUnderTheKey
     }
     Office office;
     MSEXCELCLASS excel;
-    const std::string file =
+    const std::string file = written(
         reports::exportToSpreadsheet(excel, &office.window, excelControl, "Solvara_ZUPANIJE",
-                                     spreadsheetRows, spreadsheetLayout());
+                                     spreadsheetRows, spreadsheetLayout()));
     EXPECT_EQ(file, (std::filesystem::current_path() / "Solvara_ZUPANIJE.xlsx").string());
     expectCells(file, {"A1", "A6", "B6", "C6", "A7", "B7", "C7", "C8", "B9", "C9", "D9", "F9"},
                 {
@@ -223,12 +237,12 @@ TEST(SpreadsheetExport, TemplateKeepsItsFirstSixRowsAndItsTextColumnsUnderTheKey
                     "B6 -", // the template's row 6 stands as it is
                     "C6 s Iznos",
                     "A7 n 1",
-                    "B7 s   Čakovec",
-                    "C7 s   12", // a column of texts keeps every value as it stands
-                    "C8 s   -3.50",
+                    "B7 s Čakovec",
+                    "C7 s 12", // a column the template formats as text holds texts
+                    "C8 s -3.50",
                     "B9 s 12.50",
                     "C9 s -7",
-                    "D9 s  42",
+                    "D9 s 42",
                     "F9 d 2024-10-15 dd.mm.yyyy",
                 });
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "Podloge" /
@@ -239,8 +253,8 @@ TEST(SpreadsheetExport, AKeyIsAFileNameInTheCurrentFolderOnly) {
     Folder here;
     Office office;
     MSEXCELCLASS excel;
-    const std::string file = reports::exportToSpreadsheet(
-        excel, &office.window, excelControl, "../Popis/ZUP:1", listRows, spreadsheetLayout());
+    const std::string file = written(reports::exportToSpreadsheet(
+        excel, &office.window, excelControl, "../Popis/ZUP:1", listRows, spreadsheetLayout()));
     EXPECT_EQ(file, (std::filesystem::current_path() / ".._Popis_ZUP_1.xlsx").string());
     EXPECT_TRUE(std::filesystem::exists(file));
 }
@@ -262,6 +276,10 @@ TEST(SpreadsheetCells, DatePicturesGiveTheirNumberFormats) {
 QxispisRecord documentLayout() {
     QxispisRecord layout{};
     layout.COLBROJ = 4;
+    const char* titles[] = {"Rb.", "Mjesto", "Iznos", "Telefon"};
+    for (int k = 0; k < 4; ++k) {
+        layout.COLNAZIV[k] = titles[k];
+    }
     layout.COLPICTURE[2] = "@n6.2";
     return layout;
 }
@@ -279,29 +297,57 @@ for paragraph in document.paragraphs:
     return lines(read.output);
 }
 
-TEST(DocumentExport, WritesTheMeasuredCellsBetweenDashLinesAndTheEndLine) {
+TEST(DocumentExport, WritesTitlesAndTheMeasuredCellsBetweenDashLinesAndTheEndLine) {
     Folder here;
     Office office;
     MSWORDCLASS word;
     const std::string file =
-        reports::exportToDocument(word, &office.window, wordControl, "Solvara_ZUPANIJE", listRows,
-                                  documentLayout(), cp("Društvo Crvenog križa"));
+        written(reports::exportToDocument(word, &office.window, wordControl, "Solvara_ZUPANIJE",
+                                          listRows, documentLayout(), cp("Društvo Crvenog križa")));
     EXPECT_EQ(std::filesystem::path(file).filename(), "Solvara_ZUPANIJE.docx");
-    // Widths of the trimmed cells: 1, 7 (Čakovec), 5 (12.00 through @n6.2), 7 (+385 91),
-    // 4 (0123), nothing, 1 (m, column 13): 25, plus 4 columns. Column 14 is not measured.
-    const std::string dashes(25 + 4, '-');
+    // Widths of the titles and trimmed cells: 3 (Rb.), 7 (Čakovec), 5 (12.00 through @n6.2),
+    // 7 (+385 91, Telefon): 22, plus a "|" for each of the 4 columns.
+    const std::string dashes(22 + 4, '-');
     EXPECT_EQ(readDocument(file), (std::vector<std::string>{
                                       "header 'Društvo Crvenog križa'",
                                       "'" + dashes + "'",
-                                      "''",
+                                      "'Rb.|Mjesto |Iznos|Telefon|'",
                                       "'" + dashes + "'",
-                                      "'1|Čakovec|12.00|=1+1   |'",
-                                      "'2|       |-3.50|+385 91|'",
+                                      "'1  |Čakovec|12.00|=1+1   |'",
+                                      "'2  |       |-3.50|+385 91|'",
                                       "''",
                                       "'" + dashes + "'",
                                       "' -  Kraj ispisa - '",
                                       "''",
                                   }));
+}
+
+// The awards' list of candidates: thirteen columns, the last one "Ukupno davanja"; a date
+// column past the sixth shows its dates, and one without a date shows nothing.
+TEST(DocumentExport, EveryColumnOfTheLayoutWithItsTitleAndDatesInAnyColumn) {
+    Folder here;
+    Office office;
+    MSWORDCLASS word;
+    QxispisRecord layout{};
+    layout.COLBROJ = 13;
+    for (int k = 0; k < 13; ++k) {
+        layout.COLNAZIV[k] = "K" + std::to_string(k + 1);
+    }
+    layout.COLNAZIV[12] = "Ukupno davanja";
+    layout.COLPICTURE[7] = "@d06.b";
+    std::vector<std::string> cells(13, "x");
+    cells[7] = "  " + dayText(2026, 1, 10);
+    cells[12] = "  19";
+    QxlistRow dated = row(cells);
+    cells[7] = "  0";
+    QxlistRow undated = row(cells);
+    const std::string file = written(reports::exportToDocument(
+        word, &office.window, wordControl, "Solvara_PRIZNANJA_KAND", {dated, undated}, layout, ""));
+    const auto read = readDocument(file);
+    ASSERT_GE(read.size(), 6u);
+    EXPECT_EQ(read[2], "'K1|K2|K3|K4|K5|K6|K7|K8        |K9|K10|K11|K12|Ukupno davanja|'");
+    EXPECT_EQ(read[4], "'x |x |x |x |x |x |x |10.01.2026|x |x  |x  |x  |19            |'");
+    EXPECT_EQ(read[5], "'x |x |x |x |x |x |x |          |x |x  |x  |x  |19            |'");
 }
 
 TEST(DocumentExport, TemplateIsCopiedUnderTheKeyAndKeepsItsText) {
@@ -317,15 +363,131 @@ TEST(DocumentExport, TemplateIsCopiedUnderTheKeyAndKeepsItsText) {
     }
     Office office;
     MSWORDCLASS word;
-    const std::string file = reports::exportToDocument(
-        word, &office.window, wordControl, "Solvara_ZUPANIJE", listRows, documentLayout(), "");
+    const std::string file = written(reports::exportToDocument(
+        word, &office.window, wordControl, "Solvara_ZUPANIJE", listRows, documentLayout(), ""));
     EXPECT_EQ(std::filesystem::path(file).filename(), "Solvara_ZUPANIJE.docx");
     const auto read = readDocument(file);
     ASSERT_GE(read.size(), 3u);
     EXPECT_NE(std::find(read.begin(), read.end(), "'Popis županija'"), read.end());
-    EXPECT_NE(std::find(read.begin(), read.end(), "'1|Čakovec|12.00|=1+1   |'"), read.end());
+    EXPECT_NE(std::find(read.begin(), read.end(), "'1  |Čakovec|12.00|=1+1   |'"), read.end());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "Podloge" /
                                         "Solvara_ZUPANIJE.doc"));
+}
+
+// Every non-empty cell of the workbook's first 12 rows and 21 columns as "<ref> <kind>
+// <value>", read by openpyxl: kind s (text), n (number), d (date: its day).
+std::vector<std::string> workbookCells(const std::string& file) {
+    const auto read = runPython(R"(
+import sys, datetime, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for row in sheet.iter_rows(min_row=1, max_row=12, max_col=21):
+    for cell in row:
+        value = cell.value
+        if value is None:
+            continue
+        if isinstance(value, datetime.datetime):
+            print(cell.coordinate, "d", value.date().isoformat())
+        elif isinstance(value, str):
+            print(cell.coordinate, "s", value)
+        else:
+            print(cell.coordinate, "n", int(value) if float(value).is_integer() else value)
+)",
+                                {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    return lines(read.output);
+}
+
+// What a shipped layout's export of `rows` holds, cell by cell: the key and the titles (as a
+// workbook without a template has them), then the rows from row 7, each column of its kind.
+std::vector<std::string> expectedCells(const reports::ShippedLayout& layout,
+                                       const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> cells{"A1 s " + std::string(layout.key)};
+    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+        cells.push_back(rt::automation::columnLetters(static_cast<int>(k) + 1) + "6 s " +
+                        std::string(layout.columns[k].title));
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+            const std::string ref =
+                rt::automation::columnLetters(static_cast<int>(k) + 1) + std::to_string(7 + r);
+            const std::string value(rt::trim(rows[r][k]));
+            switch (layout.columns[k].kind) {
+            case reports::ColumnKind::Date:
+                cells.push_back(ref + " d 2026-12-28");
+                break;
+            case reports::ColumnKind::Number:
+            case reports::ColumnKind::Total:
+                cells.push_back(ref + " n " + value);
+                break;
+            case reports::ColumnKind::Text:
+            case reports::ColumnKind::Code:
+                cells.push_back(ref + " s " + rt::cp1250ToUtf8(value));
+                break;
+            }
+        }
+    }
+    return cells;
+}
+
+const reports::ShippedLayout& shippedLayout(std::string_view key) {
+    for (const auto& layout : reports::listLayouts()) {
+        if (layout.key == key) {
+            return layout;
+        }
+    }
+    throw std::logic_error("no shipped layout " + std::string(key));
+}
+
+// Shipped layouts of every kind of column (an OIB, a telephone, an address, dates, counts,
+// a layout of 13 columns), each exported with three rows and again with one: without a
+// template, then with a template made from the export of three rows. Each column's cells
+// have its type, the titles stand in row 6, and no row of the earlier list stays.
+TEST(SpreadsheetExport, ShippedLayoutsWithAndWithoutTemplateHoldOnlyTheirRowsTyped) {
+    for (const std::string_view key :
+         {"Solvara_DAV_DATUMR", "Solvara_PRIZNANJA_KAND", "Solvara_DAV_KARTICA"}) {
+        SCOPED_TRACE(std::string(key));
+        Folder here;
+        const reports::ShippedLayout& layout = shippedLayout(key);
+        const QxispisRecord record = reports::shippedLayoutRecord(layout);
+        std::vector<std::vector<std::string>> three;
+        for (int r = 0; r < 3; ++r) {
+            auto cells = testsupport::typicalRow(layout);
+            cells[0] = "  " + std::to_string(r + 1);
+            three.push_back(cells);
+        }
+        const std::vector<std::vector<std::string>> one = {three[1]};
+        const auto listOf = [](const std::vector<std::vector<std::string>>& cells) {
+            std::vector<QxlistRow> rows;
+            for (const auto& c : cells) {
+                QxlistRow r;
+                std::copy(c.begin(), c.end(), r.A.begin());
+                rows.push_back(r);
+            }
+            return rows;
+        };
+        Office office;
+        MSEXCELCLASS excel;
+        const std::string file = written(reports::exportToSpreadsheet(
+            excel, &office.window, excelControl, key, listOf(three), record));
+        EXPECT_EQ(workbookCells(file), expectedCells(layout, three));
+
+        // A second export from the same window.
+        written(reports::exportToSpreadsheet(excel, &office.window, excelControl, key, listOf(one),
+                                             record));
+        EXPECT_EQ(workbookCells(file), expectedCells(layout, one));
+
+        // The export of three rows as the template of the key.
+        std::filesystem::create_directory("Podloge");
+        written(reports::exportToSpreadsheet(excel, &office.window, excelControl, key,
+                                             listOf(three), record));
+        std::filesystem::copy_file(file,
+                                   std::filesystem::path("Podloge") / (std::string(key) + ".xlsx"));
+        Office another;
+        MSEXCELCLASS fromTemplate;
+        written(reports::exportToSpreadsheet(fromTemplate, &another.window, excelControl, key,
+                                             listOf(one), record));
+        EXPECT_EQ(workbookCells(file), expectedCells(layout, one));
+    }
 }
 
 // A second export from the same window (after a sort, say) holds its own rows only, not the
@@ -334,25 +496,71 @@ TEST(SpreadsheetExport, ASecondExportHoldsOnlyItsOwnRows) {
     Folder here;
     Office office;
     MSEXCELCLASS excel;
-    reports::exportToSpreadsheet(excel, &office.window, excelControl, "Solvara_ZUPANIJE",
-                                 spreadsheetRows, spreadsheetLayout());
+    written(reports::exportToSpreadsheet(excel, &office.window, excelControl, "Solvara_ZUPANIJE",
+                                         spreadsheetRows, spreadsheetLayout()));
     const std::vector<QxlistRow> sorted = {row({"2", "", "  -3.50"}), row({"1", "  Čakovec"})};
-    const std::string file = reports::exportToSpreadsheet(
-        excel, &office.window, excelControl, "Solvara_ZUPANIJE", sorted, spreadsheetLayout());
-    expectCells(
-        file, {"A7", "B7", "C7", "D7", "A8", "B8", "C8", "A9"},
-        {"A7 n 2", "B7 -", "C7 n -3.5", "D7 -", "A8 n 1", "B8 s   Čakovec", "C8 -", "A9 -"});
+    const std::string file = written(reports::exportToSpreadsheet(
+        excel, &office.window, excelControl, "Solvara_ZUPANIJE", sorted, spreadsheetLayout()));
+    expectCells(file, {"A7", "B7", "C7", "D7", "A8", "B8", "C8", "A9"},
+                {"A7 n 2", "B7 -", "C7 n -3.5", "D7 -", "A8 n 1", "B8 s Čakovec", "C8 -", "A9 -"});
 
     MSWORDCLASS word;
-    reports::exportToDocument(word, &office.window, wordControl, "Solvara_ZUPANIJE", listRows,
-                              documentLayout(), "");
-    const std::string document = reports::exportToDocument(
-        word, &office.window, wordControl, "Solvara_ZUPANIJE", sorted, documentLayout(), "");
+    written(reports::exportToDocument(word, &office.window, wordControl, "Solvara_ZUPANIJE",
+                                      listRows, documentLayout(), ""));
+    const std::string document = written(reports::exportToDocument(
+        word, &office.window, wordControl, "Solvara_ZUPANIJE", sorted, documentLayout(), ""));
     const auto read = readDocument(document);
+    // The titles and the two rows.
     EXPECT_EQ(
         std::count_if(read.begin(), read.end(),
                       [](const std::string& line) { return line.find('|') != std::string::npos; }),
-        2);
+        3);
+}
+
+TEST(SpreadsheetCells, EachColumnTypeTakesItsValuesOrKeepsThemText) {
+    using reports::ColumnType;
+    using Kind = reports::SpreadsheetCell::Kind;
+    struct Case {
+        const char* cell;
+        ColumnType type;
+        const char* picture;
+        Kind kind;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"  Kovač Ivan", ColumnType::text, "", Kind::text, "Kovač Ivan"},
+        {"12345678901", ColumnType::text, "", Kind::text, "12345678901"}, // an OIB
+        {"01234567890", ColumnType::text, "", Kind::text, "01234567890"},
+        {"12.50", ColumnType::text, "", Kind::text, "12.50"}, // a telephone
+        {" 42", ColumnType::text, "", Kind::text, "42"},      // an address
+        {"  19", ColumnType::number, "", Kind::number, "19"},
+        {"-3.50", ColumnType::number, "", Kind::number, "-3.50"},
+        {"n/a", ColumnType::number, "", Kind::text, "n/a"},
+        {"   ", ColumnType::number, "", Kind::none, ""},
+        {"0", ColumnType::date, "@d06.b", Kind::none, ""},
+        {"  2.7.1990", ColumnType::date, "@d06.b", Kind::date, "33056"},
+    };
+    for (const Case& c : cases) {
+        const auto cell = reports::spreadsheetCell(cp(c.cell), c.type, c.picture);
+        EXPECT_EQ(cell.kind, c.kind) << c.cell;
+        EXPECT_EQ(cell.value, cp(c.value)) << c.cell;
+    }
+}
+
+TEST(SpreadsheetCells, TheLayoutGivesEachColumnItsType) {
+    const QxispisRecord record =
+        reports::shippedLayoutRecord(shippedLayout("Solvara_PRIZNANJA_KAND"));
+    const reports::ShippedLayout& layout = shippedLayout("Solvara_PRIZNANJA_KAND");
+    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+        const auto kind = layout.columns[k].kind;
+        const reports::ColumnType expected =
+            kind == reports::ColumnKind::Date ? reports::ColumnType::date
+            : kind == reports::ColumnKind::Number || kind == reports::ColumnKind::Total
+                ? reports::ColumnType::number
+                : reports::ColumnType::text;
+        EXPECT_EQ(reports::columnType(record, static_cast<int>(k)), expected)
+            << layout.columns[k].title;
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "runtime/core/runtime_lock.h"
 #include "test_servers.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -31,6 +34,33 @@ public:
 
 private:
     std::shared_ptr<LockProbe> probe_;
+};
+
+// An application whose every read and write fails with an error of the file system, as a
+// server's own file work does on a full disk.
+class DiskFullApplication : public Dispatch {
+public:
+    std::string_view typeName() const override { return "DiskFull"; }
+    Value get(const std::string&, const Args&) override { fail(); }
+    void set(const std::string&, const Args&, const Value&) override { fail(); }
+
+private:
+    [[noreturn]] static void fail() {
+        throw std::filesystem::filesystem_error(
+            "cannot write", std::make_error_code(std::errc::no_space_on_device));
+    }
+};
+
+// A server that cannot show what it holds: the copy it shows from cannot be saved.
+class DiskFullServer : public AutomationServer {
+public:
+    DispatchPtr application() override { return application_; }
+    void presentDocuments() override {
+        throw AutomationError("Cannot save the workbook (text): disk full");
+    }
+
+private:
+    DispatchPtr application_ = std::make_shared<DiskFullApplication>();
 };
 
 class ReporterGuard {
@@ -76,6 +106,29 @@ TEST_F(ContainerTest, TheReportingSwitchSilencesErrorsButCountsThem) {
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported[0].find("Nobody.Application"), std::string::npos);
     EXPECT_FALSE(container.bound());
+}
+
+// Whatever the server fails with is an automation error of the container, counted and
+// reported; none leaves it for the window that called (nor ends the program).
+TEST_F(ContainerTest, NoFailureOfItsServerLeavesTheContainer) {
+    registry.add("DiskFull.Application", [] { return std::make_unique<DiskFullServer>(); });
+    registry.add("Broken.Application",
+                 []() -> std::unique_ptr<AutomationServer> { throw std::bad_alloc(); });
+    OleContainer container(registry);
+    EXPECT_NO_THROW(container.setCreate("Broken.Application"));
+    EXPECT_FALSE(container.bound());
+    container.setCreate("DiskFull.Application");
+    ASSERT_TRUE(container.bound());
+    EXPECT_NO_THROW(container.presentDocuments());
+    EXPECT_NO_THROW(container.setProperty("Visible", "1"));
+    EXPECT_EQ(container.getProperty("Version"), "");
+    EXPECT_TRUE(container.getValues("Version").texts.empty());
+    EXPECT_NO_THROW(container.deactivate());
+    EXPECT_EQ(container.errorCount(), 6u);
+    ASSERT_EQ(reported.size(), 6u);
+    EXPECT_NE(reported[1].find("Cannot save the workbook"), std::string::npos) << reported[1];
+    EXPECT_NE(reported[2].find("cannot write"), std::string::npos) << reported[2];
+    EXPECT_EQ(container.lastError(), reported[5]);
 }
 
 TEST_F(ContainerTest, CreatesTheServerOnceAndKeepsIt) {
