@@ -1,13 +1,13 @@
-#include "runtime/qt/layout_faults.h"
+#include "runtime/qt/layout_check/layout_faults.h"
 
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/column_fit.h"
 #include "runtime/qt/control_view.h"
-#include "runtime/qt/crowding_faults.h"
-#include "runtime/qt/fault_names.h"
+#include "runtime/qt/layout_check/crowding_faults.h"
+#include "runtime/qt/layout_check/fault_names.h"
+#include "runtime/qt/layout_check/title_faults.h"
+#include "runtime/qt/layout_check/value_faults.h"
 #include "runtime/qt/qt_text.h"
-#include "runtime/qt/title_faults.h"
-#include "runtime/qt/value_faults.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/control_tree.h"
 
