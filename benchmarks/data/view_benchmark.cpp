@@ -1,6 +1,6 @@
 // A view's locate plus the fill of a 30-row page over 1,000,000 donors, forward and
 // backward, beside the same SELECT ... LIMIT 30 sent directly through ODBC: each alone, and
-// both in turn in every iteration (BM_Paired...: the counter "ratio", benchmarks/support/
+// both in turn in every iteration (BM_Paired...: the counter "mean_ratio", benchmarks/support/
 // paired_timing.h), whose ratios are the measure of the goal.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The donors are loaded once into the
@@ -123,7 +123,7 @@ void directPage(benchmark::State& state, bool forward) {
 }
 
 // The view and the direct statement in turn in every iteration, each at surnames of its own:
-// the case's time is the view's, the counter "ratio" the view's mean over the statement's.
+// the case's time is the view's, the counter "mean_ratio" the view's mean over the statement's.
 void pairedPage(benchmark::State& state, bool forward) {
     ViewPager view(forward, 42);
     DirectPager direct(forward, 4242);

@@ -1,8 +1,8 @@
 // The browse engine configured over 1,000,000 donors, beside the statement that does the same
 // work sent directly through ODBC: a locate and the fill of a 30-row page, a scroll by one
 // page, and a header-click reorder. Each is measured alone (engine and statement as cases of
-// their own) and in pairs (BM_Paired...: both in turn in every iteration, the counter "ratio"
-// the engine's median over the statement's), which is how the goals are read.
+// their own) and in pairs (BM_Paired...: both in turn in every iteration, the counter
+// "mean_ratio" the engine's mean over the statement's), which is how the goals are read.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The donors of the database
 // vomar_benchmark are loaded by the first run of this or bench_data_view (--quick: 2,000
@@ -349,9 +349,10 @@ BENCHMARK(BM_DirectHeaderClickStatement)->Unit(benchmark::kMicrosecond)->UseReal
 
 // ---- the engine and the direct statement in turn ----------------------------------------
 
-// Each iteration does the engine's step and then the direct statement of the same work, so
-// that the counter "ratio" (the engine's median over the statement's, within the run) reads
-// the goal without comparing cases timed at different moments.
+// Each iteration does the engine's step and the direct statement of the same work, in an
+// order drawn anew each time, so that the counter "mean_ratio" (the engine's mean over the
+// statement's, within the run) reads the goal without comparing cases timed at different
+// moments.
 
 void BM_PairedLocateAndPage(benchmark::State& state) {
     OpenBrowse browse;

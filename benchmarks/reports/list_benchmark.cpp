@@ -9,8 +9,8 @@
 // "--explain" prints after each code the server's plan of its statement (EXPLAIN: one line per
 // table with its access, key, estimated rows and notes).
 // "--quick" every code once over a small database of its own (vomar_benchmark_lists_quick).
-// Prints one line per code: the medians of both sides in milliseconds, their ratio and the
-// rows of the list.
+// Prints one line per code: the medians of both sides in milliseconds, the ratio of the two
+// medians and the rows of the list.
 
 #include "benchmarks/support/bench_database.h"
 #include "reports/lists/report_codes.h"
@@ -250,9 +250,11 @@ void printPlan(const std::shared_ptr<rt::data::odbc::Connection>& connection,
     }
 }
 
+// The middle value; for an even count the mean of the two middle ones.
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace
@@ -299,6 +301,8 @@ int main(int argc, char** argv) {
         const shell::TableUse labels(ETIKETE);
         listedRows = ETIKETE.records();
     });
+    std::printf("medians of %d repetitions; ratio: the fill's median over the client's\n",
+                quick ? 1 : repetitions);
     std::printf("%-22s %12s %12s %7s %9s %s\n", "code", "fill ms", "client ms", "ratio", "rows",
                 "messages");
     bool failed = false;

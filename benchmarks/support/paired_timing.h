@@ -7,9 +7,11 @@
 // processor's), so a fixed order would favour one, and a plain alternation would fall in step
 // with a case that itself alternates (two orders in turn). The two should also read different
 // rows, for the same reason. The case reports the first one's time as its own (manual time)
-// and, as counters, the second one's mean and the ratio of the two means (the benchmark's own
-// times are means too): a goal stated as "within so many times the direct statement" is read
-// from one run, without comparing two cases timed at different moments.
+// and, as counters, the second one's mean ("ref_mean_us") and the ratio of the two means
+// ("mean_ratio"; the benchmark's own times are means too): a goal stated as "within so many
+// times the direct statement" is read from one run, without comparing two cases timed at
+// different moments. Means rather than medians: where the times have two peaks (a case that
+// alternates two orders), a median falls on one peak or between them by chance.
 //
 //   BENCHMARK(BM_Something)->UseManualTime();
 //   void BM_Something(benchmark::State& state) {
@@ -46,14 +48,14 @@ public:
         state.SetIterationTime(first);
     }
 
-    // The counters: "ref_us" the reference's mean in microseconds, "ratio" the measured mean
-    // over the reference's.
+    // The counters: "ref_mean_us" the reference's mean in microseconds, "mean_ratio" the
+    // measured mean over the reference's.
     void report(benchmark::State& state) const {
         if (iterations_ == 0) {
             return;
         }
-        state.counters["ref_us"] = reference_ / static_cast<double>(iterations_) * 1e6;
-        state.counters["ratio"] = reference_ > 0 ? measured_ / reference_ : 0;
+        state.counters["ref_mean_us"] = reference_ / static_cast<double>(iterations_) * 1e6;
+        state.counters["mean_ratio"] = reference_ > 0 ? measured_ / reference_ : 0;
     }
 
 private:

@@ -121,6 +121,12 @@ public:
 
 private:
     void declare();
+    // What each event of the window does.
+    void handle(const rt::ui::Event& event);
+    void alertKey(int code, int control);
+    void accepted(int control);
+    static bool isSpin(int control);
+    void spinChanged(int control);
     void opening();
     void refresh();
     void showThumbnails();
@@ -140,6 +146,10 @@ private:
     void clickOn(int control);
     void spinRejected(int control, const std::string& typed);
 
+    void printAll();
+    void leave();
+    void jumpToPage();
+    void changeDisplay();
     void printCurrentPage();
     void printRange();
     void archivePage();

@@ -11,6 +11,8 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/preview/preview_window.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -58,104 +60,116 @@ void Preview::printerSetup() {
     }
 }
 
+void Preview::printAll() {
+    RETURNVALUE = true;
+    window_->close();
+}
+
+void Preview::leave() {
+    window_->close();
+}
+
+void Preview::jumpToPage() {
+    CURRENTPAGE = PREVIEW_JUMPTOPAGE(CURRENTPAGE, IMAGECOUNT);
+    refresh();
+}
+
+void Preview::changeDisplay() {
+    PREVIEW_SELECTDISPLAY(PAGESACROSS, PAGESDOWN);
+    refresh();
+}
+
 bool Preview::run() {
     declare();
-    Window& w = *window_;
-    while (const auto event = w.nextEvent()) {
-        const int control = event->control;
-        switch (event->kind) {
-        case EventKind::OpenWindow:
-            opening();
-            break;
-        case EventKind::Sized:
-            refresh();
-            break;
-        case EventKind::AlertKey:
-            if (event->key == key::pgUp) {
-                previous();
-            } else if (event->key == key::pgDn) {
-                next();
-            } else if (event->key == key::mouseLeft) {
-                clickOn(control);
-            }
-            break;
-        case EventKind::NewSelection:
-            if (control == PAGESACROSS_SPIN || control == PAGESDOWN_SPIN) {
-                zoom_ = Zoom::None;
-            }
-            if (control == CURRENTPAGE_SPIN || control == PAGESACROSS_SPIN ||
-                control == PAGESDOWN_SPIN) {
-                refresh();
-            }
-            break;
-        case EventKind::Rejected:
-            if (control == CURRENTPAGE_SPIN || control == PAGESACROSS_SPIN ||
-                control == PAGESDOWN_SPIN) {
-                spinRejected(control, event->value);
-            }
-            break;
-        case EventKind::Accepted:
-            switch (control) {
-            case CURRENTPAGE_SPIN:
-                refresh();
-                break;
-            case PAGESACROSS_SPIN:
-            case PAGESDOWN_SPIN:
-                zoom_ = Zoom::None;
-                refresh();
-                break;
-            case PRINTSETUP:
-                printerSetup();
-                break;
-            case PRINT:
-            case PRINTBUTTON:
-                RETURNVALUE = true;
-                w.close();
-                break;
-            case PRINTTSTRANICE:
-            case ISPISSTRANICE:
-                printCurrentPage();
-                break;
-            case PRINTISPISODDO:
-            case ISPISODDO:
-                printRange();
-                break;
-            case ARHIVA:
-                archivePage();
-                break;
-            case EXIT:
-            case EXITBUTTON:
-                w.close();
-                break;
-            case NEXT:
-                next();
-                break;
-            case PREVIOUS:
-                previous();
-                break;
-            case JUMP:
-                CURRENTPAGE = PREVIEW_JUMPTOPAGE(CURRENTPAGE, IMAGECOUNT);
-                refresh();
-                break;
-            case CHANGEDISPLAY:
-                PREVIEW_SELECTDISPLAY(PAGESACROSS, PAGESDOWN);
-                refresh();
-                break;
-            case ZOOMBUTTON:
-                zoomPopup();
-                break;
-            default:
-                if (control >= ZOOMNOZOOM && control <= ZOOM300) {
-                    setZoom(static_cast<Zoom>(control - ZOOMNOZOOM));
-                }
-                break;
-            }
-            break;
-        default:
-            break;
-        }
+    while (const auto event = window_->nextEvent()) {
+        handle(*event);
     }
     return RETURNVALUE;
+}
+
+void Preview::handle(const rt::ui::Event& event) {
+    switch (event.kind) {
+    case EventKind::OpenWindow:
+        opening();
+        break;
+    case EventKind::Sized:
+        refresh();
+        break;
+    case EventKind::AlertKey:
+        alertKey(event.key, event.control);
+        break;
+    case EventKind::NewSelection:
+        if (isSpin(event.control)) {
+            spinChanged(event.control);
+        }
+        break;
+    case EventKind::Rejected:
+        if (isSpin(event.control)) {
+            spinRejected(event.control, event.value);
+        }
+        break;
+    case EventKind::Accepted:
+        accepted(event.control);
+        break;
+    default:
+        break;
+    }
+}
+
+void Preview::alertKey(int code, int control) {
+    if (code == key::pgUp) {
+        previous();
+    } else if (code == key::pgDn) {
+        next();
+    } else if (code == key::mouseLeft) {
+        clickOn(control);
+    }
+}
+
+bool Preview::isSpin(int control) {
+    return control == CURRENTPAGE_SPIN || control == PAGESACROSS_SPIN || control == PAGESDOWN_SPIN;
+}
+
+// A new page number shows that page; a new size of the grid of thumbnails ends the zoom.
+void Preview::spinChanged(int control) {
+    if (control == PAGESACROSS_SPIN || control == PAGESDOWN_SPIN) {
+        zoom_ = Zoom::None;
+    }
+    refresh();
+}
+
+void Preview::accepted(int control) {
+    struct Command {
+        int control;
+        void (Preview::*act)();
+    };
+    // The menu's items and the buttons below the pages that do the same share a command.
+    static constexpr std::array<Command, 15> commands{{
+        {PRINTSETUP, &Preview::printerSetup},
+        {PRINT, &Preview::printAll},
+        {PRINTBUTTON, &Preview::printAll},
+        {PRINTTSTRANICE, &Preview::printCurrentPage},
+        {ISPISSTRANICE, &Preview::printCurrentPage},
+        {PRINTISPISODDO, &Preview::printRange},
+        {ISPISODDO, &Preview::printRange},
+        {ARHIVA, &Preview::archivePage},
+        {EXIT, &Preview::leave},
+        {EXITBUTTON, &Preview::leave},
+        {NEXT, &Preview::next},
+        {PREVIOUS, &Preview::previous},
+        {JUMP, &Preview::jumpToPage},
+        {CHANGEDISPLAY, &Preview::changeDisplay},
+        {ZOOMBUTTON, &Preview::zoomPopup},
+    }};
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const Command& c) { return c.control == control; });
+    if (command != commands.end()) {
+        (this->*command->act)();
+    } else if (isSpin(control)) {
+        spinChanged(control);
+    } else if (control >= ZOOMNOZOOM && control <= ZOOM300) {
+        setZoom(static_cast<Zoom>(control - ZOOMNOZOOM));
+    }
 }
 
 } // namespace services::preview

@@ -7,8 +7,8 @@
 // caption, a prompt, a tab, a column header or a typical value of a column be cut by its box,
 // nor a control lie outside its window or its group, nor a group or any two controls be drawn
 // one over the other, nor a window that cannot be widened cut its title
-// (runtime/qt/layout_faults.h). Message boxes show their whole title under long program
-// names; the report menu shows a long drive description whole.
+// (runtime/qt/layout_check/layout_faults.h). Message boxes show their whole title under long
+// program names; the report menu shows a long drive description whole.
 
 #include "donations/donor_search.h"
 #include "pattern/config_catalog.h"
@@ -22,11 +22,11 @@
 #include "reports/view/report_rows.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
-#include "runtime/qt/crowding_faults.h"
 #include "runtime/qt/gui_host.h"
-#include "runtime/qt/layout_faults.h"
+#include "runtime/qt/layout_check/crowding_faults.h"
+#include "runtime/qt/layout_check/layout_faults.h"
+#include "runtime/qt/layout_check/title_faults.h"
 #include "runtime/qt/request_view.h"
-#include "runtime/qt/title_faults.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"

@@ -1,8 +1,8 @@
-#include "runtime/qt/crowding_faults.h"
+#include "runtime/qt/layout_check/crowding_faults.h"
 
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/control_view.h"
-#include "runtime/qt/fault_names.h"
+#include "runtime/qt/layout_check/fault_names.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 

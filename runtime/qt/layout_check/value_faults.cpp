@@ -1,7 +1,7 @@
-#include "runtime/qt/value_faults.h"
+#include "runtime/qt/layout_check/value_faults.h"
 
 #include "runtime/qt/control_view.h"
-#include "runtime/qt/fault_names.h"
+#include "runtime/qt/layout_check/fault_names.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
 

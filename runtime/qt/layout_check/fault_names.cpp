@@ -1,4 +1,4 @@
-#include "runtime/qt/fault_names.h"
+#include "runtime/qt/layout_check/fault_names.h"
 
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/qt_text.h"

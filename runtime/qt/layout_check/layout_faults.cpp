@@ -1,13 +1,13 @@
-#include "runtime/qt/layout_faults.h"
+#include "runtime/qt/layout_check/layout_faults.h"
 
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/column_fit.h"
 #include "runtime/qt/control_view.h"
-#include "runtime/qt/crowding_faults.h"
-#include "runtime/qt/fault_names.h"
+#include "runtime/qt/layout_check/crowding_faults.h"
+#include "runtime/qt/layout_check/fault_names.h"
+#include "runtime/qt/layout_check/title_faults.h"
+#include "runtime/qt/layout_check/value_faults.h"
 #include "runtime/qt/qt_text.h"
-#include "runtime/qt/title_faults.h"
-#include "runtime/qt/value_faults.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/control_tree.h"
 
@@ -153,6 +153,145 @@ void appendFurtherFaults(const WindowView& window, std::vector<std::string>& fau
     }
 }
 
+// The window's controls as a tree: which control holds which.
+class ControlTreeOfViews {
+public:
+    explicit ControlTreeOfViews(const std::vector<ControlView*>& controls) {
+        for (const ControlView* view : controls) {
+            byId_[view->state().id] = view;
+        }
+    }
+
+    const ControlView* parentOf(const ControlView& view) const {
+        const auto found = byId_.find(view.state().parent);
+        return found == byId_.end() ? nullptr : found->second;
+    }
+
+    // Whether `inner` is `outer` or lies in it.
+    bool within(const ControlView* inner, const ControlView& outer) const {
+        for (const ControlView* v = inner; v != nullptr; v = parentOf(*v)) {
+            if (v == &outer) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::map<int, const ControlView*> byId_;
+};
+
+// A control that lies outside the window, or outside its group (or the sheet of its tab).
+void checkPlace(const ControlView& view, const ControlTreeOfViews& tree, const QWidget& client,
+                const std::string& name, std::vector<std::string>& faults) {
+    const QRect place = view.widget()->geometry();
+    if (!client.rect().contains(place)) {
+        faults.push_back(name + " lies outside the window: " + pixels(place) + " in " +
+                         pixels(client.rect()));
+    }
+    const ControlView* parent = tree.parentOf(view);
+    if (parent == nullptr) {
+        return;
+    }
+    const ControlView* box =
+        parent->state().kind == ControlKind::Tab ? tree.parentOf(*parent) : parent;
+    if (box != nullptr && shows(box->widget(), &client) &&
+        !box->widget()->geometry().contains(place)) {
+        faults.push_back(name + " lies outside its group " + nameOf(*box) + ": " + pixels(place) +
+                         " in " + pixels(box->widget()->geometry()));
+    }
+}
+
+// What the control shows that its box may cut, checked by its kind.
+void checkShownText(const ControlView& view, const std::string& name,
+                    std::vector<std::string>& faults) {
+    const QWidget& widget = *view.widget();
+    switch (view.state().kind) {
+    case ControlKind::Prompt:
+    case ControlKind::String:
+        if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+            checkLabel(*label, name, faults);
+        }
+        break;
+    case ControlKind::Button:
+    case ControlKind::Check:
+    case ControlKind::Radio:
+        checkCaption(widget, name, faults);
+        break;
+    case ControlKind::Option:
+    case ControlKind::Group:
+        if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) {
+            checkGroupTitle(*box, name, faults);
+        }
+        break;
+    case ControlKind::Sheet:
+        checkTabs(widget, name, faults);
+        break;
+    case ControlKind::List:
+        checkHeaders(widget, name, faults);
+        checkColumnFit(widget, view.state().list, name, faults);
+        break;
+    default:
+        break;
+    }
+}
+
+bool showsText(const ControlView& view) {
+    switch (view.state().kind) {
+    case ControlKind::Prompt:
+    case ControlKind::String:
+    case ControlKind::Button:
+    case ControlKind::Check:
+    case ControlKind::Radio:
+        return !view.state().text.empty();
+    default:
+        return false;
+    }
+}
+
+// Two texts drawn one over the other.
+void checkTextsOverEachOther(const std::vector<ControlView*>& controls, const QWidget& client,
+                             std::vector<std::string>& faults) {
+    std::vector<const ControlView*> texts;
+    for (const ControlView* view : controls) {
+        if (showsText(*view) && shows(view->widget(), &client)) {
+            texts.push_back(view);
+        }
+    }
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+        for (std::size_t b = a + 1; b < texts.size(); ++b) {
+            const QRect first = texts[a]->widget()->geometry();
+            const QRect second = texts[b]->widget()->geometry();
+            const QRect common = first.intersected(second);
+            if (common.width() > touching && common.height() > touching) {
+                faults.push_back(nameOf(*texts[a]) + " and " + nameOf(*texts[b]) +
+                                 " are drawn one over the other: " + pixels(first) + " and " +
+                                 pixels(second));
+            }
+        }
+    }
+}
+
+// A group drawn over a control that is not in it (the next row of a form).
+void checkGroupOverOthers(const ControlView& group, const std::vector<ControlView*>& controls,
+                          const ControlTreeOfViews& tree, const QWidget& client,
+                          std::vector<std::string>& faults) {
+    const QRect box = group.widget()->geometry();
+    for (const ControlView* other : controls) {
+        if (tree.within(other, group) || tree.within(&group, *other) ||
+            !shows(other->widget(), &client)) {
+            continue;
+        }
+        const QRect place = other->widget()->geometry();
+        const QRect common = box.intersected(place);
+        if (common.width() > touching && common.height() > touching && !box.contains(place) &&
+            !place.contains(box)) {
+            faults.push_back(nameOf(group) + " is drawn over " + nameOf(*other) + ": " +
+                             pixels(box) + " and " + pixels(place));
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> layoutFaults(const WindowView& window) {
@@ -162,121 +301,18 @@ std::vector<std::string> layoutFaults(const WindowView& window) {
         return faults;
     }
     const auto controls = window.controlsInOrder();
-    std::map<int, const ControlView*> byId;
+    const ControlTreeOfViews tree(controls);
     for (const ControlView* view : controls) {
-        byId[view->state().id] = view;
-    }
-    const auto parentOf = [&](const ControlView& view) -> const ControlView* {
-        const auto found = byId.find(view.state().parent);
-        return found == byId.end() ? nullptr : found->second;
-    };
-    // Whether `inner` is `outer` or lies in it by the window's tree of controls.
-    const auto within = [&](const ControlView* inner, const ControlView& outer) {
-        for (const ControlView* v = inner; v != nullptr; v = parentOf(*v)) {
-            if (v == &outer) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (const ControlView* view : controls) {
-        const QWidget* widget = view->widget();
-        if (!shows(widget, client)) {
-            continue;
-        }
-        const std::string name = nameOf(*view);
-        const QRect place = widget->geometry();
-        if (!client->rect().contains(place)) {
-            faults.push_back(name + " lies outside the window: " + pixels(place) + " in " +
-                             pixels(client->rect()));
-        }
-        // Inside its group, or inside the sheet of its tab.
-        if (const ControlView* parent = parentOf(*view)) {
-            const ControlView* box =
-                parent->state().kind == ControlKind::Tab ? parentOf(*parent) : parent;
-            if (box != nullptr && shows(box->widget(), client) &&
-                !box->widget()->geometry().contains(place)) {
-                faults.push_back(name + " lies outside its group " + nameOf(*box) + ": " +
-                                 pixels(place) + " in " + pixels(box->widget()->geometry()));
-            }
-        }
-        switch (view->state().kind) {
-        case ControlKind::Prompt:
-        case ControlKind::String:
-            if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-                checkLabel(*label, name, faults);
-            }
-            break;
-        case ControlKind::Button:
-        case ControlKind::Check:
-        case ControlKind::Radio:
-            checkCaption(*widget, name, faults);
-            break;
-        case ControlKind::Option:
-        case ControlKind::Group:
-            if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
-                checkGroupTitle(*box, name, faults);
-            }
-            break;
-        case ControlKind::Sheet:
-            checkTabs(*widget, name, faults);
-            break;
-        case ControlKind::List:
-            checkHeaders(*widget, name, faults);
-            checkColumnFit(*widget, view->state().list, name, faults);
-            break;
-        default:
-            break;
+        if (shows(view->widget(), client)) {
+            const std::string name = nameOf(*view);
+            checkPlace(*view, tree, *client, name, faults);
+            checkShownText(*view, name, faults);
         }
     }
-    // Two texts drawn one over the other.
-    const auto showsText = [](const ControlView& view) {
-        switch (view.state().kind) {
-        case ControlKind::Prompt:
-        case ControlKind::String:
-        case ControlKind::Button:
-        case ControlKind::Check:
-        case ControlKind::Radio:
-            return !view.state().text.empty();
-        default:
-            return false;
-        }
-    };
-    for (std::size_t a = 0; a < controls.size(); ++a) {
-        if (!showsText(*controls[a]) || !shows(controls[a]->widget(), client)) {
-            continue;
-        }
-        for (std::size_t b = a + 1; b < controls.size(); ++b) {
-            if (!showsText(*controls[b]) || !shows(controls[b]->widget(), client)) {
-                continue;
-            }
-            const QRect first = controls[a]->widget()->geometry();
-            const QRect second = controls[b]->widget()->geometry();
-            const QRect common = first.intersected(second);
-            if (common.width() > touching && common.height() > touching) {
-                faults.push_back(nameOf(*controls[a]) + " and " + nameOf(*controls[b]) +
-                                 " are drawn one over the other: " + pixels(first) + " and " +
-                                 pixels(second));
-            }
-        }
-    }
-    // A group drawn over a control that is not in it (the next row of a form).
+    checkTextsOverEachOther(controls, *client, faults);
     for (const ControlView* group : controls) {
-        if (!frames(group->state().kind) || !shows(group->widget(), client)) {
-            continue;
-        }
-        const QRect box = group->widget()->geometry();
-        for (const ControlView* other : controls) {
-            if (within(other, *group) || within(group, *other) || !shows(other->widget(), client)) {
-                continue;
-            }
-            const QRect place = other->widget()->geometry();
-            const QRect common = box.intersected(place);
-            if (common.width() > touching && common.height() > touching && !box.contains(place) &&
-                !place.contains(box)) {
-                faults.push_back(nameOf(*group) + " is drawn over " + nameOf(*other) + ": " +
-                                 pixels(box) + " and " + pixels(place));
-            }
+        if (frames(group->state().kind) && shows(group->widget(), client)) {
+            checkGroupOverOthers(*group, controls, tree, *client, faults);
         }
     }
     appendFurtherFaults(window, faults);

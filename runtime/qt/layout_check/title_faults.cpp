@@ -1,4 +1,4 @@
-#include "runtime/qt/title_faults.h"
+#include "runtime/qt/layout_check/title_faults.h"
 
 #include "runtime/qt/title_width.h"
 
