@@ -54,16 +54,15 @@ struct SmsWindow {
     std::int32_t drive = 0;   // XAKCIJA: the heading and the send list
     std::uint16_t listed = 0; // GLO:IDAKCIJE at opening: the list, its rows, print and delete
     rt::String<150> heading;
-    std::uint16_t fromNumber = 0; // LOC:ODRBR
-    std::uint16_t toNumber = 0;   // LOC:DORBR
-    std::int32_t characters = 0;  // LOC:ZNAKOVA
-    std::int32_t toSend = 0;      // LOC:ZASLANJE
-    std::int32_t total = 0;       // LOC:UKUPNODAVATELJA
-    std::int32_t valid = 0;       // LOC:ISPRAVNIH
-    std::int32_t invalid = 0;     // LOC:NEISPRAVNIH
-    std::string caFile;           // GSMS:CaFile of the settings file (no field of the window)
-    std::string textCut; // what the message text field could not take of the settings' text
-    std::vector<SmsRecipient> sendList;  // LOC:QSLANJE
+    std::uint16_t fromNumber = 0;       // LOC:ODRBR
+    std::uint16_t toNumber = 0;         // LOC:DORBR
+    std::int32_t characters = 0;        // LOC:ZNAKOVA
+    std::int32_t toSend = 0;            // LOC:ZASLANJE
+    std::int32_t total = 0;             // LOC:UKUPNODAVATELJA
+    std::int32_t valid = 0;             // LOC:ISPRAVNIH
+    std::int32_t invalid = 0;           // LOC:NEISPRAVNIH
+    std::string caFile;                 // GSMS:CaFile of the settings file (no field of the window)
+    std::vector<SmsRecipient> sendList; // LOC:QSLANJE
     std::optional<Range> collectedRange; // the range of the last collection, if any
     std::vector<int> panel;              // the controls of the tab "Slanje SMS"
     int apiEntry = 0;
@@ -74,6 +73,8 @@ struct SmsWindow {
     int sendListControl = 0;
     int deleteList = 0;
     int print = 0;
+    // What the message text field could not take of the settings' text.
+    std::string textCut;
 };
 
 std::int32_t count(std::string_view condition, std::uint16_t drive) {
