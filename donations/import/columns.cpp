@@ -29,24 +29,50 @@ bool isNumber(std::string_view part) {
     return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::int32_t dateOf(std::string_view text, char separator) {
-    const auto parts = split(rt::trim(text), separator);
-    if (parts.size() < 3 || !isNumber(parts[0]) || !isNumber(parts[1]) || !isNumber(parts[2])) {
-        return 0;
+ReadDate dateOf(std::string_view text, char separator) {
+    const std::string_view written = rt::trim(text);
+    if (written.empty()) {
+        return {};
     }
-    return rt::date(static_cast<int>(rt::valInteger(parts[1])),
-                    static_cast<int>(rt::valInteger(parts[0])),
-                    static_cast<int>(rt::valInteger(parts[2])));
+    auto parts = split(written, separator);
+    if (parts.size() == 4 && rt::trim(parts[3]).empty()) {
+        parts.pop_back(); // "05.03.2024."
+    }
+    // Up to four digits a part: no part that is a number overflows.
+    const auto part = [](std::string_view p) { return isNumber(p) && rt::trim(p).size() <= 4; };
+    if (parts.size() != 3 || !part(parts[0]) || !part(parts[1]) || !part(parts[2])) {
+        return {0, true};
+    }
+    const std::int32_t day = rt::existingDate(static_cast<int>(rt::valInteger(parts[1])),
+                                              static_cast<int>(rt::valInteger(parts[0])),
+                                              static_cast<int>(rt::valInteger(parts[2])));
+    return {day, day == 0};
 }
 
 } // namespace
 
-std::int32_t listDate(std::string_view text) {
+ReadDate listDate(std::string_view text) {
     return dateOf(text, text.find('/') != std::string_view::npos ? '/' : '.');
 }
 
-std::int32_t sheetDate(std::string_view text) {
+ReadDate sheetDate(std::string_view text) {
     return dateOf(text, '.');
+}
+
+bool writtenAsDate(std::string_view text) {
+    auto parts = split(rt::trim(text), '.');
+    if (parts.size() == 4 && parts[3].empty()) {
+        parts.pop_back();
+    }
+    const auto digits = [](std::string_view part, std::size_t least, std::size_t most) {
+        return isNumber(part) && part.size() >= least && part.size() <= most;
+    };
+    return parts.size() == 3 && digits(parts[0], 1, 2) && digits(parts[1], 1, 2) &&
+           (digits(parts[2], 2, 2) || digits(parts[2], 4, 4));
+}
+
+bool stagedDatesValid(std::int32_t donationDate, std::int32_t birthDate) {
+    return donationDate != unreadDate && birthDate != unreadDate && birthDate <= rt::today();
 }
 
 PersonName listName(std::string_view text) {

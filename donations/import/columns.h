@@ -11,14 +11,32 @@
 
 namespace donations {
 
+// A date column as read: the day number (0 for an empty text), or `wrong` when the text is no
+// date that exists.
+struct ReadDate {
+    std::int32_t day = 0;
+    bool wrong = false;
+};
+
 // A date written as day, month and year separated by "/" (when the text holds one) or by
-// ".": "05.03.2024" and "5/3/2024" are 5 March 2024. A month above 12 and a day beyond the
-// end of the month carry over, a two-digit year lies between 80 years back and 19 ahead. A
-// text that does not hold three numbers gives 0 (no date).
-std::int32_t listDate(std::string_view text);
+// ".": "05.03.2024" and "5/3/2024" are 5 March 2024, a two-digit year lies between 80 years
+// back and 19 ahead. Nothing carries over: a day that its month does not have (31.04.1980), a
+// month above 12 or a text that does not hold three numbers is wrong.
+ReadDate listDate(std::string_view text);
 
 // The same with "." as the only separator (the date cells of a spreadsheet).
-std::int32_t sheetDate(std::string_view text);
+ReadDate sheetDate(std::string_view text);
+
+// Whether a text is written as a date with "." between its parts: a day and a month of one or
+// two digits and a year of two or four ("31.04.1980" is, whether that day exists or not;
+// "091.234.567" is not).
+bool writtenAsDate(std::string_view text);
+
+// A staged date that could not be read is staged as `unreadDate`, which no date is.
+inline constexpr std::int32_t unreadDate = -1;
+
+// Whether the staged dates of a row may be posted: both read, the birth date not after today.
+bool stagedDatesValid(std::int32_t donationDate, std::int32_t birthDate);
 
 // "Horvat, Ana" -> surname "Horvat", first name "Ana": the parts before and after the first
 // comma, without leading blanks (a part after a second comma is dropped). A text without a

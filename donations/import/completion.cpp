@@ -288,7 +288,7 @@ int overwriteDonorData() {
         if (given(PODCSV->PTT.view()) && given(PODCSV->MJESTO.view())) {
             DAVATELJI->MJESTO = trimmed(PODCSV->PTT.view()) + " " + trimmed(PODCSV->MJESTO.view());
         }
-        if (PODCSV->DATUMR != 0) {
+        if (PODCSV->DATUMR != 0 && stagedDatesValid(0, PODCSV->DATUMR)) {
             DAVATELJI->DATUMR = PODCSV->DATUMR;
         }
         if (given(PODCSV->TELEFON.view())) {

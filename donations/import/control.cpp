@@ -2,6 +2,7 @@
 
 #include "donations/import/columns.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
@@ -38,12 +39,32 @@ void fail(std::uint8_t code, const std::string& text) {
     PODCSV->OPISGRESKE = text.substr(0, 100);
 }
 
+// The dates of the row: one that the reading could not read (`readingError`: the error that
+// named it, while the row still has it), a birth date after today.
+void checkDates(const std::string& readingError) {
+    const auto keptOr = [&](std::string_view label, std::string otherwise) {
+        return readingError.find(cp(label)) != std::string::npos ? readingError
+                                                                 : std::move(otherwise);
+    };
+    if (PODCSV->DATUM == unreadDate) {
+        fail(wrongDateError, keptOr("datum davanja", cp("Datum davanja nije ispravan")));
+    }
+    if (PODCSV->DATUMR == unreadDate) {
+        fail(wrongDateError, keptOr("datum rođenja", cp("Datum rođenja nije ispravan")));
+    } else if (PODCSV->DATUMR > rt::today()) {
+        fail(wrongDateError, cp("Datum rođenja ") +
+                                 std::string(rt::trim(rt::format(PODCSV->DATUMR, "@d06."))) +
+                                 cp(" je u budućnosti"));
+    }
+}
+
 // The checks of the row in the PODCSV buffer.
 void checkRow() {
     // The error that the reading gave a total it could not read names the line; it stays
     // while the total is not corrected.
     const bool totalUnread = PODCSV->GRESKA == wrongTotalError && PODCSV->BROJ == unreadTotal;
     const bool answerUnread = PODCSV->GRESKA == wrongAnswerError;
+    const bool dateUnread = PODCSV->GRESKA == wrongDateError;
     const std::string readingError = PODCSV->OPISGRESKE.clipped();
     PODCSV->GRESKA = 0;
     PODCSV->OPISGRESKE = "";
@@ -88,6 +109,7 @@ void checkRow() {
                                    ? readingError
                                    : wrongAnswerText(lineOf(readingError), PODCSV->DAOKRV.view()));
     }
+    checkDates(dateUnread ? readingError : std::string());
 }
 
 } // namespace
@@ -139,6 +161,7 @@ std::int32_t errorColour(std::uint8_t code) {
         return rt::ui::Color::rgb(64, 0, 128).value;
     case wrongTotalError:
     case wrongAnswerError:
+    case wrongDateError:
         return rt::ui::Color::rgb(128, 0, 0).value;
     default:
         return rt::ui::Color::none().value;

@@ -2,7 +2,8 @@
 
 // The control pass over the staged rows ("3. Kontrola"): every row gets the error code and
 // text of its last failing check (1 no donor, 2 no sex, 3 no settlement, 4 no donation site,
-// 5 no drive, 6 a total that cannot be posted; 0 none). A row without a sex takes the sex of
+// 5 no drive, 6 a total that cannot be posted, 7 a "Dao krv" neither DA nor NE, 8 a date that
+// could not be read or a birth date after today; 0 none). A row without a sex takes the sex of
 // its first name from the first-name-to-sex table. The pass tests the numbers that reading, the
 // completion steps and the row form left in the rows; it searches for nothing else.
 //

@@ -143,6 +143,12 @@ std::string rowRefusal() {
         return postingRowName() +
                rt::utf8ToCp1250(": broj davanja nije ispravan, pokrenite kontrolu");
     }
+    if (!gaveBloodAnswer(PODCSV->DAOKRV.view())) {
+        return postingRowName() + rt::utf8ToCp1250(": dao krv nije DA ni NE, pokrenite kontrolu");
+    }
+    if (!stagedDatesValid(PODCSV->DATUM, PODCSV->DATUMR)) {
+        return postingRowName() + rt::utf8ToCp1250(": datum nije ispravan, pokrenite kontrolu");
+    }
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "donations/import/columns.h"
 #include "donations/import/sheet_donor_lookups.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/delimited_format.h"
@@ -102,9 +103,9 @@ void setText(auto& field, std::string_view text) {
     field = text;
 }
 
-// A list's column as a text without the blanks that pad it.
+// A list's column as a text without the blanks around it.
 std::string column(const rt::String<222>& c) {
-    return c.clipped();
+    return trimmed(c.view());
 }
 
 // The lookups of one reading. Sites, settlements and drives repeat from line to line, so each
@@ -169,15 +170,46 @@ std::optional<std::string> stageTotal(std::string_view text, int line) {
 }
 
 // The "Dao krv" of a sheet's row into POD:DAOKRV ("DA" or "NE"). Anything else is staged as it
-// stands with the error that names the row and the text; the answer is that error's text then.
+// stands (a text longer than the field cut with "..." at its end, so that no cut reads as DA or
+// NE) with the error that names the row and the text; the answer is that error's text then.
 std::optional<std::string> stageGaveBlood(std::string_view text, int line) {
     if (const auto answer = gaveBloodAnswer(text)) {
         setText(PODCSV->DAOKRV, *answer);
         return std::nullopt;
     }
-    setText(PODCSV->DAOKRV, rt::trim(text));
+    std::string staged = trimmed(text);
+    constexpr std::size_t width = sizeof(PODCSV->DAOKRV);
+    if (staged.size() > width) {
+        staged = staged.substr(0, width - 3) + "...";
+    }
+    setText(PODCSV->DAOKRV, staged);
     std::string error = wrongAnswerText(numberedLine(line, ""), text);
     PODCSV->GRESKA = wrongAnswerError;
+    PODCSV->OPISGRESKE = error.substr(0, 100);
+    return error;
+}
+
+// What a date column is, in the errors that name it.
+enum class DateColumn : std::uint8_t { Donation, Birth };
+
+// The date of a column into `field`. A text that is no existing date, or a birth date after
+// today, stages unreadDate and the error that names the line, the column and the text; the
+// answer is that error's text then.
+std::optional<std::string> stageDate(std::int32_t& field, std::string_view text, ReadDate read,
+                                     DateColumn what, int line, std::string_view columnName) {
+    const bool future = !read.wrong && what == DateColumn::Birth && read.day > rt::today();
+    if (!read.wrong && !future) {
+        field = read.day;
+        return std::nullopt;
+    }
+    constexpr std::size_t shownAtMost = 30;
+    std::string error = "Redak " + std::to_string(line) + ", stupac " + std::string(columnName) +
+                        ": " +
+                        cp(what == DateColumn::Donation ? "datum davanja \"" : "datum rođenja \"") +
+                        std::string(rt::trim(text).substr(0, shownAtMost)) + "\" " +
+                        cp(future ? "je u budućnosti" : "nije datum koji postoji");
+    field = unreadDate;
+    PODCSV->GRESKA = wrongDateError;
     PODCSV->OPISGRESKE = error.substr(0, 100);
     return error;
 }
@@ -188,12 +220,25 @@ bool blankLine(const std::vector<std::string>& fields) {
                        [](const std::string& f) { return rt::trim(f).empty(); });
 }
 
-// The staging row of the current CSV line (number `line`), with its lookups; the error of a
-// total that could not be read.
-std::optional<std::string> composeCsvRow(ReadLookups& lookups, int line) {
+// The errors of the values of a line or row that could not be read, in the order of its
+// columns.
+using ValueErrors = std::vector<std::string>;
+
+void note(ValueErrors& errors, std::optional<std::string> error) {
+    if (error) {
+        errors.push_back(std::move(*error));
+    }
+}
+
+// The staging row of the current CSV line (number `line`), with its lookups; the errors of the
+// values that could not be read.
+ValueErrors composeCsvRow(ReadLookups& lookups, int line) {
     const InportcsvRecord& columns = *INPORTCSV;
+    ValueErrors errors;
     PODCSV.clear();
-    PODCSV->DATUM = listDate(column(columns.A1));
+    const std::string donated = column(columns.A1);
+    note(errors,
+         stageDate(PODCSV->DATUM, donated, listDate(donated), DateColumn::Donation, line, "1"));
     setText(PODCSV->NAZIVDAVALISTA, column(columns.A2));
     setText(PODCSV->OIB, validOib(columns.A3.view()));
     const PersonName name = listName(columns.A4.view());
@@ -203,13 +248,14 @@ std::optional<std::string> composeCsvRow(ReadLookups& lookups, int line) {
     setText(PODCSV->MJESTO, column(columns.A7));
     setText(PODCSV->TELEFON, column(columns.A8));
     setText(PODCSV->MOBITEL, column(columns.A9));
-    PODCSV->DATUMR = listDate(column(columns.A10));
-    auto totalError = stageTotal(columns.A11.view(), line);
+    const std::string born = column(columns.A10);
+    note(errors, stageDate(PODCSV->DATUMR, born, listDate(born), DateColumn::Birth, line, "10"));
+    note(errors, stageTotal(columns.A11.view(), line));
     setText(PODCSV->KGRUPA, listBloodGroup(rt::trim(columns.A12.view())));
     setText(PODCSV->DAOKRV, "DA");
     lookups.placesAndDrive();
     lookUpListDonor();
-    return totalError;
+    return errors;
 }
 
 // The fields of one line into the INPORTCSV buffer, column by column.
@@ -432,14 +478,14 @@ ReadOutcome readCsvList(std::string_view path, const ReadStep& step) {
             ++outcome.blank;
         } else {
             takeColumns(fields);
-            const auto totalError = composeCsvRow(lookups, number);
+            const ValueErrors errors = composeCsvRow(lookups, number);
             if (rt::trim(PODCSV->PREZIME.view()).empty()) {
                 outcome.notes.push_back(
                     {number, numberedLine(number, "nema prezimena, redak nije upisan")});
             } else if (PODCSV.add()) {
                 ++outcome.staged;
-                if (totalError) {
-                    outcome.notes.push_back({number, *totalError});
+                for (const auto& error : errors) {
+                    outcome.notes.push_back({number, error});
                 }
             } else {
                 outcome.failures.push_back(std::to_string(rt::errorCode()) + " " + rt::errorText());
@@ -544,17 +590,22 @@ SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std:
                                                        : std::string_view();
         };
         PODCSV.clear();
-        PODCSV->DATUM = sheetDate(at('B'));
+        ValueErrors errors;
+        const std::string_view donated = at('B');
+        note(errors,
+             stageDate(PODCSV->DATUM, donated, sheetDate(donated), DateColumn::Donation, row, "B"));
         setText(PODCSV->JMBG, at('C'));
         setText(PODCSV->PREZIME, at('D'));
         setText(PODCSV->IME, at('E'));
-        // Column F holds the date of birth; a cell there that is no date is a phone number.
+        // Column F holds the date of birth; a cell there that is not written as a date is a
+        // phone number.
         const std::string_view f = at('F');
-        PODCSV->DATUMR = sheetDate(f);
-        if (PODCSV->DATUMR == 0) {
+        if (writtenAsDate(f)) {
+            note(errors, stageDate(PODCSV->DATUMR, f, sheetDate(f), DateColumn::Birth, row, "F"));
+        } else {
             setText(PODCSV->TELEFON, f);
         }
-        const auto totalError = stageTotal(at('H'), row);
+        note(errors, stageTotal(at('H'), row));
         setText(PODCSV->KGRUPA, sheetBloodGroup(at('I'), at('J')));
         const std::string_view street = at('K');
         const std::string_view number = at('L');
@@ -564,15 +615,13 @@ SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std:
             setText(PODCSV->ADRESA, std::string(street) + " " + std::string(number));
         }
         setText(PODCSV->MJESTO, at('N'));
-        const auto answerError = stageGaveBlood(at('O'), row);
+        note(errors, stageGaveBlood(at('O'), row));
         setText(PODCSV->NAZIVDAVALISTA, at('Q'));
         lookups.placesAndDrive();
         if (!rt::trim(PODCSV->PREZIME.view()).empty()) {
             rows.push_back(*PODCSV);
-            for (const auto& error : {totalError, answerError}) {
-                if (error) {
-                    sheet.notes.push_back({row, *error});
-                }
+            for (const auto& error : errors) {
+                sheet.notes.push_back({row, error});
             }
         } else if (blankRow(block, row - blockTop)) {
             ++sheet.blank;

@@ -50,6 +50,11 @@ inline constexpr std::uint8_t wrongTotalError = 6;
 // while the answer stays wrong.
 inline constexpr std::uint8_t wrongAnswerError = 7;
 
+// The error code of a staged row with a date that could not be read or a birth date after
+// today: the reading names the line, the column and what stood there (the date is staged as
+// unreadDate), and the control pass keeps that text while the date stays wrong.
+inline constexpr std::uint8_t wrongDateError = 8;
+
 // The error text of a "Dao krv" that is neither DA nor NE: "dao krv \"X\" nije DA ni NE",
 // after `line` ("Redak 7: ", or empty when the row's line is not known).
 std::string wrongAnswerText(std::string_view line, std::string_view answer);

@@ -6,9 +6,11 @@
 #include "runtime/automation/document_path.h"
 #include "runtime/automation/workbook_files.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -16,18 +18,30 @@ namespace rt::automation {
 
 namespace {
 
+// The separator of a list: of comma, semicolon and tab, the one its first line holds most
+// often outside double quotes (a comma on a tie, then a semicolon); a comma when it holds none.
 char chooseSeparator(std::string_view text) {
-    const std::string_view firstLine = text.substr(0, text.find('\n'));
-    if (firstLine.find(',') != std::string_view::npos) {
-        return ',';
+    constexpr char candidates[] = {',', ';', '\t'};
+    std::size_t counts[std::size(candidates)] = {};
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted; // a doubled quote inside a quoted field toggles twice
+        } else if (!quoted && (c == '\n' || c == '\r')) {
+            break;
+        } else if (!quoted) {
+            for (std::size_t i = 0; i < std::size(candidates); ++i) {
+                counts[i] += c == candidates[i] ? 1 : 0;
+            }
+        }
     }
-    if (firstLine.find(';') != std::string_view::npos) {
-        return ';';
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < std::size(candidates); ++i) {
+        if (counts[i] > counts[chosen]) {
+            chosen = i;
+        }
     }
-    if (firstLine.find('\t') != std::string_view::npos) {
-        return '\t';
-    }
-    return ',';
+    return candidates[chosen];
 }
 
 std::vector<std::vector<std::string>> splitRecords(std::string_view text, char separator) {
@@ -110,7 +124,7 @@ bool isDayMonthYear(const std::string& text, double& serial) {
         rest.erase(0, 1);
     }
     if (rest.find_first_not_of(' ') != std::string::npos || year < 1900 || month < 1 ||
-        month > 12 || day < 1 || day > 31) {
+        month > 12 || day < 1 || day > rt::daysInMonth(month, year)) {
         return false;
     }
     serial = serialFromDate(year, month, day);

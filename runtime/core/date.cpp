@@ -115,6 +115,19 @@ DayNumber date(int month, int day, int year) noexcept {
     return static_cast<DayNumber>(result);
 }
 
+DayNumber existingDate(int month, int day, int year) noexcept {
+    if (year < 0 || month < 1 || month > 12 || day < 1) {
+        return NoDate;
+    }
+    if (year < 100) {
+        year = yearInWindow(year, rt::year(today()));
+    }
+    if (day > daysInMonth(month, year)) {
+        return NoDate;
+    }
+    return date(month, day, year);
+}
+
 CalendarDate calendarDateOf(DayNumber date) noexcept {
     const Civil civil = civilFromDays(date + EpochDays);
     return {static_cast<int>(civil.year), civil.month, civil.day};

@@ -52,6 +52,11 @@ int daysInMonth(int month, int year) noexcept;
 // A result before 1 January 1801 or after 31 December 9999 gives 0.
 DayNumber date(int month, int day, int year) noexcept;
 
+// The date of day `day` of month `month` only when that day exists: month 1 to 12, day 1 to
+// the month's last day, the year windowed as by date(); 0 for any other (nothing carries
+// over: 31 April 1980 is no date, where date() gives 1 May 1980).
+DayNumber existingDate(int month, int day, int year) noexcept;
+
 // The four-digit year for a two-digit year `yy` (0 to 99) in the window that reaches
 // `yearsBack` years back from `currentYear` and 99 - yearsBack years ahead of it.
 int yearInWindow(int yy, int currentYear, int yearsBack = 80) noexcept;

@@ -95,7 +95,7 @@ struct PodcsvRecord {
     std::int32_t DATUMR;             // LONG date
     std::int32_t BROJ;               // LONG
     rt::String<3> KGRUPA;            // STRING(3)
-    rt::String<2> DAOKRV;            // STRING(2)
+    rt::String<30> DAOKRV;           // STRING(30)
     std::int32_t SIFDAVALISTA;       // LONG
     rt::String<150> NAZIVDAVALISTA;  // STRING(150)
     std::int32_t SIFRAMJESTA;        // LONG

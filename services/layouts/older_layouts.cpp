@@ -23,14 +23,20 @@ std::string clipped(const rt::String<N>& text) {
 
 // Older versions that lie in the same SQL table.
 OlderLayouts sql(int from, int to, Fields leftEmpty = {}) {
-    return OlderLayouts{from, to, OlderStore::SqlTable, {}, std::move(leftEmpty), {}};
+    return OlderLayouts{from, to, OlderStore::SqlTable, {}, std::move(leftEmpty), {}, {}};
 }
 
 // An older version in a native file of its own.
 OlderLayouts native(int version, std::string_view name, Fields leftEmpty,
-                    std::vector<DroppedField> dropped = {}) {
-    return OlderLayouts{
-        version, version, OlderStore::NativeFile, name, std::move(leftEmpty), std::move(dropped)};
+                    std::vector<DroppedField> dropped = {},
+                    std::vector<ResizedField> resized = {}) {
+    return OlderLayouts{version,
+                        version,
+                        OlderStore::NativeFile,
+                        name,
+                        std::move(leftEmpty),
+                        std::move(dropped),
+                        std::move(resized)};
 }
 
 std::vector<LayoutHistory> makeHistories() {
@@ -91,7 +97,9 @@ std::vector<LayoutHistory> makeHistories() {
         {"ORGANIZACIJE",
          {[] { return clipped(N_ORGANIZACIJE); }, [] { return std::string("ORGANIZA"); }}, 3,
          {sql(1, 2, {"NEKREIRAJDOPISNICE"})}},
-        {"PODCSV", {[] { return std::string("PODCSV"); }}, 2, {native(1, "PODCSV", {"SPOL"})}},
+        {"PODCSV", {[] { return std::string("PODCSV"); }}, 3,
+         {native(1, "PODCSV", {"SPOL"}, {}, {{"DAOKRV", 2}}),
+          native(2, "PODCSV", {}, {}, {{"DAOKRV", 2}})}},
         {"POZIV_AKCIJA",
          {[] { return clipped(N_POZIV_AKCIJA); }, [] { return std::string("POZIV_AK"); }}, 1, {}},
         {"PRAZNICI", {[] { return clipped(N_PRAZNICI); }, [] { return std::string("PRAZNICI"); }}, 1, {}},
@@ -193,7 +201,13 @@ rt::data::TableDeclaration olderDeclaration(const rt::data::TableDeclaration& cu
             continue;
         }
         newIndexOf[i] = older.fields.size();
-        place(field);
+        rt::data::FieldDeclaration placed = field;
+        for (const ResizedField& resized : layouts.resized) {
+            if (rt::equalsNoCase(resized.name, field.bareName())) {
+                placed.capacity = resized.capacity;
+            }
+        }
+        place(std::move(placed));
     }
     for (const DroppedField& dropped : layouts.dropped) {
         rt::data::FieldDeclaration field;

@@ -26,6 +26,12 @@ struct DroppedField {
     std::uint8_t digits = 0;
 };
 
+// A field that an older layout held in the same place at another width.
+struct ResizedField {
+    std::string_view name;  // bare name: "DAOKRV"
+    std::uint32_t capacity; // bytes of the field in the older layout
+};
+
 // Where the records of an older layout lie.
 enum class OlderStore : std::uint8_t {
     SqlTable,  // the same SQL table as the current layout, with fewer columns
@@ -40,6 +46,7 @@ struct OlderLayouts {
     std::string_view nativeName;             // NativeFile: the file's name ("QXRKOR")
     std::vector<std::string_view> leftEmpty; // current fields that these versions lack
     std::vector<DroppedField> dropped;       // their fields that the current layout lacks
+    std::vector<ResizedField> resized;       // current fields that these versions held narrower
 };
 
 struct LayoutHistory {
@@ -67,8 +74,8 @@ const OlderLayouts* olderLayouts(const LayoutHistory& history, int version);
 
 // The declaration of an older layout, made from the file's current declaration: its fields
 // less `leftEmpty`, plus `dropped`, laid out one after the other; its keys those of the
-// current declaration whose fields it has; no BLOBs (pictures are not carried over). Name
-// and owner are left to the caller.
+// current declaration whose fields it has (a resized field keeps its place); no BLOBs (pictures are
+// not carried over). Name and owner are left to the caller.
 rt::data::TableDeclaration olderDeclaration(const rt::data::TableDeclaration& current,
                                             const OlderLayouts& layouts);
 

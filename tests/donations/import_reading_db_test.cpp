@@ -171,9 +171,9 @@ TEST_F(ImportDatabaseTest, ASheetsDaoKrvIsDaOrNeWhateverItsCaseAndAnythingElseIs
         const char* staged; // POD:DAOKRV after the reading
         bool wrong;
     } cases[] = {
-        {"DA", "DA", false}, {"da", "DA", false},  {" Da ", "DA", false}, {"NE", "NE", false},
-        {"ne", "NE", false}, {"Ne", "NE", false},  {" nE", "NE", false},  {"", "", true},
-        {"X", "X", true},    {"Nije", "Ni", true},
+        {"DA", "DA", false}, {"da", "DA", false},    {" Da ", "DA", false}, {"NE", "NE", false},
+        {"ne", "NE", false}, {"Ne", "NE", false},    {" nE", "NE", false},  {"", "", true},
+        {"X", "X", true},    {"Nije", "Nije", true},
     };
     std::map<std::string, std::string> cells;
     std::int32_t row = 2;

@@ -5,6 +5,7 @@
 #include "donations/import/posting.h"
 #include "donations/import/reading.h"
 #include "runtime/core/date.h"
+#include "runtime/core/text.h"
 #include "services/donor_rules/donor_counters.h"
 #include "tests/runtime/files/temp_folder.h"
 
@@ -27,27 +28,53 @@ struct DateCase {
 
 class ListDates : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(ListDates, SplitAtTheSlashOrTheDot) {
+TEST_P(ListDates, SplitAtTheSlashOrTheDotAndNothingCarriesOver) {
     const rt::FixedClockForTests clock(rt::date(6, 1, 2026));
     const DateCase& c = GetParam();
-    const std::int32_t expected = c.year == 0 ? 0 : rt::date(c.month, c.day, c.year);
-    EXPECT_EQ(donations::listDate(c.text), expected) << c.text;
+    const donations::ReadDate read = donations::listDate(c.text);
+    if (c.year == 0) {
+        // Empty: no date; anything else that is no existing date: wrong.
+        EXPECT_EQ(read.day, 0) << c.text;
+        EXPECT_EQ(read.wrong, !rt::trim(std::string_view(c.text)).empty()) << c.text;
+    } else {
+        EXPECT_EQ(read.day, rt::date(c.month, c.day, c.year)) << c.text;
+        EXPECT_FALSE(read.wrong) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ListDates,
     ::testing::Values(DateCase{"05.03.2024", 5, 3, 2024}, DateCase{"5/3/2024", 5, 3, 2024},
                       DateCase{" 1.5.1980 ", 1, 5, 1980}, DateCase{"1/5/80", 1, 5, 1980},
-                      DateCase{"3.2.24", 3, 2, 2024},
-                      // A day beyond the month and a month beyond the year carry over.
-                      DateCase{"30.02.2013", 2, 3, 2013}, DateCase{"1.13.2023", 1, 1, 2024},
-                      // No three numbers: no date.
-                      DateCase{"", 0, 0, 0}, DateCase{"Datum", 0, 0, 0}, DateCase{"05.03", 0, 0, 0},
-                      DateCase{"a.b.c", 0, 0, 0}, DateCase{"05.03/2024", 0, 0, 0}));
+                      DateCase{"3.2.24", 3, 2, 2024}, DateCase{"05.03.2024.", 5, 3, 2024},
+                      DateCase{"29.02.2024", 29, 2, 2024}, DateCase{"30.04.1980", 30, 4, 1980},
+                      // A day that its month lacks, a month above 12: wrong, never carried.
+                      DateCase{"31.04.1980", 0, 0, 0}, DateCase{"45.13.1980", 0, 0, 0},
+                      DateCase{"30.02.2013", 0, 0, 0}, DateCase{"1.13.2023", 0, 0, 0},
+                      DateCase{"29.02.2023", 0, 0, 0}, DateCase{"0.5.1980", 0, 0, 0},
+                      DateCase{"31/04/2024", 0, 0, 0}, DateCase{"1.1.12345", 0, 0, 0},
+                      // Empty: no date; no three numbers: wrong.
+                      DateCase{"", 0, 0, 0}, DateCase{"  ", 0, 0, 0}, DateCase{"Datum", 0, 0, 0},
+                      DateCase{"05.03", 0, 0, 0}, DateCase{"a.b.c", 0, 0, 0},
+                      DateCase{"05.03/2024", 0, 0, 0}));
 
 TEST(SheetDates, TakeOnlyTheDot) {
-    EXPECT_EQ(donations::sheetDate("15.10.2024"), rt::date(10, 15, 2024));
-    EXPECT_EQ(donations::sheetDate("15/10/2024"), 0);
+    EXPECT_EQ(donations::sheetDate("15.10.2024").day, rt::date(10, 15, 2024));
+    EXPECT_TRUE(donations::sheetDate("15/10/2024").wrong);
+    EXPECT_TRUE(donations::sheetDate("31.04.2024").wrong);
+}
+
+// Column F of a sheet holds a birth date or a phone number: what is written as a date is a
+// date (wrong or not), anything else a phone number.
+TEST(SheetDates, WrittenAsADateWhetherTheDayExistsOrNot) {
+    const std::pair<const char*, bool> cases[] = {
+        {"31.04.1980", true}, {"1.5.80", true},       {"01.05.1980.", true},
+        {"45.13.1980", true}, {"091.234.567", false}, {"01 234 5678", false},
+        {"", false},          {"1.5.198", false},     {"+385 91 2345678", false},
+    };
+    for (const auto& [text, date] : cases) {
+        EXPECT_EQ(donations::writtenAsDate(text), date) << text;
+    }
 }
 
 struct NameCase {

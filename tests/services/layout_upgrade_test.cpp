@@ -40,7 +40,7 @@ TEST_F(LayoutUpgradeTest, AnOlderPodcsvIsConvertedWithEveryRecordAndSpolEmpty) {
               (Rows{{"1", cp("Čop"), "", "69403815878", "0", "0", ""},
                     {"2", "Horvat", "", "", "80000", "0", ""},
                     {"3", "", cp("Đurđa"), "", "0", "1", ""}}));
-    EXPECT_EQ(versionRows(), (std::vector<VersionRow>{{"PODCSV", "PODCSV", 2}}));
+    EXPECT_EQ(versionRows(), (std::vector<VersionRow>{{"PODCSV", "PODCSV", 3}}));
     const auto files = folder.files();
     EXPECT_TRUE(hasDatedCopy(files, "PODCSV.db")) << ::testing::PrintToString(files);
     EXPECT_EQ(std::count_if(files.begin(), files.end(),
@@ -55,6 +55,22 @@ TEST_F(LayoutUpgradeTest, AnOlderPodcsvIsConvertedWithEveryRecordAndSpolEmpty) {
                 << name;
         }
     }
+}
+
+// The staged rows of a layout whose "Dao krv" held two characters keep their answers whole in
+// the wider field.
+TEST_F(LayoutUpgradeTest, APodcsvOfTheLayoutWithATwoCharacterAnswerKeepsItsAnswers) {
+    addVersionRow("PODCSV", "PODCSV", 2);
+    writeOlderFile(podcsvDeclaration(), "PODCSV", 2, "PODCSV",
+                   {{{"POD:RB", "1"}, {"POD:DAOKRV", "DA"}, {"POD:SPOL", "M"}},
+                    {{"POD:RB", "2"}, {"POD:DAOKRV", "NE"}, {"POD:PREZIME", "Horvat"}}});
+
+    const auto boxes = runner.run([] { LOCUS_UPDATEFILE(PODCSV); });
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+
+    EXPECT_EQ(rowsOf(PODCSV, {"POD:RB", "POD:DAOKRV", "POD:SPOL", "POD:PREZIME"}),
+              (Rows{{"1", "DA", "M", ""}, {"2", "NE", "", "Horvat"}}));
+    EXPECT_EQ(versionRows(), (std::vector<VersionRow>{{"PODCSV", "PODCSV", 3}}));
 }
 
 TEST_F(LayoutUpgradeTest, ASecondRunChangesNothing) {

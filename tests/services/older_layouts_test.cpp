@@ -79,6 +79,23 @@ TEST(OlderLayoutsTest, PodcsvVersionOneLacksSpolAndKeepsItsKeys) {
     EXPECT_EQ(older.driver, rt::data::DriverKind::Native);
 }
 
+// Versions 1 and 2 held "Dao krv" in two characters, in the place it has now.
+TEST(OlderLayoutsTest, PodcsvVersionsOneAndTwoHoldTheAnswerInTwoCharactersInItsPlace) {
+    const auto& current = podcsvDeclaration();
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        const auto older =
+            olderDeclaration(current, *olderLayouts(*findLayoutHistory("PODCSV"), version));
+        const auto answer = older.findField("POD:DAOKRV");
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(older.fields[*answer].capacity, 2U);
+        EXPECT_EQ(*answer, *current.findField("POD:DAOKRV"));
+        EXPECT_EQ(current.fields[*current.findField("POD:DAOKRV")].capacity, 30U);
+        EXPECT_EQ(rt::data::validate(older), "");
+    }
+    EXPECT_EQ(findLayoutHistory("PODCSV")->currentVersion, 3);
+}
+
 TEST(OlderLayoutsTest, KorVersionOneHasItsDroppedFieldsAndNoKeyOnLozinka) {
     const auto& current = korDeclaration();
     const auto older = olderDeclaration(current, *olderLayouts(*findLayoutHistory("KOR"), 1));

@@ -1,6 +1,9 @@
 """Writes the spreadsheets of the import scenario into the folder given: a list of donations
 (lista.xlsx, one refusal written " ne "), a long one of 1,200 donors Dugi0001 to Dugi1200
-(duga.xlsx), one whose "Dao krv" is neither DA nor NE (dao_krv.xlsx), a workbook whose
+(duga.xlsx), one whose "Dao krv" is neither DA nor NE (dao_krv.xlsx), one with values the
+reading cannot take (vrijednosti.xlsx: a day that April lacks, a birth date after today, "Dao
+krv" DA? and Dan 2), a list saved with semicolons whose titles quote "Prezime, ime"
+(tocka_zarez.csv), a workbook whose
 only sheet is empty (prazna.xlsx) and a file that only bears the name of a workbook
 (pokvarena.xlsx)."""
 import datetime
@@ -43,6 +46,24 @@ answers_sheet.append(["Rb", "Datum", "JMBG", "Prezime", "Ime", "Datum rođenja",
 answers_sheet.append([1, drive, None, "Horvat", "Ana", datetime.date(1980, 5, 1), None, 26, "A",
                       "+", "Ilica", "1", None, "Čakovec", "Možda", None, "Dom zdravlja Čakovec"])
 answers.save(folder + "/dao_krv.xlsx")
+
+values = Workbook()
+values_sheet = values.active
+values_sheet.title = "Davanja"
+values_sheet.append(["Rb", "Datum", "JMBG", "Prezime", "Ime", "Datum rođenja", "", "Broj",
+                     "Grupa", "Rh", "Ulica", "Broj", "", "Mjesto", "Dao", "", "Davalište"])
+for n, (born, answer) in enumerate([("31.04.1980", "DA"), (datetime.date(2099, 1, 1), "DA"),
+                                    (datetime.date(1980, 5, 1), "DA?"),
+                                    (datetime.date(1980, 5, 1), "Dan 2")], start=1):
+    values_sheet.append([n, drive, None, "Horvat", "Ana", born, None, 26, "A", "+", "Ilica", "1",
+                         None, "Čakovec", answer, None, "Dom zdravlja Čakovec"])
+values.save(folder + "/vrijednosti.xlsx")
+
+with open(folder + "/tocka_zarez.csv", "w", encoding="utf-8", newline="") as semicolons:
+    semicolons.write('Rb;Datum;JMBG;"Prezime, ime";Ime;Datum rođenja;;Broj;Grupa;Rh;Ulica;Broj;;'
+                     'Mjesto;Dao;;Davalište\r\n')
+    semicolons.write("1;05.03.2024;;Horvat;Ana;01.05.1980;;26;A;+;Ilica;1;;Čakovec;DA;;"
+                     "Dom zdravlja Čakovec\r\n")
 
 empty = Workbook()
 empty.save(folder + "/prazna.xlsx")

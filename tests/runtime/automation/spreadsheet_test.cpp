@@ -141,6 +141,47 @@ TEST(Spreadsheet, ReadsCommaSeparatedListsInEitherEncoding) {
     }
 }
 
+// The separator of a list is the one its first line holds most outside quotes: a semicolon
+// list whose titles quote "Prezime, ime" is read by its semicolons.
+TEST(Spreadsheet, TakesTheSeparatorThatTheFirstLineHoldsOutsideQuotes) {
+    const struct {
+        const char* list;
+        const char* a2; // the cells A2 and B2 as read
+        const char* b2;
+    } cases[] = {
+        {"Datum;\"Prezime, ime\";Mjesto\r\n05.03.2024;\"Horvat, Ana\";Zagreb\r\n", "05.03.2024",
+         "Horvat, Ana"},
+        {"Datum;Prezime;Ime\r\n05.03.2024;Horvat;Ana\r\n", "05.03.2024", "Horvat"},
+        {"Datum,\"Prezime; ime\",Mjesto\r\n05.03.2024,Horvat,Zagreb\r\n", "05.03.2024", "Horvat"},
+        {"Datum\tPrezime\r\n05.03.2024\tHorvat\r\n", "05.03.2024", "Horvat"},
+        {"Datum;Prezime, ime;Mjesto\r\n05.03.2024;Horvat, Ana;Zagreb\r\n", "05.03.2024",
+         "Horvat, Ana"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::ofstream(folder / "lista.csv", std::ios::binary | std::ios::trunc) << c.list;
+        Spreadsheet excel;
+        excel.run("Workbooks.Open(" + quoted(folder / "lista.csv") + ")");
+        EXPECT_EQ(excel.run("Range(\"A2\").Value"), c.a2);
+        EXPECT_EQ(excel.run("Range(\"B2\").Value"), c.b2);
+    }
+}
+
+// A day.month.year that its month does not have stays the text it is; nothing carries over.
+TEST(Spreadsheet, ReadsAListsDayThatItsMonthLacksAsText) {
+    TempFolder folder;
+    std::ofstream(folder / "datumi.csv", std::ios::binary)
+        << "31.04.1980,30.04.1980,29.02.2023,29.02.2024,45.13.1980\r\n";
+    Spreadsheet excel;
+    excel.run("Workbooks.Open(" + quoted(folder / "datumi.csv") + ")");
+    EXPECT_EQ(excel.run("Range(\"A1\").Value"), "31.04.1980");
+    EXPECT_EQ(excel.run("Range(\"B1\").Value"), "30.04.1980");
+    EXPECT_EQ(excel.run("Range(\"C1\").Value"), "29.02.2023");
+    EXPECT_EQ(excel.run("Range(\"D1\").Value"), "29.02.2024");
+    EXPECT_EQ(excel.run("Range(\"E1\").Value"), "45.13.1980");
+}
+
 TEST(Spreadsheet, SavesAWorkbookThatAnIndependentReaderReads) {
     TempFolder folder;
     const auto file = folder / "izvoz.xlsx";

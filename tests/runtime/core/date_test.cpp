@@ -87,6 +87,36 @@ TEST_F(DateTest, TwoDigitYearsLieFrom80YearsBackTo19Ahead) {
     EXPECT_EQ(rt::year(date(1, 1, 100)), 0) << "100 is a four-digit year before 1801";
 }
 
+// A day that its month does not have, month 0 or 13, day 0 are no date; nothing carries over.
+TEST_F(DateTest, ExistingDateCarriesNothingOver) {
+    struct Case {
+        int month, day, year;
+        DayNumber expected;
+    };
+    const Case cases[] = {
+        {4, 30, 1980, date(4, 30, 1980)},
+        {4, 31, 1980, 0},
+        {2, 29, 2024, date(2, 29, 2024)},
+        {2, 29, 2023, 0},
+        {2, 29, 1900, 0},
+        {2, 29, 2000, date(2, 29, 2000)},
+        {13, 1, 1980, 0},
+        {0, 1, 1980, 0},
+        {1, 0, 1980, 0},
+        {12, 32, 1980, 0},
+        {3, 5, 24, date(3, 5, 2024)},
+        {3, 5, 44, date(3, 5, 1944)},
+        {12, 31, 9999, 2994626},
+        {1, 1, 10000, 0},
+        {12, 31, 1800, 0},
+        {1, 1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rt::existingDate(c.month, c.day, c.year), c.expected)
+            << c.day << "." << c.month << "." << c.year;
+    }
+}
+
 TEST(TwoDigitYearWindow, MovesWithTheCurrentYear) {
     EXPECT_EQ(rt::yearInWindow(9, 2090), 2109);
     EXPECT_EQ(rt::yearInWindow(10, 2090), 2010);
