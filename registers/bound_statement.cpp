@@ -1,6 +1,7 @@
 #include "registers/bound_statement.h"
 
 #include "runtime/core/error.h"
+#include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/sql_literal.h"
 
 namespace registers {
@@ -12,8 +13,14 @@ std::string sqlTableName(const rt::data::TableBase& table) {
 std::optional<std::int64_t> executeBound(const rt::data::TableBase& table,
                                          std::string_view statement,
                                          const std::vector<rt::data::odbc::Parameter>& parameters) {
+    // The table's own connection, which its transaction uses; the thread's for the owner
+    // (the same one) when the table is not open.
     const auto& decl = table.declaration();
-    auto connection = rt::data::odbc::threadConnection(decl.owner ? decl.owner() : std::string());
+    const auto* onServer = dynamic_cast<const rt::data::odbc::TableDriver*>(table.driver());
+    auto connection = onServer != nullptr ? onServer->connection() : nullptr;
+    if (!connection) {
+        connection = rt::data::odbc::threadConnection(decl.owner ? decl.owner() : std::string());
+    }
     if (!connection) {
         return std::nullopt;
     }

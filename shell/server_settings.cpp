@@ -2,6 +2,7 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
+#include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
@@ -12,6 +13,7 @@
 #include "shell/database_creation.h"
 #include "shell/mysql_client.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace shell {
@@ -50,6 +52,19 @@ std::string readServerSettings() {
     K_HOST = read("K:Host");
     const long long port = rt::valInteger(read("K:Port"));
     K_PORT = port >= lowestPort && port <= highestPort ? static_cast<std::int32_t>(port) : 0;
+    // How long a statement waits for a server that stopped answering, and how long the server
+    // keeps the open transaction of a station gone silent; a missing or unreadable key keeps
+    // the default.
+    rt::data::odbc::ConnectionTimeouts timeouts;
+    const auto seconds = [&](const char* key, std::chrono::seconds fallback) {
+        const std::string raw = read(key);
+        const std::string text(rt::clip(raw));
+        const long long value = rt::valInteger(text);
+        return text.empty() || value < 0 ? fallback : std::chrono::seconds(value);
+    };
+    timeouts.reply = seconds("ReadTimeout", timeouts.reply);
+    timeouts.idleInTransaction = seconds("SessionTimeout", timeouts.idleInTransaction);
+    rt::data::odbc::setConnectionTimeouts(timeouts);
     return serverSettingsProblem();
 }
 

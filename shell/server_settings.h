@@ -19,7 +19,9 @@ inline constexpr int lowestPort = 1;
 inline constexpr int highestPort = 65535;
 
 // Reads the six keys into the globals; a missing file or key reads as empty, the port as 0,
-// and so does a port outside lowestPort..highestPort. Returns serverSettingsProblem().
+// and so does a port outside lowestPort..highestPort. The optional keys ReadTimeout and
+// SessionTimeout (seconds) set the connections' timeouts (runtime/data/odbc/
+// connection_timeouts.h). Returns serverSettingsProblem().
 std::string readServerSettings();
 
 // Empty when the settings file can be read or is missing; else a message for the user that

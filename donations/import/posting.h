@@ -43,6 +43,10 @@ struct PostingOutcome {
     bool cancelled = false;
     std::vector<std::string> failures; // one text per row that could not be posted
     std::vector<std::string> notices;  // donors without the award row of a reached category
+    // Rows failed because the server could not be reached, on whichever thread posted them,
+    // and why (rt::Failure::reason()).
+    bool serverLost = false;
+    std::string serverLostReason;
 };
 
 PostingOutcome postStagedRows(const ReadStep& step);

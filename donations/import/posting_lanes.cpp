@@ -2,8 +2,10 @@
 
 #include "donations/import/posting_batch.h"
 #include "donations/import/posting_row.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/connection_failure.h"
 #include "services/datamodel/datamodel_tables.h"
 
 #include <algorithm>
@@ -52,6 +54,10 @@ void addUp(PostingOutcome& total, PostingOutcome&& part) {
     total.awarded += part.awarded;
     total.skipped += part.skipped;
     total.cancelled = total.cancelled || part.cancelled;
+    if (part.serverLost && !total.serverLost) {
+        total.serverLost = true;
+        total.serverLostReason = std::move(part.serverLostReason);
+    }
     std::move(part.failures.begin(), part.failures.end(), std::back_inserter(total.failures));
     std::move(part.notices.begin(), part.notices.end(), std::back_inserter(total.notices));
 }
@@ -164,6 +170,11 @@ private:
             } else {
                 postBatch(rows_, slots_[k].first, slots_[k].last, numbers_, lookups, laneStep,
                           outcome);
+                // Asked on the lane's own thread, whose error it is.
+                if (!outcome.failures.empty() && rt::data::connectionFailed()) {
+                    outcome.serverLost = true;
+                    outcome.serverLostReason = rt::Failure::now().reason();
+                }
             }
             const std::lock_guard lock(mutex_);
             if (!calling) {

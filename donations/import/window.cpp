@@ -12,7 +12,6 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
-#include "runtime/data/connection_failure.h"
 #include "runtime/report/progress.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
@@ -266,7 +265,7 @@ void post(Browse& browse, ImportState& state) {
     }
     // Rows not written because the server could not be reached: that, and which, in one
     // message; the rows stay staged for the posting once the server is back.
-    const bool serverLost = !outcome.failures.empty() && rt::data::connectionFailed();
+    const bool serverLost = outcome.serverLost;
     if (!serverLost) {
         for (const auto& notice : outcome.notices) {
             tell(notice);
@@ -282,7 +281,7 @@ void post(Browse& browse, ImportState& state) {
             text += "|... (" + std::to_string(outcome.failures.size()) + ")";
         }
         if (serverLost) {
-            services::tellConnectionLost(text);
+            services::tellConnectionLost(text, outcome.serverLostReason);
             reload(browse, state);
             return;
         }

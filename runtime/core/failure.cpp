@@ -1,6 +1,7 @@
 #include "runtime/core/failure.h"
 
 #include "runtime/core/error.h"
+#include "runtime/core/server_errors.h"
 
 namespace rt {
 
@@ -28,6 +29,17 @@ std::string withoutTags(const std::string& text) {
 
 std::string Failure::reason() const {
     const std::string number = driverCode.empty() ? std::string() : " (" + driverCode + ")";
+    // The server's common errors in words (a duplicate key with the key and value that the
+    // server's text names).
+    const bool serverError = code == error::FileSystemError ||
+                             (code == error::CreatesDuplicateKey && !driverCode.empty());
+    const bool numbered =
+        !driverCode.empty() && driverCode.find_first_not_of("0123456789") == std::string::npos;
+    if (serverError && numbered && driverCode.size() < 9) {
+        if (const auto words = serverErrorText(std::stol(driverCode), withoutTags(driverText))) {
+            return *words + number;
+        }
+    }
     if (code == error::FileSystemError && !driverText.empty()) {
         return withoutTags(driverText) + number;
     }

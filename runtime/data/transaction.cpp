@@ -1,7 +1,9 @@
 #include "runtime/data/transaction.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/transaction_guard.h"
+#include "runtime/data/odbc/table_driver.h"
 
 #include <algorithm>
 
@@ -34,6 +36,20 @@ bool logout(std::chrono::milliseconds lockTimeout, const std::vector<TableBase*>
         if (std::find(drivers.begin(), drivers.end(), d) == drivers.end()) {
             drivers.push_back(d);
         }
+    }
+    // A transaction is one connection's: over two, it would commit twice and could wait on
+    // its own locks.
+    const odbc::Connection* connection = nullptr;
+    for (const Driver* d : drivers) {
+        const auto* onServer = dynamic_cast<const odbc::TableDriver*>(d);
+        const odbc::Connection* c = onServer != nullptr ? onServer->connection().get() : nullptr;
+        if (c != nullptr && connection != nullptr && c != connection) {
+            rt::setFileSystemError(
+                "LOGOUT", rt::utf8ToCp1250("Transakcija ne može obuhvatiti tablice na dvije "
+                                           "različite veze s bazom podataka."));
+            return false;
+        }
+        connection = c != nullptr ? c : connection;
     }
     for (std::size_t i = 0; i < drivers.size(); ++i) {
         if (!drivers[i]->begin(lockTimeout)) {

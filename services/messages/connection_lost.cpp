@@ -2,6 +2,7 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
@@ -11,7 +12,11 @@
 namespace services {
 
 void tellConnectionLost(std::string_view notDone) {
-    const std::string serverText = rt::fileError();
+    tellConnectionLost(notDone, rt::Failure::now().reason());
+}
+
+void tellConnectionLost(std::string_view notDone, std::string_view reason) {
+    const std::string serverText(reason);
     if (rt::data::inTransaction()) {
         rt::data::rollback(); // no message while a transaction is open
     }

@@ -11,8 +11,10 @@ namespace services {
 
 // Tells it, unless it was told already in this turn of the user (runtime/core/user_turn.h).
 // `notDone` says in a sentence what did not happen ("Davanje nije upisano."); the server's text
-// is the thread's last error.
+// is the thread's last error, in words, with its number.
 void tellConnectionLost(std::string_view notDone = {});
+// The same with the reason found on another thread (rt::Failure::reason()).
+void tellConnectionLost(std::string_view notDone, std::string_view reason);
 
 // When the thread's last error says that the server cannot be reached: tells it as above and
 // answers true; otherwise answers false and shows nothing.

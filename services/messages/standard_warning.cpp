@@ -4,6 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/halt.h"
+#include "runtime/core/server_errors.h"
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/transaction.h"
@@ -34,7 +35,8 @@ std::int32_t asNumber(std::string_view text) {
 std::string described(std::int32_t code, const std::string& text, std::int32_t fileCode,
                       const std::string& fileText) {
     if (code == rt::error::FileSystemError) {
-        return fileText + " (" + rt::numberText(fileCode) + ")";
+        return rt::serverErrorText(fileCode, fileText).value_or(fileText) + " (" +
+               rt::numberText(fileCode) + ")";
     }
     return text + " (" + rt::numberText(code) + ")";
 }

@@ -2,7 +2,9 @@
 
 #include "registers/bound_statement.h"
 #include "registers/merge.h"
+#include "runtime/core/user_turn.h"
 #include "tests/support/register_window_test.h"
+#include "tests/support/relayed_server.h"
 
 namespace registerstest {
 namespace {
@@ -58,6 +60,34 @@ TEST_F(MergeTest, AMoveThatFailsLeavesTheOnesBeforeItUndone) {
     EXPECT_EQ(outcome.moved, 0);
     EXPECT_NE(outcome.failure.find("nema_stupca"), std::string::npos) << outcome.failure;
     EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
+}
+
+// A table opened while the server could not be reached joins the thread's one connection once
+// the server is back, with the tables opened before: the merge's moves then run in their
+// transaction, all or none.
+TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    rt::data::TableBase::closeAllOnThisThread();
+    K_ODBC = relayed.owner(db->name());
+    OTVORITABELE();
+    ASSERT_TRUE(EVIDENCIJA.open() && DAVATELJI.open()) << rt::fileError();
+    relayed.relay().cut();
+    EXPECT_FALSE(KATPRIZNANJA.open());
+    relayed.relay().restore();
+    rt::endUserTurn();
+    ASSERT_TRUE(KATPRIZNANJA.open() && QXSELECT.open()) << rt::fileError();
+
+    const auto failed = registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("nema_stupca"));
+    EXPECT_FALSE(failed.done);
+    EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
+    const auto done =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
+    EXPECT_TRUE(done.done) << done.failure;
+    EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
+    rt::data::TableBase::closeAllOnThisThread();
+    K_ODBC = db->owner();
+    OTVORITABELE();
 }
 
 } // namespace

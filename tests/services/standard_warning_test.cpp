@@ -115,7 +115,11 @@ TEST_F(StandardWarningTest, AFileSystemErrorIsDescribedInTheDriversOwnWords) {
     ASSERT_EQ(boxes.size(), 2U);
     EXPECT_EQ(boxes[0].text, "Datoteku: (vomar.akcije) ne mogu otvoriti   Greska: " +
                                  padded("Table 'vomar.akcije' doesn't exist (1146)") + ".");
-    EXPECT_NE(boxes[1].text.find("Lock wait timeout exceeded (1205)"), std::string::npos);
+    EXPECT_NE(boxes[1].text.find(rt::utf8ToCp1250("Druga radna stanica upravo sprema podatke za "
+                                                  "istog davatelja; pokušajte ponovno za "
+                                                  "trenutak. (1205)")),
+              std::string::npos)
+        << boxes[1].text;
 }
 
 // A failure because the server cannot be reached is said in plain words with what was not
@@ -133,7 +137,8 @@ TEST_F(StandardWarningTest, AServerThatCannotBeReachedIsSaidOnceWithWhatWasNotDo
     });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].text, rt::utf8ToCp1250("Nema veze s bazom podataka!|Novi podatak nije "
-                                              "upisan.|MySQL server has gone away"));
+                                              "upisan.|Poslužitelj baze podataka više nije "
+                                              "dostupan. (2006)"));
 }
 
 TEST_F(StandardWarningTest, Message15ShowsTheChangeByAnotherStationWhateverTheText) {

@@ -62,6 +62,7 @@ struct Link {
     Flow up;   // client to server
     Flow down; // server to client
     bool broken = false;
+    bool dropsReply = false; // its request held the marker: the server's next reply goes
 
     ~Link() {
         ::close(client);
@@ -153,11 +154,27 @@ TcpProxy::~TcpProxy() {
 }
 
 void TcpProxy::cut() {
-    setPassing(false);
+    setMode(Mode::Cut);
 }
 
 void TcpProxy::restore() {
-    setPassing(true);
+    setMode(Mode::Passing);
+}
+
+void TcpProxy::freeze() {
+    setMode(Mode::Frozen);
+}
+
+void TcpProxy::dropReplyTo(std::string marker) {
+    order([&] {
+        dropMarker_ = std::move(marker);
+        dropped_ = false;
+    });
+}
+
+bool TcpProxy::replyDropped() {
+    const std::lock_guard lock(mutex_);
+    return dropped_;
 }
 
 std::uint64_t TcpProxy::connectionsRelayed() {
@@ -165,9 +182,18 @@ std::uint64_t TcpProxy::connectionsRelayed() {
     return relayed_;
 }
 
-void TcpProxy::setPassing(bool passing) {
+std::uint64_t TcpProxy::connectionsTried() {
+    const std::lock_guard lock(mutex_);
+    return tried_;
+}
+
+void TcpProxy::setMode(Mode mode) {
+    order([&] { mode_ = mode; });
+}
+
+void TcpProxy::order(const std::function<void()>& change) {
     std::unique_lock lock(mutex_);
-    passing_ = passing;
+    change();
     const std::uint64_t order = ++asked_;
     const std::uint64_t one = 1;
     static_cast<void>(::write(wake_, &one, sizeof one));
@@ -176,15 +202,20 @@ void TcpProxy::setPassing(bool passing) {
 
 void TcpProxy::relay() {
     std::list<Link> links;
-    bool passing = true;
+    Mode mode = Mode::Passing;
+    std::string marker;
     std::vector<pollfd> polled;
     for (;;) {
+        // Frozen, nothing but the test's orders is looked at: new connections wait unanswered.
+        const bool frozen = mode == Mode::Frozen;
         polled.clear();
         polled.push_back({wake_, POLLIN, 0});
-        polled.push_back({listener_, POLLIN, 0});
+        polled.push_back({listener_, static_cast<short>(frozen ? 0 : POLLIN), 0});
         for (const Link& link : links) {
-            polled.push_back({link.client, eventsFor(link.up, link.down), 0});
-            polled.push_back({link.server, eventsFor(link.down, link.up), 0});
+            polled.push_back(
+                {link.client, static_cast<short>(frozen ? 0 : eventsFor(link.up, link.down)), 0});
+            polled.push_back(
+                {link.server, static_cast<short>(frozen ? 0 : eventsFor(link.down, link.up)), 0});
         }
         if (::poll(polled.data(), polled.size(), -1) < 0) {
             if (errno == EINTR) {
@@ -200,8 +231,9 @@ void TcpProxy::relay() {
             if (stopping_) {
                 break;
             }
-            passing = passing_;
-            if (!passing) {
+            mode = mode_;
+            marker = dropMarker_;
+            if (mode == Mode::Cut) {
                 links.clear();
             }
             carriedOut_ = asked_;
@@ -215,9 +247,22 @@ void TcpProxy::relay() {
             const short serverEvents = polled[entry + 1].revents;
             if ((clientEvents & POLLIN) != 0) {
                 readInto(link.client, link.up, link.broken);
+                if (!marker.empty() && link.up.pending.find(marker) != std::string::npos) {
+                    link.dropsReply = true;
+                    marker.clear();
+                    const std::lock_guard lock(mutex_);
+                    dropMarker_.clear();
+                }
             }
             if ((serverEvents & POLLIN) != 0) {
                 readInto(link.server, link.down, link.broken);
+                if (link.dropsReply && !link.down.pending.empty()) {
+                    // The request reached the server; its reply goes, and the connection.
+                    it = links.erase(it);
+                    const std::lock_guard lock(mutex_);
+                    dropped_ = true;
+                    continue;
+                }
             }
             if ((clientEvents & (POLLERR | POLLHUP)) != 0 && (clientEvents & POLLIN) == 0) {
                 link.up.ended = true;
@@ -238,7 +283,11 @@ void TcpProxy::relay() {
             if (client < 0) {
                 continue;
             }
-            const int server = passing ? connectToServer(serverPort_) : -1;
+            {
+                const std::lock_guard lock(mutex_);
+                ++tried_;
+            }
+            const int server = mode == Mode::Passing ? connectToServer(serverPort_) : -1;
             if (server < 0) {
                 ::close(client); // as a server that is not there
                 continue;

@@ -3,11 +3,15 @@
 // A TCP relay on 127.0.0.1 between the program and its database server, which a test cuts
 // and restores. Cut, it drops every connection that runs through it and closes each new one
 // as soon as it comes, as a server that has stopped or a network that has gone would leave
-// them; restored, new connections pass again. Both calls return once the relay has done what
-// they ask, so a test goes on at once, without waiting for time to pass.
+// them; restored, new connections pass again. Frozen, it passes nothing either way and closes
+// nothing, as a network that stops answering leaves both ends waiting. Armed to drop a reply,
+// it lets a request that holds given bytes reach the server, throws the server's reply away
+// and drops that connection, as a network that fails in between. Every call returns once the
+// relay has done what it asks, so a test goes on at once, without waiting for time to pass.
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,14 +32,25 @@ public:
 
     // Drops every connection through the relay and refuses new ones until restore().
     void cut();
-    // Lets new connections through again.
+    // Lets new connections through again (and what a freeze held back).
     void restore();
+    // Passes nothing and closes nothing until restore().
+    void freeze();
+    // The next request from the program that holds `marker` reaches the server; its reply is
+    // thrown away and its connection dropped. New connections pass meanwhile.
+    void dropReplyTo(std::string marker);
+    // Whether an armed drop has happened.
+    bool replyDropped();
 
     // The connections relayed to the server so far.
     std::uint64_t connectionsRelayed();
+    // The connections the program tried to make through the relay, refused ones included.
+    std::uint64_t connectionsTried();
 
 private:
-    void setPassing(bool passing);
+    enum class Mode : std::uint8_t { Passing, Cut, Frozen };
+    void setMode(Mode mode);
+    void order(const std::function<void()>& change);
     void relay();
 
     int serverPort_;
@@ -45,10 +60,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable done_;
-    bool passing_ = true;          // what the test asked for
+    Mode mode_ = Mode::Passing; // what the test asked for
+    std::string dropMarker_;    // armed: the request whose reply goes
+    bool dropped_ = false;
     std::uint64_t asked_ = 0;      // orders given
     std::uint64_t carriedOut_ = 0; // orders the relay has carried out
     std::uint64_t relayed_ = 0;
+    std::uint64_t tried_ = 0;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -1,9 +1,12 @@
 #include "runtime/data/odbc/api.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
+#include "runtime/core/server_errors.h"
 #include "runtime/core/user_turn.h"
 #include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/odbc/statement_log.h"
 
@@ -47,6 +50,13 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
             native != 0) {
             d.nativeCode = native;
             d.message = "SQLSTATE " + d.state;
+        }
+    }
+    // The server's common errors read in the person's words; a duplicate key keeps the
+    // server's text, which names the key (Failure says it in words).
+    if (d.nativeCode != 1062 && d.nativeCode != 1586) {
+        if (auto text = rt::serverErrorText(d.nativeCode, d.message)) {
+            d.message = std::move(*text);
         }
     }
     return d;
@@ -104,22 +114,49 @@ private:
 
 // ---- connection -----------------------------------------------------------------------
 
+namespace {
+
+// What a lost connection tells, in the person's words, under the SQLSTATE of a lost
+// connection (a server's number would be read as its common text).
+Diagnostic lostTransaction() {
+    return Diagnostic{"08S01", 0,
+                      rt::utf8ToCp1250("Veza s poslužiteljem baze podataka je prekinuta; "
+                                       "promjene započetog upisa nisu spremljene.")};
+}
+
+Diagnostic commitNotKept() {
+    return Diagnostic{"08S01", 0,
+                      rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta je prije "
+                                       "potvrde upisa; poslužitelj promjene nije spremio.")};
+}
+
+Diagnostic commitUnknown() {
+    return Diagnostic{"08S01", 0,
+                      rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta je prije "
+                                       "potvrde upisa; nije moguće provjeriti je li poslužitelj "
+                                       "promjene spremio.")};
+}
+
+} // namespace
+
 Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                        bool readUncommitted)
     : env_(std::move(env)), dbc_(dbc), connectionString_(std::move(connectionString)),
       readUncommitted_(readUncommitted) {}
 
 Connection::~Connection() {
-    if (dbc_ == SQL_NULL_HDBC) {
-        return; // given to the connection that it was made for
+    if (dbc_ == SQL_NULL_HDBC && retired_.empty()) {
+        return; // given to the connection that it was made for, or never made
     }
-    if (inTransaction_) {
+    if (dbc_ != SQL_NULL_HDBC && state_.inTransaction()) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
     const rt::RuntimeUnlock unlock;
     const std::lock_guard disconnecting(Environment::handleMutex());
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    if (dbc_ != SQL_NULL_HDBC) {
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    }
     for (const SQLHDBC old : retired_) {
         SQLDisconnect(old);
         SQLFreeHandle(SQL_HANDLE_DBC, old);
@@ -146,82 +183,113 @@ bool Connection::reconnect() {
         // The error says why; later statements say the same until a connect succeeds.
         const std::string code = rt::fileErrorCode();
         const long native = std::atol(code.c_str());
-        brokenBy_ = Diagnostic{native != 0 ? "08001" : code, native, rt::fileError()};
-        broken_ = true;
-        brokenInTurn_ = rt::userTurn();
-        inTransaction_ = false;
-        transactionLost_ = false;
+        state_.broke(Diagnostic{native != 0 ? "08001" : code, native, rt::fileError()},
+                     rt::userTurn());
+        witness_.reset();
         return false;
     }
-    broken_ = false;
-    retired_.push_back(dbc_);
+    if (dbc_ != SQL_NULL_HDBC) {
+        retired_.push_back(dbc_);
+    }
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
     ++generation_;
-    inTransaction_ = false;
-    transactionLost_ = false;
+    state_.connected();
+    witness_.reset();
     return true;
 }
 
 bool Connection::usable() {
-    if (!broken_) {
+    if (!state_.broken()) {
         return true;
     }
-    if (brokenInTurn_ != rt::userTurn() && reconnect()) {
+    if (state_.mayConnectIn(rt::userTurn()) && reconnect()) {
         return true;
     }
-    setErrorFrom(brokenBy_);
+    setErrorFrom(state_.brokenBy());
+    return false;
+}
+
+bool Connection::renew() {
+    if (state_.inTransaction()) {
+        return false; // the transaction's work would go with it
+    }
+    if (state_.broken()) {
+        return usable();
+    }
+    if (alive()) {
+        return true;
+    }
+    if (reconnect()) {
+        return true;
+    }
+    setErrorFrom(state_.brokenBy());
     return false;
 }
 
 Diagnostic Connection::explain(const Diagnostic& d) const {
-    if (broken_) {
-        return brokenBy_;
+    if (state_.broken()) {
+        return state_.brokenBy();
     }
     if (d.nativeCode == 0 && !lostConnection(d) && !alive()) {
-        return Diagnostic{"08S01", 2013, "Lost connection to server"};
+        return Diagnostic{"08S01", 2013, rt::serverErrorText(2013, {}).value_or(std::string())};
     }
     return d;
 }
 
 bool Connection::recoverAfter(const Diagnostic& d) {
-    // A call on a connection that has died may leave no diagnostic: the connection tells.
-    if (!lostConnection(d) && (d.nativeCode != 0 || alive())) {
+    // A call on a connection that has died may leave no diagnostic, or one of its own: the
+    // connection tells.
+    if (!lostConnection(d) && alive()) {
         return false;
     }
-    if (inTransaction_) {
-        transactionLost_ = true;
+    if (state_.inTransaction()) {
+        state_.lostTransaction();
         return false;
     }
     return reconnect();
 }
 
+namespace {
+
+// Makes a connection handle; SQL_NULL_HDBC with the error set on failure.
+SQLHDBC connectHandle(Environment& env, const std::string& connectionString) {
+    const ConnectionTimeouts timeouts = connectionTimeouts();
+    const std::string attributes = connectionString + timeoutAttributes(timeouts);
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    // The driver keeps state of its own in the shared environment while a connection is made
+    // or given up, so one thread at a time does it; a thread waiting here or for the server
+    // does not hold the runtime lock.
+    const rt::RuntimeUnlock unlock;
+    const std::lock_guard connecting(Environment::handleMutex());
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env.handle(), &dbc))) {
+        rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
+        return SQL_NULL_HDBC;
+    }
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login.count())),
+                      0);
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN r = SQLDriverConnect(
+        dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(attributes.c_str())),
+        static_cast<SQLSMALLINT>(attributes.size()), out, sizeof out, &outLength,
+        SQL_DRIVER_NOPROMPT);
+    if (!ok(r)) {
+        setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return SQL_NULL_HDBC;
+    }
+    return dbc;
+}
+
+} // namespace
+
 std::shared_ptr<Connection> Connection::connect(const std::string& connectionString,
                                                 bool readUncommitted) {
     auto env = Environment::shared();
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLRETURN r;
-    {
-        // The driver keeps state of its own in the shared environment while a connection is
-        // made or given up, so one thread at a time does it; a thread waiting here or for the
-        // server does not hold the runtime lock.
-        const rt::RuntimeUnlock unlock;
-        const std::lock_guard connecting(Environment::handleMutex());
-        if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env->handle(), &dbc))) {
-            rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
-            return nullptr;
-        }
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
-        SQLCHAR out[1024];
-        SQLSMALLINT outLength = 0;
-        r = SQLDriverConnect(
-            dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
-            static_cast<SQLSMALLINT>(connectionString.size()), out, sizeof out, &outLength,
-            SQL_DRIVER_NOPROMPT);
-        if (!ok(r)) {
-            setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-            return nullptr;
-        }
+    const SQLHDBC dbc = connectHandle(*env, connectionString);
+    if (dbc == SQL_NULL_HDBC) {
+        return nullptr;
     }
     noteServerReached();
     std::shared_ptr<Connection> made(
@@ -235,11 +303,31 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
     return made;
 }
 
+std::shared_ptr<Connection> Connection::lasting(const std::string& connectionString,
+                                                bool readUncommitted) {
+    if (auto made = connect(connectionString, readUncommitted)) {
+        return made;
+    }
+    std::shared_ptr<Connection> broken(
+        new Connection(Environment::shared(), SQL_NULL_HDBC, connectionString, readUncommitted));
+    const int code = rt::errorCode();
+    const std::string fileCode = rt::fileErrorCode();
+    const std::string fileText = rt::fileError();
+    const long native = std::atol(fileCode.c_str());
+    broken->state_.broke(Diagnostic{native != 0 ? "08001" : fileCode, native, fileText},
+                         rt::userTurn());
+    rt::setError(code, fileCode, fileText);
+    return broken;
+}
+
 Diagnostic Connection::diagnostic() const {
     return diagnose(SQL_HANDLE_DBC, dbc_);
 }
 
 bool Connection::alive() const {
+    if (dbc_ == SQL_NULL_HDBC || state_.broken()) {
+        return false;
+    }
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (!ok(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
         return false;
@@ -255,7 +343,7 @@ bool Connection::execute(std::string_view sql) {
     if (executeOnce(sql, failure)) {
         return true;
     }
-    if (recoverAfter(failure) && executeOnce(sql, failure)) {
+    if (recoverAfter(failure) && onlyReads(sql) && executeOnce(sql, failure)) {
         return true;
     }
     setErrorFrom(explain(failure));
@@ -283,40 +371,80 @@ bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
     return success;
 }
 
+bool Connection::setTransactionSession(std::chrono::milliseconds lockTimeout) {
+    const auto seconds = std::max<long long>(1, (lockTimeout.count() + 999) / 1000);
+    std::string sql = "SET SESSION innodb_lock_wait_timeout=" + std::to_string(seconds);
+    // A program that goes silent with its transaction open (its network frozen) holds its
+    // locks only until the server gives the session up.
+    if (const auto idle = connectionTimeouts().idleInTransaction; idle.count() > 0) {
+        sql += ",wait_timeout=" + std::to_string(idle.count());
+    }
+    return execute(sql);
+}
+
+bool Connection::resetTransactionSession() {
+    return execute("SET SESSION innodb_lock_wait_timeout=DEFAULT,wait_timeout=DEFAULT");
+}
+
 bool Connection::begin(std::chrono::milliseconds lockTimeout) {
-    if (inTransaction_) {
+    if (state_.inTransaction()) {
         return true;
     }
-    const auto seconds = std::max<long long>(1, (lockTimeout.count() + 999) / 1000);
-    if (!execute("SET SESSION innodb_lock_wait_timeout=" + std::to_string(seconds))) {
+    if (!setTransactionSession(lockTimeout)) {
         return false;
     }
     if (!ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
         setErrorFrom(explain(diagnostic()));
-        execute("SET SESSION innodb_lock_wait_timeout=DEFAULT");
+        resetTransactionSession();
         return false;
     }
-    inTransaction_ = true;
+    state_.began();
+    witness_.reset();
     return true;
 }
 
+void Connection::witness(CommitWitness w) {
+    if (state_.inTransaction()) {
+        witness_ = std::move(w);
+    }
+}
+
+std::optional<bool> Connection::keptAfterLostCommit() {
+    std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
+    if (!w || !reconnect()) {
+        return std::nullopt;
+    }
+    // A locking read waits for a transaction of the lost session that the server is still
+    // ending, and so sees what it left.
+    Statement check(shared_from_this());
+    if (!check.prepare(w->sql + " LOCK IN SHARE MODE") || !check.execute(w->parameters)) {
+        return std::nullopt;
+    }
+    Row row;
+    bool failed = false;
+    const bool found = check.fetch(row, failed);
+    check.closeCursor();
+    if (failed) {
+        return std::nullopt;
+    }
+    return found == w->keptWhenFound;
+}
+
 bool Connection::endTransaction(SQLSMALLINT how) {
-    if (!inTransaction_) {
+    if (!state_.inTransaction()) {
         return true;
     }
-    if (transactionLost_) {
+    if (state_.transactionLost()) {
         // The server dropped the work with the connection: a rollback has nothing left to
-        // do, a commit fails. Either way the next statement runs on a new connection.
-        const Diagnostic lost{"08S01", 2006,
-                              "the connection to the server was lost; the "
-                              "transaction's changes were not saved"};
-        inTransaction_ = false;
-        const bool reconnected = reconnect();
-        if (how == SQL_ROLLBACK && reconnected) {
+        // do, a commit fails. Either way the next use makes the connection anew.
+        witness_.reset();
+        state_.broke(lostTransaction(), std::nullopt);
+        if (how == SQL_ROLLBACK) {
+            rt::clearError();
             return true;
         }
-        setErrorFrom(lost);
+        setErrorFrom(lostTransaction());
         return false;
     }
     SQLRETURN r;
@@ -327,22 +455,41 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     bool success = ok(r);
     if (!success) {
         const Diagnostic failure = diagnostic();
-        if (lostConnection(failure)) {
-            transactionLost_ = true;
-            return endTransaction(how);
+        if (lostConnection(failure) || !alive()) {
+            if (how == SQL_ROLLBACK) {
+                state_.lostTransaction();
+                return endTransaction(how);
+            }
+            // The reply to the COMMIT was lost: the server may have kept the work.
+            state_.ended();
+            const std::optional<bool> kept = keptAfterLostCommit();
+            if (kept && *kept) {
+                rt::clearError();
+                return true;
+            }
+            if (!state_.broken() && kept) {
+                setErrorFrom(commitNotKept());
+                return false;
+            }
+            if (!state_.broken()) {
+                state_.broke(commitUnknown(), std::nullopt);
+            }
+            setErrorFrom(commitUnknown());
+            return false;
         }
         setErrorFrom(failure);
         if (how == SQL_COMMIT) {
             SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         }
     }
-    inTransaction_ = false;
+    state_.ended();
+    witness_.reset();
     SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       0);
     const int code = rt::errorCode();
     const std::string fileCode = rt::fileErrorCode();
     const std::string fileText = rt::fileError();
-    execute("SET SESSION innodb_lock_wait_timeout=DEFAULT");
+    resetTransactionSession();
     if (!success) {
         rt::setError(code, fileCode, fileText);
     }
@@ -355,6 +502,25 @@ bool Connection::commit() {
 
 bool Connection::rollback() {
     return endTransaction(SQL_ROLLBACK);
+}
+
+bool onlyReads(std::string_view sql) {
+    std::size_t at = 0;
+    while (at < sql.size() && (sql[at] == ' ' || sql[at] == '\t' || sql[at] == '\n' ||
+                               sql[at] == '\r' || sql[at] == '(')) {
+        ++at;
+    }
+    std::string word;
+    while (at < sql.size() && word.size() < 8 &&
+           ((sql[at] >= 'a' && sql[at] <= 'z') || (sql[at] >= 'A' && sql[at] <= 'Z'))) {
+        word += static_cast<char>(sql[at] >= 'a' ? sql[at] - 'a' + 'A' : sql[at]);
+        ++at;
+    }
+    if (word == "SELECT") {
+        // A locking read belongs to a transaction, which a lost connection has ended anyway.
+        return true;
+    }
+    return word == "SHOW" || word == "SET" || word == "DESCRIBE" || word == "EXPLAIN";
 }
 
 // ---- statement ------------------------------------------------------------------------
@@ -426,7 +592,8 @@ bool Statement::prepare(std::string_view sql) {
     return false;
 }
 
-bool Statement::runRecovering(const std::function<bool()>& run) {
+bool Statement::runRecovering(std::string_view sql, const std::function<bool()>& run) {
+    replyLost_ = false;
     if (!follow()) {
         return false;
     }
@@ -434,6 +601,12 @@ bool Statement::runRecovering(const std::function<bool()>& run) {
         return true;
     }
     if (connection_->recoverAfter(failure_)) {
+        // The statement may have run before the reply was lost: only a read runs again.
+        if (!onlyReads(sql)) {
+            replyLost_ = true;
+            setErrorFrom(failure_);
+            return false;
+        }
         if (!follow()) {
             return false;
         }
@@ -446,7 +619,7 @@ bool Statement::runRecovering(const std::function<bool()>& run) {
 }
 
 bool Statement::execute(const std::vector<Parameter>& parameters) {
-    return runRecovering([&] { return executePrepared(parameters); });
+    return runRecovering(prepared_, [&] { return executePrepared(parameters); });
 }
 
 // One run of the prepared statement; false with the failure in failure_.
@@ -508,7 +681,7 @@ bool Statement::executeEach(const std::vector<std::vector<Parameter>>& sets) {
         rt::clearError();
         return true;
     }
-    return runRecovering([&] { return executeArray(sets); });
+    return runRecovering(prepared_, [&] { return executeArray(sets); });
 }
 
 // One run of the prepared statement over arrays of parameters bound column by column; false
@@ -609,7 +782,7 @@ bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
 
 bool Statement::executeDirect(std::string_view sql) {
     prepared_.clear();
-    return runRecovering([&] { return executeText(sql); });
+    return runRecovering(sql, [&] { return executeText(sql); });
 }
 
 // One run of a statement text; false with the failure in failure_.
@@ -913,54 +1086,6 @@ std::int64_t Statement::rowCount() {
 
 void Statement::closeCursor() {
     SQLFreeStmt(stmt_, SQL_CLOSE);
-}
-
-// ---- per-thread connections -----------------------------------------------------------
-
-namespace {
-
-using ConnectionsByOwner = std::map<std::string, std::shared_ptr<Connection>>;
-
-struct ThreadConnections {
-    ConnectionsByOwner byOwner;
-    ConnectionsByOwner latestByOwner;
-};
-thread_local ThreadConnections threadConnections;
-
-std::shared_ptr<Connection> connectionOf(ConnectionsByOwner& map, const std::string& owner,
-                                         bool readUncommitted) {
-    if (auto it = map.find(owner); it != map.end()) {
-        return it->second;
-    }
-    const auto parsed = parseOdbcOwner(owner);
-    if (!parsed) {
-        rt::setFileSystemError("IM002", "the table has no ODBC data source in its owner");
-        return nullptr;
-    }
-    auto connection = Connection::connect(odbcConnectionString(*parsed), readUncommitted);
-    if (connection) {
-        map.emplace(owner, connection);
-    }
-    return connection;
-}
-
-} // namespace
-
-std::shared_ptr<Connection> threadConnection(const std::string& owner) {
-    return connectionOf(threadConnections.byOwner, owner, false);
-}
-
-std::shared_ptr<Connection> threadLatestConnection(const std::string& owner) {
-    return connectionOf(threadConnections.latestByOwner, owner, true);
-}
-
-void forgetThreadLatestConnection(const std::string& owner) {
-    threadConnections.latestByOwner.erase(owner);
-}
-
-void forgetThreadConnection(const std::string& owner) {
-    threadConnections.byOwner.erase(owner);
-    threadConnections.latestByOwner.erase(owner);
 }
 
 } // namespace rt::data::odbc

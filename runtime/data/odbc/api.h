@@ -1,6 +1,9 @@
 // A small RAII layer over the ODBC C API (ANSI functions: texts pass as cp1250 bytes).
 #pragma once
 
+#include "runtime/data/odbc/connection_state.h"
+#include "runtime/data/odbc/diagnostic.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,11 +17,25 @@
 
 namespace rt::data::odbc {
 
-// A diagnostic of a failed call: SQLSTATE, the server's native code and its message.
-struct Diagnostic {
-    std::string state;
-    long nativeCode = 0;
-    std::string message;
+// A parameter value: NULL, a whole number, or text (sent as text of the given SQL type).
+struct Parameter {
+    enum class Kind : std::uint8_t { Null, Integer, Text, DecimalText } kind = Kind::Null;
+    std::int64_t integer = 0;
+    std::string text;
+
+    static Parameter null() { return {}; }
+    static Parameter of(std::int64_t v) { return {Kind::Integer, v, {}}; }
+    static Parameter of(std::string v) { return {Kind::Text, 0, std::move(v)}; }
+    static Parameter decimal(std::string v) { return {Kind::DecimalText, 0, std::move(v)}; }
+};
+
+// How to find out, after the reply to a COMMIT was lost, whether the server kept the
+// transaction: a statement that selects a row its last write left, which is found when the
+// transaction was kept (`keptWhenFound`) or when it was not.
+struct CommitWitness {
+    std::string sql;
+    std::vector<Parameter> parameters;
+    bool keptWhenFound = true;
 };
 
 // Leaves the runtime error for a failed call: 1062 duplicate key gives 40, everything else
@@ -27,13 +44,17 @@ void setErrorFrom(const Diagnostic& d);
 
 class Environment;
 
-class Connection {
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Connects with the connection string (its password is never shown); nullptr and the
     // runtime error set on failure. With `readUncommitted` the connection's reads see what the
     // transactions of other connections have written and not committed yet (kept when the
     // connection is made anew).
     static std::shared_ptr<Connection> connect(const std::string& connectionString,
+                                               bool readUncommitted = false);
+    // The same, for a connection that lasts: when the server cannot be reached now, the
+    // connection is there but broken (the error set), and usable() connects it later.
+    static std::shared_ptr<Connection> lasting(const std::string& connectionString,
                                                bool readUncommitted = false);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -50,17 +71,20 @@ public:
     static bool lostConnection(const Diagnostic& d);
 
     // After a call failed with `d`: when it lost the connection outside a transaction, the
-    // connection is made anew (statements follow at their next use, see Statement) and the
-    // answer is true, so the caller may run its statement once more. Inside a transaction the
-    // server has dropped the transaction's work: the transaction ends (a later rollback
-    // succeeds and connects anew) and the answer is false, so the failure is reported.
+    // connection is made anew in place (statements follow at their next use, see Statement)
+    // and the answer is true, so the caller may find out what its statement did and run a read
+    // once more. Inside a transaction the server has dropped the transaction's work: the
+    // transaction is lost (its rollback succeeds, its commit fails) and the answer is false.
     bool recoverAfter(const Diagnostic& d);
 
-    // Whether the connection can be used: one that was lost and could not be made anew is
-    // made anew now, at most once in a turn of the thread's user (a server that cannot be
+    // Whether the connection can be used: one that was lost is made anew now, and one whose
+    // connect failed at most once in a turn of the thread's user (a server that cannot be
     // reached is not asked again for every statement of one action). False with the error set
     // (that of the failed connect).
     bool usable();
+
+    // Makes a connection that no longer answers anew, in place, on the terms of usable().
+    bool renew();
 
     // What a failed call's diagnostic means for the connection: the failed connect of a
     // connection that cannot be made anew, or a lost connection where a call on a dead
@@ -70,21 +94,34 @@ public:
     // Counts the times the connection was made anew.
     std::uint64_t generation() const { return generation_; }
 
-    // Runs a statement without parameters or results; false with the error set.
+    // Runs a statement without parameters or results; false with the error set. A statement
+    // that may change data is not run again after a lost connection.
     bool execute(std::string_view sql);
 
-    // Transactions: a second begin joins the one in progress.
+    // Transactions: a second begin joins the one in progress. A commit whose reply was lost
+    // asks the server, on the connection made anew, whether it kept the transaction (see
+    // witness()): kept, the commit succeeded; not kept or not known, it fails and says which.
     bool begin(std::chrono::milliseconds lockTimeout);
     bool commit();
     bool rollback();
-    bool inTransaction() const { return inTransaction_; }
+    bool inTransaction() const { return state_.inTransaction(); }
+    const ConnectionState& state() const { return state_; }
+
+    // The open transaction's latest write tells by this whether the transaction was kept.
+    void witness(CommitWitness w);
 
 private:
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
+    // After the reply to a COMMIT was lost: whether the server kept the transaction, or
+    // nothing when that cannot be found out.
+    std::optional<bool> keptAfterLostCommit();
     bool reconnect();
     bool executeOnce(std::string_view sql, Diagnostic& failure);
+    // The session's settings for a transaction, or back to the server's own after it.
+    bool setTransactionSession(std::chrono::milliseconds lockTimeout);
+    bool resetTransactionSession();
 
     std::shared_ptr<Environment> env_;
     SQLHDBC dbc_;
@@ -94,24 +131,8 @@ private:
     // Handles of connections that were replaced; statements made on them may still hold
     // them until their next use, so they are freed with this object.
     std::vector<SQLHDBC> retired_;
-    bool inTransaction_ = false;
-    bool transactionLost_ = false; // the connection went while a transaction was open
-    // Lost, and not made anew: why, and in which turn of the user the connect failed.
-    bool broken_ = false;
-    Diagnostic brokenBy_;
-    std::uint64_t brokenInTurn_ = 0;
-};
-
-// A parameter value: NULL, a whole number, or text (sent as text of the given SQL type).
-struct Parameter {
-    enum class Kind : std::uint8_t { Null, Integer, Text, DecimalText } kind = Kind::Null;
-    std::int64_t integer = 0;
-    std::string text;
-
-    static Parameter null() { return {}; }
-    static Parameter of(std::int64_t v) { return {Kind::Integer, v, {}}; }
-    static Parameter of(std::string v) { return {Kind::Text, 0, std::move(v)}; }
-    static Parameter decimal(std::string v) { return {Kind::DecimalText, 0, std::move(v)}; }
+    ConnectionState state_;
+    std::optional<CommitWitness> witness_; // of the open transaction
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.
@@ -153,6 +174,10 @@ public:
     void fetchInBlocks() { blocks_ = true; }
     // Rows changed by the last statement.
     std::int64_t rowCount();
+    // Whether the last execution failed because the connection was lost after the statement
+    // may have reached the server, outside a transaction, and it was not run again because it
+    // may change data: the connection is made anew, and the caller finds out what it did.
+    bool replyLost() const { return replyLost_; }
     void closeCursor();
     Diagnostic diagnostic() const;
 
@@ -169,9 +194,10 @@ private:
     CellView blockCell(std::size_t column) const;
     // Makes the statement anew on a connection that was made anew (prepared again).
     bool follow();
-    // Runs `run` (which leaves its failure in failure_); once more on a connection made anew
-    // when the first run lost the connection outside a transaction.
-    bool runRecovering(const std::function<bool()>& run);
+    // Runs `run` (which leaves its failure in failure_); when it lost the connection outside
+    // a transaction, the connection is made anew and a statement that only reads (`sql`) is run
+    // once more; one that may change data is not (replyLost()).
+    bool runRecovering(std::string_view sql, const std::function<bool()>& run);
     bool executePrepared(const std::vector<Parameter>& parameters);
     bool executeArray(const std::vector<std::vector<Parameter>>& sets);
     bool executeText(std::string_view sql);
@@ -181,6 +207,7 @@ private:
     std::uint64_t generation_ = 0; // of the connection when the handle was made
     std::string prepared_;         // the prepared text, empty when none
     Diagnostic failure_;           // of the last failed call
+    bool replyLost_ = false;
     std::vector<std::size_t> widths_;
     struct Bound {
         std::vector<char> buffer;
@@ -215,16 +242,17 @@ private:
     std::vector<SQLUSMALLINT> setStatuses_;
 };
 
-// The calling thread's connection for an owner string (one per thread and owner), made on
-// first use; nullptr with the error set when the owner is not valid or the connect fails.
+// Whether a statement text only reads or sets the session (SELECT, SHOW, SET...), so that it
+// may be run once more after a lost connection.
+bool onlyReads(std::string_view sql);
+
+// The calling thread's connections (runtime/data/odbc/thread_connections.cpp owns them): one
+// per thread and owner string, shared by every table of the thread on that owner and made anew
+// in place when lost, made on first use; nullptr with the error set when the owner is not
+// valid. A server that cannot be reached gives a broken connection (its usable() says why).
 std::shared_ptr<Connection> threadConnection(const std::string& owner);
 // The calling thread's second connection for an owner, for the reads of the latest state of
 // a table (Driver::latestHighest): it takes part in no transaction and reads uncommitted rows.
 std::shared_ptr<Connection> threadLatestConnection(const std::string& owner);
-// Drops it, so that the next threadLatestConnection() connects anew.
-void forgetThreadLatestConnection(const std::string& owner);
-// Drops the calling thread's connection for the owner (after the server closed it), so that
-// the next threadConnection() connects anew.
-void forgetThreadConnection(const std::string& owner);
 
 } // namespace rt::data::odbc

@@ -42,28 +42,21 @@ TableDriver::TableDriver(DriverContext context) : Driver(std::move(context)) {
 
 bool TableDriver::open(int mode) {
     (void)mode;
-    // The table must exist with every declared column. A connection that the server has
-    // closed meanwhile (a restart, a timeout) is replaced once.
-    Statement* s = nullptr;
-    bool probed = false;
-    for (int attempt = 0; attempt < 2 && !probed; ++attempt) {
+    // The table must exist with every declared column. The probe runs on the thread's one
+    // connection for the owner, which a lost connection makes anew in place (once in a turn
+    // of the user when the server cannot be reached).
+    rt::clearError();
+    connection_ = odbc::threadConnection(owner());
+    if (!connection_) {
+        return false;
+    }
+    Statement* s = prepared("SELECT " + selectList_ + " FROM " + tableSql_ + " WHERE 1=0");
+    bool probed = s != nullptr && s->execute({});
+    if (!probed && !connection_->inTransaction() && !connection_->alive() && connection_->renew()) {
+        // One that the server dropped may fail a call without saying why.
         rt::clearError();
-        connection_ = odbc::threadConnection(owner());
-        if (!connection_) {
-            return false;
-        }
         s = prepared("SELECT " + selectList_ + " FROM " + tableSql_ + " WHERE 1=0");
         probed = s != nullptr && s->execute({});
-        if (probed) {
-            break;
-        }
-        if (attempt > 0 || connection_->alive()) {
-            break;
-        }
-        statements_.clear();
-        connection_.reset();
-        odbc::forgetThreadConnection(owner());
-        s = nullptr;
     }
     if (!probed) {
         // A missing table is a missing file; a missing column a declaration that the
@@ -204,15 +197,16 @@ std::optional<std::int64_t> TableDriver::latestHighest(std::size_t field,
         q << (i == 0 ? " WHERE " : " AND ") << columnSql(among[i]) << " = ";
         q.value(fieldValue(table(), among[i], record()));
     }
-    for (int attempt = 0;; ++attempt) {
-        if (const auto highest = latestValue(q)) {
-            return highest;
-        }
-        odbc::forgetThreadLatestConnection(owner());
-        if (attempt > 0) {
-            return std::nullopt;
-        }
+    if (const auto highest = latestValue(q)) {
+        return highest;
     }
+    // A connection that the server dropped may fail every later call without saying why: it
+    // is made anew in place, on the terms of the once-a-turn connect, and asked once more.
+    const auto connection = odbc::threadLatestConnection(owner());
+    if (!connection || connection->alive() || !connection->renew()) {
+        return std::nullopt;
+    }
+    return latestValue(q);
 }
 
 std::optional<std::int64_t> TableDriver::latestValue(const SqlText& q) {
@@ -267,18 +261,64 @@ bool TableDriver::add() {
     q << ") VALUES (";
     q.append(values);
     q << ")";
-    if (!run(q)) {
+    const Row written = rowOfRecord();
+    std::optional<std::int64_t> number; // the number the server gave the row
+    switch (runWrite(q)) {
+    case WriteOutcome::Failed:
         return false;
+    case WriteOutcome::Done:
+        break;
+    case WriteOutcome::ReplyLost: {
+        // Whether the row went in is found by its key (by its values, where the server numbers
+        // it): a row of ours is kept, and only a row that is not there is added again.
+        const auto stored = numbered ? numberOfRowAsWritten(written, *numbered)
+                                     : std::optional<std::int64_t>(rowAsWritten(written));
+        if (!stored || *stored < 0) {
+            return false;
+        }
+        if (*stored > 0 && numbered) {
+            number = *stored;
+        } else if (*stored == 0) {
+            if (!numbered) {
+                Row held;
+                const int taken = rowByKey(keyValuesOf(written), held);
+                if (taken < 0) {
+                    return false;
+                }
+                if (taken > 0) {
+                    rt::setError(rt::error::CreatesDuplicateKey, "1062",
+                                 "the key is held by another row");
+                    return false;
+                }
+            }
+            if (runWrite(q) != WriteOutcome::Done) {
+                return false;
+            }
+        }
+        break;
+    }
     }
     if (numbered) {
-        Row row;
-        SqlText id;
-        id << "SELECT LAST_INSERT_ID()";
-        if (selectOne(id, row) > 0 && !row.empty() && row[0]) {
-            setFieldInteger(table().fields[*numbered], record(), integerOf(*row[0]));
+        if (!number) {
+            Row row;
+            SqlText id;
+            id << "SELECT LAST_INSERT_ID()";
+            if (selectOne(id, row) > 0 && !row.empty() && row[0]) {
+                number = integerOf(*row[0]);
+            }
+        }
+        if (number) {
+            setFieldInteger(table().fields[*numbered], record(), *number);
         }
     }
-    image_ = rowOfRecord();
+    image_ = numbered ? rowOfRecord() : written;
+    if (connection_->inTransaction()) {
+        SqlText witness;
+        witness << "SELECT 1 FROM " << tableSql_ << " WHERE ";
+        witness.append(keyOf(*image_));
+        connection_->witness({witness.text, witness.params, true});
+    }
+    rt::clearError();
     return true;
 }
 
@@ -297,7 +337,22 @@ bool TableDriver::put() {
     q << " WHERE ";
     q.append(watchedRow(*image_));
     std::int64_t changed = 0;
-    if (!run(q, &changed)) {
+    WriteOutcome outcome = runWrite(q, &changed);
+    if (outcome == WriteOutcome::ReplyLost) {
+        // Changed already when the row holds the new values; run again only while it holds
+        // the ones it was read with.
+        const int asWritten = rowAsWritten(rowOfRecord());
+        if (asWritten < 0) {
+            return false;
+        }
+        if (asWritten > 0) {
+            outcome = WriteOutcome::Done;
+            changed = 1;
+        } else {
+            outcome = runWrite(q, &changed);
+        }
+    }
+    if (outcome != WriteOutcome::Done) {
         return false;
     }
     // No row changed: either the row was changed or deleted elsewhere, or the new
@@ -306,7 +361,15 @@ bool TableDriver::put() {
         rt::setError(rt::error::RecordChangedByAnotherStation);
         return false;
     }
-    image_ = rowOfRecord();
+    Row written = rowOfRecord();
+    if (connection_->inTransaction() && written != *image_) {
+        SqlText witness;
+        witness << "SELECT 1 FROM " << tableSql_ << " WHERE ";
+        witness.append(watchedRow(written));
+        connection_->witness({witness.text, witness.params, true});
+    }
+    image_ = std::move(written);
+    rt::clearError();
     return true;
 }
 
@@ -319,14 +382,35 @@ bool TableDriver::erase() {
     q << "DELETE FROM " << tableSql_ << " WHERE ";
     q.append(watchedRow(*image_));
     std::int64_t changed = 0;
-    if (!run(q, &changed)) {
+    WriteOutcome outcome = runWrite(q, &changed);
+    if (outcome == WriteOutcome::ReplyLost) {
+        // Gone already, or run again while the row is there as it was read.
+        const int stillThere = rowAsWritten(*image_);
+        if (stillThere < 0) {
+            return false;
+        }
+        if (stillThere == 0) {
+            outcome = WriteOutcome::Done;
+            changed = 1;
+        } else {
+            outcome = runWrite(q, &changed);
+        }
+    }
+    if (outcome != WriteOutcome::Done) {
         return false;
     }
     if (changed == 0) {
         rt::setError(rt::error::RecordChangedByAnotherStation);
         return false;
     }
+    if (connection_->inTransaction()) {
+        SqlText witness;
+        witness << "SELECT 1 FROM " << tableSql_ << " WHERE ";
+        witness.append(keyOf(*image_));
+        connection_->witness({witness.text, witness.params, false});
+    }
     image_.reset();
+    rt::clearError();
     return true;
 }
 
@@ -603,23 +687,66 @@ bool TableDriver::orderIsUniqueKey(const std::vector<OrderTerm>& order) const {
 }
 
 bool TableDriver::stillAsRead() {
-    SqlText q;
-    q << "SELECT 1 FROM " << tableSql_ << " WHERE ";
-    q.append(watchedRow(rowOfRecord()));
-    Row row;
-    return selectOne(q, row) > 0;
+    return rowAsWritten(rowOfRecord()) > 0;
 }
 
-bool TableDriver::run(const SqlText& q, std::int64_t* changed) {
+TableDriver::WriteOutcome TableDriver::runWrite(const SqlText& q, std::int64_t* changed) {
     Statement* s = prepared(q.text);
-    if (s == nullptr || !s->execute(q.params)) {
-        return false;
+    if (s == nullptr) {
+        return WriteOutcome::Failed;
+    }
+    if (!s->execute(q.params)) {
+        return s->replyLost() ? WriteOutcome::ReplyLost : WriteOutcome::Failed;
     }
     if (changed != nullptr) {
         *changed = s->rowCount();
     }
     s->closeCursor();
-    return true;
+    return WriteOutcome::Done;
+}
+
+SqlText TableDriver::keyOf(const Row& row) const {
+    SqlText q;
+    for (std::size_t i = 0; i < keyFields_.size(); ++i) {
+        const std::size_t f = keyFields_[i];
+        const auto column = columnIndexOf(f).value_or(0);
+        q << (i == 0 ? "" : " AND ") << sqlIdentifier(table().fields[f].column) << " <=> ?";
+        q.params.push_back(parameterOf(row[column], f));
+    }
+    return q;
+}
+
+int TableDriver::rowAsWritten(const Row& row) {
+    SqlText q;
+    q << "SELECT 1 FROM " << tableSql_ << " WHERE ";
+    q.append(watchedRow(row));
+    Row found;
+    return selectOne(q, found);
+}
+
+std::optional<std::int64_t> TableDriver::numberOfRowAsWritten(const Row& row,
+                                                              std::size_t numbered) {
+    SqlText q;
+    q << "SELECT " << columnSql(numbered) << " FROM " << tableSql_ << " WHERE 1=1";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const std::size_t f = columns_[i];
+        if (f == numbered) {
+            continue;
+        }
+        q << " AND " << (isText(table().fields[f].kind) ? "BINARY " : "")
+          << sqlIdentifier(table().fields[f].column) << " <=> ?";
+        q.params.push_back(parameterOf(row[i], f));
+    }
+    q << " ORDER BY " << columnSql(numbered) << " DESC LIMIT 1";
+    Row found;
+    const int got = selectOne(q, found);
+    if (got < 0) {
+        return std::nullopt;
+    }
+    if (got == 0 || found.empty() || !found[0]) {
+        return 0;
+    }
+    return integerOf(*found[0]);
 }
 
 std::unique_ptr<Cursor> TableDriver::cursor(const CursorSpec& spec) {

@@ -87,6 +87,9 @@ public:
     bool begin(std::chrono::milliseconds lockTimeout) override;
     bool commit() override { return !connection_ || connection_->commit(); }
     bool rollback() override { return !connection_ || connection_->rollback(); }
+    // The connection that the table's statements and transactions go through (the thread's
+    // for the table's owner); none while the table is closed.
+    const std::shared_ptr<odbc::Connection>& connection() const { return connection_; }
 
     std::unique_ptr<Cursor> sql(std::string_view statement) override;
 
@@ -162,7 +165,20 @@ private:
     // nothing, the stored row equals both the old and the new values).
     bool stillAsRead();
 
-    bool run(const SqlText& q, std::int64_t* changed = nullptr);
+    // A write's run: done, failed (the error set), or its reply lost outside a transaction
+    // (the connection made anew), when it may or may not have run.
+    enum class WriteOutcome : std::uint8_t { Done, Failed, ReplyLost };
+    WriteOutcome runWrite(const SqlText& q, std::int64_t* changed = nullptr);
+
+    // The primary key's columns equal to the row's.
+    SqlText keyOf(const Row& row) const;
+
+    // Whether the table holds the row with exactly these values: 1, 0, or -1 on failure.
+    int rowAsWritten(const Row& row);
+
+    // The number the server gave the newest row that holds these values in every other column:
+    // 0 for none, nothing on failure.
+    std::optional<std::int64_t> numberOfRowAsWritten(const Row& row, std::size_t numbered);
 
     std::shared_ptr<odbc::Connection> connection_;
     std::string tableSql_;

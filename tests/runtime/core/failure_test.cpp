@@ -1,6 +1,7 @@
 // What a failure says: taken from the thread's error when it happened, told as the server's own
 // message without the driver's tags, or as the runtime's text of the code.
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace {
+
+std::string cp(std::string_view utf8) {
+    return rt::utf8ToCp1250(utf8);
+}
 
 struct Case {
     int code;
@@ -22,12 +27,19 @@ TEST(Failure, SaysWhatWasBeingDoneAndTheServersOwnReason) {
     const std::vector<Case> cases = {
         {rt::error::FileSystemError, "1644", "[ma-3.1.15][10.11.19-MariaDB]no moves today",
          "upis davanja", "upis davanja: no moves today (1644)"},
+        // The server's common errors in words, with their numbers.
         {rt::error::FileSystemError, "1205", "Lock wait timeout exceeded", "",
-         "Lock wait timeout exceeded (1205)"},
+         cp("Druga radna stanica upravo sprema podatke za istog davatelja; pokušajte ponovno za "
+            "trenutak. (1205)")},
+        {rt::error::FileSystemError, "1213", "Deadlock found when trying to get lock", "upis",
+         cp("upis: Druga radna stanica istodobno je spremala iste podatke; ovo spremanje je "
+            "poništeno, pokušajte ponovno. (1213)")},
+        {rt::error::FileSystemError, "2006", "MySQL server has gone away", "",
+         cp("Poslužitelj baze podataka više nije dostupan. (2006)")},
+        {rt::error::FileSystemError, "2013", "Lost connection to server during query", "",
+         cp("Veza s poslužiteljem baze podataka je prekinuta. (2013)")},
         {rt::error::CreatesDuplicateKey, "1062", "[ma-3.1.15]Duplicate entry '1' for key 'PRIMARY'",
-         "kategorija 2",
-         "kategorija 2: Creates Duplicate Key (40): Duplicate entry '1' for key "
-         "'PRIMARY' (1062)"},
+         "kategorija 2", cp("kategorija 2: Već postoji zapis s istim ključem PRIMARY: 1 (1062)")},
         {rt::error::CreatesDuplicateKey, "", "", "kategorija 3",
          "kategorija 3: Creates Duplicate Key (40)"},
         {rt::error::FileSystemError, "", "", "", "File System Error (90)"},

@@ -1,0 +1,312 @@
+// The connection layer under a failing network: the program's tables reach the server through
+// a relay of the test's own, which cuts, freezes or drops a reply; the test looks at the
+// database on a road of its own. No test waits for time to pass: a frozen station is given
+// short timeouts, and the other station's wait for its lock is what brings the two together.
+#include "person_table.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/failure.h"
+#include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/connection_timeouts.h"
+#include "runtime/data/odbc/owner.h"
+#include "runtime/data/odbc/table_driver.h"
+#include "runtime/data/transaction.h"
+#include "tests/support/relayed_server.h"
+#include "tests/support/test_database.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using rt::data::odbc::ConnectionTimeouts;
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// The connection a table's statements go through.
+const rt::data::odbc::Connection* connectionOf(const rt::data::TableBase& table) {
+    const auto* driver = dynamic_cast<const rt::data::odbc::TableDriver*>(table.driver());
+    return driver == nullptr ? nullptr : driver->connection().get();
+}
+
+class ConnectionFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDatabase::available() || environment("VOMAR_DB_PORT").empty()) {
+            GTEST_SKIP() << "no database server in the environment (run through scripts/test)";
+        }
+        db_ = std::make_unique<TestDatabase>();
+        ASSERT_TRUE(db_->ok()) << rt::fileError();
+        // The other station: straight to the server, with the program's usual timeouts.
+        other_ = rt::data::odbc::Connection::connect(
+            rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db_->owner())));
+        ASSERT_TRUE(other_) << rt::fileError();
+        relayed_ = std::make_unique<testsupport::RelayedServer>();
+        ASSERT_TRUE(relayed_->ready()) << relayed_->problem();
+        relay_ = &relayed_->relay();
+        // This station: through the relay, with timeouts short enough for a test.
+        rt::data::odbc::setConnectionTimeouts(ConnectionTimeouts{3s, 3s, 3s});
+        personDatabase() = db_->name();
+        personOwner() = relayed_->owner(db_->name());
+        ASSERT_TRUE(PERSON.create()) << rt::fileError();
+        ASSERT_TRUE(HOLDER.create()) << rt::fileError();
+        ASSERT_TRUE(PERSON.open()) << rt::fileError();
+    }
+
+    void TearDown() override {
+        rt::data::rollback();
+        rt::data::TableBase::closeAllOnThisThread();
+        rt::data::odbc::setConnectionTimeouts(ConnectionTimeouts{});
+        other_.reset();
+        relayed_.reset();
+        db_.reset();
+    }
+
+    static void fillPerson(std::int32_t id, const std::string& name, const std::string& code) {
+        PERSON.clear();
+        PERSON->ID = id;
+        PERSON->NAME = name;
+        PERSON->CODE = code;
+    }
+
+    // One cell as the test's own road to the server sees it.
+    std::string seen(const std::string& sql) {
+        const auto rows = db_->rows(sql);
+        return rows.empty() || rows[0].empty() ? std::string("none") : rows[0][0];
+    }
+
+    std::string personCount(const std::string& where = "1=1") {
+        return seen("SELECT COUNT(*) FROM `" + db_->name() + "`.person WHERE " + where);
+    }
+
+    std::unique_ptr<TestDatabase> db_;
+    std::shared_ptr<rt::data::odbc::Connection> other_;
+    std::unique_ptr<testsupport::RelayedServer> relayed_;
+    testsupport::TcpProxy* relay_ = nullptr;
+};
+
+// A table opened while the server cannot be reached does not leave the thread with a second
+// connection: once the server is back, every table of the thread is on the one connection,
+// and a transaction over them, its statements of every kind included, is all or nothing.
+TEST_F(ConnectionFaultsTest, ATableOpenedDuringAnOutageSharesTheThreadsConnection) {
+    relay_->cut();
+    EXPECT_FALSE(HOLDER.open());
+    EXPECT_EQ(rt::fileErrorCode().substr(0, 2), "20") << rt::fileErrorCode();
+    relay_->restore();
+    rt::endUserTurn();
+    ASSERT_TRUE(HOLDER.open()) << rt::fileError();
+    ASSERT_TRUE(connectionOf(PERSON));
+    EXPECT_EQ(connectionOf(PERSON), connectionOf(HOLDER));
+
+    fillPerson(1, "Ana", "A");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    {
+        rt::data::Transaction t({&PERSON, &HOLDER});
+        ASSERT_TRUE(t.started()) << rt::fileError();
+        // A statement of its own through the other table, as a merge moves references.
+        ASSERT_TRUE(HOLDER.sql("UPDATE person SET name=? WHERE id=?",
+                               {rt::data::Value(std::string("Premjestena")), rt::data::Value(1)}))
+            << rt::fileError();
+        fillPerson(2, "Iva", "B");
+        ASSERT_TRUE(PERSON.add()) << rt::fileError();
+        // A later write that fails: the whole transaction goes.
+        fillPerson(3, "Eva", "B");
+        EXPECT_FALSE(PERSON.add());
+        EXPECT_EQ(rt::errorCode(), rt::error::CreatesDuplicateKey);
+        ASSERT_TRUE(t.rollback());
+    }
+    EXPECT_EQ(personCount(), "1");
+    EXPECT_EQ(personCount("name='Ana'"), "1");
+}
+
+// The tables of one transaction are on one connection, or the transaction does not start.
+TEST_F(ConnectionFaultsTest, ATransactionOverTwoConnectionsIsRefusedAtItsStart) {
+    personOwner() = db_->owner(); // HOLDER straight to the server, PERSON through the relay
+    ASSERT_TRUE(HOLDER.open()) << rt::fileError();
+    EXPECT_NE(connectionOf(PERSON), connectionOf(HOLDER));
+    EXPECT_FALSE(rt::data::logout(2s, {&PERSON, &HOLDER}));
+    EXPECT_EQ(rt::fileErrorCode(), "LOGOUT");
+    EXPECT_FALSE(rt::data::inTransaction());
+}
+
+// While the server cannot be reached, one action of the user tries one connect, however many
+// tables it opens or reads; the next action tries again.
+TEST_F(ConnectionFaultsTest, AnUnreachableServerIsTriedOnceInAnAction) {
+    rt::endUserTurn();
+    relay_->cut();
+    const std::uint64_t before = relay_->connectionsTried();
+    EXPECT_FALSE(HOLDER.open());
+    EXPECT_EQ(PERSON.records(), -1);
+    EXPECT_FALSE(HOLDER.open());
+    PERSON.clear();
+    EXPECT_FALSE(PERSON.get(PE_PRIMARY));
+    EXPECT_EQ(relay_->connectionsTried() - before, 1u);
+    rt::endUserTurn();
+    EXPECT_FALSE(HOLDER.open());
+    EXPECT_EQ(relay_->connectionsTried() - before, 2u);
+    relay_->restore();
+    rt::endUserTurn();
+    EXPECT_TRUE(HOLDER.open()) << rt::fileError();
+    EXPECT_EQ(PERSON.records(), 0);
+}
+
+struct LostReplyCase {
+    const char* name;
+    // What the station does; the relay throws away the reply to the request that holds
+    // `marker`.
+    std::function<bool()> write;
+    const char* marker;
+    const char* where; // the rows that must then be stored once
+};
+
+// A write whose reply was lost outside a transaction is found out by its key, not run again
+// blindly: the row is stored once and the write succeeds.
+TEST_F(ConnectionFaultsTest, AWriteWhoseReplyWasLostIsStoredOnce) {
+    const std::vector<LostReplyCase> cases = {
+        {"add",
+         [] {
+             fillPerson(10, "Izgubljeni-odgovor", "L");
+             return PERSON.add();
+         },
+         "Izgubljeni-odgovor", "id=10 AND name='Izgubljeni-odgovor'"},
+        {"change",
+         [] {
+             PERSON.clear();
+             PERSON->ID = 10;
+             if (!PERSON.get(PE_PRIMARY)) {
+                 return false;
+             }
+             PERSON->NAME = "Promijenjeni-odgovor";
+             return PERSON.put();
+         },
+         "Promijenjeni-odgovor", "id=10 AND name='Promijenjeni-odgovor'"},
+    };
+    for (const LostReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay_->dropReplyTo(c.marker);
+        EXPECT_TRUE(c.write()) << rt::errorCode() << " " << rt::fileError();
+        EXPECT_TRUE(relay_->replyDropped());
+        EXPECT_EQ(personCount(c.where), "1");
+        EXPECT_EQ(personCount(), "1");
+    }
+    // Deleting, its reply lost: the row is gone and the delete succeeds.
+    PERSON.clear();
+    PERSON->ID = 10;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+    relay_->dropReplyTo("DELETE");
+    EXPECT_TRUE(PERSON.erase()) << rt::fileError();
+    EXPECT_EQ(personCount(), "0");
+}
+
+struct LostCommitCase {
+    const char* name;
+    std::function<void(testsupport::TcpProxy&)> fault;
+    bool kept;
+    const char* told; // in the error's text, when the commit fails
+};
+
+// A commit whose reply was lost asks the server what it kept: kept, the commit succeeds; not
+// kept, or not known, it fails and says which, in words.
+TEST_F(ConnectionFaultsTest, ACommitWhoseReplyWasLostTellsWhatTheServerKept) {
+    const std::vector<LostCommitCase> cases = {
+        {"reply lost", [](testsupport::TcpProxy& r) { r.dropReplyTo("COMMIT"); }, true, ""},
+        {"connection lost before, server reachable",
+         [](testsupport::TcpProxy& r) {
+             r.cut();
+             r.restore();
+         },
+         false, "promjene nije spremio"},
+        {"server unreachable", [](testsupport::TcpProxy& r) { r.cut(); }, false,
+         "nije moguće provjeriti"},
+    };
+    std::int32_t id = 20;
+    for (const LostCommitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::endUserTurn();
+        ASSERT_TRUE(rt::data::logout(2s, {&PERSON})) << rt::fileError();
+        ++id;
+        fillPerson(id, "Potvrda", std::to_string(id));
+        ASSERT_TRUE(PERSON.add()) << rt::fileError();
+        c.fault(*relay_);
+        const bool committed = rt::data::commit();
+        const std::string reason = rt::Failure::now().reason();
+        relay_->restore();
+        EXPECT_EQ(committed, c.kept) << reason;
+        EXPECT_EQ(personCount("id=" + std::to_string(id)), c.kept ? "1" : "0");
+        if (!c.kept) {
+            EXPECT_NE(reason.find(rt::utf8ToCp1250(c.told)), std::string::npos) << reason;
+            EXPECT_TRUE(rt::data::connectionFailed()) << rt::fileErrorCode();
+        }
+    }
+}
+
+// A station waiting for a row that another station's open save holds is told so in words,
+// with the server's number.
+TEST_F(ConnectionFaultsTest, ALockWaitIsToldInWords) {
+    fillPerson(1, "Ana", "A");
+    ASSERT_TRUE(PERSON.add());
+    ASSERT_TRUE(other_->begin(30s));
+    ASSERT_TRUE(other_->execute("UPDATE `" + db_->name() + "`.person SET name='B' WHERE id=1"));
+    ASSERT_TRUE(rt::data::logout(1s, {&PERSON}));
+    PERSON.clear();
+    PERSON->ID = 1;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+    PERSON->NAME = "A2";
+    EXPECT_FALSE(PERSON.put());
+    const std::string reason = rt::Failure::now().reason();
+    rt::data::rollback();
+    ASSERT_TRUE(other_->rollback());
+    EXPECT_NE(reason.find(rt::utf8ToCp1250("Druga radna stanica upravo sprema podatke")),
+              std::string::npos)
+        << reason;
+    EXPECT_NE(reason.find("(1205)"), std::string::npos) << reason;
+}
+
+// The network to a station freezes right after it asked to commit: the server gives up the
+// silent station's session, which frees its locks for the other station, and the station
+// itself is told that the connection was lost, within its timeouts.
+TEST_F(ConnectionFaultsTest, AFrozenStationFreesItsLocksAndIsTold) {
+    fillPerson(1, "Ana", "A");
+    ASSERT_TRUE(PERSON.add());
+    ASSERT_TRUE(rt::data::logout(2s, {&PERSON}));
+    PERSON.clear();
+    PERSON->ID = 1;
+    ASSERT_TRUE(PERSON.get(PE_PRIMARY));
+    PERSON->NAME = "Zamrznuta";
+    ASSERT_TRUE(PERSON.put()) << rt::fileError();
+    relay_->freeze();
+    // The other station waits for the row as long as it must: it gets it once the server has
+    // given up the silent station's session.
+    bool changed = false;
+    bool otherCommitted = false;
+    std::thread otherStation([&] {
+        changed = other_->begin(60s) && other_->execute("UPDATE `" + db_->name() +
+                                                        "`.person SET name='Druga' WHERE id=1");
+        otherCommitted = changed && other_->commit();
+    });
+    const bool committed = rt::data::commit();
+    const std::string reason = rt::Failure::now().reason();
+    otherStation.join();
+    relay_->restore();
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(otherCommitted);
+    EXPECT_FALSE(committed);
+    EXPECT_NE(reason.find(rt::utf8ToCp1250("prije potvrde upisa")), std::string::npos) << reason;
+    EXPECT_EQ(seen("SELECT name FROM `" + db_->name() + "`.person WHERE id=1"), "Druga");
+    // Once the network is back the station works again.
+    rt::endUserTurn();
+    EXPECT_EQ(PERSON.records(), 1) << rt::fileError();
+}
+
+} // namespace
