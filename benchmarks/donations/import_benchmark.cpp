@@ -21,12 +21,13 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/office/msexcel_class.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -103,30 +104,22 @@ std::string valueOf(const std::string& query) {
     return *row.front();
 }
 
-// The donors table with its indexes (about 1.5 GB) is larger than the private server's
-// buffer pool (512 MB). With the pool as it is, the posting and the direct batches would each
-// wait for the disk on whichever donors' pages the other had not left in the cache, and the
-// figures would tell the cache's luck rather than the work; an office's database of a few
-// thousand donors lies in the cache anyway. So the benchmark gives the server a pool that
-// holds the donors while it runs, and gives the old size back at the end.
-class PoolForDonors {
-public:
-    PoolForDonors() : previous_(valueOf("SELECT @@GLOBAL.innodb_buffer_pool_size")) {
-        if (!previous_.empty()) {
-            run("SET GLOBAL innodb_buffer_pool_size = 3221225472");
-        }
+// The donors table with its indexes takes about 1.5 GB. The benchmark leaves the server's
+// buffer pool as it is (a benchmark has no business with the server's settings, and changing
+// the pool makes the server move its pages while the work is measured); it only tells when the
+// pool is smaller than the donors, as the figures then tell the cache's luck rather than the
+// work (start the private server with VOMAR_DB_BUFFER_POOL=2048 or more).
+void tellASmallPool() {
+    const std::string pool = valueOf("SELECT @@GLOBAL.innodb_buffer_pool_size");
+    const std::string donors = valueOf(
+        "SELECT data_length + index_length FROM information_schema.tables WHERE table_schema = '" +
+        databaseName + "' AND table_name = 'davatelji'");
+    if (!pool.empty() && !donors.empty() && std::stoll(pool) < std::stoll(donors)) {
+        std::cerr << "The server's buffer pool (" << std::stoll(pool) / (1024 * 1024)
+                  << " MB) is smaller than the donors (" << std::stoll(donors) / (1024 * 1024)
+                  << " MB): the figures include reads from the disk.\n";
     }
-    ~PoolForDonors() {
-        if (!previous_.empty()) {
-            run("SET GLOBAL innodb_buffer_pool_size = " + previous_);
-        }
-    }
-    PoolForDonors(const PoolForDonors&) = delete;
-    PoolForDonors& operator=(const PoolForDonors&) = delete;
-
-private:
-    std::string previous_;
-};
+}
 
 // Waits until the server has purged the old versions of the rows that the reset changed
 // (otherwise that purge runs beside the measured work), then reads the rows of the 20,000
@@ -359,25 +352,31 @@ int main(int argc, char** argv) {
         workFolder /= "vomar_import_benchmark_" + std::to_string(::getpid());
         std::filesystem::create_directories(workFolder);
     }
-    if (!loadDatabase()) {
-        return 1;
+    // Listing the cases needs neither the database nor the spreadsheet.
+    const bool listOnly = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        const std::string_view a(argument);
+        return a.starts_with("--benchmark_list_tests") && !a.ends_with("=false");
+    });
+    if (!listOnly) {
+        if (!loadDatabase()) {
+            return 1;
+        }
+        // The quick mode's few donors lie in any pool.
+        if (!mode.quick()) {
+            tellASmallPool();
+        }
+        QSETUP.free();
+        for (const auto& [name, value] : {std::pair{"ZABRANAMJM", "3"}, {"ZABRANAMJZ", "4"}}) {
+            QSETUP.clearBuffer();
+            QSETUP.buffer().NAREDBA = name;
+            QSETUP.buffer().OPISNAREDBE = value;
+            QSETUP.add();
+        }
+        const auto folder = workFolder / "vomar_import_benchmark";
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        sheetFile = writeSheet();
     }
-    // The quick mode's few donors lie in any pool.
-    std::optional<PoolForDonors> pool;
-    if (!mode.quick()) {
-        pool.emplace();
-    }
-    QSETUP.free();
-    for (const auto& [name, value] : {std::pair{"ZABRANAMJM", "3"}, {"ZABRANAMJZ", "4"}}) {
-        QSETUP.clearBuffer();
-        QSETUP.buffer().NAREDBA = name;
-        QSETUP.buffer().OPISNAREDBE = value;
-        QSETUP.add();
-    }
-    const auto folder = workFolder / "vomar_import_benchmark";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    sheetFile = writeSheet();
     // Five rounds each: a single round of a few hundred milliseconds is at the mercy of
     // whatever else the machine does.
     benchmark::RegisterBenchmark("SheetReaderAlone", BM_SheetReaderAlone)

@@ -632,7 +632,9 @@ bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
     integers_.assign(parameters.size(), 0);
     texts_.assign(parameters.size(), std::string());
     indicators_.assign(parameters.size(), 0);
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
+    // The last parameter first: the driver then makes room for all of them at once, where
+    // binding them in order grows its list of parameters by one, copying it, every time.
+    for (std::size_t i = parameters.size(); i-- > 0;) {
         const Parameter& p = parameters[i];
         const auto number = static_cast<SQLUSMALLINT>(i + 1);
         SQLRETURN r = SQL_SUCCESS;
