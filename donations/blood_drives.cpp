@@ -10,7 +10,9 @@
 #include "pattern/record_image.h"
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/entry_refusal.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -159,6 +161,28 @@ pattern::BrowseConfig driveList() {
     return c;
 }
 
+namespace {
+
+// A drive ends on its first day or later (a blank last day is no day); false, with the
+// focus on the last day, after telling both days.
+bool daysInOrder(Form& form) {
+    if (AKCIJE->DODATUMA == 0 || AKCIJE->DODATUMA >= AKCIJE->DATUM) {
+        return true;
+    }
+    const auto day = [](std::int32_t date) {
+        return std::string(rt::trim(rt::format(date, "@d06.")));
+    };
+    rt::ui::message(
+        cp("U polju \"Do datuma\" zadnji dan akcije ") + day(AKCIJE->DODATUMA) +
+            cp(" je prije prvog dana ") + day(AKCIJE->DATUM) +
+            cp(" (polje \"Datum/Od\").|Zadnji dan akcije je njen prvi dan ili kasniji."),
+        rt::ui::refusalCaption, rt::ui::Icon::Exclamation);
+    form.window().select(form.controlOf("AKC:DODATUMA"));
+    return false;
+}
+
+} // namespace
+
 pattern::FormConfig driveForm() {
     using pattern::FormFieldKind;
     pattern::FormConfig c;
@@ -262,7 +286,7 @@ pattern::FormConfig driveForm() {
         }
         return false;
     };
-    c.checkBeforeSave = [siteLookup](Form& form) { return siteLookup(form); };
+    c.checkBeforeSave = [siteLookup](Form& form) { return daysInOrder(form) && siteLookup(form); };
     return c;
 }
 

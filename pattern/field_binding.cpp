@@ -62,7 +62,8 @@ std::string showField(const rt::data::FieldDeclaration& field, const std::byte* 
     return rt::format(std::string_view(rt::data::fieldText(field, record)), picture);
 }
 
-rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record) {
+rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record,
+                             TypedBlanks blanks) {
     rt::ui::Binding binding;
     binding.name = field.name;
     binding.show = [&field, record](std::string_view picture) {
@@ -87,9 +88,10 @@ rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte*
             return true;
         };
     } else {
-        binding.store = [&field, record](std::string_view text, std::string_view picture) {
+        binding.store = [&field, record, blanks](std::string_view text, std::string_view picture) {
             std::string value;
-            if (!rt::ui::readText(text, picture, value)) {
+            if (!rt::ui::readText(blanks == TypedBlanks::Dropped ? rt::trim(text) : text, picture,
+                                  value)) {
                 return false;
             }
             rt::data::setFieldText(field, record, value);

@@ -8,6 +8,7 @@
 #include "runtime/ui/binding.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,16 @@ std::string showField(const rt::data::FieldDeclaration& field, const std::byte* 
 std::string showField(const rt::data::FieldDeclaration& field, const std::byte* record,
                       const std::optional<rt::Picture>& picture);
 
+// What a text field keeps of the blanks around a typed text.
+enum class TypedBlanks : std::uint8_t {
+    Kept,    // the text as typed (a multi-line text)
+    Dropped, // without leading and trailing blanks (a name, a place, an address, a code)
+};
+
 // A binding of a control to the field in `record` (a thread's record buffer, which stays in
 // place while the thread lives). A typed text that does not fit the picture or the field's
 // range leaves the field as it was.
-rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record);
+rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte* record,
+                             TypedBlanks blanks = TypedBlanks::Kept);
 
 } // namespace pattern

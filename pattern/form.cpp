@@ -215,10 +215,15 @@ void Form::buildWindow() {
             }
             entry.setFrom(items);
         }
+        // A one-line entry takes a name, a place, an address or a code: the blanks typed
+        // around it are no part of it (" Horvat" is the donor "Horvat").
+        const TypedBlanks blanks =
+            f.kind == FormFieldKind::Text ? TypedBlanks::Kept : TypedBlanks::Dropped;
         entry.setPicture(f.picture)
             .at(x + labelWidth - 2, y, f.width, height)
-            .use(fieldBinding(decl.fields[index], record))
-            .setSkip(f.skip);
+            .use(fieldBinding(decl.fields[index], record, blanks))
+            .setSkip(f.skip)
+            .setDateBound(f.dates);
         fieldOfControl_[entry.id()] = index;
         fieldControls_.push_back(entry.id());
         y += std::max(rowHeight, height + 4);
@@ -266,8 +271,9 @@ void Form::handle(const rt::ui::Event& e) {
         window_->display();
         return;
     case EventKind::Rejected:
+        // The refused text stays as typed, to be mended; the field keeps its value until
+        // the text is taken, and the save tells it again.
         rt::ui::beep(rt::ui::sound::error);
-        window_->display(e.control);
         window_->select(e.control);
         return;
     case EventKind::CloseWindow:

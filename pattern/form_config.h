@@ -7,6 +7,7 @@
 
 #include "pattern/browse_config.h"
 #include "pattern/integrity.h"
+#include "runtime/core/date_check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,8 @@ struct FormField {
     int width = 160;                    // of the entry, in window units
     // The radios' texts when they differ from their values ("M - muški"); none: the values.
     std::vector<std::string> choiceTexts{};
+    // A date entry: the dates it takes beyond those that exist (a date of birth: up to today).
+    rt::DateBound dates = rt::DateBound::Any;
 };
 
 // How a new row gets its number.

@@ -5,10 +5,12 @@
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
+#include "runtime/core/date_check.h"
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/entry_refusal.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -43,22 +45,26 @@ void tell(std::string_view utf8) {
     rt::ui::message(rt::utf8ToCp1250(utf8));
 }
 
-// A date of birth after today is refused (a date that does not exist never reaches the field:
-// the entry tells what is wrong with it).
+// The date of birth as the entry shows it.
+constexpr std::string_view birthDatePicture = "@d06.b";
+
+// A date of birth after today (stored before the entry refused such dates, or brought in by
+// an import) is told as the entry tells a typed one.
 bool birthDateInFuture() {
-    if (DAVATELJI->DATUMR <= rt::today()) {
+    const rt::CheckedDate checked =
+        rt::checkDate(DAVATELJI->DATUMR, birthDatePicture, rt::DateBound::UpToToday);
+    if (checked.date) {
         return false;
     }
-    rt::ui::message(rt::utf8ToCp1250("Datum rođenja ") +
-                        std::string(rt::trim(rt::format(DAVATELJI->DATUMR, "@d06."))) +
-                        rt::utf8ToCp1250(" je u budućnosti.|Upišite datum rođenja do danas."),
-                    rt::utf8ToCp1250("Datum rođenja"), rt::ui::Icon::Exclamation);
+    const std::string shown(rt::trim(rt::format(DAVATELJI->DATUMR, birthDatePicture)));
+    rt::ui::message(rt::dateRefusal(rt::utf8ToCp1250("U polju \"Datum rođenja\""), shown, checked),
+                    rt::ui::refusalCaption, rt::ui::Icon::Exclamation);
     return true;
 }
 
 // "&Kontrola": the first datum missing, or true when none is (the note on the date of birth
 // does not stop the check).
-bool essentialDataPresent() {
+bool essentialDataPresent(Form& form) {
     const DavateljiRecord& da = *DAVATELJI;
     if (da.ID == 0) {
         tell("Id nije ispravan ...");
@@ -71,6 +77,7 @@ bool essentialDataPresent() {
     if (da.DATUMR == 0) {
         tell("Datum rođenja nije unesen...");
     } else if (birthDateInFuture()) {
+        form.window().select(form.controlOf("DA:DATUMR"));
         return false;
     }
     if (blank(da.KRVNAGRUPA.view())) {
@@ -185,7 +192,11 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
     }
     rt::ui::Window& w = form.window();
     if (e.control == ids.check) {
-        if (essentialDataPresent()) {
+        // A text that an entry refused is told first: the check is of what stands typed.
+        if (w.validateAll() != 0) {
+            return true;
+        }
+        if (essentialDataPresent(form)) {
             w.control(form.buttonSave()).unhide();
         }
         return true;
@@ -221,10 +232,6 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
         if (!found) {
             w.select(e.control);
         }
-        return true;
-    }
-    if (e.control == form.controlOf("DA:DATUMR") && birthDateInFuture()) {
-        w.select(e.control);
         return true;
     }
     if (e.control == form.controlOf("DA:OIB") && !DAVATELJI->OIB.isZero()) {
@@ -291,8 +298,9 @@ FormConfig donorForm() {
          .width = 40},
         {.prompt = rt::utf8ToCp1250("Datum rođenja:"),
          .field = "DA:DATUMR",
-         .picture = date,
-         .width = 50},
+         .picture = std::string(birthDatePicture),
+         .width = 50,
+         .dates = rt::DateBound::UpToToday},
         {.prompt = "Napomena:", .field = "DA:NAPOMENA", .picture = "@s255", .width = 180},
         {.prompt = "Adresa:", .field = "DA:ADRESA", .picture = "@s100", .width = 180},
         {.prompt = rt::utf8ToCp1250("Prebivalište:"),
@@ -355,13 +363,9 @@ FormConfig donorForm() {
     auto ids = std::make_shared<DonorFormControls>();
     c.addControls = [ids](Form& form, rt::ui::Window& w) { addControls(form, w, *ids); };
     c.takeEvent = [ids](Form& form, const rt::ui::Event& e) { return takeEvent(form, e, *ids); };
-    // A date of birth in the future stops the save, and so does a number that names nothing:
-    // every lookup runs again before it.
+    // A number that names nothing stops the save: every lookup runs again before it (a date
+    // of birth in the future the entry refuses).
     c.checkBeforeSave = [](Form& form) {
-        if (birthDateInFuture()) {
-            form.window().select(form.controlOf("DA:DATUMR"));
-            return false;
-        }
         if (!lookUpOrganisation()) {
             form.window().select(form.controlOf("DA:ID_ORGANIZACIJE"));
             return false;

@@ -130,6 +130,12 @@ DateFaultOf dateFault(std::string_view shown, std::string_view picture) {
     return {read.fault, read.year, read.month, read.day};
 }
 
+NumberFaultOf numberFault(std::string_view typed, std::string_view picture) {
+    const std::optional<Picture> parsed = parsePicture(picture);
+    const auto* number = parsed ? std::get_if<NumberPicture>(&*parsed) : nullptr;
+    return number == nullptr ? NumberFaultOf{} : picture_detail::numberFault(typed, *number);
+}
+
 std::optional<std::string> deformat(std::string_view shown, std::string_view picture) {
     const std::optional<Picture> parsed = parsePicture(picture);
     if (!parsed) {

@@ -185,6 +185,31 @@ struct DateFaultOf {
 };
 DateFaultOf dateFault(std::string_view shown, std::string_view picture);
 
+// Why a text typed into a field does not stand as the value of a number picture. A number
+// is read as typed or not at all: a minus between digits is no sign ("01234-567896"), a
+// comma or point is a separator only where the picture has one ("2,5" in a whole-number
+// field is no 25), and a value is taken only when the picture can show it: a negative one
+// where the picture has a sign, and none wider than the picture ("1000" in "@n3").
+enum class NumberFault : std::uint8_t {
+    None,
+    Form,          // no number: letters or characters that no number holds
+    SignInside,    // a minus or parenthesis between digits
+    NotWhole,      // a decimal comma or point where the picture has no places ("2,5")
+    Separator,     // a comma or point where the picture has none ("1,5" for "@n9.2")
+    Negative,      // a negative number where the picture shows no sign
+    TooManyDigits, // more digits than a zero-filled picture (a code, an OIB) shows
+    TooBig,        // a value wider than the picture shows
+};
+struct NumberFaultOf {
+    NumberFault fault = NumberFault::None;
+    int digits = 0;      // TooManyDigits: the digits typed
+    int maxDigits = 0;   // TooManyDigits: the digits the picture shows
+    std::string largest; // Negative, TooBig: the largest value the picture shows ("999")
+    std::string example; // Separator: a number as the picture reads it ("1234.50")
+};
+// None also for a blank text and for a picture that is no number picture.
+NumberFaultOf numberFault(std::string_view typed, std::string_view picture);
+
 // The value as the runtime holds it in a text: numbers as Decimal::toString() gives them,
 // dates and times as their numbers in digits, pattern values as their digits, texts of a
 // text picture cut to its width; without a picture the text unchanged.

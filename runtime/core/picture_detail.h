@@ -62,6 +62,7 @@ std::optional<int> numberOf(const Token& token, std::size_t maxDigits);
 
 std::string formatNumber(const Magnitude& value, const NumberPicture& picture);
 std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& picture);
+NumberFaultOf numberFault(std::string_view typed, const NumberPicture& picture);
 
 int dateStyleWidth(int style);
 std::string formatDate(long long value, const DatePicture& picture);

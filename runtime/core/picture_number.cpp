@@ -1,5 +1,8 @@
 #include "runtime/core/picture_detail.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace rt::picture_detail {
 
 namespace {
@@ -76,7 +79,9 @@ std::string formatNumber(const Magnitude& value, const NumberPicture& picture) {
     return (fixedCurrency ? front : "") + std::string(width - used, padding) + body;
 }
 
-std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& picture) {
+namespace {
+
+std::string withoutCurrency(std::string_view shown, const NumberPicture& picture) {
     std::string text(shown);
     if (!picture.currency.empty()) {
         const std::size_t at = text.find(picture.currency);
@@ -84,14 +89,103 @@ std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& p
             text.erase(at, picture.currency.size());
         }
     }
+    return text;
+}
+
+bool isSign(char c) {
+    return c == '-' || c == '(' || c == ')';
+}
+
+// A sign with digits on both sides of it ("01234-567896"), which no number has: a hyphen
+// that the picture takes as its group separator is none.
+bool signBetweenDigits(std::string_view text, const NumberPicture& picture) {
+    bool digitBefore = false;
+    bool signAfterDigit = false;
+    for (const char c : text) {
+        if (isDigit(c)) {
+            if (signAfterDigit) {
+                return true;
+            }
+            digitBefore = true;
+        } else if (isSign(c) && c != picture.grouping && digitBefore) {
+            signAfterDigit = true;
+        }
+    }
+    return false;
+}
+
+// The widest whole part, in digits, whose value the picture shows (9 for "@n_9", 4 for "@n5",
+// whose 9999 shows as "9,999").
+int wholeDigitsShown(const NumberPicture& picture) {
+    int fitting = 0;
+    for (int digits = 1; digits <= 30; ++digits) {
+        const std::string nines(static_cast<std::size_t>(digits + picture.places), '9');
+        if (formatNumber({false, nines, picture.places}, picture) == overflow(picture.width)) {
+            break;
+        }
+        fitting = digits;
+    }
+    return fitting;
+}
+
+// A number of `whole` digits before the picture's decimal separator and its places (plain,
+// without groups: a comma between groups reads as a decimal comma to many).
+std::string plainNumber(const std::string& whole, const std::string& fraction,
+                        const NumberPicture& picture) {
+    if (picture.places == 0) {
+        return whole;
+    }
+    const char separator = picture.decimalSeparator != '\0' ? picture.decimalSeparator : '.';
+    return whole + separator + fraction;
+}
+
+std::string largestShown(const NumberPicture& picture) {
+    const auto places = static_cast<std::size_t>(picture.places);
+    return plainNumber(std::string(static_cast<std::size_t>(wholeDigitsShown(picture)), '9'),
+                       std::string(places, '9'), picture);
+}
+
+NumberFaultOf faultOf(NumberFault kind) {
+    NumberFaultOf fault;
+    fault.fault = kind;
+    return fault;
+}
+
+int digitCount(std::string_view text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), isDigit));
+}
+
+// The value does not fit the picture: too many digits for a zero-filled code, else too big.
+NumberFaultOf tooWide(std::string_view typed, const NumberPicture& picture) {
+    NumberFaultOf fault;
+    if (picture.fill == '0') {
+        fault.fault = NumberFault::TooManyDigits;
+        fault.digits = digitCount(typed);
+        fault.maxDigits = wholeDigitsShown(picture) + picture.places;
+    } else {
+        fault.fault = NumberFault::TooBig;
+        fault.largest = largestShown(picture);
+    }
+    return fault;
+}
+
+} // namespace
+
+std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& picture) {
+    const std::string text = withoutCurrency(shown, picture);
     const std::string_view trimmed = trimBlanks(text);
     const int scale = picture.places > 0 ? 2 : 0;
     if (trimmed.empty()) {
         return Decimal::fromUnits(0, scale);
     }
+    if (signBetweenDigits(trimmed, picture)) {
+        return std::nullopt;
+    }
     bool negative = false;
     bool point = false;
     std::string cleaned;
+    // The whole digits read before each group separator: the groups must be of three.
+    std::vector<std::size_t> groupsAt;
     for (const char c : trimmed) {
         // A hyphen that separates groups of digits only stands for the sign before them.
         const bool groupSeparator =
@@ -101,6 +195,11 @@ std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& p
         } else if (picture.decimalSeparator != '\0' && c == picture.decimalSeparator && !point) {
             point = true;
             cleaned += '.';
+        } else if (groupSeparator && c != ' ') {
+            if (point) {
+                return std::nullopt;
+            }
+            groupsAt.push_back(cleaned.size());
         } else if (groupSeparator || c == ' ' || c == '*' || c == ')' || c == '+') {
             continue;
         } else if (c == '-' || c == '(') {
@@ -111,6 +210,12 @@ std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& p
     }
     if (cleaned.empty() || cleaned == ".") {
         return std::nullopt;
+    }
+    const std::size_t wholeDigits = point ? cleaned.find('.') : cleaned.size();
+    for (std::size_t i = 0; i < groupsAt.size(); ++i) {
+        if (wholeDigits - groupsAt[i] != 3 * (groupsAt.size() - i) || groupsAt[i] == 0) {
+            return std::nullopt; // "2,5" is no 25
+        }
     }
     if (picture.places > 0 && picture.decimalSeparator == '\0') {
         const auto places = static_cast<std::size_t>(picture.places);
@@ -126,6 +231,51 @@ std::optional<Decimal> readNumber(std::string_view shown, const NumberPicture& p
     }
     const Decimal scaled = value->rescaled(scale);
     return negative ? -scaled : scaled;
+}
+
+NumberFaultOf numberFault(std::string_view typed, const NumberPicture& picture) {
+    const std::string text = withoutCurrency(typed, picture);
+    const std::string_view trimmed = trimBlanks(text);
+    if (trimmed.empty()) {
+        return {};
+    }
+    if (const std::optional<Decimal> value = readNumber(trimmed, picture)) {
+        if (value->isNegative() && picture.leadingSign == '\0' && picture.trailingSign == '\0') {
+            NumberFaultOf fault = faultOf(NumberFault::Negative);
+            fault.largest = largestShown(picture);
+            return fault;
+        }
+        // A zero-filled code (an OIB) shows every digit typed, leading zeros among them.
+        const bool tooManyDigits =
+            picture.fill == '0' && digitCount(trimmed) > wholeDigitsShown(picture) + picture.places;
+        if (tooManyDigits ||
+            formatNumber(magnitudeOf(*value), picture) == overflow(picture.width)) {
+            return tooWide(trimmed, picture);
+        }
+        return {};
+    }
+    const bool unknown = std::any_of(trimmed.begin(), trimmed.end(), [&](char c) {
+        return !isDigit(c) && !isSign(c) && c != ' ' && c != '*' && c != '+' && c != ',' &&
+               c != '.' && c != picture.grouping;
+    });
+    if (unknown) {
+        return faultOf(NumberFault::Form);
+    }
+    if (signBetweenDigits(trimmed, picture)) {
+        return faultOf(NumberFault::SignInside);
+    }
+    if (digitCount(trimmed) > wholeDigitsShown(picture) + picture.places) {
+        return tooWide(trimmed, picture);
+    }
+    if (trimmed.find_first_of(",.") == std::string_view::npos) {
+        return faultOf(NumberFault::Form);
+    }
+    if (picture.places == 0) {
+        return faultOf(NumberFault::NotWhole);
+    }
+    NumberFaultOf fault = faultOf(NumberFault::Separator);
+    fault.example = plainNumber("1234", "5" + std::string(picture.places - 1, '0'), picture);
+    return fault;
 }
 
 } // namespace rt::picture_detail

@@ -2,6 +2,16 @@
 
 namespace rt::ui {
 
+namespace {
+
+// A number picture takes a typed number only as typed and when it can show it
+// (numberFault).
+bool takesNumber(std::string_view text, std::string_view picture) {
+    return numberFault(text, picture).fault == NumberFault::None;
+}
+
+} // namespace
+
 bool readInteger(std::string_view text, std::string_view picture, long long& value) {
     if (picture.empty()) {
         if (rt::trim(text).empty()) {
@@ -15,7 +25,7 @@ bool readInteger(std::string_view text, std::string_view picture, long long& val
         return true;
     }
     const auto number = deformatNumber(text, picture);
-    if (!number) {
+    if (!number || !takesNumber(text, picture)) {
         return false;
     }
     value = number->truncatedToInt64();
@@ -36,7 +46,7 @@ bool readDecimal(std::string_view text, std::string_view picture, int scale, Dec
         return true;
     }
     const auto number = deformatNumber(text, picture);
-    if (!number) {
+    if (!number || !takesNumber(text, picture)) {
         return false;
     }
     value = number->rescaled(scale);

@@ -32,8 +32,9 @@ struct Binding {
 };
 
 // A shown or typed text read back through a picture (none: as it reads), as a binding's
-// store reads it; false, `value` unchanged, when the text does not fit the picture. A blank
-// text without a picture reads as 0.
+// store reads it; false, `value` unchanged, when the text does not fit the picture or a
+// number picture cannot show the value (rt::numberFault). A blank text without a picture
+// reads as 0.
 bool readInteger(std::string_view text, std::string_view picture, long long& value);
 // The number is held with `scale` places.
 bool readDecimal(std::string_view text, std::string_view picture, int scale, Decimal& value);

@@ -102,6 +102,11 @@ Control& Control::setDefault(bool on) {
     return *this;
 }
 
+Control& Control::setDateBound(rt::DateBound bound) {
+    dateBound_ = bound;
+    return *this;
+}
+
 Control& Control::setUpperCase(bool on) {
     mutableState().upperCase = on;
     return *this;
@@ -115,6 +120,11 @@ Control& Control::setPassword(bool on) {
 Control& Control::setSingleLine(bool on) {
     mutableState().singleLine = on;
     return *this;
+}
+
+void Control::markRejected() {
+    rejected_ = true;
+    rejectedOver_ = binding_ ? binding_.raw() : std::string();
 }
 
 Control& Control::setValue(std::string value) {

@@ -8,6 +8,7 @@
 // Every change is passed to the backend when the window next waits for an event (or on
 // Window::display()).
 
+#include "runtime/core/date_check.h"
 #include "runtime/ui/binding.h"
 #include "runtime/ui/control_state.h"
 
@@ -67,6 +68,10 @@ public:
     Control& setValue(std::string value);
     const std::string& picture() const noexcept { return state_.picture; }
     Control& setPicture(std::string picture);
+    // The dates a date entry takes beyond those that exist (a date of birth: up to today);
+    // a typed date outside them is refused and told, as a text the picture does not read.
+    Control& setDateBound(rt::DateBound bound);
+    rt::DateBound dateBound() const noexcept { return dateBound_; }
 
     // The bound variable (display shows it, completing the control stores into it).
     Control& use(Binding binding);
@@ -140,13 +145,18 @@ private:
 
     ControlState& mutableState();
     void touch();
+    void markRejected(); // the text it shows was refused
 
     Window& window_;
     ControlState state_;
     Binding binding_;
     ListSource source_;
-    Rect designRect_;       // the rect at the window's design size (proportional resize)
-    bool rejected_ = false; // shows a rejected text that the next display keeps
+    Rect designRect_; // the rect at the window's design size (proportional resize)
+    // Shows a rejected text: the next refresh keeps it, and so does a display of the whole
+    // window while the variable still holds what it held when the text was refused.
+    bool rejected_ = false;
+    std::string rejectedOver_;
+    rt::DateBound dateBound_ = rt::DateBound::Any;
     std::shared_ptr<void> attachment_;
 };
 

@@ -1,7 +1,6 @@
 #include "runtime/ui/entry_refusal.h"
 
 #include "runtime/core/cp1250.h"
-#include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
@@ -28,44 +27,65 @@ std::string fieldName(std::string_view prompt) {
     return std::string(rt::trim(trimmed));
 }
 
-// "U polju "Mb" nije broj: "MB1001"" (without a field: "Upisano nije broj: ...").
-std::string firstLine(std::string_view field, std::string_view what, std::string_view typed) {
+// "U polju "Mb"" (without a field: "Upisano").
+std::string where(std::string_view field) {
     const std::string name = fieldName(field);
-    const std::string where = name.empty() ? cp("Upisano") : cp("U polju \"") + name + "\"";
-    return where + " " + cp(what) + ": \"" + std::string(rt::trim(typed)) + "\"";
+    return name.empty() ? cp("Upisano") : cp("U polju \"") + name + "\"";
 }
 
-std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+// "U polju "Mb" nije broj: "MB1001"".
+std::string firstLine(std::string_view field, std::string_view what, std::string_view typed) {
+    return where(field) + " " + cp(what) + ": \"" + std::string(rt::trim(typed)) + "\"";
 }
 
-// What is wrong with a date that was read as numbers but does not exist.
-std::string dateHint(std::string_view typed, std::string_view picture) {
-    const DateFaultOf fault = dateFault(typed, picture);
+// A number that the picture does not take, told with what the field takes instead.
+std::string numberMessage(std::string_view field, std::string_view typed,
+                          const NumberFaultOf& fault) {
     switch (fault.fault) {
-    case DateFault::Year:
-        return cp("Godina ") + std::to_string(fault.year) + cp(" nije između 1801 i 9999.");
-    case DateFault::Month:
-        return cp("Mjesec ") + std::to_string(fault.month) + cp(" ne postoji.");
-    case DateFault::Day:
-        return cp("Mjesec ") + twoDigits(fault.month) + "." + std::to_string(fault.year) +
-               cp(" ima ") + std::to_string(daysInMonth(fault.month, fault.year)) +
-               cp(" dana, ne ") + std::to_string(fault.day) + ".";
-    default: {
-        const std::string example =
-            std::string(rt::trim(rt::formatInteger(dayNumberOf(1990, 3, 15), picture)));
-        return cp("Upišite dan, mjesec i godinu, npr. ") + example + ".";
-    }
+    case NumberFault::SignInside:
+        return firstLine(field, "nije broj", typed) +
+               cp("|Upišite samo znamenke, bez crtica u broju.");
+    case NumberFault::NotWhole:
+        return firstLine(field, "nije cijeli broj", typed) +
+               cp("|Polje prima samo cijele brojeve.");
+    case NumberFault::Separator:
+        return firstLine(field, "nije broj", typed) + cp("|Upišite broj kao npr. ") +
+               fault.example + ".";
+    case NumberFault::Negative:
+        return firstLine(field, "ne može biti negativan broj", typed) +
+               cp("|Polje prima brojeve od 0 do ") + fault.largest + ".";
+    case NumberFault::TooManyDigits:
+        return firstLine(field, "ima previše znamenki", typed) + cp("|Upisano je ") +
+               std::to_string(fault.digits) + cp(" znamenki, polje ih prima najviše ") +
+               std::to_string(fault.maxDigits) + ".";
+    case NumberFault::TooBig:
+        return firstLine(field, "broj je prevelik", typed) +
+               cp("|Najveći broj koji polje prima je ") + fault.largest + ".";
+    default:
+        return firstLine(field, "nije broj", typed) + cp("|Upišite broj, bez slova.");
     }
 }
 
 } // namespace
 
-std::string refusalMessage(std::string_view field, std::string_view typed,
-                           std::string_view picture) {
+std::string refusalMessage(std::string_view field, std::string_view typed, std::string_view picture,
+                           rt::DateBound dates) {
     const PictureKind kind = pictureKind(picture);
     if (kind == PictureKind::Text) {
         return {};
+    }
+    if (kind == PictureKind::Date) {
+        const std::string told =
+            rt::dateRefusal(where(field), typed, checkDate(typed, picture, dates));
+        if (!told.empty()) {
+            return told;
+        }
+    }
+    if (kind == PictureKind::Number) {
+        const NumberFaultOf fault = numberFault(typed, picture);
+        if (fault.fault != NumberFault::None) {
+            return numberMessage(field, typed, fault);
+        }
     }
     if (deformat(typed, picture)) {
         // The picture reads it: the value is beyond what the field holds.
@@ -73,9 +93,7 @@ std::string refusalMessage(std::string_view field, std::string_view typed,
     }
     switch (kind) {
     case PictureKind::Number:
-        return firstLine(field, "nije broj", typed) + cp("|Upišite broj, bez slova.");
-    case PictureKind::Date:
-        return firstLine(field, "nije datum", typed) + "|" + dateHint(typed, picture);
+        return numberMessage(field, typed, {});
     case PictureKind::Time:
         return firstLine(field, "nije vrijeme", typed) + cp("|Upišite sate i minute, npr. 09:30.");
     default:

@@ -2,8 +2,11 @@
 
 // What a person is told when the text typed into an entry, a spin box or a combo is not taken:
 // its picture reads no number, date, time or pattern from it, or the number lies outside what
-// the field holds. A number field never drops a typed letter without a word, and a date that
-// does not exist is named for what is wrong with it.
+// the field holds. A number field never drops a typed letter without a word, a number that
+// the field cannot show is told with what the field takes, and a date that does not exist
+// (or lies after today where the field takes none) is named for what is wrong with it.
+
+#include "runtime/core/date_check.h"
 
 #include <string>
 #include <string_view>
@@ -12,9 +15,10 @@ namespace rt::ui {
 
 // The message (cp1250, "|" between lines) for the text `typed` that the control refused;
 // `field` is its prompt as shown ("Datum rođenja:"), empty when it has none. Empty for a text
-// picture, which refuses nothing.
-std::string refusalMessage(std::string_view field, std::string_view typed,
-                           std::string_view picture);
+// picture, which refuses nothing. `dates` is what a date field takes beyond the dates that
+// exist.
+std::string refusalMessage(std::string_view field, std::string_view typed, std::string_view picture,
+                           rt::DateBound dates = rt::DateBound::Any);
 
 // The caption of that message.
 inline constexpr std::string_view refusalCaption = "Neispravan unos";

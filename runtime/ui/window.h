@@ -142,7 +142,9 @@ public:
     int focus() const noexcept { return props_.focus; }
     void select(int control);
 
-    // Variables to controls (all, or one) and the changes to the backend.
+    // Variables to controls (all, or one) and the changes to the backend. The whole window
+    // keeps a text that a control refused while its variable holds what it held then (the
+    // person mends it); one control shows its variable again.
     void display();
     void display(int control);
     // Screen values to variables (all, or one); false when a value did not fit.
@@ -174,6 +176,9 @@ private:
     void refresh(); // display without overriding rejected texts
     void displayControl(Control& control, bool keepRejected);
     bool storeControl(Control& control);
+    // Stores a typed text into the control's variable: false, the variable unchanged, when
+    // the picture or the control's date bound does not take it.
+    static bool storeTyped(Control& control, const std::string& text);
     // The message of entry_refusal.h for a control that refused its typed text.
     void tellRefused(int control);
     // The text of the prompt that stands for the control (the last prompt declared before

@@ -165,10 +165,12 @@ void Window::applyAccepted(Control& control, Event& event) {
         control.setValue(value);
         if (state.kind == ControlKind::Spin && !fitsRange(state, value)) {
             event.kind = EventKind::Rejected;
-        } else if (control.binding_ && !control.binding_.store(value, state.picture)) {
+        } else if (control.binding_ && !storeTyped(control, value)) {
             event.kind = EventKind::Rejected;
         }
-        control.rejected_ = event.kind == EventKind::Rejected;
+        if (event.kind == EventKind::Rejected) {
+            control.markRejected();
+        }
         break;
     }
     case ControlKind::Check:
@@ -230,7 +232,7 @@ void Window::applyNewSelection(Control& control, Event& event) {
             control.setValue(event.value);
             if (control.binding_ && !control.binding_.store(event.value, state.picture)) {
                 event.kind = EventKind::Rejected;
-                control.rejected_ = true;
+                control.markRejected();
             }
         }
         break;
@@ -385,7 +387,11 @@ void Window::sync() {
 
 void Window::display() {
     for (const int id : order_) {
-        displayControl(*controls_.at(id), false);
+        Control& control = *controls_.at(id);
+        // A refused text stays to be mended until the program itself sets its variable.
+        const bool unchanged = control.rejected_ && control.binding_ &&
+                               control.binding_.raw() == control.rejectedOver_;
+        displayControl(control, unchanged);
     }
     flush();
 }
@@ -412,8 +418,8 @@ void Window::tellRefused(int control) {
             return;
         }
     }
-    const std::string text =
-        refusalMessage(promptOf(control), refused->value(), refused->picture());
+    const std::string text = refusalMessage(promptOf(control), refused->value(), refused->picture(),
+                                            refused->dateBound());
     if (!text.empty()) {
         message(text, refusalCaption, Icon::Exclamation);
     }
@@ -443,7 +449,7 @@ bool Window::storeControl(Control& control) {
     case ControlKind::Entry:
     case ControlKind::Text:
     case ControlKind::Combo:
-        return control.binding_.store(state.value, state.picture);
+        return storeTyped(control, state.value);
     case ControlKind::Spin:
         return fitsRange(state, state.value) && control.binding_.store(state.value, state.picture);
     case ControlKind::Check:
@@ -459,6 +465,15 @@ bool Window::storeControl(Control& control) {
     default:
         return true;
     }
+}
+
+bool Window::storeTyped(Control& control, const std::string& text) {
+    const std::string& picture = control.state_.picture;
+    if (control.dateBound_ != rt::DateBound::Any && pictureKind(picture) == PictureKind::Date &&
+        !rt::checkDate(text, picture, control.dateBound_).date) {
+        return false;
+    }
+    return control.binding_.store(text, picture);
 }
 
 bool Window::update() {
@@ -478,7 +493,7 @@ int Window::validateAll() {
     for (const int id : order_) {
         Control& control = *controls_.at(id);
         if (!storeControl(control)) {
-            control.rejected_ = true;
+            control.markRejected();
             select(id);
             tellRefused(id);
             return id;

@@ -53,7 +53,11 @@ TEST_F(FieldBindingTest, StoresWhatFitsThePictureAndTheField) {
         {"KAT:KATOD", "@n3", "70000", false, "0"}, // beyond an unsigned short
         {"KAT:KATOD", "", "65535", true, "65535"},
         {"KAT:KATOD", "", "-1", false, "0"},
+        {"KAT:KATOD", "@n3", "1000", false, "0"}, // wider than the picture shows
+        {"KAT:KATOD", "@n3", "2,5", false, "0"},
+        {"KAT:KATOD", "@n3", "-1", false, "0"},
         {"KAT:OPIS", "@s55", "zlatni znak", true, "zlatni znak"},
+        {"KAT:OPIS", "@s55", "  zlatni znak  ", true, "  zlatni znak"},
         {"KAT:SPOL", "", "Z", true, "Z"},
     };
     for (const auto& c : cases) {
@@ -61,6 +65,28 @@ TEST_F(FieldBindingTest, StoresWhatFitsThePictureAndTheField) {
         auto binding = pattern::fieldBinding(field(c.field), bytes());
         EXPECT_EQ(binding.store(c.typed, c.picture), c.stored) << c.field << " " << c.typed;
         EXPECT_EQ(rt::data::fieldText(field(c.field), bytes()), c.value) << c.field;
+    }
+}
+
+// A one-line entry stores a name, a place or a code without the blanks typed around it; a
+// multi-line text keeps them.
+TEST_F(FieldBindingTest, DropsTheBlanksAroundATypedTextWhereTheEntryAsksIt) {
+    const struct {
+        pattern::TypedBlanks blanks;
+        const char* typed;
+        const char* value;
+    } cases[] = {
+        {pattern::TypedBlanks::Dropped, " Horvat", "Horvat"},
+        {pattern::TypedBlanks::Dropped, "  Horvat  ", "Horvat"},
+        {pattern::TypedBlanks::Dropped, "Novak Horvat", "Novak Horvat"},
+        {pattern::TypedBlanks::Dropped, "   ", ""},
+        {pattern::TypedBlanks::Kept, "  Horvat", "  Horvat"},
+    };
+    for (const auto& c : cases) {
+        rt::data::clearRecord(decl, bytes());
+        auto binding = pattern::fieldBinding(field("KAT:OPIS"), bytes(), c.blanks);
+        EXPECT_TRUE(binding.store(c.typed, "@s55")) << c.typed;
+        EXPECT_EQ(rt::data::fieldText(field("KAT:OPIS"), bytes()), c.value) << c.typed;
     }
 }
 

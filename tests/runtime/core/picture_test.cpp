@@ -289,6 +289,18 @@ TEST_F(PictureTest, DeformatToTheHeldValue) {
         {"@n_25.2", "999999999999999", "999999999999999.00"},
         {"@n_25", "99999999999999999", "99999999999999999"},
         {"@n_25", "100000000000000000", std::nullopt},
+        // a minus between digits is no sign, and groups are of three digits
+        {"@n011b", "01234-567896", std::nullopt},
+        {"@n011b", "01234 567896", "1234567896"},
+        {"@n-10.2", "12-5", std::nullopt},
+        {"@n-10.2", "- 12.5", "-12.50"},
+        {"@n3", "2,5", std::nullopt},
+        {"@n5", "1,23", std::nullopt},
+        {"@n9", "1,234,567", "1234567"},
+        {"@n9", "12,34,567", std::nullopt},
+        {"@n-10.2", "1,5", std::nullopt},
+        {"@n-10.2", "1.234,5", std::nullopt},
+        {"@n-12.`2", "1.23,5", std::nullopt},
         // dates
         {"@d6.", "15.10.2024", october15},
         {"@d6.", " 5.03.2024", march5},
@@ -414,6 +426,58 @@ TEST_F(PictureTest, TimesRoundTripThroughEveryStyle) {
                     << picture << " \"" << shown << '"';
             }
         }
+    }
+}
+
+// What is wrong with a typed number that a number picture does not take as it stands.
+TEST(NumberPictures, TypedNumbersTheFieldDoesNotTake) {
+    using rt::NumberFault;
+    const struct {
+        const char* picture;
+        const char* typed;
+        NumberFault fault;
+        const char* largest; // or the example of a separator fault
+        int digits;
+        int maxDigits;
+    } cases[] = {
+        {"@n3", "999", NumberFault::None, "", 0, 0},
+        {"@n3", "", NumberFault::None, "", 0, 0},
+        {"@n3", "1000", NumberFault::TooBig, "999", 0, 0},
+        {"@n4", "1000", NumberFault::TooBig, "999", 0, 0}, // 1000 shows as "1,000"
+        {"@n5", "10000", NumberFault::TooBig, "9999", 0, 0}, // 9999 shows as "9,999"
+        {"@n_5", "99999", NumberFault::None, "", 0, 0},
+        {"@n9.2", "100000", NumberFault::TooBig, "99999.99", 0, 0},
+        {"@n3", "-5", NumberFault::Negative, "999", 0, 0},
+        {"@n-14", "-5", NumberFault::None, "", 0, 0},
+        {"@n-10.2", "-5", NumberFault::None, "", 0, 0},
+        {"@n3", "2,5", NumberFault::NotWhole, "", 0, 0},
+        {"@n3", "2.5", NumberFault::NotWhole, "", 0, 0},
+        {"@n_5", "2,5", NumberFault::NotWhole, "", 0, 0},
+        {"@n9.2", "1,5", NumberFault::Separator, "1234.50", 0, 0},
+        {"@n-12.`2", "1.5", NumberFault::Separator, "1234,50", 0, 0},
+        {"@n011b", "01234-567896", NumberFault::SignInside, "", 0, 0},
+        {"@n011b", "0123456789-6", NumberFault::SignInside, "", 0, 0},
+        {"@n011b", "01234 567896", NumberFault::None, "", 0, 0},
+        {"@n011b", "012345678901", NumberFault::TooManyDigits, "", 12, 11},
+        {"@n013b", "123456789012345678901234", NumberFault::TooManyDigits, "", 24, 13},
+        {"@n013b", "MB1001", NumberFault::Form, "", 0, 0},
+        {"@n3", "12x", NumberFault::Form, "", 0, 0},
+        {"@n3", "1 2", NumberFault::None, "", 0, 0},
+        // no number picture: nothing to say
+        {"@s5", "-5", NumberFault::None, "", 0, 0},
+        {"@d06.", "1000", NumberFault::None, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " \"" + c.typed + "\"");
+        const rt::NumberFaultOf fault = rt::numberFault(c.typed, c.picture);
+        EXPECT_EQ(fault.fault, c.fault);
+        if (c.fault == NumberFault::Separator) {
+            EXPECT_EQ(fault.example, c.largest);
+        } else {
+            EXPECT_EQ(fault.largest, c.largest);
+        }
+        EXPECT_EQ(fault.digits, c.digits);
+        EXPECT_EQ(fault.maxDigits, c.maxDigits);
     }
 }
 

@@ -39,13 +39,40 @@ TEST(EntryRefusalTest, EachFaultIsToldWithTheFieldAndTheTextTyped) {
          "U polju \"Datum\" nije datum: \"sutra\"|Upišite dan, mjesec i godinu, npr. 15.03.1990."},
         {"Vrijeme:", "@t1", "25:99",
          "U polju \"Vrijeme\" nije vrijeme: \"25:99\"|Upišite sate i minute, npr. 09:30."},
+        // Numbers the field cannot take as typed, each with what it takes.
+        {"OIB:", "@n011b", "01234-567896",
+         "U polju \"OIB\" nije broj: \"01234-567896\"|Upišite samo znamenke, bez crtica u broju."},
+        {"OIB:", "@n011b", "012345678901",
+         "U polju \"OIB\" ima previše znamenki: \"012345678901\"|"
+         "Upisano je 12 znamenki, polje ih prima najviše 11."},
+        {"Mb:", "@n013b", "123456789012345678901234",
+         "U polju \"Mb\" ima previše znamenki: \"123456789012345678901234\"|"
+         "Upisano je 24 znamenki, polje ih prima najviše 13."},
+        {"Broj davanja u programu:", "@n3", "1000",
+         "U polju \"Broj davanja u programu\" broj je prevelik: \"1000\"|"
+         "Najveći broj koji polje prima je 999."},
+        {"Broj davanja u programu:", "@n3", "2,5",
+         "U polju \"Broj davanja u programu\" nije cijeli broj: \"2,5\"|"
+         "Polje prima samo cijele brojeve."},
+        {"Broj davanja u programu:", "@n3", "-5",
+         "U polju \"Broj davanja u programu\" ne može biti negativan broj: \"-5\"|"
+         "Polje prima brojeve od 0 do 999."},
+        {"Iznos:", "@n9.2", "1,5",
+         "U polju \"Iznos\" nije broj: \"1,5\"|Upišite broj kao npr. 1234.50."},
+        // A date after today in a field that takes none.
+        {"Datum rođenja:", "@d06.b", "16.06.2026",
+         "U polju \"Datum rođenja\" datum je u budućnosti: \"16.06.2026\"|"
+         "Polje prima datume do danas, 15.06.2026."},
         // A text picture takes any text: nothing to tell.
         {"Ime:", "@s20", "12x", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " " + c.typed);
-        EXPECT_EQ(utf8(rt::ui::refusalMessage(rt::utf8ToCp1250(c.field), c.typed, c.picture)),
-                  c.told);
+        const bool birthDate = std::string_view(c.field) == "Datum rođenja:";
+        EXPECT_EQ(
+            utf8(rt::ui::refusalMessage(rt::utf8ToCp1250(c.field), c.typed, c.picture,
+                                        birthDate ? rt::DateBound::UpToToday : rt::DateBound::Any)),
+            c.told);
     }
 }
 
