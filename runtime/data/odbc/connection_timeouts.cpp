@@ -11,8 +11,14 @@ std::mutex& timeoutsMutex() {
     return mutex;
 }
 
+// Until the program sets its own (from its settings, at start), replies are awaited without
+// limit: tools and tests may run statements that take long.
 ConnectionTimeouts& current() {
-    static ConnectionTimeouts timeouts;
+    static ConnectionTimeouts timeouts = [] {
+        ConnectionTimeouts t;
+        t.reply = std::chrono::seconds(0);
+        return t;
+    }();
     return timeouts;
 }
 

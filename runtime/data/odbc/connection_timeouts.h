@@ -18,7 +18,8 @@ struct ConnectionTimeouts {
 };
 
 // Applies to the connections made from now on (and, for idleInTransaction, to transactions
-// begun from now on).
+// begun from now on). Until it is called, the reply timeout is 0: the program sets its
+// timeouts from its settings when it starts (shell/server_settings.h).
 void setConnectionTimeouts(const ConnectionTimeouts& timeouts);
 ConnectionTimeouts connectionTimeouts();
 

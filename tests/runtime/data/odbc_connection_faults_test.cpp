@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         rt::data::rollback();
         rt::data::TableBase::closeAllOnThisThread();
-        rt::data::odbc::setConnectionTimeouts(ConnectionTimeouts{});
+        rt::data::odbc::setConnectionTimeouts(saved_);
         other_.reset();
         relayed_.reset();
         db_.reset();
@@ -94,6 +94,7 @@ protected:
     std::shared_ptr<rt::data::odbc::Connection> other_;
     std::unique_ptr<testsupport::RelayedServer> relayed_;
     testsupport::TcpProxy* relay_ = nullptr;
+    ConnectionTimeouts saved_ = rt::data::odbc::connectionTimeouts();
 };
 
 // A table opened while the server cannot be reached does not leave the thread with a second
@@ -200,6 +201,17 @@ TEST_F(ConnectionFaultsTest, AWriteWhoseReplyWasLostIsStoredOnce) {
         EXPECT_EQ(personCount(c.where), "1");
         EXPECT_EQ(personCount(), "1");
     }
+    // A row the server numbers is found by its values, and keeps the number it was given.
+    ASSERT_TRUE(NUMBERED.create()) << rt::fileError();
+    ASSERT_TRUE(NUMBERED.open()) << rt::fileError();
+    NUMBERED.clear();
+    NUMBERED->TEXT = "Brojeni";
+    relay_->dropReplyTo("Brojeni");
+    EXPECT_TRUE(NUMBERED.add()) << rt::fileError();
+    EXPECT_TRUE(relay_->replyDropped());
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM `" + db_->name() + "`.numbered"), "1");
+    EXPECT_EQ(seen("SELECT idp FROM `" + db_->name() + "`.numbered"),
+              std::to_string(NUMBERED->IDP));
     // Deleting, its reply lost: the row is gone and the delete succeeds.
     PERSON.clear();
     PERSON->ID = 10;

@@ -11,31 +11,6 @@
 
 namespace {
 
-// A table whose row number the database gives.
-struct NumberedRecord {
-    std::uint32_t IDP;
-    rt::String<10> TEXT;
-};
-
-const rt::data::TableDeclaration& numberedDeclaration() {
-    static const rt::data::TableDeclaration decl = [] {
-        using namespace rt::data;
-        TableDeclaration t;
-        t.label = "NUMBERED";
-        t.prefix = "NU";
-        t.recordSize = sizeof(NumberedRecord);
-        t.fields = {field("NU:IDP", &NumberedRecord::IDP).autoNumbered(),
-                    field("NU:TEXT", &NumberedRecord::TEXT)};
-        addKey(t, "NU:KIDP", {"IDP"}, {.unique = true, .primary = true});
-        t.name = [] { return personDatabase() + ".numbered"; };
-        t.owner = [] { return personOwner(); };
-        return t;
-    }();
-    return decl;
-}
-
-rt::data::Table<NumberedRecord> NUMBERED(&numberedDeclaration);
-
 using rt::error::CreatesDuplicateKey;
 using rt::error::RecordNotAvailable;
 using rt::error::RecordNotFound;

@@ -93,3 +93,28 @@ inline const rt::data::TableDeclaration& holderDeclaration() {
 }
 
 inline rt::data::Table<HolderRecord> HOLDER(&holderDeclaration);
+
+// A table whose row number the database gives.
+struct NumberedRecord {
+    std::uint32_t IDP;
+    rt::String<10> TEXT;
+};
+
+inline const rt::data::TableDeclaration& numberedDeclaration() {
+    static const rt::data::TableDeclaration decl = [] {
+        using namespace rt::data;
+        TableDeclaration t;
+        t.label = "NUMBERED";
+        t.prefix = "NU";
+        t.recordSize = sizeof(NumberedRecord);
+        t.fields = {field("NU:IDP", &NumberedRecord::IDP).autoNumbered(),
+                    field("NU:TEXT", &NumberedRecord::TEXT)};
+        addKey(t, "NU:KIDP", {"IDP"}, {.unique = true, .primary = true});
+        t.name = [] { return personDatabase() + ".numbered"; };
+        t.owner = [] { return personOwner(); };
+        return t;
+    }();
+    return decl;
+}
+
+inline rt::data::Table<NumberedRecord> NUMBERED(&numberedDeclaration);
