@@ -49,6 +49,9 @@ bool isAncestorOf(const QObject* ancestor, const QObject* object) {
 
 GuiHost::GuiHost() {
     qApp->installEventFilter(this);
+    // Installed after the host's own filter, it sees every press first, also the keys the
+    // host takes.
+    lastInput_ = std::make_unique<LastInputWatch>();
 }
 
 GuiHost::~GuiHost() {

@@ -6,6 +6,7 @@
 // thread; everything here runs there.
 
 #include "runtime/core/thread.h"
+#include "runtime/qt/popup_place.h"
 #include "runtime/ui/requests.h"
 #include "runtime/ui/window_state.h"
 
@@ -114,6 +115,8 @@ private:
     bool alertedClick(WindowView& window, int control, const QMouseEvent& mouse);
     WindowView* viewOf(QObject* object, int* control) const;
 
+    // Whether a key or a click came last: where pop-up menus open (popup_place.h).
+    std::unique_ptr<LastInputWatch> lastInput_;
     std::map<rt::ui::WindowId, std::unique_ptr<WindowView>> windows_;
     std::map<rt::ui::RequestId, std::unique_ptr<RequestView>> requests_;
     std::vector<std::unique_ptr<RequestView>> finished_;

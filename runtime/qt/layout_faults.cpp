@@ -2,6 +2,7 @@
 
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/column_fit.h"
+#include "runtime/qt/contrast_faults.h"
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/crowding_faults.h"
 #include "runtime/qt/fault_names.h"
@@ -148,7 +149,7 @@ void appendFurtherFaults(const WindowView& window, std::vector<std::string>& fau
     // A window that a person cannot widen must be wide enough for its title.
     const QWidget* top = window.props().resizable ? nullptr : window.root();
     for (auto found : {top != nullptr ? titleFaults(*top) : std::vector<std::string>{},
-                       crowdingFaults(window), valueFaults(window)}) {
+                       crowdingFaults(window), valueFaults(window), contrastFaults(window)}) {
         faults.insert(faults.end(), found.begin(), found.end());
     }
 }

@@ -42,6 +42,10 @@ void HeadlessBackend::processKey(MirrorWindow& window, int code, char character)
         post(window, std::move(alert));
         return;
     }
+    if (chooseTabByKey(window, code) ||
+        chooseRowByCharacter(window, focused, code, typedCharacter ? character : 0)) {
+        return;
+    }
     defaultKey(window, focused, code, typedCharacter ? character : 0);
 }
 
