@@ -48,10 +48,7 @@ bool isAncestorOf(const QObject* ancestor, const QObject* object) {
 } // namespace
 
 GuiHost::GuiHost() {
-    qApp->installEventFilter(this);
-    // Installed after the host's own filter, it sees every press first, also the keys the
-    // host takes.
-    lastInput_ = std::make_unique<LastInputWatch>();
+    seeKeysFirst();
 }
 
 GuiHost::~GuiHost() {
@@ -82,7 +79,16 @@ void GuiHost::openWindow(rt::ui::WindowSnapshot snapshot) {
     refreshUsable(thread);
     shown.setWaitCursor(waitCursors_.contains(thread));
     shown.show();
+    seeKeysFirst();
     releaseHeld();
+}
+
+void GuiHost::seeKeysFirst() {
+    // The frame's area of windows filters the application's keys too, and takes Ctrl+Tab for
+    // itself; the filter installed last sees each event first.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    lastInput_ = std::make_unique<LastInputWatch>();
 }
 
 void GuiHost::changeWindow(rt::ui::WindowId id, rt::ui::WindowProps props) {

@@ -82,6 +82,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Installs the host's filter of the application's events (and after it the watch of the
+    // last input, which so sees every press first, also the keys the host takes) as the
+    // newest, so that they see keys before any filter a toolkit widget installed meanwhile.
+    void seeKeysFirst();
     // Keys and mouse input typed ahead while the thread is busy wait here, in order, and go
     // on (to the widget that then has the focus or lies under the point) once it is not.
     struct HeldInput {
