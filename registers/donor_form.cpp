@@ -12,6 +12,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/entry_refusal.h"
 #include "runtime/ui/event.h"
+#include "runtime/ui/field_message.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donor_counters.h"
@@ -41,8 +42,9 @@ bool blank(std::string_view text) {
     return rt::clip(text).empty();
 }
 
-void tell(std::string_view utf8) {
-    rt::ui::message(rt::utf8ToCp1250(utf8));
+// A check's message about a field: once answered, that field has the focus.
+void tell(std::string_view field, std::string_view utf8) {
+    rt::ui::messageAbout(field, rt::utf8ToCp1250(utf8), {}, rt::ui::Icon::None);
 }
 
 // The date of birth as the entry shows it.
@@ -67,29 +69,29 @@ bool birthDateInFuture() {
 bool essentialDataPresent(Form& form) {
     const DavateljiRecord& da = *DAVATELJI;
     if (da.ID == 0) {
-        tell("Id nije ispravan ...");
+        tell("DA:ID", "Id nije ispravan ...");
         return false;
     }
     if (blank(da.PREZIME.view())) {
-        tell("Prezime nije uneseno...");
+        tell("DA:PREZIME", "Prezime nije uneseno...");
         return false;
     }
     if (da.DATUMR == 0) {
-        tell("Datum rođenja nije unesen...");
+        tell("DA:DATUMR", "Datum rođenja nije unesen...");
     } else if (birthDateInFuture()) {
         form.window().select(form.controlOf("DA:DATUMR"));
         return false;
     }
     if (blank(da.KRVNAGRUPA.view())) {
-        tell("Krvna grupa nije ispravna");
+        tell("DA:KRVNAGRUPA", "Krvna grupa nije ispravna");
         return false;
     }
     if (blank(da.AKTIVAN.view())) {
-        tell("Aktivnost nije unesena...");
+        tell("DA:AKTIVAN", "Aktivnost nije unesena...");
         return false;
     }
     if (blank(da.SPOL.view())) {
-        tell("Spol nije unesen...");
+        tell("DA:SPOL", "Spol nije unesen...");
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/binding.h"
+#include "runtime/ui/contrast.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
@@ -274,7 +275,13 @@ void addControls(Browse& b, rt::ui::Window& w, DonorRegisterState& s) {
         for (const FilterButton& f : buttons) {
             auto& button = w.button(rt::utf8ToCp1250(f.text)).at(x, y, 90, 13);
             if (f.colour >= 0) {
-                button.setFontColor(Color{f.colour});
+                // A light colour (light yellow, light green) is the button's face under black
+                // text: the legend keeps its colour, and its text reads.
+                if (rt::ui::readsBetterAsFace(Color{f.colour})) {
+                    button.setBackground(Color{f.colour}).setFontColor(rt::ui::colors::black);
+                } else {
+                    button.setFontColor(Color{f.colour});
+                }
             }
             s.filterButtons[button.id()] = f.condition;
             y += 14;

@@ -73,6 +73,10 @@ struct Lookup {
     int button = 0;
     std::string shown;
     std::int32_t shownFor = 0; // the number that `shown` belongs to
+    // The number the field held when it was last left with a number that stood (at first the
+    // opening's default, such as the bound "Do šifre:" 99999): leaving the field with it
+    // again looks nothing up, as only a number the person typed is looked up.
+    std::int32_t settled = 0;
     // The text has a line of its own as wide as the tab and shows whole; beside the field it
     // is cut to 32 characters.
     bool ownLine = false;
@@ -388,9 +392,14 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .use(rt::ui::bind(c_.SAMOSTELEFONOM, "LOC:SAMOSTELEFONOM"))
             .setValues("1", "0")
             .at(4, 136, 160, 10);
-        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t).at(4, 150, 70, 14);
+        // The two buttons of one caption say in their tips what each opens.
+        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t)
+            .setTip(cp("Otvori postojeće SMS pozive akcije"))
+            .at(4, 150, 70, 14);
         window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 150, 100, 14);
-        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t).at(4, 166, 70, 14);
+        window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t)
+            .setTip(cp("Otvori postojeće naljepnice"))
+            .at(4, 166, 70, 14);
         window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 166, 100, 14);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
@@ -418,7 +427,7 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
             .at(4, 72, 220, 10);
-        window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 78, 110, 14);
+        window_.button(cp("Otvori postojeće dopisnice"), "?OtvoriDopisnice", t).at(4, 88, 110, 14);
         break;
     }
     case 15:
@@ -574,6 +583,9 @@ bool ReportMenu::takeLookup(int control, bool fromButton) {
         if (control != (fromButton ? lookup.button : lookup.entry)) {
             continue;
         }
+        if (!fromButton && *lookup.value == lookup.settled) {
+            return true;
+        }
         bool open = fromButton;
         if (!fromButton && *lookup.value != 0 && !lookup.read(*lookup.value)) {
             open = true;
@@ -594,6 +606,9 @@ bool ReportMenu::takeLookup(int control, bool fromButton) {
             } else if (!fromButton) {
                 window_.select(lookup.entry);
             }
+        }
+        if (!open || rt::GLOBALRESPONSE == 1) {
+            lookup.settled = *lookup.value;
         }
         showChoice(lookup);
         // The tabs that share the variable (the drive of tabs 13 and 14) show the new choice
@@ -648,8 +663,15 @@ void ReportMenu::run() {
             lookup.shownFor = *lookup.value;
         }
     }
+    for (Lookup& lookup : lookups_) {
+        lookup.settled = *lookup.value;
+    }
     buildTree();
     showTree();
+    // The first row is highlighted, so that the keys that fold and unfold act from the start.
+    if (!shownRows_.empty()) {
+        selectTreeRow(shownRows_.front());
+    }
     ENTERBYTABCLASS keys;
     keys.INIT(1);
     while (auto event = window_.nextEvent()) {

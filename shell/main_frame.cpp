@@ -78,6 +78,10 @@ void reportMenu() {
     shell::startWindow("ISPISI", 25000);
 }
 
+void editParameters() {
+    shell::startWordPad(currentFolder() + "/setup_vm.inc");
+}
+
 void editReportMenuFile() {
     rt::String<222> path; // LOC:PUT
     path = currentFolder() + "/meni.inc";
@@ -125,13 +129,13 @@ void runFrame() {
     on(w.item(cp("Davališ&ta"), daily.id()), newThread("MJESTA_DAVANJA"));
     on(w.item("&Organizacije", daily.id()), newThread("ORGANIZACIJE"));
     on(w.item("Kate&gorije priznanja", daily.id()), newThread("KATPRIZNAJA"));
+    // The toolbar's two icon buttons: the word pad on the parameters and on the report menu.
+    on(w.item("Pa&rametri (setup_vm.inc)", daily.id()), editParameters);
+    on(w.item(cp("Podešava&nja rada (meni.inc)"), daily.id()), editReportMenuFile);
     on(w.item("&Odabir printer"), choosePrinter).get().setStatusText("Odabir printera");
     on(w.item("Arhiviranje"), [] { rt::startThread(MYSQLPODESAVANJA, 25000); });
 
-    on(w.toolButton("", "?EditParameters"),
-       [] { shell::startWordPad(currentFolder() + "/setup_vm.inc"); })
-        .get()
-        .setIcon("PARAMETRI.png");
+    on(w.toolButton("", "?EditParameters"), editParameters).get().setIcon("PARAMETRI.png");
     w.line(toolBarParent);
     w.toolString("")
         .setEquate("?GLO:OPISKORISNIKA")

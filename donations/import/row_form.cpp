@@ -208,8 +208,11 @@ pattern::FormConfig importRowForm() {
         entry("Opis greške:", "POD:OPISGRESKE", "@s100", 130),
         entry("Za broj davanja:", "POD:BROJ", "@n5", 30),
     };
+    // The right column's prompts ("Razlog Odbijanja:") are the longer ones: their fields stand
+    // a little further off, so that no prompt touches its field.
     const auto at = [](std::string field, int x, int y) {
-        return FieldPlace{.field = std::move(field), .x = x, .y = y, .promptWidth = 62};
+        return FieldPlace{
+            .field = std::move(field), .x = x, .y = y, .promptWidth = x > 6 ? 68 : 62};
     };
     c.places = {
         at("POD:IDDAVATELJA", 6, 6),
@@ -234,7 +237,7 @@ pattern::FormConfig importRowForm() {
         at("POD:OPISGRESKE", 212, 124),
         at("POD:BROJ", 212, 138),
     };
-    c.windowRect = {0, 0, 410, 190};
+    c.windowRect = {0, 0, 416, 190};
 
     const auto state = std::make_shared<RowFormState>();
     c.addControls = [state](Form& form, rt::ui::Window& w) {

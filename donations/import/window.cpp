@@ -628,9 +628,14 @@ pattern::BrowseConfig importWindow() {
     c.styleRow = [](const Browse&, const std::byte* record, rt::ui::ListRow& row) {
         const auto* staged = reinterpret_cast<const PodcsvRecord*>(record);
         const Color colour{errorColour(staged->GRESKA)};
+        // The selected row keeps its error's colour on a light bar: blue text on the
+        // selection's own blue would not read.
         for (auto& cell : row.cells) {
             cell.foreground = colour;
             cell.selectedForeground = colour;
+            if (!colour.isNone()) {
+                cell.selectedBackground = Color::rgb(204, 228, 247);
+            }
         }
     };
     return c;

@@ -64,6 +64,7 @@ struct SmsWindow {
     std::string caFile;                 // GSMS:CaFile of the settings file (no field of the window)
     std::vector<SmsRecipient> sendList; // LOC:QSLANJE
     std::optional<Range> collectedRange; // the range of the last collection, if any
+    Range serialBounds;                  // the lowest and highest serial number when last read
     std::vector<int> panel;              // the controls of the tab "Slanje SMS"
     int apiEntry = 0;
     int messageText = 0;
@@ -128,9 +129,8 @@ void collect(Browse& browse, SmsWindow& s, std::optional<Range> range) {
     s.toSend = static_cast<std::int32_t>(s.sendList.size());
 }
 
-// POKUPISVEZASLANJE: the whole list of the drive, and its serial numbers as the range.
-void collectAll(Browse& browse, SmsWindow& s) {
-    s.sendList.clear();
+// The lowest and the highest serial number of the drive's rows become the range.
+void rangeOfAllRows(SmsWindow& s) {
     const auto number = [&s](const char* function) {
         return static_cast<std::uint16_t>(rt::valInteger(
             VRATI(std::string("select ") + function +
@@ -138,6 +138,13 @@ void collectAll(Browse& browse, SmsWindow& s) {
     };
     s.fromNumber = number("min");
     s.toNumber = number("max");
+    s.serialBounds = {s.fromNumber, s.toNumber};
+}
+
+// POKUPISVEZASLANJE: the whole list of the drive, and its serial numbers as the range.
+void collectAll(Browse& browse, SmsWindow& s) {
+    s.sendList.clear();
+    rangeOfAllRows(s);
     collect(browse, s, std::nullopt);
 }
 
@@ -165,6 +172,11 @@ void saveSettings(SmsWindow& s) {
 }
 
 void prepare(Browse& browse, SmsWindow& s) {
+    // A range that still spans all the rows as they were read follows the rows added or
+    // deleted since; a range the person narrowed stays.
+    if (Range{s.fromNumber, s.toNumber} == s.serialBounds) {
+        rangeOfAllRows(s);
+    }
     collect(browse, s, Range{s.fromNumber, s.toNumber});
     browse.window().display();
     rt::ui::message("Podaci pripremljeni!|Ukupno: " + std::to_string(s.toSend) + " davatelja!", {},
@@ -178,6 +190,12 @@ void send(Browse& browse, SmsWindow& s) {
         rt::ui::message(cp("Unesite osnovne podtke za slanje SMS-a i tekst poruke!"),
                         cp("Pogreška"));
         browse.window().select(s.apiEntry);
+        return;
+    }
+    if (s.sendList.empty()) {
+        // Nothing to send: no question whose answer could change nothing.
+        rt::ui::message(cp("Nema SMS-ova za slanje!|Pripremite podatke (\"Pripremi podatke\")."),
+                        {}, Icon::None);
         return;
     }
     if (rt::ui::message(cp("Želite li poslati SMS-ove?"), "Upit", Icon::Question, "DA|NE") != 1) {

@@ -7,6 +7,7 @@
 #include "reports/report_menu.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/field_message.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -37,7 +38,8 @@ bool readCategory(const ReportCriteria& c) {
         return true;
     }
     KATPRIZNANJA.clear();
-    rt::ui::message("Molim odaberite kategoriju.", cp("Greška"), rt::ui::Icon::Exclamation);
+    rt::ui::messageAbout("Kategorija", "Molim odaberite kategoriju.", cp("Greška"),
+                         rt::ui::Icon::Exclamation);
     return false;
 }
 
@@ -68,9 +70,10 @@ void organisationRange(BoundStatement& s, const ReportCriteria& c, std::string_v
 
 void candidates(ReportCriteria& c) {
     if (!sexChosen(c)) {
-        rt::ui::message(cp("Molim odaberite spol \"M\" ili \"Z\".|\"SVI\" nije moguće odabrati "
-                           "zbog ograničenja kategorija."),
-                        cp("Greška"), rt::ui::Icon::Exclamation);
+        rt::ui::messageAbout("LOC:SPOL",
+                             cp("Molim odaberite spol \"M\" ili \"Z\".|\"SVI\" nije moguće "
+                                "odabrati zbog ograničenja kategorija."),
+                             cp("Greška"), rt::ui::Icon::Exclamation);
         return;
     }
     if (!readCategory(c)) {

@@ -8,6 +8,7 @@
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/field_message.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -211,7 +212,10 @@ void byBloodGroup(ReportCriteria& c) {
     QXPODACI.free();
     if (groups.empty()) {
         // Without a group the condition would be unbalanced: no list, and the user is told why.
-        rt::ui::message(cp("Nije odabrana nijedna krvna grupa.|Označite barem jednu krvnu grupu."));
+        rt::ui::messageAbout(
+            "LOC:KRVNAGRUPA_1",
+            cp("Nije odabrana nijedna krvna grupa.|Označite barem jednu krvnu grupu."), {},
+            rt::ui::Icon::None);
         return;
     }
     BoundStatement s;

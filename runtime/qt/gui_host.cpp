@@ -48,7 +48,7 @@ bool isAncestorOf(const QObject* ancestor, const QObject* object) {
 } // namespace
 
 GuiHost::GuiHost() {
-    qApp->installEventFilter(this);
+    seeKeysFirst();
 }
 
 GuiHost::~GuiHost() {
@@ -79,7 +79,16 @@ void GuiHost::openWindow(rt::ui::WindowSnapshot snapshot) {
     refreshUsable(thread);
     shown.setWaitCursor(waitCursors_.contains(thread));
     shown.show();
+    seeKeysFirst();
     releaseHeld();
+}
+
+void GuiHost::seeKeysFirst() {
+    // The frame's area of windows filters the application's keys too, and takes Ctrl+Tab for
+    // itself; the filter installed last sees each event first.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    lastInput_ = std::make_unique<LastInputWatch>();
 }
 
 void GuiHost::changeWindow(rt::ui::WindowId id, rt::ui::WindowProps props) {

@@ -6,6 +6,7 @@
 // thread; everything here runs there.
 
 #include "runtime/core/thread.h"
+#include "runtime/qt/popup_place.h"
 #include "runtime/ui/requests.h"
 #include "runtime/ui/window_state.h"
 
@@ -81,6 +82,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Installs the host's filter of the application's events (and after it the watch of the
+    // last input, which so sees every press first, also the keys the host takes) as the
+    // newest, so that they see keys before any filter a toolkit widget installed meanwhile.
+    void seeKeysFirst();
     // Keys and mouse input typed ahead while the thread is busy wait here, in order, and go
     // on (to the widget that then has the focus or lies under the point) once it is not.
     struct HeldInput {
@@ -120,6 +125,8 @@ private:
     void focusInSeen(QObject* watched, const QFocusEvent& focus);
     WindowView* viewOf(QObject* object, int* control) const;
 
+    // Whether a key or a click came last: where pop-up menus open (popup_place.h).
+    std::unique_ptr<LastInputWatch> lastInput_;
     std::map<rt::ui::WindowId, std::unique_ptr<WindowView>> windows_;
     std::map<rt::ui::RequestId, std::unique_ptr<RequestView>> requests_;
     std::vector<std::unique_ptr<RequestView>> finished_;

@@ -4,17 +4,18 @@
 #include "runtime/core/text.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/person_input.h"
+#include "runtime/qt/popup_place.h"
 #include "runtime/qt/qt_color.h"
 #include "runtime/qt/qt_font.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/title_width.h"
+#include "runtime/qt/unique_accelerators.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/text_match.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -289,7 +290,7 @@ void PopupMenuView::open(QWidget* parent) {
         // Closed without a choice, unless the item chosen reports itself right after.
         afterwards(owner, id, [](RequestView& view) { view.answer(Answer{}); });
     });
-    menu_->popup(QCursor::pos());
+    menu_->popup(popupPlace());
 }
 
 PopupMenuView::Choice PopupMenuView::choose(std::string_view itemText) {
@@ -552,6 +553,7 @@ void PrinterDialogView::open(QWidget* parent) {
         printer_->setPrinterName(toQt(spec.printer));
     }
     dialog_ = new QPrintDialog(printer_.get(), parent);
+    makeAcceleratorsUnique(*dialog_);
     QObject::connect(dialog_, &QObject::destroyed, [keep = printer_] {});
     dialog_->setWindowModality(Qt::NonModal);
     if (!spec.caption.empty()) {

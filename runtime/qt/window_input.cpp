@@ -118,6 +118,9 @@ bool WindowView::handleKey(int code, char character) {
         post(std::move(alert));
         return true;
     }
+    if (chooseTabByKey(code) || chooseRowByCharacter(code, typed ? character : 0)) {
+        return true;
+    }
     if (code == key::esc) {
         if (!isFrame()) {
             askClose();

@@ -84,6 +84,10 @@ public:
     // A key of the user (or of the program) for the control that has the focus; false
     // when the key is left to the focused widget (typing).
     bool handleKey(int code, char character);
+    // A key that chooses a tab of a sheet (keyboard_choices.cpp); false for any other key.
+    bool chooseTabByKey(int code);
+    // A character typed on the focused drop list chooses its row; false elsewhere.
+    bool chooseRowByCharacter(int code, char character);
     // A key that the program pressed in the window.
     void pressKey(int code, char character);
     void pressDefaultButton();

@@ -38,6 +38,7 @@ bool takesFocus(ControlKind kind) noexcept {
     case ControlKind::List:
     case ControlKind::DropList:
     case ControlKind::Combo:
+    case ControlKind::Sheet: // its tab bar: the arrows choose a tab there
         return true;
     default:
         return false;

@@ -80,8 +80,9 @@ bool ControlTree::isTabStop(const ControlState& control) const {
 }
 
 int ControlTree::firstTabStop() const {
+    // A window opens with the focus in its first field, not on a tab bar before it.
     for (const auto* control : ordered_) {
-        if (isTabStop(*control)) {
+        if (isTabStop(*control) && control->kind != ControlKind::Sheet) {
             return control->id;
         }
     }

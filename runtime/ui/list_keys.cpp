@@ -1,5 +1,7 @@
 #include "runtime/ui/list_keys.h"
 
+#include "runtime/core/croatian_case.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
 
 #include <algorithm>
@@ -53,6 +55,24 @@ std::optional<int> listRowAfterKey(int code, int selected, int rows, int page) {
         return std::nullopt;
     }
     return std::clamp(row, 1, std::max(1, rows));
+}
+
+std::optional<int> dropListRowForCharacter(const ListState& list, char character) {
+    const int rows = static_cast<int>(list.rows.size());
+    const auto column = static_cast<std::size_t>(std::max(1, list.valueColumn));
+    const char wanted = rt::upperChar(character);
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (std::max(0, list.selected) + step - 1) % rows + 1;
+        const auto& cells = list.rows[static_cast<std::size_t>(row - 1)].cells;
+        if (column > cells.size()) {
+            continue;
+        }
+        const std::string_view shown = rt::trim(cells[column - 1].text);
+        if (!shown.empty() && rt::upperChar(shown.front()) == wanted) {
+            return row;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace rt::ui

@@ -225,6 +225,14 @@ void ScenarioRunner::execute(const Command& command) {
         idle();
         const auto [code, character] = keyOf(argument(1));
         ui_.key(currentWindow(), controlOf(argument(0)), code, character);
+    } else if (name == "keys") {
+        // Each key in turn, where the focus is when it comes: no control is given the focus.
+        std::istringstream keys(argument(0));
+        for (std::string one; keys >> one;) {
+            idle();
+            const auto [code, character] = keyOf(one);
+            ui_.keyToFocus(currentWindow(), code, character);
+        }
     } else if (name == "select" || name == "dblclick" || name == "rightclick" ||
                name == "expander") {
         idle();

@@ -3,6 +3,7 @@
 #include "runtime/qt/caption_width.h"
 #include "runtime/qt/column_fit.h"
 #include "runtime/qt/control_view.h"
+#include "runtime/qt/layout_check/contrast_faults.h"
 #include "runtime/qt/layout_check/crowding_faults.h"
 #include "runtime/qt/layout_check/fault_names.h"
 #include "runtime/qt/layout_check/title_faults.h"
@@ -148,7 +149,7 @@ void appendFurtherFaults(const WindowView& window, std::vector<std::string>& fau
     // A window that a person cannot widen must be wide enough for its title.
     const QWidget* top = window.props().resizable ? nullptr : window.root();
     for (auto found : {top != nullptr ? titleFaults(*top) : std::vector<std::string>{},
-                       crowdingFaults(window), valueFaults(window)}) {
+                       crowdingFaults(window), valueFaults(window), contrastFaults(window)}) {
         faults.insert(faults.end(), found.begin(), found.end());
     }
 }

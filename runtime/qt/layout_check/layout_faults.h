@@ -4,8 +4,8 @@
 // a column header that its box cuts at the window's font; a control that lies outside the
 // window, outside its group, or over a group it does not belong to; a title that its bar cuts,
 // controls drawn over each other (crowding_faults.h), an entry that cuts its value
-// (value_faults.h). Checked over the controls that show; for tests that look at every window
-// of a program.
+// (value_faults.h), a text that does not read on its background (contrast_faults.h). Checked over
+// the controls that show; for tests that look at every window of a program.
 
 #include <string>
 #include <vector>

@@ -195,6 +195,11 @@ private:
     void stepDropList(MirrorWindow& window, MirrorControl& list, bool back, int key);
     void stepSpin(MirrorWindow& window, MirrorControl& spin, bool up, int key);
     static void typeKey(MirrorControl& focused, int key, char character);
+    // A key that chooses a tab of a sheet (keyboard_choices.cpp); false for any other key.
+    bool chooseTabByKey(MirrorWindow& window, int key);
+    // A character typed on a focused drop list chooses its row; false elsewhere.
+    bool chooseRowByCharacter(MirrorWindow& window, MirrorControl* focused, int key,
+                              char character);
     void listKey(MirrorWindow& window, MirrorControl& list, int key);
     void moveRadio(MirrorWindow& window, MirrorControl& radio, bool forward);
     void pressDefaultButton(MirrorWindow& window);

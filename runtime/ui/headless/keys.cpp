@@ -39,6 +39,10 @@ void HeadlessBackend::processKey(MirrorWindow& window, int code, char character)
         post(window, std::move(alert));
         return;
     }
+    if (chooseTabByKey(window, code) ||
+        chooseRowByCharacter(window, focused, code, typed ? character : 0)) {
+        return;
+    }
     defaultKey(window, focused, code, typed ? character : 0);
 }
 

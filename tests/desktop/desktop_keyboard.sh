@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# desktop_keyboard.sh SCREEN_PROBE SHOT_FOLDER
+#
+# A clerk's day at the desktop without the mouse, under a window manager (openbox on an X
+# server of its own), with real keys:
+# - the login, then the donor cards closed by Esc;
+# - a new donor on the donor register's form (Insert): "Kontrola" tells what is missing, and
+#   each message leaves the focus on the field it names, so that the next keys fill it: the
+#   blood group by its first character ("0" chooses "0+"), the sex by Space;
+# - the drive from "Dnevni rad" (Alt+D, A), its processing window by Tab and Enter; three
+#   donations, each found by the donor's name (8 keys and the name), and a refusal with its
+#   reason;
+# - the import (Alt+D, U): Ctrl+Tab to the tab "Excel datoteke", Tab into its file field, and
+#   its reading button, which tells that the file is not there;
+# - the report menu (Alt+D, I): Right unfolds "Davatelji" at once, the blood group list is
+#   started (donors with a donation: those of the day), and the data view prints it by its
+#   printer choice into a PDF file.
+# Needs the private server's environment (.local/db/env.sh).
+set -euo pipefail
+probe=${1:?screen_probe}
+shots=${2:?folder for screenshots}
+name=desktop-keyboard
+# shellcheck source=tests/desktop/desktop_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+
+start_display
+start_window_manager
+"$root/scripts/db" create "$database" "$root/sql/OsnovnaBaza.sql" >/dev/null
+"$root/scripts/db" sql "$database" <<'SQL'
+INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan, datumr) VALUES
+    (1, 'Anić', 'Ana', 'Z', 'A+', 'A', 70000), (2, 'Babić', 'Ivan', 'M', '0+', 'A', 70000),
+    (3, 'Cvitan', 'Iva', 'Z', 'B+', 'A', 70000), (4, 'Dodig', 'Luka', 'M', 'A-', 'A', 70000);
+INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja Zabok');
+INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) VALUES
+    (1, 'Akcija Zabok', 82400, 82400, 1, 'Dom zdravlja Zabok');
+SQL
+start_program
+
+frame=VUZ\ Solvara
+login=Ulaz\ u\ program
+form=Unos
+drive=Evidencija\ davanja
+
+active_title=2f89c2 # the title bar of the active window inside the frame
+
+sql() { "$root/scripts/db" sql "$database" -N -e "$1"; }
+# A window inside the frame (a list) is open, or none is.
+inner_window() { frame_shows 300 60 20 18 "$1" "$active_title"; }
+# A window without a caption of its own (a message box, the donor choice: the window manager
+# shows the program's name) has the keyboard; its id in $untitled.
+untitled=
+untitled_focused() {
+    untitled=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    local title
+    title=$(xdotool getwindowname "$untitled" 2>/dev/null) || return 1
+    [ -z "$title" ] || [ "$title" = vomar ]
+}
+untitled_gone() { ! xwininfo -id "$untitled" 2>/dev/null | grep -q IsViewable; }
+# The message box shown, then answered by Enter; it goes.
+answer_message() { # WHAT [SCREENSHOT]
+    wait_until "$1" untitled_focused
+    [ -z "${2:-}" ] || grab "$2"
+    keys Return
+    wait_until "the message of $1 to go" untitled_gone
+}
+# The database answers the query with the text given.
+holds() { [ "$(sql "$1")" = "$2" ]; }
+focused_on() { wait_until "the keyboard on \"$1\"" focused_like "$1"; }
+
+# The login by keys: the user name, Tab, the password, Enter (to "Ulaz") and Enter.
+wait_until "the login window" shown "$login"
+give_keyboard "$login"
+typed a
+keys Tab
+typed a
+keys Return Return
+wait_until "the login to close" gone "$login"
+wait_until "the frame" shown_like "$frame"
+wait_until "the keyboard on the frame" focused_like "$frame"
+inner_window has # the donor cards, which open after every login
+keys Escape
+inner_window lacks
+
+# A new donor: the donor register (Alt+D, D) and its form (Insert), the names typed.
+keys alt+d d
+inner_window has
+keys Insert
+wait_until "the donor form" shown_like "$form"
+focused_on "$form"
+keys Tab Tab Tab # from the number past "Mb" and "OIB" to the surname
+typed Erceg
+keys Tab
+typed Petra
+# "Kontrola": the date of birth is only noted, the blood group is missing; the focus is on
+# the blood group once the messages are answered, where "0" chooses "0+".
+keys alt+k
+answer_message "the note on the date of birth"
+answer_message "the message on the blood group" donor-check-message
+focused_on "$form"
+typed 0
+# Again: the sex is missing, and the focus goes to it: Space chooses "M".
+keys alt+k
+answer_message "the note on the date of birth again"
+answer_message "the message on the sex"
+focused_on "$form"
+keys space
+keys alt+k
+answer_message "the last note on the date of birth"
+focused_on "$form"
+grab donor-checked
+keys alt+s
+wait_until "the donor form to close" gone_like "$form"
+wait_until "the new donor saved with the blood group and the sex typed" \
+    holds "SELECT CONCAT(prezime, ' ', ime, ' ', krvnagrupa, ' ', spol) FROM davatelji WHERE id = 5" \
+    "Erceg Petra 0+ M"
+keys Escape # the donor register
+inner_window lacks
+
+# The drive (Alt+D, A): its list, then "Pregled i obrada akcije" by Shift+Tab from the list
+# (past "Ispis", "Spoji", "Odaberi drugu", "Odaberi prvu" and "Upute") and Enter.
+keys alt+d a
+inner_window has
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+wait_until "the drive's processing window" shown "$drive"
+focused_on "$drive"
+
+# One donation: "Unos" (Alt+U), Shift+Tab twice to the donor search, the name, Enter to the
+# search button and Enter on it; in the donor choice Enter to "Odabir" and Enter; then the
+# confirmation (Alt+P), unless the donor is refused: then Tab to "Pristup odbijen", Left to
+# "DA", Tab to the reason, the reason, Alt+P.
+donation() { # NAME [REASON]
+    keys alt+u
+    wait_until "the donation form" shown "$form"
+    focused_on "$form"
+    keys shift+Tab shift+Tab
+    typed "$1"
+    keys Return Return
+    wait_until "the donor choice for $1" untitled_focused
+    keys Return Return
+    wait_until "the donor choice to close" untitled_gone
+    focused_on "$form"
+    if [ $# -gt 1 ]; then
+        keys Tab Left Tab
+        typed "$2"
+        grab refusal
+    fi
+    keys alt+p
+    wait_until "the donation of $1 saved" gone "$form"
+    focused_on "$drive"
+}
+donation Anić
+donation Babić
+donation Cvitan
+donation Dodig "Nizak hemoglobin"
+wait_until "three donations and a refusal saved" holds \
+    "SELECT GROUP_CONCAT(id_davatelja, pristupodbijen, TRIM(razlog) ORDER BY id_davatelja) FROM evidencija WHERE id_akcije = 1" \
+    "1NE,2NE,3NE,4DANizak hemoglobin"
+grab drive-day
+keys Escape
+wait_until "the processing window to close" gone "$drive"
+wait_until "the keyboard back on the frame" focused_like "$frame"
+keys Escape # the list of drives
+inner_window lacks
+
+# The import (Alt+D, U): Ctrl+Tab chooses the tab "Excel datoteke" and gives its tab bar the
+# focus; Tab goes on into its file field; a file name, then Tab past "..." to "Od Reda:",
+# "Do Reda:", "Sheet Number:" and the reading button, Enter: the file is not there.
+keys alt+d u
+inner_window has
+keys ctrl+Tab
+grab import-excel-tab
+keys Tab
+typed nema.xlsx
+keys Tab Tab Tab Tab Tab Return
+answer_message "the import's message about the missing file" import-no-file
+keys Escape
+inner_window lacks
+
+# The report menu (Alt+D, I): the first row is highlighted, Right unfolds "Davatelji", Down
+# seven times to "Davatelji po krvnoj grupi", Shift+Tab round to "Start ispisa", Enter.
+menu=Meni\ izvještaja
+view=Naziv\ Raporta:
+keys alt+d i
+wait_until "the report menu" shown "$menu"
+focused_on "$menu"
+keys Right Down Down Down Down Down Down Down
+grab menu-by-keys
+keys shift+Tab Return
+wait_until "the data view" shown_like "$view"
+focused_on "$view"
+# In the data view: Tab from "Ispis" past "PDF", "Excel", "Word" to "Odabir printera", Enter;
+# in the printer dialog Alt+D to the file's name, the name, Enter; back to "PDF" (Shift+Tab
+# three times) and Enter: the list goes into the file.
+pdf=$tmp/lista.pdf
+keys Tab Tab Tab Tab Return
+wait_until "the printer dialog" shown_like Odaberi
+focused_on Odaberi
+grab printer-dialog
+keys alt+d ctrl+a
+typed "$pdf"
+keys Return
+wait_until "the printer dialog to close" gone_like Odaberi
+focused_on "$view"
+keys shift+Tab shift+Tab shift+Tab Return
+has_pdf() {
+    [ -s "$pdf" ] && pdftotext "$pdf" - 2>/dev/null | grep -q "krvnoj grupi" &&
+        pdftotext "$pdf" - 2>/dev/null | grep -q "Babić Ivan"
+}
+wait_until "the list printed into $pdf" has_pdf
+grab printed
+echo "$name: passed"
