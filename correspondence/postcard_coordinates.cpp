@@ -191,6 +191,7 @@ FormConfig coordinateSetForm() {
         .numberField = "KDO:ID",
         .numberKey = KDO_KID.index,
         .uniqueKeys = {{KDO_KID.index, "KDO:Kid"}},
+        .keepsTypedBlanks = true,
         .windowRect = {0, 0, 430, 330},
         .addControls =
             [state](Form&, rt::ui::Window& w) {

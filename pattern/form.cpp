@@ -217,8 +217,9 @@ void Form::buildWindow() {
         }
         // A one-line entry takes a name, a place, an address or a code: the blanks typed
         // around it are no part of it (" Horvat" is the donor "Horvat").
-        const TypedBlanks blanks =
-            f.kind == FormFieldKind::Text ? TypedBlanks::Kept : TypedBlanks::Dropped;
+        const TypedBlanks blanks = f.kind == FormFieldKind::Text || config_.keepsTypedBlanks
+                                       ? TypedBlanks::Kept
+                                       : TypedBlanks::Dropped;
         entry.setPicture(f.picture)
             .at(x + labelWidth - 2, y, f.width, height)
             .use(fieldBinding(decl.fields[index], record, blanks))

@@ -94,6 +94,9 @@ struct FormConfig {
     // The decimal key of the numeric keypad types a full stop in the fields, whatever the
     // keyboard layout gives (a comma on the Croatian one).
     bool keypadDecimalPoint = false;
+    // The one-line entries keep the blanks around a typed text (descriptors whose leading
+    // blanks belong to them); else they drop them.
+    bool keepsTypedBlanks = false;
 
     rt::ui::Rect windowRect{0, 0, 300, 180};
     std::string saveText = "&Spremi"; // the confirm button
