@@ -1,7 +1,7 @@
 #include "runtime/qt/layout_check/contrast_faults.h"
 
 #include "runtime/qt/control_view.h"
-#include "runtime/qt/fault_names.h"
+#include "runtime/qt/layout_check/fault_names.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/contrast.h"
 
