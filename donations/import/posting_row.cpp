@@ -8,6 +8,7 @@
 #include "runtime/data/bound_statement.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/record_sql.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -27,12 +28,6 @@ std::string trimmed(std::string_view text) {
 
 bool refused() {
     return gaveBloodAnswer(PODCSV->DAOKRV.view()) == "NE";
-}
-
-int banMonths() {
-    const rt::String<222> value =
-        QSET(rt::clip(PODCSV->SPOL.view()) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
-    return static_cast<int>(rt::valInteger(rt::trim(value.view())));
 }
 
 enum class Award : std::uint8_t { None, Marked, MissingRow, Failed };
@@ -178,11 +173,12 @@ void composeDonation(PostingLookups& lookups) {
                   : static_cast<std::uint16_t>(std::clamp<std::int32_t>(PODCSV->BROJ, 0, 65535));
 }
 
-void updateDonor() {
+void updateDonor(const services::BanMonths& ban) {
     // Only a donation given moves the last donation and the ban that follows it.
     if (!refused() && PODCSV->DATUM >= DAVATELJI->DATZADDARIVANJA) {
         DAVATELJI->DATZADDARIVANJA = PODCSV->DATUM;
-        DAVATELJI->ZABRANADARIVANJADO = services::banUntil(PODCSV->DATUM, banMonths());
+        DAVATELJI->ZABRANADARIVANJADO =
+            services::banUntil(PODCSV->DATUM, ban.forSex(PODCSV->SPOL.view()));
     }
     const auto take = [](auto& field, std::string_view staged) {
         if (!rt::trim(staged).empty()) {
@@ -288,50 +284,64 @@ void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutc
     case Recorded::No:
         break;
     }
-    rt::data::Transaction transaction(
-        {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
-    if (!transaction.started()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    DAVATELJI.clear();
-    DAVATELJI->ID = PODCSV->IDDAVATELJA;
-    if (!DAVATELJI.get(DA_PRIMARY)) {
-        // A read that failed says why; only a donor that is not there is a missing donor.
-        outcome.failures.push_back(postingRowName() + ": " +
-                                   (rt::errorCode() == rt::error::RecordNotFound
-                                        ? std::string("ne postoji davatelj")
-                                        : postingError()));
-        return;
-    }
-    composeDonation(lookups);
-    if (!numbers.add()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    const EvidencijaRecord donation = *EVIDENCIJA;
-    updateDonor();
-    if (!DAVATELJI.put()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    const Award award = markAward(lookups);
-    if (award == Award::Failed) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    if (!transaction.commit()) {
-        const std::string failure = postingRowName() + ": " + postingError();
-        switch (commitOutcome({donation})) {
-        case CommitOutcome::Done:
-            break;
-        case CommitOutcome::NotDone:
-            outcome.failures.push_back(failure);
-            return;
-        case CommitOutcome::Unknown:
-            outcome.failures.push_back(rowWithUnknownOutcome());
-            return;
+    const PodcsvRecord staged = *PODCSV;
+    // The outcome of the last attempt: a failure's text, or the row posted with its award.
+    std::string failure;
+    Award award = Award::None;
+    static_cast<void>(rt::data::retryMeetings([&]() -> rt::Status {
+        failure.clear();
+        *PODCSV = staged;
+        const auto failedNow = [&failure](std::string text) -> rt::Status {
+            const rt::Failure now = rt::Failure::now();
+            failure = std::move(text);
+            return now;
+        };
+        rt::data::Transaction transaction(
+            {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
+        if (!transaction.started()) {
+            return failedNow(postingRowName() + ": " + postingError());
         }
+        DAVATELJI.clear();
+        DAVATELJI->ID = PODCSV->IDDAVATELJA;
+        if (!DAVATELJI.get(DA_PRIMARY)) {
+            // A read that failed says why; only a donor that is not there is a missing donor.
+            return failedNow(postingRowName() + ": " +
+                             (rt::errorCode() == rt::error::RecordNotFound
+                                  ? std::string("ne postoji davatelj")
+                                  : postingError()));
+        }
+        composeDonation(lookups);
+        if (!numbers.add()) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        const EvidencijaRecord donation = *EVIDENCIJA;
+        updateDonor(lookups.ban());
+        if (!DAVATELJI.put()) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        award = markAward(lookups);
+        if (award == Award::Failed) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        if (!transaction.commit()) {
+            const rt::Failure commitFailure = rt::Failure::now();
+            const std::string text = postingRowName() + ": " + postingError();
+            switch (commitOutcome({donation})) {
+            case CommitOutcome::Done:
+                break;
+            case CommitOutcome::NotDone:
+                failure = text;
+                return commitFailure;
+            case CommitOutcome::Unknown:
+                failure = rowWithUnknownOutcome();
+                return rt::Failure::plain(failure);
+            }
+        }
+        return {};
+    }));
+    if (!failure.empty()) {
+        outcome.failures.push_back(failure);
+        return;
     }
     ++outcome.posted;
     if (award == Award::Marked) {

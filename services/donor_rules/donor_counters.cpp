@@ -5,6 +5,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
@@ -28,11 +29,6 @@ std::optional<long long> numberAnswer(const std::string& statement) {
         return std::nullopt;
     }
     return rt::valInteger(answer);
-}
-
-int banMonths(std::string_view sex) {
-    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
-    return static_cast<int>(rt::valInteger(value.view()));
 }
 
 // What failed about one award row of the donor, with the thread's error now.
@@ -108,7 +104,7 @@ bool lockDonors(const std::vector<std::int32_t>& donors) {
     return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
 }
 
-rt::Status writeDonationDates(std::int32_t donor) {
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     DAVATELJI->ID = donor;
@@ -121,7 +117,7 @@ rt::Status writeDonationDates(std::int32_t donor) {
         return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
     }
     DAVATELJI->DATZADDARIVANJA = static_cast<std::int32_t>(*last);
-    const int months = banMonths(DAVATELJI->SPOL.view());
+    const int months = ban.forSex(DAVATELJI->SPOL.view());
     DAVATELJI->ZABRANADARIVANJADO = rt::trim(DAVATELJI->SPOL.view()).empty()
                                         ? 0
                                         : services::banUntil(DAVATELJI->DATZADDARIVANJA, months);
@@ -137,26 +133,23 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     CHECKOPEN(QXSELECT, 1);
+    const services::BanMonths ban = services::BanMonths::read();
     if (rt::data::inTransaction()) {
         // The caller's transaction decides; a failure stays the thread's error, told by the
-        // caller after its rollback.
-        static_cast<void>(services::writeDonationDates(XIDDAVATELJA));
+        // caller after its rollback, as is a parameter that is not set.
+        static_cast<void>(services::writeDonationDates(XIDDAVATELJA, ban));
         return;
     }
-    rt::Status written;
-    {
-        // The donor's row stays locked from the read to the write, so that a save of another
-        // workstation waits instead of making the write fail.
-        rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &QXSELECT});
-        if (!transaction.started() || !services::lockDonors({XIDDAVATELJA})) {
-            written = rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja"));
-        } else {
-            written = services::writeDonationDates(XIDDAVATELJA);
-            if (written && !transaction.commit()) {
-                written = rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+    // The donor's row stays locked from the read to the write, so that a save of another
+    // workstation waits instead of making the write fail.
+    const rt::Status written =
+        rt::data::runSave({&DAVATELJI, &EVIDENCIJA, &QXSELECT}, [&]() -> rt::Status {
+            if (!services::lockDonors({XIDDAVATELJA})) {
+                return rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja"));
             }
-        }
-    }
+            return services::writeDonationDates(XIDDAVATELJA, ban);
+        });
+    ban.tellMissing();
     if (!written) {
         rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja ") +
                         rt::numberText(XIDDAVATELJA) + "|" + written.failure().sentence());
