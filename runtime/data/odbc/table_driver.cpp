@@ -47,7 +47,10 @@ bool TableDriver::open(int mode) {
     // of the user when the server cannot be reached).
     rt::clearError();
     connection_ = odbc::threadConnection(owner());
-    if (!connection_) {
+    if (!connection_ || !connection_->usable()) {
+        // The server cannot be reached, or refused the connection (a database it does not
+        // have): no table is missing.
+        connection_.reset();
         return false;
     }
     Statement* s = prepared("SELECT " + selectList_ + " FROM " + tableSql_ + " WHERE 1=0");
