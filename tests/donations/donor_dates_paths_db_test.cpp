@@ -95,8 +95,7 @@ void throughImportPosting(std::int32_t donor, bool refused) {
 void throughImportRowByRow(std::int32_t donor, bool refused) {
     stageRow(donor, refused);
     services::RowNumbers numbers(EVIDENCIJA, "EVI:ID");
-    const services::BanMonths ban = services::BanMonths::read();
-    donations::PostingLookups lookups(ban);
+    donations::PostingLookups lookups;
     donations::PostingOutcome outcome;
     donations::postRow(numbers, lookups, outcome);
     EXPECT_EQ(outcome.posted, 1);
