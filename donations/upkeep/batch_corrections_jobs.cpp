@@ -5,7 +5,6 @@
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
-#include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -105,7 +104,7 @@ std::string job1(BatchProgress& p) {
             continue;
         }
         DAVATELJI->BROJDARIVANJADO = 0;
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (DAVATELJI.put()) {
             ++counted;
             p.step();
         }
@@ -147,7 +146,7 @@ std::string job2(BatchProgress& p) {
             DAVATELJI->ZABRANADARIVANJADO == banBefore) {
             return;
         }
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (DAVATELJI.put()) {
             p.step();
         }
     });
@@ -182,7 +181,7 @@ std::string job3(BatchProgress& p) {
         }
         if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
-            if (!rt::data::writeRetried([] { return EVIDENCIJAPRIZNANJA.put(); })) {
+            if (!EVIDENCIJAPRIZNANJA.put()) {
                 return;
             }
         }
@@ -197,7 +196,7 @@ std::string job4(BatchProgress& p) {
         NASELJA.clear();
         NASELJA->SIFRANASELJA = DAVATELJI->ID_PREBIVALISTA;
         DAVATELJI->MJESTO = NASELJA.get(NAS_PRIMARY) ? trimmed(NASELJA->NAZIVNASELJA.view()) : "";
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (DAVATELJI.put()) {
             p.step();
         }
     });
@@ -208,7 +207,7 @@ std::string job5(BatchProgress& p) {
     Streamed streamed({&DAVATELJI});
     everyDonor([&] {
         DAVATELJI->EMAIL = "";
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (DAVATELJI.put()) {
             p.step();
         }
     });
@@ -225,7 +224,7 @@ std::string job6(BatchProgress& p) {
             return;
         }
         EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-        if (!rt::data::writeRetried([] { return EVIDENCIJAPRIZNANJA.put(); })) {
+        if (!EVIDENCIJAPRIZNANJA.put()) {
             tell(cp("Nije moguće ažurirati evidenciju..."));
             return;
         }
@@ -258,7 +257,7 @@ std::string job7(BatchProgress& p) {
             EVIDENCIJAPRIZNANJA->PREZIME = trimmed(donor.PREZIME.view());
             EVIDENCIJAPRIZNANJA->IME = trimmed(donor.IME.view());
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            if (rt::data::writeRetried([&numbers] { return services::addAwardRow(numbers); })) {
+            if (services::addAwardRow(numbers)) {
                 ++added;
             } else {
                 tell(number(rt::errorCode()) + " " + rt::errorText() +
@@ -287,7 +286,7 @@ std::string job8() {
         EVIDENCIJA->ID = id;
         if (EVIDENCIJA.get(EVI_PRIMARY)) {
             EVIDENCIJA->DATUM = centuryEarlier(EVIDENCIJA->DATUM);
-            rt::data::writeRetried([] { return EVIDENCIJA.put(); });
+            EVIDENCIJA.put();
         }
     }
     return "Gotovo";
@@ -325,7 +324,7 @@ std::string job9(BatchProgress& p) {
             EVIDENCIJA->ID = ids[i];
             if (EVIDENCIJA.get(EVI_PRIMARY)) {
                 EVIDENCIJA->BRDAVANJA = runningNumber(total, i);
-                rt::data::writeRetried([] { return EVIDENCIJA.put(); });
+                EVIDENCIJA.put();
             }
         }
     }

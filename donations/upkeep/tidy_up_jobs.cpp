@@ -5,7 +5,6 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
-#include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -62,7 +61,7 @@ std::vector<std::int32_t> donorsByStatement(bool& sent) {
 // Deletes the donor read into the buffer; what failed is handed back. The donor's award rows
 // stay: a received award is part of the register's history.
 rt::Status deleteDonor() {
-    if (!rt::data::writeRetried([] { return DAVATELJI.erase(); })) {
+    if (!DAVATELJI.erase()) {
         return rt::Failure::now(cp("brisanje davatelja"));
     }
     return {};
@@ -128,7 +127,7 @@ std::string job2(TidyUpProgress& p) {
         DAVATELJI->ID_ORGANIZACIJE = EVIDENCIJA->IDORG;
         DAVATELJI->NAZIVORGANIZACIJE = found ? trimmed(ORGANIZACIJE->NAZIV.view()) : "";
         DAVATELJI->MJESTOORGANIZACIJE = found ? trimmed(ORGANIZACIJE->MJESTO.view()) : "";
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (DAVATELJI.put()) {
             p.counted();
         }
     });
@@ -145,7 +144,7 @@ std::string job3(TidyUpProgress& p) {
             return;
         }
         DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (DAVATELJI.put()) {
             p.counted();
         }
     });
@@ -157,7 +156,7 @@ std::string job4(TidyUpProgress& p) {
         DAVATELJI->KRVNAGRUPA =
             joinedBloodGroup(DAVATELJI->KRVNAGRUPA.view(), DAVATELJI->RH.view());
         DAVATELJI->RH = "";
-        rt::data::writeRetried([] { return DAVATELJI.put(); });
+        DAVATELJI.put();
         p.redisplay();
     });
     p.count = 0;
@@ -177,7 +176,7 @@ std::string job4(TidyUpProgress& p) {
         EVIDENCIJA->KRVNAGRUPA =
             joinedBloodGroup(EVIDENCIJA->KRVNAGRUPA.view(), EVIDENCIJA->RH.view());
         EVIDENCIJA->RH = "";
-        if (rt::data::writeRetried([] { return EVIDENCIJA.put(); })) {
+        if (EVIDENCIJA.put()) {
             p.counted();
         }
     }
@@ -200,7 +199,7 @@ std::string job5(TidyUpProgress& p) {
         }
         const std::string named =
             trimmed(ORGANIZACIJE->NAZIV.view()) + " " + trimmed(ORGANIZACIJE->MJESTO.view());
-        if (rt::data::writeRetried([] { return ORGANIZACIJE.erase(); })) {
+        if (ORGANIZACIJE.erase()) {
             p.counted();
             tell("Obrisana: " + named);
         }
@@ -237,7 +236,7 @@ std::string job6(TidyUpProgress& p) {
             continue;
         }
         const std::string named = trimmed(NASELJA->NAZIVNASELJA.view());
-        if (rt::data::writeRetried([] { return NASELJA.erase(); })) {
+        if (NASELJA.erase()) {
             p.counted();
             tell("Obrisana: " + named);
         }

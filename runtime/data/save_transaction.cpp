@@ -21,22 +21,6 @@ rt::Status retryMeetings(const std::function<rt::Status()>& attempt) {
     }
 }
 
-bool writeRetried(const std::function<bool()>& write) {
-    rt::Failure failed;
-    const rt::Status written = retryMeetings([&]() -> rt::Status {
-        if (write()) {
-            return {};
-        }
-        failed = rt::Failure::now();
-        return failed;
-    });
-    if (!written) {
-        // What ran between the write and here may have changed the thread's error.
-        rt::setError(failed.code, failed.driverCode, failed.driverText);
-    }
-    return written.ok();
-}
-
 rt::Status runSave(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
                    std::chrono::milliseconds lockTimeout) {
     return retryMeetings([&]() -> rt::Status {

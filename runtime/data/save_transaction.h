@@ -45,11 +45,6 @@ bool metAnotherSave(const rt::Failure& failure);
 // save that runs again, and that is its owner's to do.
 rt::Status retryMeetings(const std::function<rt::Status()>& attempt);
 
-// A single write outside a transaction (the server commits it alone), run again as
-// retryMeetings does when it meets another save; whether it was done, the thread's error set
-// when not.
-bool writeRetried(const std::function<bool()>& write);
-
 // The save in a transaction of its own over `tables`, whose statements wait for a row at most
 // `lockTimeout`: begun, `save` run, committed when it succeeded and rolled back when not, run
 // again as retryMeetings does. A failed start or commit is handed back with its step
