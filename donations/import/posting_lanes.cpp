@@ -74,8 +74,8 @@ const std::initializer_list<rt::data::TableBase*>& postingTables() {
 class Lanes {
 public:
     Lanes(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
-          const services::BanMonths& ban, const ReadStep& step)
-        : rows_(rows), numbers_(numbers), ban_(ban), step_(step) {
+          const ReadStep& step)
+        : rows_(rows), numbers_(numbers), step_(step) {
         for (std::size_t first = 0; first < rows.size(); first += postingBatchRows) {
             Slot slot;
             slot.first = first;
@@ -151,7 +151,7 @@ private:
     }
 
     void lane(bool calling) {
-        PostingLookups lookups(ban_);
+        PostingLookups lookups;
         const ReadStep laneStep = calling ? ReadStep([this] { return callingStep(); })
                                           : ReadStep([this] { return !stopped(); });
         for (;;) {
@@ -252,7 +252,6 @@ private:
 
     const std::vector<PodcsvRecord>& rows_;
     services::RowNumbers& numbers_;
-    const services::BanMonths& ban_;
     const ReadStep& step_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
@@ -266,11 +265,11 @@ private:
 } // namespace
 
 PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
-                             const services::BanMonths& ban, const ReadStep& step) {
+                             const ReadStep& step) {
     // The lanes take turns under the runtime lock; a caller that does not hold it (a test, a
     // tool) takes it here.
     const rt::RuntimeLock lock;
-    Lanes lanes(rows, numbers, ban, step);
+    Lanes lanes(rows, numbers, step);
     return lanes.run();
 }
 
