@@ -17,7 +17,6 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/donor_search.h"
-#include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
 #include "services/messages/standard_warning.h"
 
@@ -172,7 +171,6 @@ void save(Form& form, DonationWindow& state) {
     if (!deleting(state)) {
         form.history() = pattern::takeImage(EVIDENCIJA);
     }
-    const std::int32_t shownNumber = EVIDENCIJA->ID;
     DonationSaveResult result;
     {
         const rt::ui::WaitCursor wait;
@@ -181,9 +179,6 @@ void save(Form& form, DonationWindow& state) {
     using Kind = DonationSaveResult::Kind;
     switch (result.kind) {
     case Kind::Saved:
-        if (request == DonationRequest::Insert) {
-            services::tellSavedUnderNumber(shownNumber, result.number);
-        }
         // The thread's DAVATELJI buffer holds the donor of the donation.
         DAVATELJI.clear();
         DAVATELJI->ID = EVIDENCIJA->ID_DAVATELJA;
@@ -252,7 +247,7 @@ pattern::FormConfig donationForm(int request) {
         {"Spol:", "EVI:SPOL", "@s1", FormFieldKind::Entry, {}, true, 14},
         {"Id organizacije:", "EVI:IDORG", "@n_7", FormFieldKind::Entry, {}, true, 40},
         {"Organizacija:", "EVI:ORGANIZACIJA", "@s100", FormFieldKind::Entry, {}, true, 220},
-        {"Id:", "EVI:ID", "@n_7", FormFieldKind::Entry, {}, true, 40},
+        {"Id:", "EVI:ID", "@n_7b", FormFieldKind::Entry, {}, true, 40},
         {"Id Akcije:", "EVI:ID_AKCIJE", "@n_7", FormFieldKind::Entry, {}, true, 40},
         {"Datum:", "EVI:DATUM", "@d06.", FormFieldKind::Entry, {}, false, 50},
         {cp("ID davališta:"), "EVI:ID_DAVALISTA", "@n_7", FormFieldKind::Entry, {}, true, 40},
@@ -308,10 +303,9 @@ pattern::FormConfig donationForm(int request) {
     state->opened = EVIDENCIJA.record();
 
     c.primed = [state](Form&) {
-        // The number that the new donation is to have; the save takes the next free one
-        // should another workstation take it first.
-        EVIDENCIJA->ID = static_cast<std::int32_t>(
-            services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
+        // A new donation shows no number: the save gives it the next free one, which is then
+        // the number it was saved under, whatever other workstations save meanwhile.
+        EVIDENCIJA->ID = 0;
         copyDonor(*state);
         copyDrive();
     };

@@ -6,8 +6,9 @@
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
-#include "runtime/data/transaction.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
+#include "services/donor_rules/ban_months.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/row_numbers.h"
 
@@ -28,7 +29,9 @@ DonationSaveResult outcome(Kind kind, std::string error = {}) {
 }
 
 DonationSaveResult failed(const rt::Failure& failure) {
-    return outcome(Kind::Failed, failure.sentence());
+    DonationSaveResult r = outcome(Kind::Failed, failure.sentence());
+    r.failure = failure;
+    return r;
 }
 
 // Failed with the thread's error now: what was being done (UTF-8) and why.
@@ -173,25 +176,22 @@ std::optional<bool> donorAtDrive(std::int32_t donor, std::int32_t drive) {
     return rt::valInteger(rt::trim(QXSELECT->P1.view())) != 0;
 }
 
-DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
-                        std::vector<CounterMove> moves, const SaveSteps& steps) {
-    EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
-    // A donor number without a row: its counter is left alone, the row is saved all the same.
-    // Told before the transaction begins, so that no row stays locked while the box is open.
-    std::erase_if(moves, [](const CounterMove& m) {
-        if (readDonor(m.donor)) {
-            return false;
-        }
-        rt::ui::message(rt::utf8ToCp1250("Ne postoji davatelj sa šifrom ") +
-                        std::to_string(m.donor));
-        return true;
-    });
-
-    rt::data::Transaction transaction(
-        {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
-    if (!transaction.started()) {
-        return failedNow("početak transakcije");
-    }
+// One attempt of the save inside its transaction: the outcome in `result`, and what the
+// transaction does with it. A save that is done succeeds (commit); a failure of the database is
+// handed back as it came (the same save may succeed when run again after a deadlock); any
+// other outcome is a plain failure that rolls back.
+rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& before,
+                             EvidencijaRecord row, const std::vector<CounterMove>& moves,
+                             const SaveSteps& steps, const services::BanMonths& ban,
+                             DonationSaveResult& result) {
+    const auto failedWith = [&result](rt::Failure failure) -> rt::Status {
+        result = failed(failure);
+        return failure;
+    };
+    const auto ended = [&result](Kind kind) -> rt::Status {
+        result = outcome(kind);
+        return rt::Failure::plain({});
+    };
     // Every donor that the save reads or writes is locked first: a second workstation saving
     // for the same donor waits here until this save ends, and then reads the donor's counts
     // and donations with this save's among them.
@@ -202,15 +202,16 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     const std::vector<std::int32_t> dated = datedDonors(request, before, row);
     locked.insert(locked.end(), dated.begin(), dated.end());
     if (!services::lockDonors(locked)) {
-        return failedNow("zaključavanje davatelja");
+        return failedWith(rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja")));
     }
     if (steps.formChecks && request == DonationRequest::Insert && row.ID_DAVATELJA != 0) {
         const auto atDrive = donorAtDrive(row.ID_DAVATELJA, row.ID_AKCIJE);
         if (!atDrive) {
-            return failedNow("provjera davanja davatelja na akciji");
+            return failedWith(
+                rt::Failure::now(rt::utf8ToCp1250("provjera davanja davatelja na akciji")));
         }
         if (*atDrive) {
-            return outcome(Kind::AlreadyAtDrive);
+            return ended(Kind::AlreadyAtDrive);
         }
         // The ordinal number proposed from the donor's counts when the form took the donor
         // follows the counts as they stand now; a number that the user typed stays.
@@ -223,43 +224,73 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     for (const CounterMove& m : moves) {
         // The donor as the transaction sees it, with the saves of other workstations.
         if (!readDonor(m.donor)) {
-            return failed(
+            return failedWith(
                 rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") + std::to_string(m.donor)));
         }
         (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
         if (belowZero()) {
-            return outcome(Kind::NegativeCount);
+            return ended(Kind::NegativeCount);
         }
         const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
         const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
         if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
                           std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
-            return failed(rt::Failure::now(rt::utf8ToCp1250("upis broja davanja davatelja ") +
-                                           std::to_string(m.donor)));
+            return failedWith(rt::Failure::now(rt::utf8ToCp1250("upis broja davanja davatelja ") +
+                                               std::to_string(m.donor)));
         }
         if (steps.awards) {
             if (const rt::Status awards = AZURIRAJPRIZNANJA(m.donor, m.sex, total); !awards) {
-                return failed(awards.failure());
+                return failedWith(awards.failure());
             }
         }
     }
     EVIDENCIJA.record() = row;
-    DonationSaveResult result = writeRow(request, before);
+    result = writeRow(request, before);
     if (result.kind != Kind::Saved) {
-        return result;
+        return result.failure ? *result.failure : rt::Failure::plain({});
     }
     // The last-donation and ban dates of every donor whose donations the save changed, a
     // refusal's donor too, with the row as now written, in the same transaction: the answer
     // of the save holds for them too.
     for (const std::int32_t donor : dated) {
-        if (const rt::Status dates = services::writeDonationDates(donor); !dates) {
-            return outcome(Kind::Failed, rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
-                                             std::to_string(donor) + ", " +
-                                             dates.failure().sentence());
+        if (const rt::Status dates = services::writeDonationDates(donor, ban); !dates) {
+            rt::Failure failure = dates.failure();
+            failure.step = rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
+                           std::to_string(donor) + ", " + failure.step;
+            return failedWith(failure);
         }
     }
-    if (!transaction.commit()) {
-        return failedNow("potvrda upisa");
+    return {};
+}
+
+DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
+                        std::vector<CounterMove> moves, const SaveSteps& steps) {
+    const EvidencijaRecord row = request == DonationRequest::Delete ? before : EVIDENCIJA.record();
+    // A donor number without a row: its counter is left alone, the row is saved all the same.
+    // Told before the transaction begins, so that no row stays locked while the box is open.
+    std::erase_if(moves, [](const CounterMove& m) {
+        if (readDonor(m.donor)) {
+            return false;
+        }
+        rt::ui::message(rt::utf8ToCp1250("Ne postoji davatelj sa šifrom ") +
+                        std::to_string(m.donor));
+        return true;
+    });
+    const services::BanMonths ban = services::BanMonths::read();
+    DonationSaveResult result;
+    const rt::Status saved = rt::data::runSave(
+        {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT},
+        [&]() -> rt::Status {
+            result = DonationSaveResult{};
+            return saveInTransaction(request, before, row, moves, steps, ban, result);
+        });
+    ban.tellMissing();
+    if (!saved) {
+        // The start or the commit failed, or the save itself.
+        if (result.kind == Kind::Saved || result.kind == Kind::Failed) {
+            return failed(saved.failure());
+        }
+        return result;
     }
     for (const auto& m : moves) {
         result.donors.push_back(m.donor);

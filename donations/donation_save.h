@@ -13,6 +13,7 @@
 // opened it (change, delete). A change may move the donation to another donor: the first
 // donor then loses it and the second gains it.
 
+#include "runtime/core/failure.h"
 #include "services/datamodel/datamodel_tables.h"
 
 #include <cstdint>
@@ -33,9 +34,10 @@ struct DonationSaveResult {
         Changed,        // another workstation changed or deleted the row: nothing written
         Failed,         // the database refused a write: nothing written
     } kind = Kind::Failed;
-    std::string error;                // Failed: what was being done and why (rt::Failure)
-    std::vector<std::int32_t> donors; // Saved: the donors whose counter moved
-    std::int32_t number = 0;          // Saved insert: the number the row was saved under
+    std::string error;                  // Failed: what was being done and why (rt::Failure)
+    std::optional<rt::Failure> failure; // Failed: the same as a value (its server error number)
+    std::vector<std::int32_t> donors;   // Saved: the donors whose counter moved
+    std::int32_t number = 0;            // Saved insert: the number the row was saved under
 };
 
 // Whether a donation with this refusal mark counts: every row that was not refused ("DA").

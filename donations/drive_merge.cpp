@@ -4,7 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
-#include "runtime/data/transaction.h"
+#include "runtime/data/save_transaction.h"
 #include "services/datamodel/datamodel_tables.h"
 
 #include <string_view>
@@ -27,13 +27,6 @@ std::int64_t count(const std::string& statement) {
     return rt::valInteger(rt::trim(QXSELECT->P1.view()));
 }
 
-DriveMergeOutcome failed() {
-    DriveMergeOutcome outcome;
-    outcome.result = DriveMergeOutcome::Result::Failed;
-    outcome.error = rt::Failure::now().reason();
-    return outcome;
-}
-
 } // namespace
 
 DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
@@ -41,46 +34,55 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
     if (first == 0 || second == 0 || first == second) {
         return outcome;
     }
-    rt::data::Transaction transaction({&EVIDENCIJA, &QXSELECT});
-    if (!transaction.started()) {
-        return failed();
-    }
-    // The donations whose donor is at the first drive already stay where they are.
-    const std::string staying = " from evidencija where id_akcije=" + number(second) +
-                                " and id_davatelja in (select id_davatelja from evidencija"
-                                " where id_akcije=" +
-                                number(first) + ")";
-    if (!EVIDENCIJA.sql("select *" + staying + " order by prezime,ime,id")) {
-        return failed();
-    }
-    while (EVIDENCIJA.next()) {
-        outcome.stayed.push_back(number(EVIDENCIJA->ID) + " - " +
-                                 std::string(rt::trim(EVIDENCIJA->PREZIME.view())) + " " +
-                                 std::string(rt::trim(EVIDENCIJA->IME.view())));
-    }
-    if (rt::errorCode() != rt::error::RecordNotAvailable && rt::errorCode() != rt::error::None) {
-        return failed();
-    }
-    const std::int64_t before =
-        count("select count(*) from evidencija where id_akcije=" + number(second));
-    if (before < 0) {
-        return failed();
-    }
-    // The derived table lets the statement read the table that it changes.
-    if (!QXSELECT.sql("update evidencija set id_akcije=" + number(first) +
-                      " where id_akcije=" + number(second) +
-                      " and id_davatelja not in (select id_davatelja from (select id_davatelja"
-                      " from evidencija where id_akcije=" +
-                      number(first) + ") as ondrive)")) {
-        return failed();
-    }
-    const std::int64_t after =
-        count("select count(*) from evidencija where id_akcije=" + number(second));
-    if (after < 0 || !transaction.commit()) {
-        return failed();
+    std::int64_t moved = 0;
+    const rt::Status merged = rt::data::runSave({&EVIDENCIJA, &QXSELECT}, [&]() -> rt::Status {
+        outcome.stayed.clear();
+        // The donations whose donor is at the first drive already stay where they are.
+        const std::string staying = " from evidencija where id_akcije=" + number(second) +
+                                    " and id_davatelja in (select id_davatelja from evidencija"
+                                    " where id_akcije=" +
+                                    number(first) + ")";
+        if (!EVIDENCIJA.sql("select *" + staying + " order by prezime,ime,id")) {
+            return rt::Failure::now();
+        }
+        while (EVIDENCIJA.next()) {
+            outcome.stayed.push_back(number(EVIDENCIJA->ID) + " - " +
+                                     std::string(rt::trim(EVIDENCIJA->PREZIME.view())) + " " +
+                                     std::string(rt::trim(EVIDENCIJA->IME.view())));
+        }
+        if (rt::errorCode() != rt::error::RecordNotAvailable &&
+            rt::errorCode() != rt::error::None) {
+            return rt::Failure::now();
+        }
+        const std::int64_t before =
+            count("select count(*) from evidencija where id_akcije=" + number(second));
+        if (before < 0) {
+            return rt::Failure::now();
+        }
+        // The derived table lets the statement read the table that it changes.
+        if (!QXSELECT.sql("update evidencija set id_akcije=" + number(first) +
+                          " where id_akcije=" + number(second) +
+                          " and id_davatelja not in (select id_davatelja from (select "
+                          "id_davatelja from evidencija where id_akcije=" +
+                          number(first) + ") as ondrive)")) {
+            return rt::Failure::now();
+        }
+        const std::int64_t after =
+            count("select count(*) from evidencija where id_akcije=" + number(second));
+        if (after < 0) {
+            return rt::Failure::now();
+        }
+        moved = before - after;
+        return {};
+    });
+    if (!merged) {
+        outcome.stayed.clear();
+        outcome.result = DriveMergeOutcome::Result::Failed;
+        outcome.error = merged.failure().reason();
+        return outcome;
     }
     outcome.result = DriveMergeOutcome::Result::Done;
-    outcome.moved = before - after;
+    outcome.moved = moved;
     return outcome;
 }
 

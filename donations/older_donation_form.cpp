@@ -14,7 +14,6 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
-#include "services/donor_rules/row_numbers.h"
 #include "services/messages/standard_warning.h"
 
 #include <map>
@@ -159,7 +158,6 @@ void confirm(Form& form, OlderDonationWindow& state) {
     const auto request =
         state.request == pattern::insertRecord ? DonationRequest::Insert : DonationRequest::Change;
     form.history() = pattern::takeImage(EVIDENCIJA);
-    const std::int32_t shownNumber = EVIDENCIJA->ID;
     DonationSaveResult result;
     {
         const rt::ui::WaitCursor wait;
@@ -168,9 +166,6 @@ void confirm(Form& form, OlderDonationWindow& state) {
                          olderFormCounterMoves(request, state.opened, EVIDENCIJA.record()), false);
     }
     showOutcome(&form, result);
-    if (result.kind == Kind::Saved && request == DonationRequest::Insert) {
-        services::tellSavedUnderNumber(shownNumber, result.number);
-    }
     if (result.kind == Kind::Saved) {
         form.finishWith(pattern::requestCompleted);
     } else if (result.kind == Kind::NegativeCount) {
@@ -230,7 +225,7 @@ pattern::FormConfig olderDonationForm(int request) {
                         {&QXSELECT, 1}},
         .tableText = "evidencija",
         .fields =
-            {entry("Id:", "EVI:ID", "@n_7", 40, true),
+            {entry("Id:", "EVI:ID", "@n_7b", 40, true),
              entry("Id davatelja:", "EVI:ID_DAVATELJA", "@n_7", 40),
              entry("Prezime:", "EVI:PREZIME", "@s100", 120),
              entry("Ime:", "EVI:IME", "@s100", 120),
@@ -358,10 +353,9 @@ pattern::FormConfig olderDonationForm(int request) {
             },
         .primed =
             [](Form&) {
-                // The number the new record is to have; the save takes the next free one
-                // should another workstation take it first.
-                EVIDENCIJA->ID = static_cast<std::int32_t>(
-                    services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
+                // A new record shows no number: the save gives it the next free one, which
+                // is then the number it was saved under.
+                EVIDENCIJA->ID = 0;
                 copyDonor();
             },
     };

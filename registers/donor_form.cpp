@@ -10,6 +10,7 @@
 #include "runtime/core/failure.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/ui/entry_refusal.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/field_message.h"
@@ -18,6 +19,7 @@
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/koib.h"
 #include "services/donor_rules/row_numbers.h"
+#include "services/messages/connection_lost.h"
 
 #include <memory>
 #include <string>
@@ -248,20 +250,52 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
 void addNotDueAwardRows() {
     // The categories whose row was not added, each with why; told once, after the last.
     std::vector<std::string> notAdded;
+    int added = 0;
     services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
     const std::string sex(DAVATELJI->SPOL.view());
     KATPRIZNANJA.clear();
     KATPRIZNANJA->SPOL = sex;
     KATPRIZNANJA->MIN = 1;
-    KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
-    while (KATPRIZNANJA.next()) {
+    bool read = KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
+    while (read && KATPRIZNANJA.next()) {
         if (!(KATPRIZNANJA->SPOL == sex)) {
             continue;
         }
-        if (!services::addNotDueAwardRow(numbers)) {
+        // An add that meets another workstation's save runs again.
+        const rt::Status rowAdded = rt::data::retryMeetings([&numbers]() -> rt::Status {
+            if (!services::addNotDueAwardRow(numbers)) {
+                return rt::Failure::now();
+            }
+            return {};
+        });
+        if (rowAdded) {
+            ++added;
+        } else {
             notAdded.push_back("kategorija " + rt::numberText(KATPRIZNANJA->ID) + ": " +
-                               rt::Failure::now().reason());
+                               rowAdded.failure().reason());
         }
+    }
+    // The categories cut short by a failure (a server gone among them): the rows of the
+    // categories not read were not added, which is told instead of "Upisano".
+    read = read &&
+           (rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == rt::error::None);
+    if (!read) {
+        const rt::Failure failure =
+            rt::Failure::now(rt::utf8ToCp1250("čitanje kategorija priznanja"));
+        const std::string notDone = added == 0 ? rt::utf8ToCp1250("Priznanja nisu upisana.")
+                                               : rt::utf8ToCp1250("Nisu upisana sva priznanja.");
+        if (services::toldConnectionLost(notDone)) {
+            return;
+        }
+        std::string text = notDone + "|" + failure.sentence();
+        if (added > 0) {
+            text += "|Upisano: " + rt::numberText(added);
+        }
+        for (const std::string& line : notAdded) {
+            text += "|" + line;
+        }
+        rt::ui::message(text);
+        return;
     }
     std::string text = "Upisano";
     if (!notAdded.empty()) {

@@ -4,7 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
-#include "runtime/data/transaction.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -108,25 +108,13 @@ rt::Status merge(std::int32_t first, std::int32_t second) {
     return {};
 }
 
-// The merge in a transaction of its own, ended (committed or rolled back) on return.
-rt::Status mergeInTransaction(std::int32_t first, std::int32_t second) {
-    rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT});
-    if (!transaction.started()) {
-        return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
-    }
-    if (rt::Status merged = merge(first, second); !merged) {
-        return merged;
-    }
-    if (!transaction.commit()) {
-        return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
-    }
-    return {};
-}
-
 } // namespace
 
 bool SPOJIDAVATELJE(std::int32_t first, std::int32_t second) {
-    const rt::Status merged = mergeInTransaction(first, second);
+    // In a transaction of its own, ended (committed or rolled back) before anything is told.
+    const rt::Status merged =
+        rt::data::runSave({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT},
+                          [&] { return merge(first, second); });
     if (!merged) {
         rt::ui::message(rt::utf8ToCp1250("Davatelji nisu spojeni, ništa nije promijenjeno.|") +
                             merged.failure().sentence(),

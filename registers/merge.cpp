@@ -8,12 +8,11 @@
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
-#include "runtime/data/transaction.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 
-#include <chrono>
 #include <memory>
 
 namespace registers {
@@ -35,11 +34,6 @@ const std::string& caption() {
 
 void tell(std::string_view utf8) {
     rt::ui::message(cp(utf8), caption(), rt::ui::Icon::Exclamation);
-}
-
-// Why the last statement failed: the server's own text, else the runtime's.
-std::string lastFailure() {
-    return rt::Failure::now().reason();
 }
 
 // The merge state of one list window: LOC:IDPRVI, LOC:PRVI, LOC:IDDRUGI, LOC:DRUGI and L:X.
@@ -188,23 +182,19 @@ void MergeState::run(Browse& browse) {
 MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
                             const std::vector<ReferenceMove>& moves) {
     MergeOutcome outcome;
-    if (!rt::data::logout(std::chrono::seconds(2), tables)) {
-        outcome.failure = lastFailure();
-        return outcome;
-    }
-    for (const ReferenceMove& move : moves) {
-        const auto rows = executeBound(*move.table, move.statement, move.parameters);
-        if (!rows) {
-            outcome.failure = lastFailure();
-            rt::data::rollback();
-            outcome.moved = 0;
-            return outcome;
+    const rt::Status moved = rt::data::runSave(tables, [&]() -> rt::Status {
+        outcome.moved = 0;
+        for (const ReferenceMove& move : moves) {
+            const auto rows = executeBound(*move.table, move.statement, move.parameters);
+            if (!rows) {
+                return rt::Failure::now();
+            }
+            outcome.moved += *rows;
         }
-        outcome.moved += *rows;
-    }
-    if (!rt::data::commit()) {
-        rt::data::rollback();
-        outcome.failure = lastFailure();
+        return {};
+    });
+    if (!moved) {
+        outcome.failure = moved.failure().reason();
         outcome.moved = 0;
         return outcome;
     }

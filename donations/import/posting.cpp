@@ -60,7 +60,12 @@ PostingOutcome postStagedRows(const ReadStep& step) {
     // The rows are read first (in one run of the staging file), as the posting writes
     // between the reads.
     const std::vector<PodcsvRecord> rows = stagedRowsBySurname();
-    return postInBatches(rows, numbers, step);
+    // The parameters are read before any row's transaction opens, and one that is not set is
+    // named once the posting has ended.
+    const services::BanMonths ban = services::BanMonths::read();
+    PostingOutcome outcome = postInBatches(rows, numbers, ban, step);
+    ban.tellMissing();
+    return outcome;
 }
 
 std::string postingMessage(const PostingOutcome& outcome) {

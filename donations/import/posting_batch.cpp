@@ -1,8 +1,10 @@
 #include "donations/import/posting_batch.h"
 
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/record_sql.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -84,23 +87,27 @@ public:
         rt::data::Transaction transaction(
             {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
         if (!transaction.started() || !readDonors() || !readLatestDonations() || !readRecorded()) {
-            return CommitOutcome::NotDone;
+            return notDone();
         }
         compose();
         if (!readAwards()) {
-            return CommitOutcome::NotDone;
+            return notDone();
         }
         {
             StrictValues strict;
             if (!strict.on() || !write(numbers)) {
-                return CommitOutcome::NotDone;
+                return notDone();
             }
         }
         if (transaction.commit()) {
             return CommitOutcome::Done;
         }
+        failure_ = rt::Failure::now();
         return commitOutcome(donations_);
     }
+
+    // Why the batch was not done (after post answered NotDone).
+    const rt::Failure& failure() const { return failure_; }
 
     // Gives back the numbers that the donations of a batch that failed would have taken.
     void releaseNumbers(services::RowNumbers& numbers) const {
@@ -151,6 +158,13 @@ public:
     }
 
 private:
+    // The batch is not done, for the reason of the thread's error now (taken before the
+    // rollback).
+    CommitOutcome notDone() {
+        failure_ = rt::Failure::now();
+        return CommitOutcome::NotDone;
+    }
+
     // The donors of the rows, locked until the batch ends: the fields that the posting reads.
     bool readDonors() {
         std::set<std::int32_t> ids;
@@ -261,7 +275,7 @@ private:
         composeDonation(lookups_);
         donations_.push_back(*EVIDENCIJA);
         std::int32_t& latest = latest_[donor->first];
-        updateDonor(latest);
+        updateDonor(latest, lookups_.ban());
         latest = std::max(latest, PODCSV->DATUM);
         donor->second = *DAVATELJI;
         changed_.insert(donor->first);
@@ -388,6 +402,7 @@ private:
     std::size_t handled_ = 0;
     bool cancelled_ = false;
     bool numbered_ = false; // the donations hold numbers kept for them
+    rt::Failure failure_;
     std::vector<RowResult> results_;
     std::map<std::int32_t, DavateljiRecord> read_;   // the donors as read
     std::map<std::int32_t, DavateljiRecord> donors_; // as the rows leave them
@@ -404,28 +419,49 @@ private:
 void postBatch(const std::vector<PodcsvRecord>& rows, std::size_t first, std::size_t last,
                services::RowNumbers& numbers, PostingLookups& lookups, const ReadStep& step,
                PostingOutcome& outcome) {
-    Batch batch(rows, first, last, lookups, step);
-    switch (batch.post(numbers)) {
+    // The first attempt steps through the rows. A batch that met another save (a deadlock, a
+    // lock wait) runs again whole over the rows the first attempt stepped through, without
+    // their steps.
+    const ReadStep noSteps;
+    std::unique_ptr<Batch> batch;
+    std::size_t handled = 0;
+    bool cancelled = false;
+    CommitOutcome posted = CommitOutcome::NotDone;
+    static_cast<void>(rt::data::retryMeetings([&]() -> rt::Status {
+        const bool again = batch != nullptr;
+        if (again) {
+            batch->releaseNumbers(numbers);
+        }
+        batch = std::make_unique<Batch>(rows, first, again ? first + handled : last, lookups,
+                                        again ? noSteps : step);
+        posted = batch->post(numbers);
+        if (!again) {
+            handled = batch->handled();
+            cancelled = batch->cancelled();
+        }
+        return posted == CommitOutcome::NotDone ? rt::Status(batch->failure()) : rt::Status();
+    }));
+    switch (posted) {
     case CommitOutcome::Done:
-        batch.report(outcome);
-        outcome.cancelled = batch.cancelled();
+        batch->report(outcome);
+        outcome.cancelled = cancelled;
         return;
     case CommitOutcome::Unknown:
         // Its numbers stay taken: the rows may hold them.
-        batch.reportUnknown(outcome);
-        outcome.cancelled = batch.cancelled();
+        batch->reportUnknown(outcome);
+        outcome.cancelled = cancelled;
         return;
     case CommitOutcome::NotDone:
         break;
     }
     // Row by row: the rows already stepped through without steps, the rest with them.
-    batch.releaseNumbers(numbers);
-    const std::size_t stepped = first + batch.handled();
+    batch->releaseNumbers(numbers);
+    const std::size_t stepped = first + handled;
     for (std::size_t i = first; i < stepped; ++i) {
         *PODCSV = rows[i];
         postRow(numbers, lookups, outcome);
     }
-    if (batch.cancelled()) {
+    if (cancelled) {
         outcome.cancelled = true;
         return;
     }

@@ -4,9 +4,11 @@
 // one statement, the rows already recorded in another, the rows are composed one after the
 // other as the row-by-row posting would (a donor named twice sees the first row's change),
 // and the donations, the donors and the award rows are written with one statement each in a
-// single transaction. When any statement of a batch fails, the whole batch is rolled back
-// and its rows are posted one by one, each in a transaction of its own, so that a row that
-// fails is reported as it always was and the others are posted.
+// single transaction. A batch that meets another save (a deadlock, a lock wait) is rolled back
+// and runs again whole (rt::data::retryMeetings). When any statement of a batch fails
+// otherwise, the whole batch is rolled back and its rows are posted one by one, each in a
+// transaction of its own, so that a row that fails is reported as it always was and the others are
+// posted.
 
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"

@@ -74,8 +74,8 @@ const std::initializer_list<rt::data::TableBase*>& postingTables() {
 class Lanes {
 public:
     Lanes(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
-          const ReadStep& step)
-        : rows_(rows), numbers_(numbers), step_(step) {
+          const services::BanMonths& ban, const ReadStep& step)
+        : rows_(rows), numbers_(numbers), ban_(ban), step_(step) {
         for (std::size_t first = 0; first < rows.size(); first += postingBatchRows) {
             Slot slot;
             slot.first = first;
@@ -151,7 +151,7 @@ private:
     }
 
     void lane(bool calling) {
-        PostingLookups lookups;
+        PostingLookups lookups(ban_);
         const ReadStep laneStep = calling ? ReadStep([this] { return callingStep(); })
                                           : ReadStep([this] { return !stopped(); });
         for (;;) {
@@ -252,6 +252,7 @@ private:
 
     const std::vector<PodcsvRecord>& rows_;
     services::RowNumbers& numbers_;
+    const services::BanMonths& ban_;
     const ReadStep& step_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
@@ -265,11 +266,11 @@ private:
 } // namespace
 
 PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
-                             const ReadStep& step) {
+                             const services::BanMonths& ban, const ReadStep& step) {
     // The lanes take turns under the runtime lock; a caller that does not hold it (a test, a
     // tool) takes it here.
     const rt::RuntimeLock lock;
-    Lanes lanes(rows, numbers, step);
+    Lanes lanes(rows, numbers, ban, step);
     return lanes.run();
 }
 

@@ -24,13 +24,15 @@
 // on the calling thread; the other lane opens its own.
 
 #include "donations/import/posting.h"
+#include "services/donor_rules/ban_months.h"
 #include "services/donor_rules/row_numbers.h"
 
 #include <vector>
 
 namespace donations {
 
+// `ban`: the months of the donation ban, read before the posting began.
 PostingOutcome postInBatches(const std::vector<PodcsvRecord>& rows, services::RowNumbers& numbers,
-                             const ReadStep& step);
+                             const services::BanMonths& ban, const ReadStep& step);
 
 } // namespace donations

@@ -8,6 +8,7 @@
 #include "runtime/data/bound_statement.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/record_sql.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -179,7 +180,7 @@ void composeDonation(PostingLookups& lookups) {
                   : static_cast<std::uint16_t>(std::clamp<std::int32_t>(PODCSV->BROJ, 0, 65535));
 }
 
-void updateDonor(std::int32_t latestStored) {
+void updateDonor(std::int32_t latestStored, const services::BanMonths& ban) {
     const auto take = [](auto& field, std::string_view staged) {
         if (!rt::trim(staged).empty()) {
             field = rt::trim(staged);
@@ -196,7 +197,7 @@ void updateDonor(std::int32_t latestStored) {
     // The donor's dates by the rule of every donation, the row's (a refusal's too) among the
     // stored ones, with the donor's sex as the row leaves it.
     services::setDonationDates(*DAVATELJI, std::max(latestStored, PODCSV->DATUM),
-                               services::banMonthsFor(DAVATELJI->SPOL.view()));
+                               ban.forSex(DAVATELJI->SPOL.view()));
     if (!refused()) {
         const DonorCounts after =
             countsAfterDonation({DAVATELJI->BROJDARIVANJADO, DAVATELJI->BROJDAVANJA}, PODCSV->BROJ);
@@ -288,59 +289,71 @@ void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutc
     case Recorded::No:
         break;
     }
-    rt::data::Transaction transaction(
-        {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
-    if (!transaction.started()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    if (!services::lockDonors({PODCSV->IDDAVATELJA})) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    DAVATELJI.clear();
-    DAVATELJI->ID = PODCSV->IDDAVATELJA;
-    if (!DAVATELJI.get(DA_PRIMARY)) {
-        // A read that failed says why; only a donor that is not there is a missing donor.
-        outcome.failures.push_back(postingRowName() + ": " +
-                                   (rt::errorCode() == rt::error::RecordNotFound
-                                        ? std::string("ne postoji davatelj")
-                                        : postingError()));
-        return;
-    }
-    const auto latestStored = services::lastDonationOf(PODCSV->IDDAVATELJA);
-    if (!latestStored) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    composeDonation(lookups);
-    if (!numbers.add()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    const EvidencijaRecord donation = *EVIDENCIJA;
-    updateDonor(*latestStored);
-    if (!DAVATELJI.put()) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    const Award award = markAward(lookups);
-    if (award == Award::Failed) {
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
-        return;
-    }
-    if (!transaction.commit()) {
-        const std::string failure = postingRowName() + ": " + postingError();
-        switch (commitOutcome({donation})) {
-        case CommitOutcome::Done:
-            break;
-        case CommitOutcome::NotDone:
-            outcome.failures.push_back(failure);
-            return;
-        case CommitOutcome::Unknown:
-            outcome.failures.push_back(rowWithUnknownOutcome());
-            return;
+    const PodcsvRecord staged = *PODCSV;
+    // The outcome of the last attempt: a failure's text, or the row posted with its award.
+    std::string failure;
+    Award award = Award::None;
+    static_cast<void>(rt::data::retryMeetings([&]() -> rt::Status {
+        failure.clear();
+        *PODCSV = staged;
+        const auto failedNow = [&failure](std::string text) -> rt::Status {
+            const rt::Failure now = rt::Failure::now();
+            failure = std::move(text);
+            return now;
+        };
+        rt::data::Transaction transaction(
+            {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
+        if (!transaction.started()) {
+            return failedNow(postingRowName() + ": " + postingError());
         }
+        if (!services::lockDonors({PODCSV->IDDAVATELJA})) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        DAVATELJI.clear();
+        DAVATELJI->ID = PODCSV->IDDAVATELJA;
+        if (!DAVATELJI.get(DA_PRIMARY)) {
+            // A read that failed says why; only a donor that is not there is a missing donor.
+            return failedNow(postingRowName() + ": " +
+                             (rt::errorCode() == rt::error::RecordNotFound
+                                  ? std::string("ne postoji davatelj")
+                                  : postingError()));
+        }
+        const auto latestStored = services::lastDonationOf(PODCSV->IDDAVATELJA);
+        if (!latestStored) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        composeDonation(lookups);
+        if (!numbers.add()) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        const EvidencijaRecord donation = *EVIDENCIJA;
+        updateDonor(*latestStored, lookups.ban());
+        if (!DAVATELJI.put()) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        award = markAward(lookups);
+        if (award == Award::Failed) {
+            return failedNow(postingRowName() + ": " + postingError());
+        }
+        if (!transaction.commit()) {
+            const rt::Failure commitFailure = rt::Failure::now();
+            const std::string text = postingRowName() + ": " + postingError();
+            switch (commitOutcome({donation})) {
+            case CommitOutcome::Done:
+                break;
+            case CommitOutcome::NotDone:
+                failure = text;
+                return commitFailure;
+            case CommitOutcome::Unknown:
+                failure = rowWithUnknownOutcome();
+                return rt::Failure::plain(failure);
+            }
+        }
+        return {};
+    }));
+    if (!failure.empty()) {
+        outcome.failures.push_back(failure);
+        return;
     }
     ++outcome.posted;
     if (award == Award::Marked) {

@@ -6,6 +6,7 @@
 // EVIDENCIJA and EVIDENCIJAPRIZNANJA buffers of the calling thread.
 
 #include "donations/import/posting.h"
+#include "services/donor_rules/ban_months.h"
 #include "services/donor_rules/row_numbers.h"
 
 #include <cstdint>
@@ -21,11 +22,16 @@ namespace donations {
 // sex and a total, each read once in a posting.
 class PostingLookups {
 public:
+    explicit PostingLookups(const services::BanMonths& ban) : ban_(ban) {}
+
+    // The months of the donation ban, read before the posting began.
+    const services::BanMonths& ban() const { return ban_; }
     std::string siteAddress(std::int32_t site);
     // The category whose minimum the total equals for the sex; 0 when there is none.
     std::int32_t category(const std::string& sex, std::int32_t total);
 
 private:
+    const services::BanMonths& ban_;
     std::map<std::int32_t, std::string> sites_;
     std::map<std::pair<std::string, std::int32_t>, std::int32_t> categories_;
 };
@@ -53,8 +59,9 @@ void composeDonation(PostingLookups& lookups);
 // The row's data onto the donor in the DAVATELJI buffer: the contact data and sex that the
 // row holds, the counters (a refused row moves none), and the last-donation and ban dates by
 // the rule of services/donor_rules/donation_dates.h, from the row's date (a refusal's too) and
-// `latestStored`, the date of the donor's latest stored donation row (0 for none).
-void updateDonor(std::int32_t latestStored);
+// `latestStored`, the date of the donor's latest stored donation row (0 for none), with the
+// months of `ban`.
+void updateDonor(std::int32_t latestStored, const services::BanMonths& ban);
 
 // The DAVATELJI fields that composeDonation, updateDonor, reachedCategory and
 // missingAwardNotice read: a posting that reads its donors many at a time reads only these

@@ -5,6 +5,7 @@
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
@@ -104,7 +105,7 @@ std::string job1(BatchProgress& p) {
             continue;
         }
         DAVATELJI->BROJDARIVANJADO = 0;
-        if (DAVATELJI.put()) {
+        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
             ++counted;
             p.step();
         }
@@ -146,7 +147,7 @@ std::string job2(BatchProgress& p) {
             DAVATELJI->ZABRANADARIVANJADO == banBefore) {
             return;
         }
-        if (DAVATELJI.put()) {
+        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
             p.step();
         }
     });
@@ -181,7 +182,7 @@ std::string job3(BatchProgress& p) {
         }
         if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
-            if (!EVIDENCIJAPRIZNANJA.put()) {
+            if (!rt::data::writeRetried([] { return EVIDENCIJAPRIZNANJA.put(); })) {
                 return;
             }
         }
@@ -196,7 +197,7 @@ std::string job4(BatchProgress& p) {
         NASELJA.clear();
         NASELJA->SIFRANASELJA = DAVATELJI->ID_PREBIVALISTA;
         DAVATELJI->MJESTO = NASELJA.get(NAS_PRIMARY) ? trimmed(NASELJA->NAZIVNASELJA.view()) : "";
-        if (DAVATELJI.put()) {
+        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
             p.step();
         }
     });
@@ -207,7 +208,7 @@ std::string job5(BatchProgress& p) {
     Streamed streamed({&DAVATELJI});
     everyDonor([&] {
         DAVATELJI->EMAIL = "";
-        if (DAVATELJI.put()) {
+        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
             p.step();
         }
     });
@@ -224,7 +225,7 @@ std::string job6(BatchProgress& p) {
             return;
         }
         EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-        if (!EVIDENCIJAPRIZNANJA.put()) {
+        if (!rt::data::writeRetried([] { return EVIDENCIJAPRIZNANJA.put(); })) {
             tell(cp("Nije moguće ažurirati evidenciju..."));
             return;
         }
@@ -257,7 +258,7 @@ std::string job7(BatchProgress& p) {
             EVIDENCIJAPRIZNANJA->PREZIME = trimmed(donor.PREZIME.view());
             EVIDENCIJAPRIZNANJA->IME = trimmed(donor.IME.view());
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            if (services::addAwardRow(numbers)) {
+            if (rt::data::writeRetried([&numbers] { return services::addAwardRow(numbers); })) {
                 ++added;
             } else {
                 tell(number(rt::errorCode()) + " " + rt::errorText() +
@@ -286,7 +287,7 @@ std::string job8() {
         EVIDENCIJA->ID = id;
         if (EVIDENCIJA.get(EVI_PRIMARY)) {
             EVIDENCIJA->DATUM = centuryEarlier(EVIDENCIJA->DATUM);
-            EVIDENCIJA.put();
+            rt::data::writeRetried([] { return EVIDENCIJA.put(); });
         }
     }
     return "Gotovo";
@@ -324,7 +325,7 @@ std::string job9(BatchProgress& p) {
             EVIDENCIJA->ID = ids[i];
             if (EVIDENCIJA.get(EVI_PRIMARY)) {
                 EVIDENCIJA->BRDAVANJA = runningNumber(total, i);
-                EVIDENCIJA.put();
+                rt::data::writeRetried([] { return EVIDENCIJA.put(); });
             }
         }
     }

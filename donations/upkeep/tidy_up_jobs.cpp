@@ -5,6 +5,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -61,7 +62,7 @@ std::vector<std::int32_t> donorsByStatement(bool& sent) {
 // Deletes the donor read into the buffer; what failed is handed back. The donor's award rows
 // stay: a received award is part of the register's history.
 rt::Status deleteDonor() {
-    if (!DAVATELJI.erase()) {
+    if (!rt::data::writeRetried([] { return DAVATELJI.erase(); })) {
         return rt::Failure::now(cp("brisanje davatelja"));
     }
     return {};
@@ -127,7 +128,7 @@ std::string job2(TidyUpProgress& p) {
         DAVATELJI->ID_ORGANIZACIJE = EVIDENCIJA->IDORG;
         DAVATELJI->NAZIVORGANIZACIJE = found ? trimmed(ORGANIZACIJE->NAZIV.view()) : "";
         DAVATELJI->MJESTOORGANIZACIJE = found ? trimmed(ORGANIZACIJE->MJESTO.view()) : "";
-        if (DAVATELJI.put()) {
+        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
             p.counted();
         }
     });
@@ -144,7 +145,7 @@ std::string job3(TidyUpProgress& p) {
             return;
         }
         DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
-        if (DAVATELJI.put()) {
+        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
             p.counted();
         }
     });
@@ -156,7 +157,7 @@ std::string job4(TidyUpProgress& p) {
         DAVATELJI->KRVNAGRUPA =
             joinedBloodGroup(DAVATELJI->KRVNAGRUPA.view(), DAVATELJI->RH.view());
         DAVATELJI->RH = "";
-        DAVATELJI.put();
+        rt::data::writeRetried([] { return DAVATELJI.put(); });
         p.redisplay();
     });
     p.count = 0;
@@ -176,7 +177,7 @@ std::string job4(TidyUpProgress& p) {
         EVIDENCIJA->KRVNAGRUPA =
             joinedBloodGroup(EVIDENCIJA->KRVNAGRUPA.view(), EVIDENCIJA->RH.view());
         EVIDENCIJA->RH = "";
-        if (EVIDENCIJA.put()) {
+        if (rt::data::writeRetried([] { return EVIDENCIJA.put(); })) {
             p.counted();
         }
     }
@@ -199,7 +200,7 @@ std::string job5(TidyUpProgress& p) {
         }
         const std::string named =
             trimmed(ORGANIZACIJE->NAZIV.view()) + " " + trimmed(ORGANIZACIJE->MJESTO.view());
-        if (ORGANIZACIJE.erase()) {
+        if (rt::data::writeRetried([] { return ORGANIZACIJE.erase(); })) {
             p.counted();
             tell("Obrisana: " + named);
         }
@@ -236,7 +237,7 @@ std::string job6(TidyUpProgress& p) {
             continue;
         }
         const std::string named = trimmed(NASELJA->NAZIVNASELJA.view());
-        if (NASELJA.erase()) {
+        if (rt::data::writeRetried([] { return NASELJA.erase(); })) {
             p.counted();
             tell("Obrisana: " + named);
         }

@@ -4,6 +4,7 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/relations.h"
@@ -11,6 +12,7 @@
 #include "services/messages/standard_warning.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,8 +90,37 @@ int readFirstChild(const Relation& relation, std::int64_t value) {
 }
 
 // The child read failed otherwise than by running out of rows: message 35.
+// What a procedure answers when it met another workstation's save (a deadlock, a lock wait)
+// and is to run again whole, without a message, as every save does (rt::data::runSave).
+constexpr std::int32_t runsAgain = -1;
+// Whether the procedure running on the thread may run again after such a failure.
+thread_local bool mayRunAgain = false;
+
+// After RISAVEERROR: whether the failure it saved is one that the procedure runs again for,
+// instead of telling it.
+bool runAgain() {
+    const std::string code = std::to_string(services::savedError().fileCode);
+    return mayRunAgain && (code == rt::data::deadlockCode || code == rt::data::lockWaitCode);
+}
+
+// The procedure until it ends otherwise than by meeting another save, up to
+// rt::data::saveAttempts times; its last attempt tells what failed.
+std::int32_t runningAgain(const std::function<std::int32_t()>& procedure) {
+    for (int attempt = 1;; ++attempt) {
+        mayRunAgain = attempt < rt::data::saveAttempts;
+        const std::int32_t answer = procedure();
+        mayRunAgain = false;
+        if (answer != runsAgain) {
+            return answer;
+        }
+    }
+}
+
 int childReadFailed(const Relation& relation) {
     RISAVEERROR();
+    if (runAgain()) {
+        return runsAgain;
+    }
     STANDARDWARNING(35, relation.childText);
     return 1;
 }
@@ -120,6 +151,9 @@ int deleteChildren(const Relation& relation, std::int64_t parentKey) {
         }
         if (!relation.child->erase()) {
             RISAVEERROR();
+            if (runAgain()) {
+                return runsAgain;
+            }
             STANDARDWARNING(17, relation.childText);
             return 1;
         }
@@ -141,6 +175,9 @@ int followKeyChange(const Relation& relation, std::int64_t oldKey, std::int64_t 
         setIntegerField(*relation.child, relation.linkingField, newKey);
         if (!relation.child->put()) {
             RISAVEERROR();
+            if (runAgain()) {
+                return runsAgain;
+            }
             STANDARDWARNING(15, relation.childText);
             return 1;
         }
@@ -191,18 +228,26 @@ void RISNAP(rt::data::TableBase& table) {
     }
 }
 
-std::int32_t RIDELETE(rt::data::TableBase& table) {
+namespace {
+
+std::int32_t deleteOnce(rt::data::TableBase& table) {
     const ri::TableRule rule = ri::ruleOrDefault(table);
     const std::string text(rule.text);
     const rt::data::Position position = table.position();
     const ri::ProcedureFiles files(rule.deleteFiles);
     if (!rt::data::logout(ri::transactionTimeout, files.withTable(table))) {
         RISAVEERROR();
+        if (ri::runAgain()) {
+            return ri::runsAgain;
+        }
         STANDARDWARNING(34, "Delete", text);
         return 1;
     }
     if (!ri::readAgain(table, rule, position)) {
         RISAVEERROR();
+        if (ri::runAgain()) {
+            return ri::runsAgain;
+        }
         STANDARDWARNING(17, text);
         return 1;
     }
@@ -213,23 +258,29 @@ std::int32_t RIDELETE(rt::data::TableBase& table) {
                                 : ri::deleteChildren(*relation, key);
         if (outcome != 0) {
             rt::data::rollback();
-            return 1;
+            return outcome == ri::runsAgain ? ri::runsAgain : 1;
         }
     }
     if (!table.erase() || !rt::data::commit()) {
         RISAVEERROR();
+        if (ri::runAgain()) {
+            return ri::runsAgain;
+        }
         STANDARDWARNING(17, text);
         return 1;
     }
     return 0;
 }
 
-std::int32_t RIUPDATE(rt::data::TableBase& table, std::uint8_t fromForm) {
+std::int32_t updateOnce(rt::data::TableBase& table, std::uint8_t fromForm) {
     const ri::TableRule rule = ri::ruleOrDefault(table);
     const std::string text(rule.text);
     const ri::ProcedureFiles files(rule.changeFiles);
     if (!rt::data::logout(ri::transactionTimeout, files.withTable(table))) {
         RISAVEERROR();
+        if (ri::runAgain()) {
+            return ri::runsAgain;
+        }
         STANDARDWARNING(34, "Update", text);
         return 1;
     }
@@ -253,6 +304,9 @@ std::int32_t RIUPDATE(rt::data::TableBase& table, std::uint8_t fromForm) {
             }
             return 2;
         }
+        if (ri::runAgain()) {
+            return ri::runsAgain;
+        }
         STANDARDWARNING(15, text);
         return 1;
     }
@@ -262,17 +316,31 @@ std::int32_t RIUPDATE(rt::data::TableBase& table, std::uint8_t fromForm) {
         const std::int64_t newKey = ri::integerField(table, keyField);
         if (*oldKey != newKey) {
             for (const ri::Relation* relation : ri::childRelationsOf(table)) {
-                if (ri::followKeyChange(*relation, *oldKey, newKey) != 0) {
+                if (const int outcome = ri::followKeyChange(*relation, *oldKey, newKey);
+                    outcome != 0) {
                     rt::data::rollback();
-                    return 1;
+                    return outcome == ri::runsAgain ? ri::runsAgain : 1;
                 }
             }
         }
     }
     if (!rt::data::commit()) {
         RISAVEERROR();
+        if (ri::runAgain()) {
+            return ri::runsAgain;
+        }
         STANDARDWARNING(15, text);
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+std::int32_t RIDELETE(rt::data::TableBase& table) {
+    return ri::runningAgain([&table] { return deleteOnce(table); });
+}
+
+std::int32_t RIUPDATE(rt::data::TableBase& table, std::uint8_t fromForm) {
+    return ri::runningAgain([&table, fromForm] { return updateOnce(table, fromForm); });
 }

@@ -5,6 +5,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-int banMonths(std::string_view sex) {
-    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
-    return static_cast<int>(rt::valInteger(value.view()));
-}
 
 // What failed about one award row of the donor, with the thread's error now.
 rt::Failure awardRowFailure(const char* utf8Step, std::int32_t donor, std::int32_t category) {
@@ -99,7 +95,7 @@ bool lockDonors(const std::vector<std::int32_t>& donors) {
     return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
 }
 
-rt::Status writeDonationDates(std::int32_t donor) {
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     DAVATELJI->ID = donor;
@@ -110,7 +106,7 @@ rt::Status writeDonationDates(std::int32_t donor) {
     if (!last) {
         return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
     }
-    setDonationDates(*DAVATELJI, *last, banMonths(DAVATELJI->SPOL.view()));
+    setDonationDates(*DAVATELJI, *last, ban.forSex(DAVATELJI->SPOL.view()));
     if (!DAVATELJI.put()) {
         return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
     }
@@ -123,26 +119,23 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     CHECKOPEN(QXSELECT, 1);
+    const services::BanMonths ban = services::BanMonths::read();
     if (rt::data::inTransaction()) {
         // The caller's transaction decides; a failure stays the thread's error, told by the
-        // caller after its rollback.
-        static_cast<void>(services::writeDonationDates(XIDDAVATELJA));
+        // caller after its rollback, as is a parameter that is not set.
+        static_cast<void>(services::writeDonationDates(XIDDAVATELJA, ban));
         return;
     }
-    rt::Status written;
-    {
-        // The donor's row stays locked from the read to the write, so that a save of another
-        // workstation waits instead of making the write fail.
-        rt::data::Transaction transaction({&DAVATELJI, &EVIDENCIJA, &QXSELECT});
-        if (!transaction.started() || !services::lockDonors({XIDDAVATELJA})) {
-            written = rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja"));
-        } else {
-            written = services::writeDonationDates(XIDDAVATELJA);
-            if (written && !transaction.commit()) {
-                written = rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+    // The donor's row stays locked from the read to the write, so that a save of another
+    // workstation waits instead of making the write fail.
+    const rt::Status written =
+        rt::data::runSave({&DAVATELJI, &EVIDENCIJA, &QXSELECT}, [&]() -> rt::Status {
+            if (!services::lockDonors({XIDDAVATELJA})) {
+                return rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja"));
             }
-        }
-    }
+            return services::writeDonationDates(XIDDAVATELJA, ban);
+        });
+    ban.tellMissing();
     if (!written) {
         rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja ") +
                         rt::numberText(XIDDAVATELJA) + "|" + written.failure().sentence());

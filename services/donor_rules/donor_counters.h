@@ -15,6 +15,7 @@
 //   AZURIRAJDATUMEDAVANJAZABRANE(donor);
 
 #include "runtime/core/failure.h"
+#include "services/donor_rules/ban_months.h"
 #include "services/donor_rules/row_numbers.h"
 
 #include <cstdint>
@@ -26,9 +27,11 @@
 // parameter ZABRANAMJM (sex "M") or ZABRANAMJZ (any other sex), or to 0 when the sex is
 // blank, and writes the donor. A donor number without a row changes nothing and says nothing.
 // Outside a transaction it runs in one of its own with the donor's row locked from the read to
-// the write; when that fails, nothing is written and, after the rollback, "Nije upisano!!!Greška
-// kod ažuriranja davatelja N" says why. Inside the caller's transaction it writes there and says
-// nothing (the caller's save decides whether it stays; a failure is the thread's error).
+// the write (rt::data::runSave); when that fails, nothing is written and, after the rollback,
+// "Nije upisano!!!Greška kod ažuriranja davatelja N" says why. A ban parameter that is not set
+// counts as 0 months and is named once the transaction has ended (services::BanMonths). Inside the
+// caller's transaction it writes there and says nothing (the caller's save decides whether it
+// stays; a failure is the thread's error).
 void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
 
 // Brings the award rows of the donor in line with `XBRDAVANJA` donations, for every category
@@ -50,9 +53,10 @@ namespace services {
 bool lockDonors(const std::vector<std::int32_t>& donors);
 
 // The work of AZURIRAJDATUMEDAVANJAZABRANE without its message, for a caller that writes in
-// a transaction of its own: succeeds when the donor was written or has no row, else hands back
-// what failed (nothing written).
-rt::Status writeDonationDates(std::int32_t donor);
+// a transaction of its own, with the ban months it read before the transaction opened:
+// succeeds when the donor was written or has no row, else hands back what failed (nothing
+// written).
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban);
 
 // The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
 // of `months` months: the month moves on by `months` (carrying into the next year), the day

@@ -3,6 +3,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/duplicate_key.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/message_box.h"
 
@@ -60,17 +61,33 @@ void RowNumbers::release(std::int64_t first, std::int64_t last) {
     }
 }
 
-bool RowNumbers::add(std::optional<std::int64_t> proposed) {
-    std::int64_t candidate = 0;
-    if (proposed && *proposed > 0) {
-        candidate = after(*proposed - 1, 1);
-    } else {
-        const auto read = table_.latestHighest(field_, among_);
-        if (!read) {
-            return false;
-        }
-        candidate = after(*read, 1);
+bool RowNumbers::clashedOnNumber(std::int64_t candidate, std::int64_t highest) const {
+    const auto keyName = rt::data::duplicatedKeyName(rt::fileError());
+    if (!keyName) {
+        // The driver named no key: the number clashed when a row holds it.
+        return highest >= candidate;
     }
+    const rt::data::KeyDeclaration* key = rt::data::declaredKey(table_.declaration(), *keyName);
+    if (key == nullptr) {
+        return false;
+    }
+    // The number's own key: the number and the fields it counts within.
+    return std::all_of(key->components.begin(), key->components.end(),
+                       [this](const rt::data::KeyComponent& c) {
+                           return c.field == field_ ||
+                                  std::find(among_.begin(), among_.end(), c.field) != among_.end();
+                       });
+}
+
+bool RowNumbers::add(std::optional<std::int64_t> proposed) {
+    const auto read = table_.latestHighest(field_, among_);
+    if (!read) {
+        return false;
+    }
+    // A proposed number that a row holds already (or an open save of another workstation
+    // has just added) is not tried: the add would clash with it, or wait for that save.
+    std::int64_t candidate =
+        proposed && *proposed > *read ? after(*proposed - 1, 1) : after(*read, 1);
     for (int attempt = 1;; ++attempt) {
         setNumber(candidate);
         if (table_.add()) {
@@ -81,16 +98,16 @@ bool RowNumbers::add(std::optional<std::int64_t> proposed) {
         }
         const std::string fileCode = rt::fileErrorCode();
         const std::string fileText = rt::fileError();
-        const auto read = table_.latestHighest(field_, among_);
-        if (!read) {
+        const auto highest = table_.latestHighest(field_, among_);
+        if (!highest) {
             return false;
         }
-        // No row holds the number: the duplicate is another unique key of the row.
-        if (*read < candidate || attempt == numberAttempts) {
-            rt::setError(rt::error::CreatesDuplicateKey, fileCode, fileText);
+        rt::setError(rt::error::CreatesDuplicateKey, fileCode, fileText);
+        // Another unique key of the row is taken: told at once, no number would help.
+        if (!clashedOnNumber(candidate, *highest) || attempt == numberAttempts) {
             return false;
         }
-        candidate = after(*read, 1);
+        candidate = after(*highest, 1);
     }
 }
 

@@ -50,12 +50,13 @@ public:
     std::optional<std::int64_t> reserve(std::int64_t count);
     void release(std::int64_t first, std::int64_t last);
 
-    // Adds the row in the table's record buffer under the number after the highest, or first
-    // under `proposed` (the number a form has shown). A number that another row holds is
-    // replaced by the one after the highest as it stands then and the add tried again, up to
-    // numberAttempts times. The buffer's number field then holds the number the row took.
-    // False with the add's error when it failed for another reason (40: another unique key of
-    // the row is taken) or the highest number could not be read.
+    // Adds the row in the table's record buffer under the number after the highest, or under
+    // `proposed` when that is above the highest. A number that another row holds is replaced
+    // by the one after the highest as it stands then and the add tried again, up to
+    // numberAttempts times; the server's error says which key clashed. The buffer's number
+    // field then holds the number the row took. False with the add's error when it failed for
+    // another reason (40 at once when another unique key of the row is taken) or the highest
+    // number could not be read.
     bool add(std::optional<std::int64_t> proposed = std::nullopt);
 
     // The number in the table's record buffer.
@@ -63,6 +64,9 @@ public:
 
 private:
     void setNumber(std::int64_t value);
+    // After an add refused as a duplicate (the thread's error): whether the number clashed,
+    // rather than another unique key; `highest` is the highest number as read after it.
+    bool clashedOnNumber(std::int64_t candidate, std::int64_t highest) const;
     // Notes a number as handed out; the next number after the highest `read` and it.
     std::int64_t after(std::int64_t read, std::int64_t count);
 

@@ -95,7 +95,8 @@ void throughImportPosting(std::int32_t donor, bool refused) {
 void throughImportRowByRow(std::int32_t donor, bool refused) {
     stageRow(donor, refused);
     services::RowNumbers numbers(EVIDENCIJA, "EVI:ID");
-    donations::PostingLookups lookups;
+    const services::BanMonths ban = services::BanMonths::read();
+    donations::PostingLookups lookups(ban);
     donations::PostingOutcome outcome;
     donations::postRow(numbers, lookups, outcome);
     EXPECT_EQ(outcome.posted, 1);

@@ -1,10 +1,9 @@
 // An office of two stations on one server: each station a procedure thread with a connection
 // of its own, both through the program's own save routines, meeting at a barrier just before
 // the save (the forms of new drives and donors: tests/donations/drive_form_test.cpp and
-// tests/registers/donor_form_stations_test.cpp). Both proposed the same new number before the
-// barrier, so every round makes one of them meet a number the other has just taken; both rows are
-// saved every time, no station is shown a key message, and the form that showed a number learns the
-// one it was saved under.
+// tests/registers/donor_form_stations_test.cpp). A new donation shows no number before its save,
+// which gives it the next free one; both rows are saved every time under distinct numbers, and no
+// station is shown a key message or a number taken meanwhile.
 
 #include "donations/donation_save.h"
 #include "donations/import/posting.h"
@@ -17,6 +16,7 @@
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/new_donation.h"
 
+#include <algorithm>
 #include <array>
 #include <barrier>
 #include <functional>
@@ -121,7 +121,7 @@ std::string texts(const std::vector<ShownBox>& boxes) {
 TEST_F(StationsTest, TwoDonationsForTwoDonorsAreBothSavedEveryTime) {
     for (int round = 0; round < rounds; ++round) {
         std::array<Kind, 2> kinds{Kind::Failed, Kind::Failed};
-        std::array<std::int32_t, 2> shown{};
+        std::array<std::int32_t, 2> shown{-1, -1};
         std::array<std::int32_t, 2> saved{};
         const auto boxes = together([&](int s, Meeting& meeting) {
             openForDonations();
@@ -135,11 +135,13 @@ TEST_F(StationsTest, TwoDonationsForTwoDonorsAreBothSavedEveryTime) {
         });
         ASSERT_EQ(kinds[0], Kind::Saved) << "round " << round;
         ASSERT_EQ(kinds[1], Kind::Saved) << "round " << round;
+        // No number was shown before the save, so none is told after it.
         ASSERT_TRUE(boxes.empty()) << texts(boxes);
-        // Both were shown one number; one station was saved under another.
-        EXPECT_EQ(shown[0], shown[1]);
+        EXPECT_EQ(shown[0], 0);
+        EXPECT_EQ(shown[1], 0);
         EXPECT_NE(saved[0], saved[1]);
-        EXPECT_TRUE(saved[0] == shown[0] || saved[1] == shown[1]);
+        EXPECT_EQ(std::min(saved[0], saved[1]), 2 * round + 1);
+        EXPECT_EQ(std::max(saved[0], saved[1]), 2 * round + 2);
     }
     expectDistinctNumbers("evidencija", std::to_string(donors));
     EXPECT_EQ(value("select count(*) from davatelji where id > 100 and brojdavanja = 1"),

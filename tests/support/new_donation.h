@@ -1,13 +1,13 @@
 #pragma once
 
-// The new donation as the donation form holds it once the donor and the drive were taken: the
-// next free number, the donor's names, sex and blood group, the drive, its day and the site,
-// "Dao krv" yes, and "Za broj davanja" proposed from the donor's counts as they were read then.
-// For the tests and benchmarks that save donations through the program's own routines.
+// The new donation as the donation form holds it once the donor and the drive were taken: no
+// number (the save gives it the next free one), the donor's names, sex and blood group, the drive,
+// its day and the site, "Dao krv" yes, and "Za broj davanja" proposed from the donor's counts as
+// they were read then. For the tests and benchmarks that save donations through the program's own
+// routines.
 
 #include "runtime/core/error.h"
 #include "services/datamodel/datamodel_tables.h"
-#include "services/donor_rules/row_numbers.h"
 
 #include <cstdint>
 #include <string_view>
@@ -28,8 +28,7 @@ inline bool fillNewDonation(const NewDonation& donation) {
     DAVATELJI->ID = donation.donor;
     const bool read = DAVATELJI.get(DA_PRIMARY);
     EVIDENCIJA.clear();
-    EVIDENCIJA->ID = static_cast<std::int32_t>(
-        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
+    EVIDENCIJA->ID = 0;
     EVIDENCIJA->ID_DAVATELJA = donation.donor;
     EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
     EVIDENCIJA->IME = DAVATELJI->IME.view();

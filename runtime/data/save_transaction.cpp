@@ -1,0 +1,58 @@
+#include "runtime/data/save_transaction.h"
+
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/data/transaction.h"
+
+namespace rt::data {
+
+bool metAnotherSave(const rt::Failure& failure) {
+    return failure.driverCode == deadlockCode || failure.driverCode == lockWaitCode;
+}
+
+rt::Status retryMeetings(const std::function<rt::Status()>& attempt) {
+    const int attempts = inTransaction() ? 1 : saveAttempts;
+    for (int made = 1;; ++made) {
+        rt::Status outcome = attempt();
+        if (outcome || made >= attempts || !metAnotherSave(outcome.failure())) {
+            return outcome;
+        }
+        rt::clearError();
+    }
+}
+
+bool writeRetried(const std::function<bool()>& write) {
+    rt::Failure failed;
+    const rt::Status written = retryMeetings([&]() -> rt::Status {
+        if (write()) {
+            return {};
+        }
+        failed = rt::Failure::now();
+        return failed;
+    });
+    if (!written) {
+        // What ran between the write and here may have changed the thread's error.
+        rt::setError(failed.code, failed.driverCode, failed.driverText);
+    }
+    return written.ok();
+}
+
+rt::Status runSave(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
+                   std::chrono::milliseconds lockTimeout) {
+    return retryMeetings([&]() -> rt::Status {
+        if (!logout(lockTimeout, tables)) {
+            return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
+        }
+        const rt::Status saved = save();
+        if (!saved) {
+            rollback();
+            return saved;
+        }
+        if (!commit()) {
+            return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+        }
+        return {};
+    });
+}
+
+} // namespace rt::data

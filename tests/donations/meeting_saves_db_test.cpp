@@ -1,0 +1,294 @@
+// Saves that meet another workstation on the server, each workstation a connection of its own:
+// a deadlock, a number that another workstation's open save holds, a clash on a unique key
+// other than the number, the ban parameters missing from the parameter file, and the award
+// rows of the donor form's Button 6 when the categories cannot be read.
+
+#include "donations/donation_save.h"
+#include "donations/import/posting.h"
+#include "registers/donor_form.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
+#include "runtime/core/text.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/row_numbers.h"
+#include "services/layouts/check_open.h"
+#include "tests/donations/import_db_fixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace import_test;
+using donations::DonationRequest;
+using donations::DonationSaveResult;
+using Kind = DonationSaveResult::Kind;
+
+constexpr std::int32_t day = 81527;
+
+void openForDonations() {
+    for (rt::data::TableBase* table : std::initializer_list<rt::data::TableBase*>{
+             &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT}) {
+        CHECKOPEN(*table, 1);
+    }
+}
+
+// The new donation of the donor at drive 1 as the form holds it; `number` as the form showed it.
+void fillDonation(std::int32_t donor, std::int32_t number = 0) {
+    DAVATELJI.clear();
+    DAVATELJI->ID = donor;
+    ASSERT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::errorText();
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID = number;
+    EVIDENCIJA->ID_DAVATELJA = donor;
+    EVIDENCIJA->PREZIME = DAVATELJI->PREZIME.view();
+    EVIDENCIJA->IME = DAVATELJI->IME.view();
+    EVIDENCIJA->SPOL = DAVATELJI->SPOL.view();
+    EVIDENCIJA->ID_AKCIJE = 1;
+    EVIDENCIJA->DATUM = day;
+    EVIDENCIJA->ID_DAVALISTA = 3;
+    EVIDENCIJA->PRISTUPODBIJEN = "NE";
+}
+
+std::string texts(const std::vector<ShownBox>& boxes) {
+    std::string out;
+    for (const auto& box : boxes) {
+        out += rt::cp1250ToUtf8(box.text) + "\n";
+    }
+    return out;
+}
+
+class MeetingSavesTest : public ImportDatabaseTest {
+protected:
+    // A statement of the other workstation, on a connection of its own (the administrator's:
+    // its table names name the database).
+    void other(const std::string& statement) { sql(statement); }
+    std::string table(const std::string& name) const { return "`" + db->name() + "`." + name; }
+
+    // Until the server shows the station locking its donors (and waiting for the one that the
+    // other workstation holds).
+    bool stationLocksDonors() {
+        for (int asked = 0; asked < 1'000'000; ++asked) {
+            const auto found = db->rows("SELECT COUNT(*) FROM information_schema.processlist "
+                                        "WHERE id <> CONNECTION_ID() AND info LIKE "
+                                        "'select id from davatelji where id in %for update'");
+            if (!found.empty() && found.front().front() != "0") {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Two saves that wait for each other's donor: the server ends one of them (the lighter, the
+// station's), which is rolled back and saved again once the other has committed.
+TEST_F(MeetingSavesTest, ASaveEndedByADeadlockIsSavedAgainWithoutAMessage) {
+    sql("insert into evidencija (id, id_davatelja, prezime, ime, spol, id_akcije, datum, "
+        "id_davalista, pristupodbijen) values (10, 1, 'Horvat', 'Ana', 'Z', 1, 81400, 3, 'NE')");
+    sql("insert into davatelji (id, prezime, ime, spol) select 100 + seq, concat('P', seq), "
+        "'Ana', 'Z' from seq_1_to_60");
+    // The other workstation holds donor 2 and many more rows, which makes it the heavier.
+    other("START TRANSACTION");
+    other("UPDATE " + table("davatelji") + " SET napomena = 'druga' WHERE id = 2 OR id > 100");
+    DonationSaveResult result;
+    std::vector<ShownBox> boxes;
+    std::thread station([&] {
+        boxes = runner.run([&result] {
+            openForDonations();
+            // The donation moves from donor 1 to donor 2: the save locks 1, then waits for 2.
+            EVIDENCIJA.clear();
+            EVIDENCIJA->ID = 10;
+            ASSERT_TRUE(EVIDENCIJA.get(EVI_PRIMARY)) << rt::errorText();
+            const EvidencijaRecord before = EVIDENCIJA.record();
+            EVIDENCIJA->ID_DAVATELJA = 2;
+            EVIDENCIJA->PREZIME = "Kovac";
+            EVIDENCIJA->IME = "Iva";
+            result = donations::saveDonation(DonationRequest::Change, before);
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        // The station's threads run meanwhile.
+        const rt::RuntimeUnlock unlock;
+        EXPECT_TRUE(stationLocksDonors());
+        // Now the other workstation wants donor 1, which the station holds: a deadlock.
+        EXPECT_EQ(
+            db->rows("SELECT id FROM " + table("davatelji") + " WHERE id = 1 FOR UPDATE").size(),
+            1U);
+        other("COMMIT");
+        station.join();
+    }
+    EXPECT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    EXPECT_EQ(value("select id_davatelja from evidencija where id = 10"), "2");
+    EXPECT_EQ(value("select concat(brojdavanja, '|', napomena) from davatelji where id = 1"),
+              "19|");
+    EXPECT_EQ(value("select concat(brojdavanja, '|', napomena) from davatelji where id = 2"),
+              "1|druga");
+}
+
+// An import batch of another workstation has added the number that the form showed and has not
+// committed yet: the save takes the next number at once, without waiting for that batch.
+TEST_F(MeetingSavesTest, ANumberHeldByAnOpenImportBatchGivesWayToTheNextAtOnce) {
+    sql("insert into evidencija (id, id_davatelja, id_akcije, datum) values (5, 99, 99, 81000)");
+    other("START TRANSACTION");
+    other("INSERT INTO " + table("evidencija") +
+          " (id, id_davatelja, id_akcije, datum) VALUES (6, 98, 98, 81000)");
+    DonationSaveResult result;
+    const auto boxes = runner.run([&result] {
+        openForDonations();
+        fillDonation(2, 6);
+        result = donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{});
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    // Told while the batch still holds its number.
+    EXPECT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
+    EXPECT_EQ(result.number, 7);
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    other("COMMIT");
+    EXPECT_EQ(value("select id from evidencija where id_davatelja = 2"), "7");
+}
+
+// An award row whose donor and category another row holds: told at once as the clash of that
+// key, with no other number tried.
+TEST_F(MeetingSavesTest, AClashOnAnotherUniqueKeyIsToldAtOnce) {
+    sql("insert into katpriznanja (id, opis, spol, min) values (1, 'jedan', 'Z', 1)");
+    sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) values "
+        "(1, 2, 1, 'XX')");
+    // Every add the server is sent counts in the station's session.
+    sql("create trigger count_adds before insert on evidencijapriznanja for each row "
+        "set @adds = ifnull(@adds, 0) + 1");
+    bool added = true;
+    int code = 0;
+    std::string key;
+    std::string adds;
+    const auto boxes = runner.run([&] {
+        openForDonations();
+        services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
+        EVIDENCIJAPRIZNANJA.clear();
+        EVIDENCIJAPRIZNANJA->ID_DAVATELJA = 2;
+        EVIDENCIJAPRIZNANJA->KATEGORIJA = 1;
+        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+        // Proposed at the highest number: it gives way to the next before the add.
+        added = numbers.add(1);
+        code = rt::errorCode();
+        key = rt::fileError();
+        QXSELECT.sql("select ifnull(@adds, 0)");
+        QXSELECT.next();
+        adds = std::string(rt::trim(QXSELECT->P1.view()));
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    EXPECT_FALSE(added);
+    EXPECT_EQ(code, rt::error::CreatesDuplicateKey);
+    EXPECT_NE(key.find("KDAVATELJKATEGORIJA"), std::string::npos) << key;
+    EXPECT_EQ(adds, "1");
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    EXPECT_EQ(value("select count(*) from evidencijapriznanja"), "1");
+}
+
+// ---- the ban parameters missing -------------------------------------------------------------
+
+struct MissingParameter {
+    const char* path;
+    const char* missing;                       // the parameter left out of the parameter file
+    const char* sex;                           // of the donor
+    std::function<void(const char* sex)> save; // on the station's thread
+};
+
+// Donor 2 gives blood on `day` at drive 1.
+void donationFormSave(const char*) {
+    openForDonations();
+    fillDonation(2);
+    const auto result = donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{});
+    EXPECT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
+}
+
+void importPosting(const char* sex) {
+    openForImport();
+    stage(2, day, 0);
+    // The staged row of the donor's sex.
+    PODCSV.set();
+    ASSERT_TRUE(PODCSV.next()) << rt::errorText();
+    PODCSV->SPOL = sex;
+    ASSERT_TRUE(PODCSV.put()) << rt::errorText();
+    const auto outcome = donations::postStagedRows({});
+    EXPECT_EQ(outcome.posted, 1);
+    EXPECT_TRUE(outcome.failures.empty()) << outcome.failures.front();
+}
+
+void donorDates(const char*) {
+    openForDonations();
+    AZURIRAJDATUMEDAVANJAZABRANE(2);
+}
+
+class MissingParameterTest : public MeetingSavesTest,
+                             public ::testing::WithParamInterface<MissingParameter> {};
+
+TEST_P(MissingParameterTest, CountsAsNoMonthsAndIsToldAfterTheTransaction) {
+    const MissingParameter& c = GetParam();
+    QSETUP.free();
+    setParameter(std::string(c.missing) == "ZABRANAMJM" ? "ZABRANAMJZ" : "ZABRANAMJM", "4");
+    sql(std::string("update davatelji set spol = '") + c.sex + "' where id = 2");
+    if (std::string(c.path) == "donor dates") {
+        sql("insert into evidencija (id, id_davatelja, id_akcije, datum) values (1, 2, 1, " +
+            std::to_string(day) + ")");
+    }
+    // The guard of the tests fails a box shown while the save's transaction is open.
+    const auto boxes = runner.run([&c] {
+        c.save(c.sex);
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    ASSERT_EQ(boxes.size(), 1U) << texts(boxes);
+    EXPECT_NE(texts(boxes).find("Parametar nije podešen|" + std::string(c.missing)),
+              std::string::npos)
+        << texts(boxes);
+    // Saved, with a ban of no months.
+    EXPECT_EQ(value("select concat(datzaddarivanja, '|', zabranadarivanjado) from davatelji "
+                    "where id = 2"),
+              std::to_string(day) + "|" + std::to_string(day));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySaveThatReadsThem, MissingParameterTest,
+    ::testing::Values(MissingParameter{"donation form", "ZABRANAMJM", "M", donationFormSave},
+                      MissingParameter{"donation form", "ZABRANAMJZ", "Z", donationFormSave},
+                      MissingParameter{"import posting", "ZABRANAMJM", "M", importPosting},
+                      MissingParameter{"import posting", "ZABRANAMJZ", "Z", importPosting},
+                      MissingParameter{"donor dates", "ZABRANAMJM", "M", donorDates},
+                      MissingParameter{"donor dates", "ZABRANAMJZ", "Z", donorDates}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.path) + " " + info.param.missing;
+        for (char& ch : name) {
+            if (ch == ' ') {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+// ---- Button 6 of the donor form -------------------------------------------------------------
+
+TEST_F(MeetingSavesTest, ButtonSixTellsThatNoAwardRowWasWrittenWhenTheCategoriesCannotBeRead) {
+    sql("insert into katpriznanja (id, opis, spol, min) values (1, 'jedan', 'Z', 1)");
+    const auto boxes = runner.run([this] {
+        openForDonations();
+        DAVATELJI.clear();
+        DAVATELJI->ID = 2;
+        ASSERT_TRUE(DAVATELJI.get(DA_PRIMARY));
+        // The categories cannot be read: their table is gone from the server.
+        other("RENAME TABLE " + table("katpriznanja") + " TO " + table("katpriznanja_stara"));
+        registers::addNotDueAwardRows();
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    ASSERT_EQ(boxes.size(), 1U) << texts(boxes);
+    EXPECT_EQ(texts(boxes).rfind("Priznanja nisu upisana.|čitanje kategorija priznanja", 0), 0U)
+        << texts(boxes);
+    EXPECT_EQ(value("select count(*) from evidencijapriznanja"), "0");
+}
+
+} // namespace
