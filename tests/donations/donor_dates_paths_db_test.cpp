@@ -110,6 +110,9 @@ void insertRowOnly(std::int32_t donor, bool refused) {
         {.donor = donor, .drive = drive, .day = driveDay, .site = 3, .siteName = "Dom zdravlja"}))
         << rt::errorText();
     EVIDENCIJA->PRISTUPODBIJEN = refused ? "DA" : "NE";
+    // A bare row as another program would write it: it brings its own number.
+    EVIDENCIJA->ID = static_cast<std::int32_t>(
+        services::RowNumbers(EVIDENCIJA, "EVI:ID").highest().value_or(0) + 1);
     ASSERT_TRUE(EVIDENCIJA.add()) << rt::errorText();
     if (!refused) {
         DAVATELJI.clear();
