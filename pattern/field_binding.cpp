@@ -5,7 +5,8 @@
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 
-#include <limits>
+#include <cstdint>
+#include <optional>
 
 namespace pattern {
 
@@ -13,26 +14,27 @@ namespace {
 
 using rt::data::FieldKind;
 
-bool fitsKind(FieldKind kind, long long value) {
-    const auto within = [value](auto low, auto high) {
-        return value >= static_cast<long long>(low) && value <= static_cast<long long>(high);
-    };
+// What a whole-number field of the kind holds; none for any other kind.
+std::optional<rt::ui::NumberRange> rangeOfKind(FieldKind kind) {
     switch (kind) {
     case FieldKind::Long:
-        return within(std::numeric_limits<std::int32_t>::min(),
-                      std::numeric_limits<std::int32_t>::max());
+        return rt::ui::rangeOf<std::int32_t>();
     case FieldKind::ULong:
-        return within(0, std::numeric_limits<std::uint32_t>::max());
+        return rt::ui::rangeOf<std::uint32_t>();
     case FieldKind::Short:
-        return within(std::numeric_limits<std::int16_t>::min(),
-                      std::numeric_limits<std::int16_t>::max());
+        return rt::ui::rangeOf<std::int16_t>();
     case FieldKind::UShort:
-        return within(0, std::numeric_limits<std::uint16_t>::max());
+        return rt::ui::rangeOf<std::uint16_t>();
     case FieldKind::Byte:
-        return within(0, std::numeric_limits<std::uint8_t>::max());
+        return rt::ui::rangeOf<std::uint8_t>();
     default:
-        return true;
+        return std::nullopt;
     }
+}
+
+bool fitsKind(FieldKind kind, long long value) {
+    const auto range = rangeOfKind(kind);
+    return !range || (value >= range->lowest && value <= range->highest);
 }
 
 } // namespace
@@ -78,6 +80,7 @@ rt::ui::Binding fieldBinding(const rt::data::FieldDeclaration& field, std::byte*
             rt::data::setFieldInteger(field, record, value);
             return true;
         };
+        binding.range = rangeOfKind(field.kind);
     } else if (field.kind == FieldKind::Decimal) {
         binding.store = [&field, record](std::string_view text, std::string_view picture) {
             rt::Decimal value = rt::data::fieldDecimal(field, record);

@@ -11,11 +11,19 @@
 #include <concepts>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 namespace rt::ui {
+
+// The whole numbers a variable holds, so that a number its picture reads but its type cannot
+// hold is told with the bound it passed.
+struct NumberRange {
+    long long lowest = 0;
+    long long highest = 0;
+};
 
 struct Binding {
     std::string name; // the variable's name, "LOZ:KORIME"
@@ -27,6 +35,8 @@ struct Binding {
     // The value as plain text, and setting it from one (check box and radio values).
     std::function<std::string()> raw;
     std::function<void(std::string_view)> assignRaw;
+    // For a whole-number variable, what its type holds; none for any other.
+    std::optional<NumberRange> range;
 
     explicit operator bool() const noexcept { return static_cast<bool>(show); }
 };
@@ -51,6 +61,16 @@ template <class T>
 concept IntegerVariable = std::integral<T> && !std::same_as<T, bool>;
 
 } // namespace detail
+
+// What an integer type holds, within what a long long holds.
+template <detail::IntegerVariable T>
+constexpr NumberRange rangeOf() {
+    constexpr auto longest = std::numeric_limits<long long>::max();
+    constexpr auto highest = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    return {static_cast<long long>(std::numeric_limits<T>::min()),
+            highest > static_cast<unsigned long long>(longest) ? longest
+                                                               : static_cast<long long>(highest)};
+}
 
 template <detail::TextVariable T>
 Binding bind(T& variable, std::string name = {}) {
@@ -85,20 +105,13 @@ Binding bind(T& variable, std::string name = {}) {
         if (!readInteger(text, picture, value)) {
             return false;
         }
-        if constexpr (std::is_signed_v<T>) {
-            if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                value > static_cast<long long>(std::numeric_limits<T>::max())) {
-                return false;
-            }
-        } else {
-            if (value < 0 || static_cast<unsigned long long>(value) >
-                                 static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
-                return false;
-            }
+        if (value < rangeOf<T>().lowest || value > rangeOf<T>().highest) {
+            return false;
         }
         variable = static_cast<T>(value);
         return true;
     };
+    binding.range = rangeOf<T>();
     binding.raw = [&variable] { return rt::numberText(static_cast<long long>(variable)); };
     binding.assignRaw = [&variable](std::string_view text) {
         variable = static_cast<T>(rt::valInteger(text));

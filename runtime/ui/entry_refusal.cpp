@@ -4,6 +4,8 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
+#include <cstdint>
+
 namespace rt::ui {
 
 namespace {
@@ -66,10 +68,34 @@ std::string numberMessage(std::string_view field, std::string_view typed,
     }
 }
 
+// A number the picture reads but the field's type cannot hold, told with the bound it passed;
+// empty when the number lies within `range`.
+std::string beyondRangeMessage(std::string_view field, std::string_view typed,
+                               std::string_view picture, const NumberRange& range) {
+    const auto number = deformatNumber(typed, picture);
+    if (!number) {
+        return {};
+    }
+    const std::int64_t value = number->truncatedToInt64();
+    if (value > range.highest) {
+        return firstLine(field, "broj je prevelik", typed) +
+               cp("|Najveći broj koji polje prima je ") + rt::numberText(range.highest) + ".";
+    }
+    if (value < range.lowest) {
+        if (range.lowest == 0) {
+            return firstLine(field, "ne može biti negativan broj", typed) +
+                   cp("|Polje prima brojeve od 0 do ") + rt::numberText(range.highest) + ".";
+        }
+        return firstLine(field, "broj je premalen", typed) +
+               cp("|Najmanji broj koji polje prima je ") + rt::numberText(range.lowest) + ".";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string refusalMessage(std::string_view field, std::string_view typed, std::string_view picture,
-                           rt::DateBound dates) {
+                           rt::DateBound dates, std::optional<NumberRange> range) {
     const PictureKind kind = pictureKind(picture);
     if (kind == PictureKind::Text) {
         return {};
@@ -89,6 +115,12 @@ std::string refusalMessage(std::string_view field, std::string_view typed, std::
     }
     if (deformat(typed, picture)) {
         // The picture reads it: the value is beyond what the field holds.
+        if (range) {
+            if (std::string told = beyondRangeMessage(field, typed, picture, *range);
+                !told.empty()) {
+                return told;
+            }
+        }
         return firstLine(field, "broj je izvan dopuštenog raspona", typed);
     }
     switch (kind) {

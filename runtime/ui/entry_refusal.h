@@ -7,7 +7,9 @@
 // (or lies after today where the field takes none) is named for what is wrong with it.
 
 #include "runtime/core/date_check.h"
+#include "runtime/ui/binding.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +18,11 @@ namespace rt::ui {
 // The message (cp1250, "|" between lines) for the text `typed` that the control refused;
 // `field` is its prompt as shown ("Datum rođenja:"), empty when it has none. Empty for a text
 // picture, which refuses nothing. `dates` is what a date field takes beyond the dates that
-// exist.
+// exist. `range` is what the field's type holds, for a number the picture reads but the type
+// cannot hold.
 std::string refusalMessage(std::string_view field, std::string_view typed, std::string_view picture,
-                           rt::DateBound dates = rt::DateBound::Any);
+                           rt::DateBound dates = rt::DateBound::Any,
+                           std::optional<NumberRange> range = std::nullopt);
 
 // The caption of that message.
 inline constexpr std::string_view refusalCaption = "Neispravan unos";

@@ -419,7 +419,7 @@ void Window::tellRefused(int control) {
         }
     }
     const std::string text = refusalMessage(promptOf(control), refused->value(), refused->picture(),
-                                            refused->dateBound());
+                                            refused->dateBound(), refused->binding().range);
     if (!text.empty()) {
         message(text, refusalCaption, Icon::Exclamation);
     }

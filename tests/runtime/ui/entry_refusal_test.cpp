@@ -5,6 +5,7 @@
 #include "runtime/core/date.h"
 #include "runtime/ui/entry_refusal.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,35 @@ TEST(EntryRefusalTest, EachFaultIsToldWithTheFieldAndTheTextTyped) {
         EXPECT_EQ(
             utf8(rt::ui::refusalMessage(rt::utf8ToCp1250(c.field), c.typed, c.picture,
                                         birthDate ? rt::DateBound::UpToToday : rt::DateBound::Any)),
+            c.told);
+    }
+}
+
+TEST(EntryRefusalTest, ANumberBeyondWhatTheFieldsTypeHoldsIsToldWithTheBound) {
+    const struct {
+        const char* picture;
+        const char* typed;
+        rt::ui::NumberRange range;
+        const char* told;
+    } cases[] = {
+        {"@n3", "300", rt::ui::rangeOf<std::uint8_t>(),
+         "U polju \"Broj\" broj je prevelik: \"300\"|Najveći broj koji polje prima je 255."},
+        {"@n-7", "-40000", rt::ui::rangeOf<std::int16_t>(),
+         "U polju \"Broj\" broj je premalen: \"-40000\"|"
+         "Najmanji broj koji polje prima je -32768."},
+        {"@n-7", "-5", rt::ui::rangeOf<std::uint16_t>(),
+         "U polju \"Broj\" ne može biti negativan broj: \"-5\"|Polje prima brojeve od 0 do 65535."},
+        // Within the type's bounds the number is not the type's to refuse.
+        {"@n3",
+         "11",
+         {1, 10},
+         "U polju \"Broj\" broj je prevelik: \"11\"|Najveći broj koji polje prima je 10."},
+        {"@n3", "5", {1, 10}, "U polju \"Broj\" broj je izvan dopuštenog raspona: \"5\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.typed);
+        EXPECT_EQ(
+            utf8(rt::ui::refusalMessage("Broj:", c.typed, c.picture, rt::DateBound::Any, c.range)),
             c.told);
     }
 }

@@ -6,6 +6,8 @@
 #include "runtime/ui/window.h"
 #include "ui_test_support.h"
 
+#include <cstdint>
+
 namespace uitest {
 namespace {
 
@@ -22,6 +24,7 @@ struct FormData {
     rt::String<60> note;
     int page = 1;
     long done = 40;
+    std::uint8_t level = 1; // a one-byte field under a three-digit picture
     bool finished = false;
 };
 
@@ -57,6 +60,8 @@ void formProcedure(FormData& data, EventLog& log) {
     w.ole("?OLE");
     w.list("?POPIS").setFrom("prvi|drugi").at(0, 150, 100, 40);
     auto& ok = w.button("&U redu", "?OK").setDefault();
+    w.prompt("&Razina:");
+    w.entry("@n3", "?RAZINA").use(bind(data.level, "D:RAZINA"));
     w.setStatusZones({100, -1});
     w.setStatus(1, "Spreman");
     while (auto event = w.nextEvent()) {
@@ -103,7 +108,7 @@ TEST_F(FormTest, DeclaresEveryKindOfControlInOrder) {
     }
     EXPECT_EQ(kinds, "menu item item button string prompt entry prompt entry check option radio "
                      "radio spin droplist combo sheet tab tab string text group box line image "
-                     "progress region ole list button ");
+                     "progress region ole list button prompt entry ");
     EXPECT_EQ(controls.front().id, 1);
     EXPECT_EQ(controls.back().id, static_cast<int>(controls.size()));
     EXPECT_EQ(controls[1].parent, 1);             // the item in its menu
@@ -161,6 +166,21 @@ TEST_F(FormTest, TextThatDoesNotFitThePictureIsRejectedAndTold) {
     EXPECT_EQ(data.amount, 0);
     // The rejected text stays on the screen until the program displays again.
     EXPECT_EQ(shown(form, "Iznos"), "12x");
+}
+
+TEST_F(FormTest, ANumberThePictureTakesButTheFieldCannotHoldIsToldWithItsLargestValue) {
+    ui->type(form, control(form, "Razina"), "300");
+    idle();
+    const auto told = ui->findMessage(
+        cp("U polju \"Razina\" broj je prevelik: \"300\"|Najveći broj koji polje prima je 255."));
+    ASSERT_TRUE(told.has_value()) << ui->describe();
+    ui->answerMessage("OK");
+    EXPECT_EQ(data.level, 1);
+    EXPECT_EQ(shown(form, "Razina"), "300");
+
+    ui->type(form, control(form, "Razina"), "255");
+    idle();
+    EXPECT_EQ(data.level, 255);
 }
 
 TEST_F(FormTest, SpinBoxRejectsValuesOutsideItsRangeAndStepsWithArrows) {
