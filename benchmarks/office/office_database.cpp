@@ -1,5 +1,7 @@
 #include "office_database.h"
 
+#include "benchmarks/support/bench_database.h"
+
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -7,16 +9,6 @@
 namespace office {
 
 namespace {
-
-constexpr const char* awardCategories =
-    "INSERT INTO katpriznanja (id, spol, min, katod, katdo, opis) VALUES "
-    "(1,'M',1,1,9,'z'),(2,'M',10,10,19,'z'),(3,'M',20,20,29,'z'),(4,'M',30,30,39,'z'),"
-    "(5,'M',40,40,49,'z'),(6,'M',50,50,74,'s'),(7,'M',75,75,99,'s'),(8,'M',100,100,124,'g'),"
-    "(9,'M',125,125,149,'h'),(10,'M',150,150,199,'h'),(11,'M',200,200,299,'h'),"
-    "(12,'Z',1,1,4,'z'),(13,'Z',5,5,9,'z'),(14,'Z',10,10,19,'z'),(15,'Z',20,20,24,'z'),"
-    "(16,'Z',25,25,34,'z'),(17,'Z',35,35,54,'s'),(18,'Z',55,55,74,'s'),(19,'Z',75,75,99,'g'),"
-    "(20,'Z',100,100,124,'h'),(21,'Z',125,125,149,'h'),(22,'Z',150,150,199,'h'),"
-    "(23,'Z',200,200,299,'h')";
 
 const char* const deleterProcedure = R"(CREATE TABLE bench_deleted (id INT NOT NULL PRIMARY KEY);
 DELIMITER //
@@ -64,7 +56,7 @@ std::string makeOfficeDatabase(scenario::ScenarioDatabase& database, int donors)
         "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) VALUES "
         "(1, 'Akcija ureda', " +
             day + ", " + day + ", 3, 'Dom zdravlja')",
-        awardCategories,
+        benchdb::awardCategoriesInsert,
         "INSERT INTO davatelji (id, prezime, ime, spol, datumr, krvnagrupa, mjesto, adresa, "
         "brojdavanja, brojdarivanjado) SELECT seq, CONCAT('Prezime', seq), "
         "CONCAT('Ime', seq % 101), IF(seq % 2 = 0, 'M', 'Z'), 60000 + seq % 20000, 'A+', "
