@@ -279,9 +279,9 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
 }
 
-// Captions that share an accelerator in one window as they were designed: the letter moves
-// between its holders, one press each. The windows (as the catalogue names them; their pick
-// lists too) and the two captions.
+// Captions that share an accelerator in one window (or one menu) as they were designed: the
+// letter moves between its holders, one press each. The windows (as the catalogue names them; their
+// pick lists too) and the two captions.
 struct DesignedClash {
     std::vector<std::string> windows;
     const char* first;
@@ -299,6 +299,14 @@ const DesignedClash designedClashes[] = {
     {{"KARTICE"}, "&Unos", "&Unos"},
     {{"KARTICE"}, "&Izmjena", "&Izmjena"},
     {{"KARTICE"}, "&Brisanje", "&Brisanje"},
+    // The print preview's menus: three ways to print; the pages and the view.
+    {{"REPORTPREVIEW"}, "&Ispis cijelog raporta", "&Ispis jedne stranice ,trenutno oznacene  "},
+    {{"REPORTPREVIEW"}, "&Ispis cijelog raporta", "&Ispis od stranice do stranice "},
+    {{"REPORTPREVIEW"},
+     "&Ispis jedne stranice ,trenutno oznacene  ",
+     "&Ispis od stranice do stranice "},
+    {{"REPORTPREVIEW"}, "&Sljedeća stranica", "&Skok na stranicu"},
+    {{"REPORTPREVIEW"}, "&Predhodna stranica", "&Promjena pogleda"},
 };
 
 bool isDesigned(const std::string& window, const rt::qt::AcceleratorClash& clash) {

@@ -22,10 +22,29 @@ bool carriesAccelerator(ControlKind kind) {
     case ControlKind::Radio:
     case ControlKind::Group:
     case ControlKind::Tab:
+    case ControlKind::Menu:
+    case ControlKind::Item:
         return true;
     default:
         return false;
     }
+}
+
+constexpr int windowKeys = 0;
+constexpr int noKeys = -1;
+
+// Where the control's accelerator counts: with Alt in the window (windowKeys; the menus of the
+// menu bar too), among the items of its menu (the menu's id), or nowhere (noKeys: on the
+// toolbar).
+int scopeOf(const rt::ui::ControlTree& tree, const ControlState& control) {
+    if (control.parent == rt::ui::menuBarParent) {
+        return windowKeys;
+    }
+    if (const ControlState* parent = control.parent > 0 ? tree.find(control.parent) : nullptr;
+        parent != nullptr && parent->kind == ControlKind::Menu) {
+        return parent->id;
+    }
+    return tree.onBars(control) ? noKeys : windowKeys;
 }
 
 // The tab chosen for each sheet that the control lies in (a tab itself shows with its sheet).
@@ -76,21 +95,23 @@ std::vector<AcceleratorClash> acceleratorClashes(const std::vector<ControlState>
     struct Holder {
         const ControlState* control;
         std::string letter;
+        int scope;
         std::map<int, int> tabs;
     };
     std::vector<Holder> holders;
     for (const ControlState* control : tree.ordered()) {
         const char letter = rt::ui::acceleratorOf(control->text);
-        if (letter != 0 && letter != ' ' && carriesAccelerator(control->kind) &&
-            !tree.onBars(*control) && !hidden(tree, *control)) {
+        const int scope = scopeOf(tree, *control);
+        if (letter != 0 && letter != ' ' && carriesAccelerator(control->kind) && scope != noKeys &&
+            !hidden(tree, *control)) {
             holders.push_back(
-                {control, rt::upper(std::string(1, letter)), tabsAround(tree, *control)});
+                {control, rt::upper(std::string(1, letter)), scope, tabsAround(tree, *control)});
         }
     }
     std::vector<AcceleratorClash> clashes;
     for (std::size_t i = 0; i < holders.size(); ++i) {
         for (std::size_t k = i + 1; k < holders.size(); ++k) {
-            if (holders[i].letter == holders[k].letter &&
+            if (holders[i].letter == holders[k].letter && holders[i].scope == holders[k].scope &&
                 showTogether(holders[i].tabs, holders[k].tabs)) {
                 clashes.push_back({holders[i].control->text, holders[k].control->text});
             }

@@ -1,12 +1,13 @@
 #pragma once
 
 // Accelerators that two controls of one window share: the letter after "&" in the captions of
-// prompts, buttons, check boxes, radios, groups of radios, group frames and tabs, taken without
-// regard to letter case. Two controls share a letter only where a person can reach both at
-// once: controls on different tabs of one sheet never show together, and a control declared
-// hidden (or inside a hidden one) takes no key. The menus, whose items
-// have accelerators of their own within each menu, and the toolbar are left out. For tests
-// that look at every window of a program; the same on either backend.
+// prompts, buttons, check boxes, radios, groups of radios, group frames, tabs and menus, taken
+// without regard to letter case. Two controls share a letter only where a person can reach both
+// at once: controls on different tabs of one sheet never show together, and a control declared
+// hidden (or inside a hidden one) takes no key. The menus of the menu bar take their letters
+// with Alt as the controls do; the items of a menu count among that menu's items only; the
+// toolbar shows no accelerators. For tests that look at every window of a program; the same on
+// either backend.
 
 #include "runtime/ui/control_state.h"
 
