@@ -10,6 +10,7 @@
 #include "shell/gates.h"
 #include "shell/login.h"
 #include "tests/app/qt_window_fixture.h"
+#include "tests/support/keyboard_control.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,21 +22,10 @@ namespace app_qt {
 
 namespace {
 
+using testsupport::keyboardControl;
+
 class DefaultButtonFocus : public QtWindowTest {
 protected:
-    // The control whose widget has the keyboard (0: none).
-    int keyboardControl(WindowId window) {
-        return widgets().onGui([window](rt::qt::GuiHost& host) {
-            for (const rt::qt::ControlView* view : host.window(window)->controlsInOrder()) {
-                const QWidget* target = view->focusTarget();
-                if (target != nullptr && target->hasFocus()) {
-                    return view->id();
-                }
-            }
-            return 0;
-        });
-    }
-
     // How many pixels of the button, as it is drawn on the screen, bear the colour of the focus
     // (the hue of the palette's highlight, well saturated). The pictures of the button and of
     // its window are kept under `name` where VOMAR_WINDOW_PICTURES names a folder.

@@ -137,6 +137,16 @@ protected:
     // forms of the engines' catalogue, and the windows that other windows open, looked at.
     void lookAtEveryWindow();
 
+    // After the walk: the windows were seen, and none had a fault (each listed, under `what`).
+    void expectNoFaults(const char* what) {
+        EXPECT_GT(windowsSeen, 40);
+        std::string all;
+        for (const auto& fault : faults) {
+            all += fault + "\n";
+        }
+        EXPECT_TRUE(faults.empty()) << faults.size() << " " << what << ":\n" << all;
+    }
+
     std::function<std::vector<std::string>(const std::string& name, WindowId)> check;
 
     std::vector<std::string> faults;
@@ -271,12 +281,7 @@ void WindowLayouts::lookAtEveryWindow() {
 TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     addTypicalRows(*db);
     lookAtEveryWindow();
-    EXPECT_GT(windowsSeen, 40);
-    std::string all;
-    for (const auto& fault : faults) {
-        all += fault + "\n";
-    }
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+    expectNoFaults("faults");
 }
 
 // Captions that share an accelerator in one window (or one menu) as they were designed: the
@@ -337,12 +342,7 @@ TEST_F(WindowLayouts, NoTwoControlsOfAWindowShareAnAccelerator) {
         return found;
     };
     lookAtEveryWindow();
-    EXPECT_GT(windowsSeen, 40);
-    std::string all;
-    for (const auto& fault : faults) {
-        all += fault + "\n";
-    }
-    EXPECT_TRUE(faults.empty()) << faults.size() << " clashes:\n" << all;
+    expectNoFaults("clashes");
 }
 
 // A field that shows a typical long value shows it whole: the drive's description beside

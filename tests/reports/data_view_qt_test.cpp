@@ -10,6 +10,7 @@
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
 #include "tests/support/cp.h"
+#include "tests/support/keyboard_control.h"
 #include "tests/support/patience.h"
 #include "tests/support/qt_test_driver.h"
 
@@ -25,6 +26,7 @@
 namespace reports_qt {
 
 using testsupport::driver;
+using testsupport::keyboardControl;
 using testsupport::widgets;
 
 namespace {
@@ -98,19 +100,6 @@ protected:
     void press(WindowId view, const char* equate) {
         ui.press(view, ui.findControl(view, equate));
         idle();
-    }
-
-    // The control whose widget has the keyboard (0: none).
-    int keyboardControl(WindowId view) {
-        return widgets().onGui([view](rt::qt::GuiHost& host) {
-            for (const rt::qt::ControlView* control : host.window(view)->controlsInOrder()) {
-                const QWidget* target = control->focusTarget();
-                if (target != nullptr && target->hasFocus()) {
-                    return control->id();
-                }
-            }
-            return 0;
-        });
     }
 
     rt::ui::UserDriver& ui = driver();
