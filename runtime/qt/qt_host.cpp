@@ -2,6 +2,7 @@
 
 #include "runtime/core/halt.h"
 #include "runtime/core/thread.h"
+#include "runtime/qt/button_style.h"
 #include "runtime/qt/desktop_session.h"
 #include "runtime/qt/qt_backend.h"
 #include "runtime/qt/toolkit_translations.h"
@@ -35,6 +36,7 @@ int runApplication(int& argc, char** argv, std::function<void()> mainProcedure,
     startGuard.reset();
     application.setQuitOnLastWindowClosed(false);
     loadToolkitTranslations(application);
+    useProgramButtonStyle();
     auto backend = std::make_shared<QtBackend>();
     rt::ui::setBackend(backend);
     rt::setHaltMessageHandler([](const std::string& message) {
@@ -55,6 +57,7 @@ int runWithUserDriver(int& argc, char** argv, std::function<int(rt::ui::UserDriv
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     loadToolkitTranslations(application);
+    useProgramButtonStyle();
     auto backend = std::make_shared<QtBackend>();
     rt::ui::setBackend(backend);
     int result = 1;

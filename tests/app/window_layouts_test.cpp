@@ -23,6 +23,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/qt/gui_host.h"
+#include "runtime/qt/layout_check/accelerator_clashes.h"
 #include "runtime/qt/layout_check/crowding_faults.h"
 #include "runtime/qt/layout_check/layout_faults.h"
 #include "runtime/qt/layout_check/title_faults.h"
@@ -91,8 +92,30 @@ protected:
         };
     }
 
-    // Starts the procedure, looks at every window it opened, closes them (answering "Ne"),
-    // and adds what is wrong, under `name`, to the faults.
+    // What is wrong in a window as it is shown: its layout faults, each under its title.
+    std::vector<std::string> layoutFaultsOf(const std::string& name, WindowId id) {
+        const std::string picture = pictureFolder().empty() ? std::string()
+                                                            : pictureFolder() + "/" + name + "-" +
+                                                                  std::to_string(id) + ".png";
+        return widgets().onGui([id, picture](rt::qt::GuiHost& host) {
+            const rt::qt::WindowView* view = host.window(id);
+            std::vector<std::string> found;
+            if (view != nullptr) {
+                if (!picture.empty()) {
+                    view->root()->grab().save(QString::fromStdString(picture));
+                }
+                found = rt::qt::layoutFaults(*view);
+                for (auto& fault : found) {
+                    fault = "\"" + view->root()->windowTitle().toStdString() + "\": " + fault;
+                }
+            }
+            return found;
+        });
+    }
+
+    // Starts the procedure, looks at every window it opened (`check`: its layout unless set
+    // otherwise), closes them (answering "Ne"), and adds what is wrong, under `name`, to the
+    // faults.
     void look(const std::string& name, std::function<void()> procedure, bool needsWindow = true) {
         SCOPED_TRACE(name);
         const auto before = openWindows();
@@ -101,24 +124,7 @@ protected:
             EXPECT_FALSE(opened.empty()) << name << " opened no window";
         }
         for (const WindowId id : opened) {
-            const std::string picture =
-                pictureFolder().empty()
-                    ? std::string()
-                    : pictureFolder() + "/" + name + "-" + std::to_string(id) + ".png";
-            const auto seen = widgets().onGui([id, picture](rt::qt::GuiHost& host) {
-                const rt::qt::WindowView* view = host.window(id);
-                std::vector<std::string> found;
-                if (view != nullptr) {
-                    if (!picture.empty()) {
-                        view->root()->grab().save(QString::fromStdString(picture));
-                    }
-                    found = rt::qt::layoutFaults(*view);
-                    for (auto& fault : found) {
-                        fault = "\"" + view->root()->windowTitle().toStdString() + "\": " + fault;
-                    }
-                }
-                return found;
-            });
+            const auto seen = check ? check(name, id) : layoutFaultsOf(name, id);
             for (const auto& fault : seen) {
                 faults.push_back(name + " " + fault);
             }
@@ -126,6 +132,22 @@ protected:
         }
         closeAllBut(before);
     }
+
+    // Every window of the catalogue (forms for a new row, lists also as pick lists), the
+    // forms of the engines' catalogue, and the windows that other windows open, looked at.
+    void lookAtEveryWindow();
+
+    // After the walk: the windows were seen, and none had a fault (each listed, under `what`).
+    void expectNoFaults(const char* what) {
+        EXPECT_GT(windowsSeen, 40);
+        std::string all;
+        for (const auto& fault : faults) {
+            all += fault + "\n";
+        }
+        EXPECT_TRUE(faults.empty()) << faults.size() << " " << what << ":\n" << all;
+    }
+
+    std::function<std::vector<std::string>(const std::string& name, WindowId)> check;
 
     std::vector<std::string> faults;
     int windowsSeen = 0;
@@ -180,8 +202,7 @@ void addTypicalRows(TestDatabase& db) {
     }
 }
 
-TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
-    addTypicalRows(*db);
+void WindowLayouts::lookAtEveryWindow() {
     for (const std::string& name : shell::registeredWindows()) {
         const int request = isCatalogedForm(name) ? pattern::insertRecord : 0;
         look(
@@ -255,12 +276,73 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
             PRIKAZPODATAKA(layout.key, 0, 1);
         });
     }
-    EXPECT_GT(windowsSeen, 40);
-    std::string all;
-    for (const auto& fault : faults) {
-        all += fault + "\n";
-    }
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
+    addTypicalRows(*db);
+    lookAtEveryWindow();
+    expectNoFaults("faults");
+}
+
+// Captions that share an accelerator in one window (or one menu) as they were designed: the
+// letter moves between its holders, one press each. The windows (as the catalogue names them; their
+// pick lists too) and the two captions.
+struct DesignedClash {
+    std::vector<std::string> windows;
+    const char* first;
+    const char* second;
+};
+const DesignedClash designedClashes[] = {
+    // The buttons of every list of the register browse pattern: view and change.
+    {{"AKCIJE", "DAVATELJI", "EVI_DAVANJA", "EVI_PRIZNANJA", "KATPRIZNAJA", "LOZINKE",
+      "MJESTA_DAVANJA", "NASELJA", "OPCINE", "ORGANIZACIJE", "ZUPANIJE"},
+     "&Pregled",
+     "&Promjena"},
+    // The import: the staging list's change and the emptying of the staging file.
+    {{"INPORTCSV"}, "&Izmjena", "&Isprazni podatke"},
+    // The donor cards: the same three buttons under each of their three lists.
+    {{"KARTICE"}, "&Unos", "&Unos"},
+    {{"KARTICE"}, "&Izmjena", "&Izmjena"},
+    {{"KARTICE"}, "&Brisanje", "&Brisanje"},
+    // The print preview's menus: three ways to print; the pages and the view.
+    {{"REPORTPREVIEW"}, "&Ispis cijelog raporta", "&Ispis jedne stranice ,trenutno oznacene  "},
+    {{"REPORTPREVIEW"}, "&Ispis cijelog raporta", "&Ispis od stranice do stranice "},
+    {{"REPORTPREVIEW"},
+     "&Ispis jedne stranice ,trenutno oznacene  ",
+     "&Ispis od stranice do stranice "},
+    {{"REPORTPREVIEW"}, "&Sljedeća stranica", "&Skok na stranicu"},
+    {{"REPORTPREVIEW"}, "&Predhodna stranica", "&Promjena pogleda"},
+};
+
+bool isDesigned(const std::string& window, const rt::qt::AcceleratorClash& clash) {
+    const std::string pickList = "-odabir";
+    const std::string name =
+        window.ends_with(pickList) ? window.substr(0, window.size() - pickList.size()) : window;
+    return std::any_of(std::begin(designedClashes), std::end(designedClashes),
+                       [&](const DesignedClash& designed) {
+                           return std::find(designed.windows.begin(), designed.windows.end(),
+                                            name) != designed.windows.end() &&
+                                  clash.first == rt::utf8ToCp1250(designed.first) &&
+                                  clash.second == rt::utf8ToCp1250(designed.second);
+                       });
+}
+
+// No two controls of a window that a person reaches at once share an accelerator, except
+// where the captions were designed so.
+TEST_F(WindowLayouts, NoTwoControlsOfAWindowShareAnAccelerator) {
+    check = [this](const std::string& name, WindowId id) {
+        std::vector<std::string> found;
+        for (const auto& clash : rt::qt::acceleratorClashes(ui.controls(id))) {
+            if (!isDesigned(name, clash)) {
+                found.push_back("\"" + rt::cp1250ToUtf8(ui.windowProps(id).caption) + "\": \"" +
+                                rt::cp1250ToUtf8(clash.first) + "\" and \"" +
+                                rt::cp1250ToUtf8(clash.second) + "\" share their letter");
+            }
+        }
+        return found;
+    };
+    lookAtEveryWindow();
+    expectNoFaults("clashes");
 }
 
 // A field that shows a typical long value shows it whole: the drive's description beside

@@ -18,6 +18,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "tests/app/qt_window_fixture.h"
+#include "tests/support/keyboard_control.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -28,6 +29,8 @@
 namespace app_qt {
 
 namespace {
+
+using testsupport::keyboardControl;
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
@@ -48,19 +51,6 @@ protected:
                 }
             }
             return chosen;
-        });
-    }
-
-    // The control whose widget has the keyboard, as a person sees the focus (0: none).
-    int keyboardControl(WindowId window) {
-        return widgets().onGui([window](rt::qt::GuiHost& host) {
-            for (const rt::qt::ControlView* view : host.window(window)->controlsInOrder()) {
-                const QWidget* target = view->focusTarget();
-                if (target != nullptr && target->hasFocus()) {
-                    return view->id();
-                }
-            }
-            return 0;
         });
     }
 

@@ -3,8 +3,8 @@
 #
 # A day's round at the desktop under a window manager (openbox on an X server of its own),
 # with the mouse and keys as a person uses them:
-# - Tab to a button, a check box or a radio, and Enter to a button, show where the focus is
-#   (the style's focus frame);
+# - Tab to a button, a check box or a radio, and Enter to a button (the login's default button
+#   too), show where the focus is (the style's focus frame);
 # - the donor register does not show the merge of two donors (declared hidden);
 # - the drive chosen on the report menu's postcard tab is the drive of its labels and SMS tab:
 #   "Kreiranje novih naljepnica" makes the labels for it and opens their list;
@@ -89,8 +89,10 @@ within_screen() {
         [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le 1024 ]
 }
 
-# The login: Tab from the password on to "Izlaz": the focus frame shows on
+# The login: Enter in the password moves on to the default button "Ulaz", whose focus frame
+# shows, which it had none of before; Tab from there on to "Izlaz": the focus frame shows on
 # "Izlaz", which had none before, and goes with the focus.
+enter_button=(386 106 90 54)
 exit_button=(386 205 94 32)
 wait_until "the login window" shown "$login"
 give_keyboard "$login"
@@ -98,9 +100,15 @@ click_in "$login" 272 118 # into the user name
 typed a
 keys Tab
 typed a
+window_shows "$login" "${enter_button[@]}" lacks "$focus_frame"
 window_shows "$login" "${exit_button[@]}" lacks "$focus_frame"
-keys Tab Tab Tab
+grab login-default-button
+keys Return
+window_shows "$login" "${enter_button[@]}" has "$focus_frame"
+grab login-focus-on-default-button
+keys Tab Tab
 window_shows "$login" "${exit_button[@]}" has "$focus_frame"
+window_shows "$login" "${enter_button[@]}" lacks "$focus_frame"
 grab login-focus-on-exit
 keys shift+Tab shift+Tab shift+Tab
 window_shows "$login" "${exit_button[@]}" lacks "$focus_frame"

@@ -8,7 +8,9 @@
 #include "runtime/qt/control_view.h"
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/window_view.h"
+#include "runtime/ui/keys.h"
 #include "tests/support/cp.h"
+#include "tests/support/keyboard_control.h"
 #include "tests/support/patience.h"
 #include "tests/support/qt_test_driver.h"
 
@@ -24,6 +26,7 @@
 namespace reports_qt {
 
 using testsupport::driver;
+using testsupport::keyboardControl;
 using testsupport::widgets;
 
 namespace {
@@ -117,6 +120,30 @@ TEST_F(DataViewOnQt, UnfoldedTheWindowStaysWithinTheScreen) {
     EXPECT_TRUE(unfolded.client.contains(unfolded.countPrompt)) << "\"Broj slogova:\" shows";
     press(view, "?BUTTON1:7");
     EXPECT_FALSE(ui.findWindow("Naziv Raporta:").has_value());
+}
+
+// A person without the mouse reaches "..." with Tab from wherever the window opens with the
+// keyboard, and unfolds the window with Space, folds it with Enter.
+TEST_F(DataViewOnQt, TheKeyboardReachesTheFoldButtonAndUnfoldsTheWindow) {
+    const WindowId view = open();
+    const int fold = ui.findControl(view, "?BUTTON1");
+    const int controls = static_cast<int>(ui.controls(view).size());
+    for (int tab = 0; tab < controls && keyboardControl(view) != fold; ++tab) {
+        ui.keyToFocus(view, rt::ui::key::tab);
+        idle();
+    }
+    ASSERT_EQ(keyboardControl(view), fold) << "Tab reaches \"...\"";
+    const Seen folded = look(view);
+    ui.keyToFocus(view, ' ');
+    idle();
+    const Seen unfolded = look(view);
+    EXPECT_GT(unfolded.window.height(), folded.window.height() * 4) << "Space unfolds";
+    EXPECT_TRUE(unfolded.client.contains(unfolded.list)) << "the list shows";
+    EXPECT_EQ(keyboardControl(view), fold);
+    ui.keyToFocus(view, rt::ui::key::enter);
+    idle();
+    EXPECT_EQ(look(view).window.height(), folded.window.height()) << "Enter folds";
+    press(view, "?BUTTON1:7");
 }
 
 TEST_F(DataViewOnQt, ResizingGrowsTheListAndKeepsTheButtonsInPlace) {
