@@ -9,6 +9,7 @@
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/save_transaction.h"
+#include "runtime/data/sql_literal.h"
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
@@ -177,6 +178,14 @@ void MergeState::run(Browse& browse) {
     rt::ui::message("Gotovo", caption());
 }
 
+// A row that still holds the reference the move took away: none once the move is kept.
+rt::data::odbc::CommitWitness movedAway(const ReferenceMove& move) {
+    return rt::data::odbc::CommitWitness{"SELECT 1 FROM " + sqlTableName(*move.table) + " WHERE " +
+                                             rt::data::sqlIdentifier(move.column) + " = ? LIMIT 1",
+                                         {rt::data::odbc::Parameter::of(move.from)},
+                                         false};
+}
+
 } // namespace
 
 MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
@@ -185,7 +194,8 @@ MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
     const rt::Status moved = rt::data::runSave(tables, [&]() -> rt::Status {
         outcome.moved = 0;
         for (const ReferenceMove& move : moves) {
-            const auto rows = executeBound(*move.table, move.statement, move.parameters);
+            const auto rows =
+                executeBound(*move.table, move.statement, move.parameters, movedAway(move));
             if (!rows) {
                 return rt::Failure::now();
             }

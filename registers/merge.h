@@ -33,6 +33,11 @@ struct ReferenceMove {
     rt::data::TableBase* table = nullptr; // the table whose rows change
     std::string statement;
     std::vector<rt::data::odbc::Parameter> parameters;
+    // The column of the reference and the second row's number that the move takes out of it:
+    // once the move is committed no row holds that number there, by which a commit whose reply
+    // was lost finds out whether the server kept the merge.
+    std::string column;
+    std::int64_t from = 0;
 };
 
 struct MergeSetup {

@@ -31,11 +31,15 @@ protected:
             {&EVIDENCIJA,
              "UPDATE " + registers::sqlTableName(EVIDENCIJA) +
                  " SET siframjesta = ? WHERE siframjesta = ?",
-             {Parameter::of(1), Parameter::of(4)}},
+             {Parameter::of(1), Parameter::of(4)},
+             "siframjesta",
+             4},
             {&DAVATELJI,
              "UPDATE " + registers::sqlTableName(DAVATELJI) + " SET " + donorsColumn +
                  " = ?, mjesto = ? WHERE id_prebivalista = ?",
-             {Parameter::of(1), Parameter::of(std::string("Novi")), Parameter::of(4)}},
+             {Parameter::of(1), Parameter::of(std::string("Novi")), Parameter::of(4)},
+             "id_prebivalista",
+             4},
         };
     }
 
@@ -85,6 +89,39 @@ TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
     EXPECT_TRUE(done.done) << done.failure;
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
+    rt::data::TableBase::closeAllOnThisThread();
+    K_ODBC = db->owner();
+    OTVORITABELE();
+}
+
+// The reply to the merge's COMMIT is lost: the merge asks the server, on a new connection,
+// whether it kept the moves (no row holds the second number any more) and is told done; the
+// same loss on a connection whose moves the server did not keep is told not done.
+TEST_F(MergeTest, AMergeWhoseCommitReplyWasLostFindsOutWhatTheServerKept) {
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    rt::data::TableBase::closeAllOnThisThread();
+    K_ODBC = relayed.owner(db->name());
+    OTVORITABELE();
+    ASSERT_TRUE(EVIDENCIJA.open() && DAVATELJI.open()) << rt::fileError();
+
+    relayed.relay().dropReplyTo("COMMIT");
+    const auto done =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_TRUE(done.done) << done.failure;
+    EXPECT_EQ(done.moved, 4);
+    EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
+
+    // The connection lost before the commit: the server dropped the moves, and says so.
+    sql("UPDATE evidencija SET siframjesta = 4");
+    sql("UPDATE davatelji SET id_prebivalista = 4 WHERE id < 3");
+    relayed.relay().dropReplyTo("Novi");
+    const auto lost =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_FALSE(lost.done);
+    EXPECT_EQ(places(), "4,4/4 Novi,4 Novi,5 Drugi");
     rt::data::TableBase::closeAllOnThisThread();
     K_ODBC = db->owner();
     OTVORITABELE();
