@@ -13,6 +13,7 @@
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
+#include "services/messages/connection_lost.h"
 
 #include <memory>
 
@@ -169,8 +170,11 @@ void MergeState::run(Browse& browse) {
         return moveReferences(setup.tables, setup.moves(idFirst, idSecond));
     }();
     if (!outcome.done) {
-        rt::ui::message(cp("Spajanje nije uspjelo, ništa nije promijenjeno.|") + outcome.failure,
-                        caption(), rt::ui::Icon::Exclamation);
+        const std::string notDone = cp("Spajanje nije uspjelo, ništa nije promijenjeno.");
+        if (!services::toldConnectionLost(notDone, outcome.failure)) {
+            rt::ui::message(notDone + "|" + outcome.failure.reason(), caption(),
+                            rt::ui::Icon::Exclamation);
+        }
         return;
     }
     moved += static_cast<std::int32_t>(outcome.moved);
@@ -204,7 +208,7 @@ MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
         return {};
     });
     if (!moved) {
-        outcome.failure = moved.failure().reason();
+        outcome.failure = moved.failure();
         outcome.moved = 0;
         return outcome;
     }

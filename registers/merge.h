@@ -14,6 +14,7 @@
 //   addMerge(c, MergeSetup{.numberField = "NAS:SIFRANASELJA", ...});
 
 #include "pattern/browse_config.h"
+#include "runtime/core/failure.h"
 #include "runtime/data/odbc/api.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ struct MergeSetup {
 struct MergeOutcome {
     bool done = false;
     std::int64_t moved = 0;
-    std::string failure; // the server's text (cp1250) when not done
+    rt::Failure failure; // why, when not done
 };
 
 // Runs the moves in one transaction over the tables.

@@ -3,6 +3,7 @@
 #include "registers/bound_statement.h"
 #include "registers/merge.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
 #include "tests/support/register_window_test.h"
 #include "tests/support/relayed_server.h"
 
@@ -53,7 +54,7 @@ protected:
 TEST_F(MergeTest, EveryMoveIsDoneAndCounted) {
     const auto outcome =
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
-    EXPECT_TRUE(outcome.done) << outcome.failure;
+    EXPECT_TRUE(outcome.done) << outcome.failure.reason();
     EXPECT_EQ(outcome.moved, 4);
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
 }
@@ -62,7 +63,8 @@ TEST_F(MergeTest, AMoveThatFailsLeavesTheOnesBeforeItUndone) {
     const auto outcome = registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("nema_stupca"));
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.moved, 0);
-    EXPECT_NE(outcome.failure.find("nema_stupca"), std::string::npos) << outcome.failure;
+    EXPECT_NE(outcome.failure.reason().find("nema_stupca"), std::string::npos)
+        << outcome.failure.reason();
     EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
 }
 
@@ -87,7 +89,7 @@ TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
     EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
     const auto done =
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
-    EXPECT_TRUE(done.done) << done.failure;
+    EXPECT_TRUE(done.done) << done.failure.reason();
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
     rt::data::TableBase::closeAllOnThisThread();
     K_ODBC = db->owner();
@@ -109,7 +111,7 @@ TEST_F(MergeTest, AMergeWhoseCommitReplyWasLostFindsOutWhatTheServerKept) {
     const auto done =
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
     EXPECT_TRUE(relayed.relay().replyDropped());
-    EXPECT_TRUE(done.done) << done.failure;
+    EXPECT_TRUE(done.done) << done.failure.reason();
     EXPECT_EQ(done.moved, 4);
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
 
@@ -121,6 +123,9 @@ TEST_F(MergeTest, AMergeWhoseCommitReplyWasLostFindsOutWhatTheServerKept) {
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
     EXPECT_TRUE(relayed.relay().replyDropped());
     EXPECT_FALSE(lost.done);
+    // Its window tells that the server could not be reached.
+    EXPECT_TRUE(rt::data::connectionFailed(lost.failure.code, lost.failure.driverCode))
+        << lost.failure.reason();
     EXPECT_EQ(places(), "4,4/4 Novi,4 Novi,5 Drugi");
     rt::data::TableBase::closeAllOnThisThread();
     K_ODBC = db->owner();
