@@ -44,6 +44,13 @@ protected:
         };
     }
 
+    // The tables, closed, reach the server through this owner from now on.
+    static void openThrough(const std::string& owner) {
+        rt::data::TableBase::closeAllOnThisThread();
+        K_ODBC = owner;
+        OTVORITABELE();
+    }
+
     std::string places() {
         return scalar("SELECT CONCAT((SELECT GROUP_CONCAT(siframjesta ORDER BY id) FROM "
                       "evidencija), '/', (SELECT GROUP_CONCAT(CONCAT(id_prebivalista, ' ', "
@@ -74,9 +81,7 @@ TEST_F(MergeTest, AMoveThatFailsLeavesTheOnesBeforeItUndone) {
 TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
     testsupport::RelayedServer relayed;
     ASSERT_TRUE(relayed.ready()) << relayed.problem();
-    rt::data::TableBase::closeAllOnThisThread();
-    K_ODBC = relayed.owner(db->name());
-    OTVORITABELE();
+    openThrough(relayed.owner(db->name()));
     ASSERT_TRUE(EVIDENCIJA.open() && DAVATELJI.open()) << rt::fileError();
     relayed.relay().cut();
     EXPECT_FALSE(KATPRIZNANJA.open());
@@ -91,9 +96,7 @@ TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
     EXPECT_TRUE(done.done) << done.failure.reason();
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
-    rt::data::TableBase::closeAllOnThisThread();
-    K_ODBC = db->owner();
-    OTVORITABELE();
+    openThrough(db->owner());
 }
 
 // The reply to the merge's COMMIT is lost: the merge asks the server, on a new connection,
@@ -102,9 +105,7 @@ TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
 TEST_F(MergeTest, AMergeWhoseCommitReplyWasLostFindsOutWhatTheServerKept) {
     testsupport::RelayedServer relayed;
     ASSERT_TRUE(relayed.ready()) << relayed.problem();
-    rt::data::TableBase::closeAllOnThisThread();
-    K_ODBC = relayed.owner(db->name());
-    OTVORITABELE();
+    openThrough(relayed.owner(db->name()));
     ASSERT_TRUE(EVIDENCIJA.open() && DAVATELJI.open()) << rt::fileError();
 
     relayed.relay().dropReplyTo("COMMIT");
@@ -127,9 +128,7 @@ TEST_F(MergeTest, AMergeWhoseCommitReplyWasLostFindsOutWhatTheServerKept) {
     EXPECT_TRUE(rt::data::connectionFailed(lost.failure.code, lost.failure.driverCode))
         << lost.failure.reason();
     EXPECT_EQ(places(), "4,4/4 Novi,4 Novi,5 Drugi");
-    rt::data::TableBase::closeAllOnThisThread();
-    K_ODBC = db->owner();
-    OTVORITABELE();
+    openThrough(db->owner());
 }
 
 } // namespace

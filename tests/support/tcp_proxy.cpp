@@ -299,9 +299,12 @@ void TcpProxy::relay() {
                 readInto(link.server, link.down, link.broken);
                 if (link.dropsReply && !link.down.pending.empty()) {
                     // The request reached the server; its reply goes, and the connection.
+                    // Told before the connection closes, which the program sees at once.
+                    {
+                        const std::lock_guard lock(mutex_);
+                        dropped_ = true;
+                    }
                     it = links.erase(it);
-                    const std::lock_guard lock(mutex_);
-                    dropped_ = true;
                     continue;
                 }
             }
