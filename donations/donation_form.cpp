@@ -18,6 +18,7 @@
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/donor_search.h"
 #include "services/donor_rules/vrati.h"
+#include "services/messages/connection_lost.h"
 #include "services/messages/standard_warning.h"
 
 #include <memory>
@@ -206,13 +207,15 @@ void save(Form& form, DonationWindow& state) {
         STANDARDWARNING(38);
         form.selectFirstField();
         return;
-    case Kind::Failed:
-        rt::ui::message(cp("Davanje nije upisano; davatelj, njegova priznanja i davanje ostaju "
-                           "kakvi su bili.|") +
-                            result.error,
-                        {}, rt::ui::Icon::Exclamation);
+    case Kind::Failed: {
+        const std::string notDone =
+            cp("Davanje nije upisano; davatelj, njegova priznanja i davanje ostaju kakvi su bili.");
+        if (!result.failure || !services::toldConnectionLost(notDone, *result.failure)) {
+            rt::ui::message(notDone + "|" + result.error, {}, rt::ui::Icon::Exclamation);
+        }
         form.selectFirstField();
         return;
+    }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
+#include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/save_transaction.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -73,6 +74,16 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
             return rt::Failure::now();
         }
         moved = before - after;
+        if (moved > 0) {
+            // Once the merge is kept, every donation left at the second drive is of a donor
+            // who has one at the first.
+            rt::data::odbc::witnessCommit(
+                QXSELECT,
+                {"select 1 from evidencija where id_akcije=? and id_davatelja not in "
+                 "(select id_davatelja from evidencija where id_akcije=?) limit 1",
+                 {rt::data::odbc::Parameter::of(second), rt::data::odbc::Parameter::of(first)},
+                 false});
+        }
         return {};
     });
     if (!merged) {

@@ -14,6 +14,7 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/messages/connection_lost.h"
 #include "services/messages/standard_warning.h"
 
 #include <map>
@@ -128,11 +129,14 @@ void showOutcome(Form* form, const DonationSaveResult& result) {
     case Kind::Changed:
         STANDARDWARNING(38);
         break;
-    case Kind::Failed:
-        rt::ui::message(cp("Davanje nije upisano; davatelj i davanje ostaju kakvi su bili.|") +
-                            result.error,
-                        {}, rt::ui::Icon::Exclamation);
+    case Kind::Failed: {
+        const std::string notDone =
+            cp("Davanje nije upisano; davatelj i davanje ostaju kakvi su bili.");
+        if (!result.failure || !services::toldConnectionLost(notDone, *result.failure)) {
+            rt::ui::message(notDone + "|" + result.error, {}, rt::ui::Icon::Exclamation);
+        }
         break;
+    }
     }
     if (form != nullptr) {
         form->selectFirstField();

@@ -41,6 +41,16 @@ bool uniqueBesidesNumber(const rt::data::TableDeclaration& decl, std::string_vie
     });
 }
 
+// A new row added on save has no number until then (0): its entry shows it blank.
+void showNoNumberAsBlank(FormConfig& config) {
+    for (FormField& field : config.fields) {
+        if (field.field == config.numberField && !field.picture.empty() &&
+            field.picture.back() != 'b' && field.picture.back() != 'B') {
+            field.picture += 'b';
+        }
+    }
+}
+
 } // namespace
 
 std::string lowerCaseLabel(const rt::data::TableBase& table) {
@@ -83,6 +93,9 @@ void completeFormConfig(FormConfig& config) {
     if (config.reservation == Reservation::AtOpen && !rt::isBlank(config.numberField) &&
         uniqueBesidesNumber(table.declaration(), config.numberField)) {
         config.reservation = Reservation::NumberOnSave;
+    }
+    if (config.reservation == Reservation::NumberOnSave) {
+        showNoNumberAsBlank(config);
     }
     IntegrityProcedures& ri = config.integrity;
     if (!ri.snapshot) {

@@ -72,7 +72,7 @@ private:
     void handle(const rt::ui::Event& event);
     void finish();
     bool writeReserved();
-    bool addWithProposedNumber();
+    bool addUnderNextNumber();
     std::optional<std::int64_t> highestNumber();
     std::string duplicatedKey();
     void saveInsert();
@@ -89,7 +89,6 @@ private:
     RecordImage saved_;               // SAV::<prefix>:RECORD
     bool reserved_ = false;           // a reserved row exists
     std::int64_t reservedNumber_ = 0; // AUTO::SAVE:<number field>
-    std::int64_t proposedNumber_ = 0; // the number shown until the save adds the row
 };
 
 } // namespace pattern

@@ -56,9 +56,9 @@ struct FormField {
 enum class Reservation : std::uint8_t {
     AtOpen, // the highest number + 1, added as a row when the form opens
     OnSave, // added on save; the database numbers it (auto-increment)
-    // The highest number + 1 is shown from the opening and the row is added with it on save;
-    // when another workstation took that number meanwhile, the next free one is taken. The
-    // engine uses it instead of AtOpen for a table with a unique key besides the number:
+    // No number is shown until the save adds the row under the next free one (a number the
+    // user typed is kept as typed), which the form then holds. The engine uses it instead of
+    // AtOpen for a table with a unique key besides the number:
     // a reserved row would hold that key's values as the caller left them (blank for a new
     // row), so a second reservation, or a saved row with the same values, would refuse it.
     NumberOnSave,

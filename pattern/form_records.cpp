@@ -41,13 +41,9 @@ bool Form::primeFields() {
     }
     rt::data::TableBase& table = *config_.table;
     if (config_.reservation == Reservation::NumberOnSave) {
-        const auto highest = highestNumber();
-        if (!highest) {
-            return false;
-        }
+        // No number until the save gives the row the next free one.
         restoreImage(table, saved_);
-        setNumber(*highest + 1);
-        proposedNumber_ = *highest + 1;
+        setNumber(0);
         saved_ = takeImage(table);
         return true;
     }
@@ -117,7 +113,7 @@ void Form::saveInsert() {
         added = config_.addRow ? config_.addRow(*this) : table.add();
         break;
     case Reservation::NumberOnSave:
-        added = addWithProposedNumber();
+        added = addUnderNextNumber();
         break;
     }
     if (added) {
@@ -137,21 +133,21 @@ void Form::saveInsert() {
     selectFirstField();
 }
 
-// Adds the row of the record buffer. When the number shown since the opening has been taken
-// by another workstation meanwhile, the row takes the next free number and the user is told
-// which. A number that the user typed is never changed: its duplicate is the key clash of the
-// save.
-bool Form::addWithProposedNumber() {
+// Adds the row of the record buffer under the next free number, which the buffer then holds;
+// the number the row took is the one it was saved under, whatever other workstations save
+// meanwhile. A number that the user typed is never changed: its duplicate is the key clash of
+// the save.
+bool Form::addUnderNextNumber() {
     rt::data::TableBase& table = *config_.table;
-    if (number() != proposedNumber_) {
+    if (number() != 0) {
         return table.add();
     }
-    services::RowNumbers numbers(table, config_.numberField);
-    if (!numbers.add(proposedNumber_)) {
-        return false;
+    if (services::RowNumbers(table, config_.numberField).add()) {
+        return true;
     }
-    services::tellSavedUnderNumber(proposedNumber_, numbers.number());
-    return true;
+    // The form stays open without a number, as it was typed.
+    setNumber(0);
+    return false;
 }
 
 // Writes the record buffer over the reserved row (a plain update, no transaction). The row

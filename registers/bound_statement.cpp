@@ -10,9 +10,10 @@ std::string sqlTableName(const rt::data::TableBase& table) {
     return rt::data::sqlIdentifier(table.declaration().sqlTableName());
 }
 
-std::optional<std::int64_t> executeBound(const rt::data::TableBase& table,
-                                         std::string_view statement,
-                                         const std::vector<rt::data::odbc::Parameter>& parameters) {
+std::optional<std::int64_t>
+executeBound(const rt::data::TableBase& table, std::string_view statement,
+             const std::vector<rt::data::odbc::Parameter>& parameters,
+             const std::optional<rt::data::odbc::CommitWitness>& witness) {
     // The table's own connection, which its transaction uses; the thread's for the owner
     // (the same one) when the table is not open.
     const auto& decl = table.declaration();
@@ -29,7 +30,11 @@ std::optional<std::int64_t> executeBound(const rt::data::TableBase& table,
         return std::nullopt;
     }
     rt::clearError();
-    return query.rowCount();
+    const std::int64_t changed = query.rowCount();
+    if (witness && changed > 0) {
+        connection->witness(*witness);
+    }
+    return changed;
 }
 
 } // namespace registers

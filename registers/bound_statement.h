@@ -23,9 +23,12 @@ namespace registers {
 std::string sqlTableName(const rt::data::TableBase& table);
 
 // Runs the statement with its parameters; the number of rows it changed, or nothing when it
-// failed (the runtime error then holds the server's code and text).
-std::optional<std::int64_t> executeBound(const rt::data::TableBase& table,
-                                         std::string_view statement,
-                                         const std::vector<rt::data::odbc::Parameter>& parameters);
+// failed (the runtime error then holds the server's code and text). Inside a transaction, a
+// statement that changed rows leaves `witness` as the check by which the transaction's commit,
+// should its reply be lost, finds out whether the server kept it.
+std::optional<std::int64_t>
+executeBound(const rt::data::TableBase& table, std::string_view statement,
+             const std::vector<rt::data::odbc::Parameter>& parameters,
+             const std::optional<rt::data::odbc::CommitWitness>& witness = std::nullopt);
 
 } // namespace registers

@@ -30,12 +30,15 @@ std::vector<ReferenceMove> siteMoves(std::int64_t first, std::int64_t second) {
          "UPDATE " + sqlTableName(EVIDENCIJA) +
              " SET id_davalista = ?, nazivdavalista = ?, adresadavalista = ?"
              " WHERE id_davalista = ?",
-         {Parameter::of(first), Parameter::of(name), Parameter::of(address),
-          Parameter::of(second)}},
+         {Parameter::of(first), Parameter::of(name), Parameter::of(address), Parameter::of(second)},
+         "id_davalista",
+         second},
         {&AKCIJE,
          "UPDATE " + sqlTableName(AKCIJE) +
              " SET id_davalista = ?, opis_davalista = ? WHERE id_davalista = ?",
-         {Parameter::of(first), Parameter::of(name), Parameter::of(second)}},
+         {Parameter::of(first), Parameter::of(name), Parameter::of(second)},
+         "id_davalista",
+         second},
     };
 }
 

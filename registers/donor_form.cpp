@@ -70,7 +70,8 @@ bool birthDateInFuture() {
 // does not stop the check).
 bool essentialDataPresent(Form& form) {
     const DavateljiRecord& da = *DAVATELJI;
-    if (da.ID == 0) {
+    // A new donor has no number until the save gives it the next free one.
+    if (da.ID == 0 && form.request() != insertRecord) {
         tell("DA:ID", "Id nije ispravan ...");
         return false;
     }

@@ -7,6 +7,7 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/messages/connection_lost.h"
 
 #include <optional>
 #include <string>
@@ -116,9 +117,12 @@ bool SPOJIDAVATELJE(std::int32_t first, std::int32_t second) {
         rt::data::runSave({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT},
                           [&] { return merge(first, second); });
     if (!merged) {
-        rt::ui::message(rt::utf8ToCp1250("Davatelji nisu spojeni, ništa nije promijenjeno.|") +
-                            merged.failure().sentence(),
-                        rt::utf8ToCp1250("Greška"), rt::ui::Icon::Exclamation);
+        const std::string notDone =
+            rt::utf8ToCp1250("Davatelji nisu spojeni, ništa nije promijenjeno.");
+        if (!services::toldConnectionLost(notDone, merged.failure())) {
+            rt::ui::message(notDone + "|" + merged.failure().sentence(), rt::utf8ToCp1250("Greška"),
+                            rt::ui::Icon::Exclamation);
+        }
         return false;
     }
     rt::ui::message(rt::utf8ToCp1250("Evidencija ažurirana!"));

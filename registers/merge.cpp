@@ -9,9 +9,11 @@
 #include "runtime/core/text.h"
 #include "runtime/data/field_access.h"
 #include "runtime/data/save_transaction.h"
+#include "runtime/data/sql_literal.h"
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
+#include "services/messages/connection_lost.h"
 
 #include <memory>
 
@@ -168,13 +170,24 @@ void MergeState::run(Browse& browse) {
         return moveReferences(setup.tables, setup.moves(idFirst, idSecond));
     }();
     if (!outcome.done) {
-        rt::ui::message(cp("Spajanje nije uspjelo, ništa nije promijenjeno.|") + outcome.failure,
-                        caption(), rt::ui::Icon::Exclamation);
+        const std::string notDone = cp("Spajanje nije uspjelo, ništa nije promijenjeno.");
+        if (!services::toldConnectionLost(notDone, outcome.failure)) {
+            rt::ui::message(notDone + "|" + outcome.failure.reason(), caption(),
+                            rt::ui::Icon::Exclamation);
+        }
         return;
     }
     moved += static_cast<std::int32_t>(outcome.moved);
     browse.window().display();
     rt::ui::message("Gotovo", caption());
+}
+
+// A row that still holds the reference the move took away: none once the move is kept.
+rt::data::odbc::CommitWitness movedAway(const ReferenceMove& move) {
+    return rt::data::odbc::CommitWitness{"SELECT 1 FROM " + sqlTableName(*move.table) + " WHERE " +
+                                             rt::data::sqlIdentifier(move.column) + " = ? LIMIT 1",
+                                         {rt::data::odbc::Parameter::of(move.from)},
+                                         false};
 }
 
 } // namespace
@@ -185,7 +198,8 @@ MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
     const rt::Status moved = rt::data::runSave(tables, [&]() -> rt::Status {
         outcome.moved = 0;
         for (const ReferenceMove& move : moves) {
-            const auto rows = executeBound(*move.table, move.statement, move.parameters);
+            const auto rows =
+                executeBound(*move.table, move.statement, move.parameters, movedAway(move));
             if (!rows) {
                 return rt::Failure::now();
             }
@@ -194,7 +208,7 @@ MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
         return {};
     });
     if (!moved) {
-        outcome.failure = moved.failure().reason();
+        outcome.failure = moved.failure();
         outcome.moved = 0;
         return outcome;
     }

@@ -14,6 +14,7 @@
 //   addMerge(c, MergeSetup{.numberField = "NAS:SIFRANASELJA", ...});
 
 #include "pattern/browse_config.h"
+#include "runtime/core/failure.h"
 #include "runtime/data/odbc/api.h"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct ReferenceMove {
     rt::data::TableBase* table = nullptr; // the table whose rows change
     std::string statement;
     std::vector<rt::data::odbc::Parameter> parameters;
+    // The column of the reference and the second row's number that the move takes out of it:
+    // once the move is committed no row holds that number there, by which a commit whose reply
+    // was lost finds out whether the server kept the merge.
+    std::string column;
+    std::int64_t from = 0;
 };
 
 struct MergeSetup {
@@ -54,7 +60,7 @@ struct MergeSetup {
 struct MergeOutcome {
     bool done = false;
     std::int64_t moved = 0;
-    std::string failure; // the server's text (cp1250) when not done
+    rt::Failure failure; // why, when not done
 };
 
 // Runs the moves in one transaction over the tables.

@@ -31,12 +31,16 @@ std::vector<ReferenceMove> organisationMoves(std::int64_t first, std::int64_t se
     return {
         {&EVIDENCIJA,
          "UPDATE " + sqlTableName(EVIDENCIJA) + " SET idorg = ?, organizacija = ? WHERE idorg = ?",
-         {Parameter::of(first), Parameter::of(name), Parameter::of(second)}},
+         {Parameter::of(first), Parameter::of(name), Parameter::of(second)},
+         "idorg",
+         second},
         {&DAVATELJI,
          "UPDATE " + sqlTableName(DAVATELJI) +
              " SET id_organizacije = ?, nazivorganizacije = ?, mjestoorganizacije = ?"
              " WHERE id_organizacije = ?",
-         {Parameter::of(first), Parameter::of(name), Parameter::of(place), Parameter::of(second)}},
+         {Parameter::of(first), Parameter::of(name), Parameter::of(place), Parameter::of(second)},
+         "id_organizacije",
+         second},
     };
 }
 

@@ -57,11 +57,15 @@ std::vector<ReferenceMove> settlementMoves(std::int64_t first, std::int64_t seco
     return {
         {&EVIDENCIJA,
          "UPDATE " + sqlTableName(EVIDENCIJA) + " SET siframjesta = ? WHERE siframjesta = ?",
-         {Parameter::of(first), Parameter::of(second)}},
+         {Parameter::of(first), Parameter::of(second)},
+         "siframjesta",
+         second},
         {&DAVATELJI,
          "UPDATE " + sqlTableName(DAVATELJI) +
              " SET id_prebivalista = ?, mjesto = ? WHERE id_prebivalista = ?",
-         {Parameter::of(first), Parameter::of(place), Parameter::of(second)}},
+         {Parameter::of(first), Parameter::of(place), Parameter::of(second)},
+         "id_prebivalista",
+         second},
     };
 }
 

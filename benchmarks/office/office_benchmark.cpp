@@ -6,7 +6,7 @@
 // afterwards the database is checked: one donation row for every save that was kept, none for
 // a save the clerk was told had failed, no donor recorded twice at the drive, and every donor's
 // count equal to his donation rows. A failed save, a wrong row or a wrong count makes the run
-// fail; a message on a save that was kept (a number taken meanwhile) is counted and reported.
+// fail; a message on a save is counted and reported.
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--saves N] [--deleting] [--soak SECONDS]
 //
@@ -219,10 +219,9 @@ void printRow(int processes, const OfficeRun& run, double oneRate) {
     std::cout << std::setw(12) << processes << std::setw(7) << run.report.saved << std::setw(9)
               << std::fixed << std::setprecision(1) << run.seconds << std::setw(9) << rate
               << std::setw(7) << std::setprecision(2) << (oneRate > 0 ? rate / oneRate : 0.0)
-              << std::setw(8) << run.report.failed << std::setw(8) << run.report.numberTaken
-              << std::setw(7) << run.report.otherMessages << std::setw(7) << run.tally.rows
-              << std::setw(9) << run.tally.deleted << std::setw(9) << run.tally.doubled
-              << std::setw(7) << run.tally.wrongCounts << std::setw(12)
+              << std::setw(8) << run.report.failed << std::setw(10) << run.report.messages
+              << std::setw(7) << run.tally.rows << std::setw(9) << run.tally.deleted << std::setw(9)
+              << run.tally.doubled << std::setw(7) << run.tally.wrongCounts << std::setw(12)
               << run.tally.toldFailedButKept << "\n";
     if (!run.trouble.empty()) {
         std::cout << "    " << run.trouble << "\n";
@@ -273,9 +272,9 @@ int main(int argc, char** argv) {
         std::cerr << "bench_office: no database server (source .local/db/env.sh)\n";
         return 1;
     }
-    std::cout << "workstations  saves  seconds  saves/s  x one  failed  number  other   rows  "
+    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
                  "deleted  doubled  wrong  told failed\n"
-                 "                                                    taken   msgs                "
+                 "                                                                        "
                  "          counts   but kept\n";
     bool allSound = true;
     double oneRate = 0;

@@ -47,9 +47,6 @@ press Pregled i obrada akcije
 window Evidencija davanja
 )";
 
-// The words of the message that tells a kept save's new number.
-const std::string numberTakenWords = rt::utf8ToCp1250("je u međuvremenu uzela druga radna stanica");
-
 class Clerk {
 public:
     explicit Clerk(rt::ui::UserDriver& ui) : ui_(ui) {}
@@ -97,8 +94,7 @@ private:
     // Notes a message and answers it with its default button, as a clerk who reads it.
     void note(const rt::ui::RequestInfo& message, StationReport& report) {
         const std::string& text = std::get<rt::ui::MessageBoxSpec>(message.spec).text;
-        (text.find(numberTakenWords) != std::string::npos ? report.numberTaken
-                                                          : report.otherMessages) += 1;
+        ++report.messages;
         if (report.firstMessage.empty()) {
             report.firstMessage = rt::cp1250ToUtf8(text);
         }
@@ -203,8 +199,8 @@ std::string oneLine(std::string text) {
 
 std::string StationReport::toLine() const {
     std::ostringstream line;
-    line << "done " << saved << ' ' << failed << ' ' << numberTaken << ' ' << otherMessages << '\t'
-         << oneLine(firstMessage) << '\t';
+    line << "done " << saved << ' ' << failed << ' ' << messages << '\t' << oneLine(firstMessage)
+         << '\t';
     for (const int donor : failedDonors) {
         line << donor << ' ';
     }
@@ -215,7 +211,7 @@ StationReport StationReport::fromLine(const std::string& line) {
     StationReport report;
     std::istringstream in(line);
     std::string word;
-    in >> word >> report.saved >> report.failed >> report.numberTaken >> report.otherMessages;
+    in >> word >> report.saved >> report.failed >> report.messages;
     if (word != "done") {
         report = {};
         report.failed = 1;
@@ -237,8 +233,7 @@ StationReport StationReport::fromLine(const std::string& line) {
 void StationReport::add(const StationReport& other) {
     saved += other.saved;
     failed += other.failed;
-    numberTaken += other.numberTaken;
-    otherMessages += other.otherMessages;
+    messages += other.messages;
     if (firstMessage.empty()) {
         firstMessage = other.firstMessage;
     }

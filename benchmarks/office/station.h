@@ -23,8 +23,7 @@ struct StationOrders {
 struct StationReport {
     int saved = 0;
     int failed = 0;
-    int numberTaken = 0;   // "Broj N je u međuvremenu uzela druga radna stanica" on a kept save
-    int otherMessages = 0; // any other message on a save
+    int messages = 0; // the messages shown on a save
     std::string firstMessage;
     std::vector<int> failedDonors; // the donors whose save the clerk was told had failed
 

@@ -5,6 +5,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_collation.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -54,6 +55,14 @@ std::vector<PodcsvRecord> stagedRowsBySurname() {
 }
 
 } // namespace
+
+void PostingOutcome::failed(std::string text, const rt::Failure& why) {
+    failures.push_back(std::move(text));
+    if (!serverLost && rt::data::connectionFailed(why.code, why.driverCode)) {
+        serverLost = true;
+        serverLostReason = why.reason();
+    }
+}
 
 PostingOutcome postStagedRows(const ReadStep& step) {
     services::RowNumbers numbers(EVIDENCIJA, "EVI:ID");

@@ -14,6 +14,7 @@
 // staging file must be open on the calling thread.
 
 #include "donations/import/reading.h"
+#include "runtime/core/failure.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,10 @@ struct PostingOutcome {
     // and why (rt::Failure::reason()).
     bool serverLost = false;
     std::string serverLostReason;
+
+    // A row that could not be posted, told by `text`; `why` failed it: a server that could not
+    // be reached marks the outcome as such, whatever the row's later statements answered.
+    void failed(std::string text, const rt::Failure& why);
 };
 
 PostingOutcome postStagedRows(const ReadStep& step);

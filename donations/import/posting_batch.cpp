@@ -135,7 +135,7 @@ public:
                 ++outcome.skipped;
                 break;
             case RowResult::Kind::Failed:
-                outcome.failures.push_back(r.failure);
+                outcome.failed(r.failure, rt::Failure::plain(r.failure));
                 break;
             }
         }
@@ -148,11 +148,11 @@ public:
             const RowResult& r = results_[k];
             if (r.kind == RowResult::Kind::Posted) {
                 *PODCSV = rows_[first_ + k];
-                outcome.failures.push_back(rowWithUnknownOutcome());
+                outcome.failed(rowWithUnknownOutcome(), failure_); // the commit's failure
             } else if (r.kind == RowResult::Kind::Skipped) {
                 ++outcome.skipped;
             } else {
-                outcome.failures.push_back(r.failure);
+                outcome.failed(r.failure, rt::Failure::plain(r.failure));
             }
         }
     }

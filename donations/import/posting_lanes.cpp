@@ -2,10 +2,8 @@
 
 #include "donations/import/posting_batch.h"
 #include "donations/import/posting_row.h"
-#include "runtime/core/failure.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/thread.h"
-#include "runtime/data/connection_failure.h"
 #include "services/datamodel/datamodel_tables.h"
 
 #include <algorithm>
@@ -170,11 +168,6 @@ private:
             } else {
                 postBatch(rows_, slots_[k].first, slots_[k].last, numbers_, lookups, laneStep,
                           outcome);
-                // Asked on the lane's own thread, whose error it is.
-                if (!outcome.failures.empty() && rt::data::connectionFailed()) {
-                    outcome.serverLost = true;
-                    outcome.serverLostReason = rt::Failure::now().reason();
-                }
             }
             const std::lock_guard lock(mutex_);
             if (!calling) {

@@ -276,30 +276,34 @@ std::string rowWithUnknownOutcome() {
 
 void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutcome& outcome) {
     if (const std::string refusal = rowRefusal(); !refusal.empty()) {
-        outcome.failures.push_back(refusal);
+        outcome.failed(refusal, rt::Failure::plain(refusal));
         return;
     }
     switch (alreadyPosted()) {
     case Recorded::Yes:
         ++outcome.skipped;
         return;
-    case Recorded::ReadFailed:
-        outcome.failures.push_back(postingRowName() + ": " + postingError());
+    case Recorded::ReadFailed: {
+        const rt::Failure why = rt::Failure::now();
+        outcome.failed(postingRowName() + ": " + why.reason(), why);
         return;
+    }
     case Recorded::No:
         break;
     }
     const PodcsvRecord staged = *PODCSV;
-    // The outcome of the last attempt: a failure's text, or the row posted with its award.
+    // The outcome of the last attempt: a failure's text and what failed it, or the row posted
+    // with its award.
     std::string failure;
+    rt::Failure why;
     Award award = Award::None;
     static_cast<void>(rt::data::retryMeetings([&]() -> rt::Status {
         failure.clear();
         *PODCSV = staged;
-        const auto failedNow = [&failure](std::string text) -> rt::Status {
-            const rt::Failure now = rt::Failure::now();
+        const auto failedNow = [&failure, &why](std::string text) -> rt::Status {
+            why = rt::Failure::now();
             failure = std::move(text);
-            return now;
+            return why;
         };
         rt::data::Transaction transaction(
             {&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
@@ -343,16 +347,19 @@ void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutc
                 break;
             case CommitOutcome::NotDone:
                 failure = text;
+                why = commitFailure;
                 return commitFailure;
             case CommitOutcome::Unknown:
+                // Not tried again: the row may be stored.
                 failure = rowWithUnknownOutcome();
+                why = commitFailure;
                 return rt::Failure::plain(failure);
             }
         }
         return {};
     }));
     if (!failure.empty()) {
-        outcome.failures.push_back(failure);
+        outcome.failed(failure, why);
         return;
     }
     ++outcome.posted;

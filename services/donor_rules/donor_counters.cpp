@@ -13,6 +13,7 @@
 #include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/vrati.h"
 #include "services/layouts/check_open.h"
+#include "services/messages/connection_lost.h"
 
 #include <algorithm>
 #include <map>
@@ -137,8 +138,12 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
         });
     ban.tellMissing();
     if (!written) {
-        rt::ui::message(rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja ") +
-                        rt::numberText(XIDDAVATELJA) + "|" + written.failure().sentence());
+        const std::string notDone =
+            rt::utf8ToCp1250("Nije upisano!!!Greška kod ažuriranja davatelja ") +
+            rt::numberText(XIDDAVATELJA);
+        if (!services::toldConnectionLost(notDone, written.failure())) {
+            rt::ui::message(notDone + "|" + written.failure().sentence());
+        }
     }
 }
 

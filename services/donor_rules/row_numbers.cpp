@@ -1,11 +1,8 @@
 #include "services/donor_rules/row_numbers.h"
 
-#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
-#include "runtime/core/text.h"
 #include "runtime/data/duplicate_key.h"
 #include "runtime/data/field_access.h"
-#include "runtime/ui/message_box.h"
 
 #include <algorithm>
 #include <string>
@@ -108,19 +105,6 @@ bool RowNumbers::add(std::optional<std::int64_t> proposed) {
             return false;
         }
         candidate = after(*highest, 1);
-    }
-}
-
-std::string savedUnderNumberText(std::int64_t shown, std::int64_t saved) {
-    return rt::utf8ToCp1250("Broj ") + rt::numberText(shown) +
-           rt::utf8ToCp1250(" je u međuvremenu uzela druga radna stanica.|Podaci su spremljeni "
-                            "pod brojem ") +
-           rt::numberText(saved) + ".";
-}
-
-void tellSavedUnderNumber(std::int64_t shown, std::int64_t saved) {
-    if (shown != saved) {
-        rt::ui::message(savedUnderNumberText(shown, saved), {}, rt::ui::Icon::Information);
     }
 }
 

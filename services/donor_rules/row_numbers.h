@@ -79,12 +79,4 @@ private:
     std::int64_t handedOut_ = 0;
 };
 
-// What a form tells after it saved a new row under another number than the one it showed,
-// which another workstation took meanwhile (people write donor and drive numbers down).
-std::string savedUnderNumberText(std::int64_t shown, std::int64_t saved);
-
-// After the save of a new row whose number a form showed: tells the number it was saved under
-// when that is not the one shown.
-void tellSavedUnderNumber(std::int64_t shown, std::int64_t saved);
-
 } // namespace services

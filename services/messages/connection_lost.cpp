@@ -31,6 +31,14 @@ void tellConnectionLost(std::string_view notDone, std::string_view reason) {
     rt::ui::message(text, rt::utf8ToCp1250("Baza podataka"), rt::ui::Icon::Stop);
 }
 
+bool toldConnectionLost(std::string_view notDone, const rt::Failure& failure) {
+    if (!rt::data::connectionFailed(failure.code, failure.driverCode)) {
+        return false;
+    }
+    tellConnectionLost(notDone, failure.reason());
+    return true;
+}
+
 bool toldConnectionLost(std::string_view notDone) {
     if (!rt::data::connectionFailed()) {
         return false;

@@ -5,6 +5,8 @@
 // done and the server's own text, shown after the thread's open transaction, whose work the
 // server has dropped, is rolled back. The connection is made anew at the next action.
 
+#include "runtime/core/failure.h"
+
 #include <string_view>
 
 namespace services {
@@ -19,5 +21,8 @@ void tellConnectionLost(std::string_view notDone, std::string_view reason);
 // When the thread's last error says that the server cannot be reached: tells it as above and
 // answers true; otherwise answers false and shows nothing.
 bool toldConnectionLost(std::string_view notDone);
+// The same when the failure that ended a save says so, whatever the thread's error became
+// after it (a rollback, a connection made anew).
+bool toldConnectionLost(std::string_view notDone, const rt::Failure& failure);
 
 } // namespace services

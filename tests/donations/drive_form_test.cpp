@@ -1,5 +1,5 @@
-// The form of a new blood drive UNOSAKCIJA, called by the list of drives: a drive's number is
-// shown from the opening and its row added on save, so that neither a drive saved without dates
+// The form of a new blood drive UNOSAKCIJA, called by the list of drives: a drive has no number
+// until its save adds the row under the next free one, so that neither a drive saved without dates
 // and site nor another workstation's new drive keeps a new one from being entered.
 
 #include "donations/blood_drives.h"
@@ -33,13 +33,6 @@ protected:
         return open.back().id;
     }
 
-    // What a form says when another station took the number it showed.
-    static std::string savedUnder(int shown, int saved) {
-        return "Broj " + std::to_string(shown) +
-               " je u međuvremenu uzela druga radna stanica.|Podaci su spremljeni pod brojem " +
-               std::to_string(saved) + ".";
-    }
-
     std::string drives() {
         std::string out;
         QXSELECT.open();
@@ -58,7 +51,7 @@ TEST_F(DriveFormTest, ADriveSavedWithoutDatesAndSiteLeavesRoomForTheNextOne) {
     const auto list = openList();
     const auto form = openNewDrive(list);
     ASSERT_NE(form, 0U);
-    EXPECT_EQ(field(form, "AKC:ID"), "2");
+    EXPECT_EQ(field(form, "AKC:ID"), "");    // no number before the save
     EXPECT_EQ(drives(), "1|Samo opis|0|0;"); // nothing added before the save
     type(form, "AKC:OPIS", "Proljetna akcija");
     type(form, "AKC:DATUM", "15.03.2024");
@@ -81,27 +74,23 @@ TEST_F(DriveFormTest, ADriveSavedWithoutDatesAndSiteLeavesRoomForTheNextOne) {
     EXPECT_EQ(drives(), "1|Samo opis|0|0;2|Proljetna akcija|81527|0;");
 }
 
-TEST_F(DriveFormTest, TwoStationsOpeningANewDriveAtOnceBothGetAFormAndTwoNumbers) {
+TEST_F(DriveFormTest, TwoStationsSavingNewDrivesOpenedAtOnceGetTwoNumbersWithoutAWord) {
     const auto first = openList();
     const auto second = openList();
     const auto firstForm = openNewDrive(first);
     const auto secondForm = openNewDrive(second);
     ASSERT_NE(firstForm, 0U);
     ASSERT_NE(secondForm, 0U);
-    EXPECT_EQ(field(firstForm, "AKC:ID"), "1");
-    EXPECT_EQ(field(secondForm, "AKC:ID"), "1");
+    EXPECT_EQ(field(firstForm, "AKC:ID"), "");
+    EXPECT_EQ(field(secondForm, "AKC:ID"), "");
 
     type(firstForm, "AKC:OPIS", "Prva");
     type(firstForm, "AKC:DATUM", "15.03.2024");
     pressIn(firstForm, "Spremi");
     idle();
-    // The second station's number was taken meanwhile: its drive takes the next one.
     type(secondForm, "AKC:OPIS", "Druga");
     type(secondForm, "AKC:DATUM", "16.03.2024");
     pressIn(secondForm, "Spremi");
-    // It is told the number, which people write down.
-    ASSERT_TRUE(message(savedUnder(1, 2))) << ui->describe();
-    answer("OK");
     idle();
     EXPECT_TRUE(ui->requests().empty()) << ui->describe();
     EXPECT_EQ(ui->windows().size(), 2U) << ui->describe(); // the two lists
@@ -117,9 +106,8 @@ TEST_F(DriveFormTest, TwoNewDrivesSavedAtOnceAreBothSavedEveryTime) {
         const auto secondForm = openNewDrive(second);
         ASSERT_NE(firstForm, 0U);
         ASSERT_NE(secondForm, 0U);
-        const int next = 2 * round + 1;
-        ASSERT_EQ(field(firstForm, "AKC:ID"), std::to_string(next));
-        ASSERT_EQ(field(secondForm, "AKC:ID"), std::to_string(next));
+        ASSERT_EQ(field(firstForm, "AKC:ID"), "");
+        ASSERT_EQ(field(secondForm, "AKC:ID"), "");
         // A day of its own for each drive: the dates and the site make a drive's key.
         const std::string day = std::to_string(100 + round % 28 + 1).substr(1) + "." +
                                 std::to_string(100 + round / 28 + 1).substr(1);
@@ -129,9 +117,8 @@ TEST_F(DriveFormTest, TwoNewDrivesSavedAtOnceAreBothSavedEveryTime) {
         type(secondForm, "AKC:DATUM", day + ".2025");
         pressIn(firstForm, "Spremi");
         pressIn(secondForm, "Spremi");
-        ASSERT_TRUE(message(savedUnder(next, next + 1))) << ui->describe();
-        answer("OK");
         idle();
+        ASSERT_TRUE(ui->requests().empty()) << ui->describe(); // no message
         ASSERT_EQ(ui->windows().size(), 2U) << ui->describe(); // the two lists
     }
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT id) FROM akcije"), std::to_string(2 * rounds));

@@ -1,14 +1,17 @@
 // The posting of staged rows when things go wrong, against a database of its own: a commit
 // whose answer is lost is found out from the records it was to write; the posting's
 // connections killed again and again while it runs leave counts that equal the rows in the
-// database; a refused donor's row marks no award and is not counted as one.
+// database; a refused donor's row marks no award and is not counted as one; a row that lost
+// the connection makes the posting one that lost the server, whatever came after it.
 
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
+#include "runtime/data/record_sql.h"
 #include "services/donor_rules/vrati.h"
 #include "tests/donations/import_db_fixture.h"
+#include "tests/support/relayed_server.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -60,6 +63,48 @@ TEST_F(ImportDatabaseTest, ACommitsOutcomeIsFoundOutFromTheRecordsItWasToWrite) 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(found[i], cases[i].outcome) << i;
     }
+}
+
+// The connection of the posting is lost under one row (the reply to its write of the donor
+// never comes back), and the rows after it are posted on a new connection: the posting is
+// still one that lost the server, so that its window tells "Nema veze s bazom podataka!" in
+// place of the server's text among the rows that failed.
+TEST_F(ImportDatabaseTest, ARowThatLostTheConnectionIsToldAsALostServerWhateverCameAfter) {
+    sql("insert into davatelji (id, prezime, ime, spol) values (3, 'Babic', 'Ema', 'Z')");
+    // Horvat's donation is refused: the batch goes back and its rows go one by one, Babic's
+    // first (the surname key), then Horvat's, then Kovac's.
+    sql("create trigger odbij_davanje before insert on evidencija for each row "
+        "set new.id = if(new.id_davatelja = 1, null, new.id)");
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    K_ODBC = relayed.owner(db->name());
+    OTVORITABELE();
+    donations::PostingOutcome outcome;
+    runner.run([&] {
+        openForImport();
+        stage(3, 81517, 1, {}, 1, "Babic");
+        stage(1, 81517, 31);
+        stage(2, 81517, 1, {}, 1, "Kovac");
+        relayed.relay().dropReplyTo("UPDATE " + rt::data::sqlTableOf(DAVATELJI) + " SET");
+        outcome = donations::postStagedRows({});
+    });
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_EQ(outcome.posted, 1);
+    ASSERT_EQ(outcome.failures.size(), 2U);
+    EXPECT_EQ(outcome.failures[0].rfind("Babic Ana (3): ", 0), 0U) << outcome.failures[0];
+    EXPECT_TRUE(outcome.serverLost) << outcome.failures[0];
+    // In words, with the server's number.
+    EXPECT_NE(outcome.serverLostReason.find(cp("poslužitelj")), std::string::npos)
+        << outcome.serverLostReason;
+    EXPECT_NE(outcome.failures[0].find(outcome.serverLostReason), std::string::npos)
+        << outcome.serverLostReason;
+    // Babic's row left nothing behind; Kovac's was posted.
+    EXPECT_EQ(value("select group_concat(id_davatelja order by id_davatelja) from evidencija"),
+              "2");
+    EXPECT_EQ(donor(3), "0|0|0|0|||");
+    EXPECT_EQ(donor(2), "0|1|81517|81639|||");
 }
 
 // A refused donor's row adds no donation to the donor's total, so it reaches no award: whether

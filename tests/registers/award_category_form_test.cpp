@@ -30,9 +30,9 @@ protected:
     }
 };
 
-TEST_F(AwardCategoryFormTest, AnInsertShowsTheNextNumberAndAddsItsRowOnSave) {
+TEST_F(AwardCategoryFormTest, AnInsertShowsNoNumberAndItsSaveAddsTheRowUnderTheNext) {
     const auto form = openForm("Unos", "Unos");
-    EXPECT_EQ(shown(form, "id"), "0024");
+    EXPECT_EQ(shown(form, "id"), "    ");
     // A blank row would hold the unique key of sex and number of donations: none is added
     // before the save.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM katpriznanja WHERE id = 24"), "0");
@@ -118,18 +118,20 @@ TEST_F(AwardCategoryFormTest, DittoCopiesTheFieldOfTheLastSaveOnThisThread) {
     auto form = openForm("Unos", "Unos");
     ui->key(form, control(form, "Opis"), key::ctrl + 'H');
     EXPECT_EQ(field(form, "Opis"), ""); // no save yet on this thread
+    type(form, "id", "30"); // a number typed is the number saved
     type(form, "Opis", "Prva");
     type(form, "Za broj davanja", "500");
     pressIn(form, "Spremi");
     EXPECT_FALSE(isOpen("Unos"));
+    EXPECT_EQ(opisOf(30), "Prva");
 
     form = openForm("Unos", "Unos");
-    EXPECT_EQ(shown(form, "id"), "0025");
+    EXPECT_EQ(shown(form, "id"), "    ");
     ui->key(form, control(form, "Opis"), key::ctrl + 'H');
     EXPECT_EQ(field(form, "Opis"), "Prva");
     EXPECT_EQ(field(form, "Za broj davanja"), "0"); // only the focused field
     ui->key(form, control(form, "id"), key::ctrl + 'H');
-    EXPECT_EQ(shown(form, "id"), "0024"); // the number field takes part too
+    EXPECT_EQ(shown(form, "id"), "0030"); // the number field takes part too
     type(form, "id", "25");
     pressIn(form, "Odustani");
     answer("Yes");
@@ -205,7 +207,7 @@ TEST_F(AwardCategoryFormTest, ARowChangedByAnotherStationIsReportedAndNotOverwri
     EXPECT_EQ(opisOf(5), "moj opis");
 }
 
-TEST_F(AwardCategoryFormTest, TwoStationsOpeningAnInsertAtOnceBothGetAFormAndTwoNumbers) {
+TEST_F(AwardCategoryFormTest, TwoStationsSavingInsertsOpenedAtOnceGetTwoNumbersWithoutAWord) {
     const auto first = openForm("Unos", "Unos");
     start([] { KATPRIZNAJA(); });
     idle();
@@ -226,22 +228,18 @@ TEST_F(AwardCategoryFormTest, TwoStationsOpeningAnInsertAtOnceBothGetAFormAndTwo
         }
     }
     ASSERT_NE(second, 0U) << ui->describe();
-    EXPECT_EQ(shown(first, "id"), "0024");
-    EXPECT_EQ(shown(second, "id"), "0024");
+    // Neither shows a number that the other could take first.
+    EXPECT_EQ(shown(first, "id"), "    ");
+    EXPECT_EQ(shown(second, "id"), "    ");
 
     type(first, "Za broj davanja", "300");
     pressIn(first, "Spremi");
     idle();
-    // The number shown by the second station was taken meanwhile: its row takes the next.
     type(second, "Za broj davanja", "301");
     pressIn(second, "Spremi");
-    // The user is told the number it was saved under.
-    ASSERT_TRUE(message("Broj 24 je u međuvremenu uzela druga radna stanica.|Podaci su "
-                        "spremljeni pod brojem 25."))
-        << ui->describe();
-    answer("OK");
     idle();
-    EXPECT_TRUE(ui->requests().empty()) << ui->describe();
+    EXPECT_TRUE(ui->requests().empty()) << ui->describe(); // no message
+    EXPECT_FALSE(isOpen("Unos"));
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(id, ':', min) ORDER BY id) FROM katpriznanja "
                      "WHERE id > 23"),
               "24:300,25:301");

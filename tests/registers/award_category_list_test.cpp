@@ -40,7 +40,7 @@ TEST_F(AwardCategoryListTest, AnEmptyTableShowsNothingAndOffersOnlyInsert) {
     keyIn(key::insert);
     const auto form = window("Unos");
     EXPECT_EQ(rt::cp1250ToUtf8(ui->windowProps(form).caption), "Unos");
-    EXPECT_EQ(shown(form, "id"), "0001");
+    EXPECT_EQ(shown(form, "id"), "    "); // no number before the save
     ui->press(form, ui->findPressable(form, "Odustani"));
     EXPECT_TRUE(rows(list).empty());
     ui->close(list);
@@ -338,7 +338,7 @@ TEST_F(AwardCategoryListTest, ACancelledInsertLeavesThePageAsItWas) {
     const Rows before = rows(list);
     press("Unos");
     const auto form = window("Unos");
-    EXPECT_EQ(shown(form, "id"), "0024");
+    EXPECT_EQ(shown(form, "id"), "    "); // no number before the save
     ui->press(form, ui->findPressable(form, "Odustani"));
     EXPECT_EQ(rows(list), before);
     EXPECT_EQ(selectedId(), "15");

@@ -1,7 +1,6 @@
-// Two stations enter a new donor each in the donor form at the same time: both forms show the
-// same next number when they open, the first save takes it, and the second save takes the next
-// free number and tells the user which (people write donor numbers down). Both donors are
-// saved every time, and no station sees a key message.
+// Two stations enter a new donor each in the donor form at the same time: neither form shows a
+// number before its save, and each save gives its donor the next free number. Both donors are
+// saved every time under two numbers, and no station sees a message.
 
 #include "pattern/requests.h"
 #include "registers/donor_form.h"
@@ -28,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(DonorFormStationsTest, TwoNewDonorsAreBothSavedAndTheSecondIsToldItsNumber) {
+TEST_F(DonorFormStationsTest, TwoNewDonorsAreBothSavedUnderTwoNumbersWithoutAMessage) {
     constexpr int rounds = 50;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -36,9 +35,8 @@ TEST_F(DonorFormStationsTest, TwoNewDonorsAreBothSavedAndTheSecondIsToldItsNumbe
         startProcedure(UNOSDAVATELJI, pattern::insertRecord);
         const auto forms = newDonorForms();
         ASSERT_EQ(forms.size(), 2U) << ui->describe();
-        const std::string next = std::to_string(2 * round + 1);
-        ASSERT_EQ(field(forms[0], "DA:ID"), next);
-        ASSERT_EQ(field(forms[1], "DA:ID"), next);
+        ASSERT_EQ(field(forms[0], "DA:ID"), "");
+        ASSERT_EQ(field(forms[1], "DA:ID"), "");
         for (std::size_t s = 0; s < forms.size(); ++s) {
             type(forms[s], "Prezime:", "Prezime" + std::to_string(2 * round + s));
             type(forms[s], "Datum rođenja:", "01.01.1990");
@@ -50,14 +48,16 @@ TEST_F(DonorFormStationsTest, TwoNewDonorsAreBothSavedAndTheSecondIsToldItsNumbe
         }
         pressIn(forms[0], "Spremi");
         pressIn(forms[1], "Spremi");
-        const std::string told = "Broj " + next +
-                                 " je u međuvremenu uzela druga radna stanica.|Podaci su "
-                                 "spremljeni pod brojem " +
-                                 std::to_string(2 * round + 2) + ".";
-        ASSERT_TRUE(message(told)) << ui->describe();
-        answer("OK");
         idle();
+        ASSERT_TRUE(ui->requests().empty()) << ui->describe();
         ASSERT_TRUE(newDonorForms().empty()) << ui->describe();
+        const std::string first = std::to_string(2 * round + 1);
+        const std::string second = std::to_string(2 * round + 2);
+        ASSERT_EQ(scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM davatelji WHERE prezime IN "
+                         "('Prezime" +
+                         std::to_string(2 * round) + "', 'Prezime" + std::to_string(2 * round + 1) +
+                         "')"),
+                  first + "," + second);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM davatelji"), std::to_string(2 * rounds));
     EXPECT_EQ(scalar("SELECT MAX(id) FROM davatelji"), std::to_string(2 * rounds));

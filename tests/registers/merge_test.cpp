@@ -3,6 +3,7 @@
 #include "registers/bound_statement.h"
 #include "registers/merge.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
 #include "tests/support/register_window_test.h"
 #include "tests/support/relayed_server.h"
 
@@ -31,12 +32,23 @@ protected:
             {&EVIDENCIJA,
              "UPDATE " + registers::sqlTableName(EVIDENCIJA) +
                  " SET siframjesta = ? WHERE siframjesta = ?",
-             {Parameter::of(1), Parameter::of(4)}},
+             {Parameter::of(1), Parameter::of(4)},
+             "siframjesta",
+             4},
             {&DAVATELJI,
              "UPDATE " + registers::sqlTableName(DAVATELJI) + " SET " + donorsColumn +
                  " = ?, mjesto = ? WHERE id_prebivalista = ?",
-             {Parameter::of(1), Parameter::of(std::string("Novi")), Parameter::of(4)}},
+             {Parameter::of(1), Parameter::of(std::string("Novi")), Parameter::of(4)},
+             "id_prebivalista",
+             4},
         };
+    }
+
+    // The tables, closed, reach the server through this owner from now on.
+    static void openThrough(const std::string& owner) {
+        rt::data::TableBase::closeAllOnThisThread();
+        K_ODBC = owner;
+        OTVORITABELE();
     }
 
     std::string places() {
@@ -49,7 +61,7 @@ protected:
 TEST_F(MergeTest, EveryMoveIsDoneAndCounted) {
     const auto outcome =
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
-    EXPECT_TRUE(outcome.done) << outcome.failure;
+    EXPECT_TRUE(outcome.done) << outcome.failure.reason();
     EXPECT_EQ(outcome.moved, 4);
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
 }
@@ -58,7 +70,8 @@ TEST_F(MergeTest, AMoveThatFailsLeavesTheOnesBeforeItUndone) {
     const auto outcome = registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("nema_stupca"));
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.moved, 0);
-    EXPECT_NE(outcome.failure.find("nema_stupca"), std::string::npos) << outcome.failure;
+    EXPECT_NE(outcome.failure.reason().find("nema_stupca"), std::string::npos)
+        << outcome.failure.reason();
     EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
 }
 
@@ -68,9 +81,7 @@ TEST_F(MergeTest, AMoveThatFailsLeavesTheOnesBeforeItUndone) {
 TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
     testsupport::RelayedServer relayed;
     ASSERT_TRUE(relayed.ready()) << relayed.problem();
-    rt::data::TableBase::closeAllOnThisThread();
-    K_ODBC = relayed.owner(db->name());
-    OTVORITABELE();
+    openThrough(relayed.owner(db->name()));
     ASSERT_TRUE(EVIDENCIJA.open() && DAVATELJI.open()) << rt::fileError();
     relayed.relay().cut();
     EXPECT_FALSE(KATPRIZNANJA.open());
@@ -83,11 +94,41 @@ TEST_F(MergeTest, AMergeAfterATableOpenedDuringAnOutageIsAllOrNothing) {
     EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
     const auto done =
         registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
-    EXPECT_TRUE(done.done) << done.failure;
+    EXPECT_TRUE(done.done) << done.failure.reason();
     EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
-    rt::data::TableBase::closeAllOnThisThread();
-    K_ODBC = db->owner();
-    OTVORITABELE();
+    openThrough(db->owner());
+}
+
+// The reply to the merge's COMMIT is lost: the merge asks the server, on a new connection,
+// whether it kept the moves (no row holds the second number any more) and is told done; the
+// same loss on a connection whose moves the server did not keep is told not done.
+TEST_F(MergeTest, AMergeWhoseCommitReplyWasLostFindsOutWhatTheServerKept) {
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    openThrough(relayed.owner(db->name()));
+    ASSERT_TRUE(EVIDENCIJA.open() && DAVATELJI.open()) << rt::fileError();
+
+    relayed.relay().dropReplyTo("COMMIT");
+    const auto done =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_TRUE(done.done) << done.failure.reason();
+    EXPECT_EQ(done.moved, 4);
+    EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
+
+    // The connection lost before the commit: the server dropped the moves, and says so.
+    sql("UPDATE evidencija SET siframjesta = 4");
+    sql("UPDATE davatelji SET id_prebivalista = 4 WHERE id < 3");
+    relayed.relay().dropReplyTo("Novi");
+    const auto lost =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"));
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_FALSE(lost.done);
+    // Its window tells that the server could not be reached.
+    EXPECT_TRUE(rt::data::connectionFailed(lost.failure.code, lost.failure.driverCode))
+        << lost.failure.reason();
+    EXPECT_EQ(places(), "4,4/4 Novi,4 Novi,5 Drugi");
+    openThrough(db->owner());
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 //   settlements  the settlement list, from the frame's pop-up "Mjesta";
 //   site-form    the form of a donation site, changing one from the list "Davališta";
 //   donors       the donor register, each row in the colour of the datum it lacks;
-//   donor-form   the form of a donor, changing one from the donor register.
+//   donor-form   the form of a donor, changing one from the donor register;
+//   new-donor    the form of a new donor, before its save, from the donor register.
 // Once the window shows and waits for its user it creates the file READY, then waits (at most
 // a minute) for the file DONE and ends.
 //
@@ -128,7 +129,7 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
             std::cerr << "the donation-site form did not open\n";
             return 1;
         }
-    } else if (which == "donors" || which == "donor-form") {
+    } else if (which == "donors" || which == "donor-form" || which == "new-donor") {
         ui.press(frame, ui.findPressable(frame, "Davatelji"));
         caption = "Pregled datoteke: Davatelji";
         if (!waitForWindow(ui, caption, true)) {
@@ -143,6 +144,13 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
             ui.press(list, ui.findPressable(list, "&Promjena"));
             if (!waitForWindow(ui, "Promjena", true)) {
                 std::cerr << "the donor form did not open\n";
+                return 1;
+            }
+        } else if (which == "new-donor") {
+            ui.waitIdle(testsupport::patience);
+            ui.press(list, ui.findPressable(list, "&Unos"));
+            if (!waitForWindow(ui, "Unos", true)) {
+                std::cerr << "the form of a new donor did not open\n";
                 return 1;
             }
         }
@@ -164,7 +172,7 @@ int show(rt::ui::UserDriver& ui, const std::string& ready, const std::string& do
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: register_screenshot READY DONE "
-                     "settlements|site-form|donors|donor-form\n";
+                     "settlements|site-form|donors|donor-form|new-donor\n";
         return 2;
     }
     const std::string ready = argv[1];

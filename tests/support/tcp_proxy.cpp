@@ -63,6 +63,7 @@ struct Link {
     Flow down; // server to client
     bool broken = false;
     bool dropsReply = false; // its request held the marker: the server's next reply goes
+    bool frozen = false;     // its request held the marker: nothing passes until a restore
 
     ~Link() {
         ::close(client);
@@ -166,15 +167,30 @@ void TcpProxy::freeze() {
 }
 
 void TcpProxy::dropReplyTo(std::string marker) {
-    order([&] {
-        dropMarker_ = std::move(marker);
-        dropped_ = false;
-    });
+    arm(std::move(marker), Fault::DropReply);
 }
 
 bool TcpProxy::replyDropped() {
     const std::lock_guard lock(mutex_);
     return dropped_;
+}
+
+void TcpProxy::freezeAfter(std::string marker) {
+    arm(std::move(marker), Fault::Freeze);
+}
+
+bool TcpProxy::connectionFrozen() {
+    const std::lock_guard lock(mutex_);
+    return frozen_;
+}
+
+void TcpProxy::arm(std::string marker, Fault fault) {
+    order([&] {
+        marker_ = std::move(marker);
+        fault_ = fault;
+        dropped_ = false;
+        frozen_ = false;
+    });
 }
 
 std::uint64_t TcpProxy::connectionsRelayed() {
@@ -204,6 +220,7 @@ void TcpProxy::relay() {
     std::list<Link> links;
     Mode mode = Mode::Passing;
     std::string marker;
+    Fault fault = Fault::DropReply;
     std::vector<pollfd> polled;
     for (;;) {
         // Frozen, nothing but the test's orders is looked at: new connections wait unanswered.
@@ -212,10 +229,14 @@ void TcpProxy::relay() {
         polled.push_back({wake_, POLLIN, 0});
         polled.push_back({listener_, static_cast<short>(frozen ? 0 : POLLIN), 0});
         for (const Link& link : links) {
+            // A frozen connection only passes on the request that froze it.
+            const bool still = frozen || link.frozen;
+            const short toServer = link.frozen && !link.up.pending.empty() ? POLLOUT : 0;
             polled.push_back(
-                {link.client, static_cast<short>(frozen ? 0 : eventsFor(link.up, link.down)), 0});
-            polled.push_back(
-                {link.server, static_cast<short>(frozen ? 0 : eventsFor(link.down, link.up)), 0});
+                {link.client, static_cast<short>(still ? 0 : eventsFor(link.up, link.down)), 0});
+            polled.push_back({link.server,
+                              static_cast<short>(still ? toServer : eventsFor(link.down, link.up)),
+                              0});
         }
         if (::poll(polled.data(), polled.size(), -1) < 0) {
             if (errno == EINTR) {
@@ -232,9 +253,15 @@ void TcpProxy::relay() {
                 break;
             }
             mode = mode_;
-            marker = dropMarker_;
+            marker = marker_;
+            fault = fault_;
             if (mode == Mode::Cut) {
                 links.clear();
+            }
+            if (mode == Mode::Passing) {
+                for (Link& link : links) {
+                    link.frozen = false;
+                }
             }
             carriedOut_ = asked_;
             done_.notify_all();
@@ -245,22 +272,39 @@ void TcpProxy::relay() {
             Link& link = *it;
             const short clientEvents = polled[entry].revents;
             const short serverEvents = polled[entry + 1].revents;
+            if (link.frozen) {
+                // Whatever either end does, as a network that no longer carries anything.
+                if ((serverEvents & POLLOUT) != 0) {
+                    writeFrom(link.up, link.server, link.broken);
+                }
+                ++it;
+                continue;
+            }
             if ((clientEvents & POLLIN) != 0) {
                 readInto(link.client, link.up, link.broken);
                 if (!marker.empty() && link.up.pending.find(marker) != std::string::npos) {
-                    link.dropsReply = true;
+                    (fault == Fault::Freeze ? link.frozen : link.dropsReply) = true;
                     marker.clear();
                     const std::lock_guard lock(mutex_);
-                    dropMarker_.clear();
+                    marker_.clear();
+                    frozen_ = frozen_ || fault == Fault::Freeze;
                 }
+            }
+            if (link.frozen) {
+                writeFrom(link.up, link.server, link.broken);
+                ++it;
+                continue;
             }
             if ((serverEvents & POLLIN) != 0) {
                 readInto(link.server, link.down, link.broken);
                 if (link.dropsReply && !link.down.pending.empty()) {
                     // The request reached the server; its reply goes, and the connection.
+                    // Told before the connection closes, which the program sees at once.
+                    {
+                        const std::lock_guard lock(mutex_);
+                        dropped_ = true;
+                    }
                     it = links.erase(it);
-                    const std::lock_guard lock(mutex_);
-                    dropped_ = true;
                     continue;
                 }
             }

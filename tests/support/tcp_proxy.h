@@ -6,7 +6,9 @@
 // them; restored, new connections pass again. Frozen, it passes nothing either way and closes
 // nothing, as a network that stops answering leaves both ends waiting. Armed to drop a reply,
 // it lets a request that holds given bytes reach the server, throws the server's reply away
-// and drops that connection, as a network that fails in between. Every call returns once the
+// and drops that connection, as a network that fails in between. Armed to freeze after a
+// request, it lets the request reach the server and then freezes that one connection, as the
+// network of one station that stops answering. Every call returns once the
 // relay has done what it asks, so a test goes on at once, without waiting for time to pass.
 
 #include <condition_variable>
@@ -41,6 +43,12 @@ public:
     void dropReplyTo(std::string marker);
     // Whether an armed drop has happened.
     bool replyDropped();
+    // The next request from the program that holds `marker` reaches the server; then its
+    // connection passes nothing either way and closes nothing until restore(), whatever either
+    // end does. New connections pass meanwhile.
+    void freezeAfter(std::string marker);
+    // Whether an armed freeze has happened.
+    bool connectionFrozen();
 
     // The connections relayed to the server so far.
     std::uint64_t connectionsRelayed();
@@ -49,6 +57,9 @@ public:
 
 private:
     enum class Mode : std::uint8_t { Passing, Cut, Frozen };
+    // What happens to the connection whose request holds the armed marker.
+    enum class Fault : std::uint8_t { DropReply, Freeze };
+    void arm(std::string marker, Fault fault);
     void setMode(Mode mode);
     void order(const std::function<void()>& change);
     void relay();
@@ -61,8 +72,10 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
     Mode mode_ = Mode::Passing; // what the test asked for
-    std::string dropMarker_;    // armed: the request whose reply goes
+    std::string marker_;        // armed: the request whose connection meets `fault_`
+    Fault fault_ = Fault::DropReply;
     bool dropped_ = false;
+    bool frozen_ = false;
     std::uint64_t asked_ = 0;      // orders given
     std::uint64_t carriedOut_ = 0; // orders the relay has carried out
     std::uint64_t relayed_ = 0;

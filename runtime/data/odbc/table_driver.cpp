@@ -9,6 +9,7 @@
 #include "runtime/data/odbc/result_cursor.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/sql_schema.h"
+#include "runtime/data/table.h"
 
 #include <algorithm>
 #include <utility>
@@ -824,6 +825,13 @@ SqlText TableDriver::whereOf(const CursorSpec& spec) const {
         where << (where.text.empty() ? "(" : " AND (") << spec.sqlFilter << ")";
     }
     return where;
+}
+
+void witnessCommit(const TableBase& table, CommitWitness witness) {
+    const auto* onServer = dynamic_cast<const TableDriver*>(table.driver());
+    if (onServer != nullptr && onServer->connection()) {
+        onServer->connection()->witness(std::move(witness));
+    }
 }
 
 } // namespace rt::data::odbc

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace rt::data {
+class TableBase;
+}
+
 namespace rt::data::odbc {
 
 // Fetched rows whose storage a cursor leaves behind when it ends, for the table's next cursor
@@ -190,5 +194,10 @@ private:
     std::map<std::string, std::unique_ptr<Statement>> statements_;
     std::shared_ptr<SpareRows> spareRows_ = std::make_shared<SpareRows>();
 };
+
+// Inside a transaction over the table, after a write of a statement of its own: `witness` is
+// how the transaction's commit, should its reply be lost, finds out whether the server kept it
+// (Connection::witness). Nothing for a table that is not open on the server.
+void witnessCommit(const TableBase& table, CommitWitness witness);
 
 } // namespace rt::data::odbc

@@ -76,16 +76,17 @@ TEST_F(UsersListTest, DittoCopiesTheLastSavedUserButNeverItsPassword) {
     pressIn(list, "Unos");
     auto form = window("Unos");
     ASSERT_NE(form, list);
-    EXPECT_EQ(field(form, "?LOZ:ID"), "6");
+    EXPECT_EQ(field(form, "?LOZ:ID"), ""); // the save gives the number
     type(form, "?LOZ:KORIME", "Petra");
     type(form, "?LOZ:LOZINKA", "Prva1");
     type(form, "?LOZ:NAZIV", "Petra Perić");
     pressIn(form, "Spremi");
     EXPECT_FALSE(isOpen("Unos"));
+    EXPECT_EQ(scalar("SELECT korime FROM lozinke WHERE id = 6"), "Petra");
 
     pressIn(list, "Unos");
     form = window("Unos");
-    EXPECT_EQ(field(form, "?LOZ:ID"), "7");
+    EXPECT_EQ(field(form, "?LOZ:ID"), "");
     const std::pair<const char*, const char*> copies[] = {
         {"?LOZ:KORIME", "Petra"}, {"?LOZ:LOZINKA", ""}, {"?LOZ:NAZIV", "Petra Perić"}};
     for (const auto& [name, copied] : copies) {
