@@ -50,6 +50,10 @@ bool connectionFailed(int errorCode, std::string_view code) {
            code.starts_with("08") || code.starts_with("IM") || code == "HYT00";
 }
 
+bool commitOutcomeUnknown(int errorCode, std::string_view code) {
+    return errorCode == rt::error::FileSystemError && code == commitOutcomeUnknownState;
+}
+
 namespace {
 
 std::atomic<bool> reached{false};

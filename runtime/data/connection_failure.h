@@ -15,6 +15,14 @@ bool connectionFailed();
 // The same of an error given by its code and the driver's code.
 bool connectionFailed(int code, std::string_view fileCode);
 
+// The SQLSTATE of a commit whose reply was lost and whose outcome the server could not be asked
+// about ("transaction resolution unknown"): a connection failure after which the changes may
+// have been kept.
+inline constexpr std::string_view commitOutcomeUnknownState = "08007";
+
+// Whether the error of that code says that whether a commit was kept is not known.
+bool commitOutcomeUnknown(int code, std::string_view fileCode);
+
 // A connection to the database server has been made (by any thread of the program), and
 // whether one ever was: a server that the program never reached is not a lost one.
 void noteServerReached();

@@ -11,8 +11,22 @@
 
 namespace services {
 
+namespace {
+
+// What a save whose commit's reply was lost, and whose outcome the server could not be asked
+// about, left: it may have been kept, so it is not told as undone.
+std::string_view whatWasNotDone(std::string_view notDone, int code, std::string_view fileCode) {
+    static const std::string unknown =
+        rt::utf8ToCp1250("Nije poznato je li upis spremljen; provjerite podatke kad se veza s "
+                         "bazom ponovno uspostavi.");
+    return rt::data::commitOutcomeUnknown(code, fileCode) ? std::string_view(unknown) : notDone;
+}
+
+} // namespace
+
 void tellConnectionLost(std::string_view notDone) {
-    tellConnectionLost(notDone, rt::Failure::now().reason());
+    tellConnectionLost(whatWasNotDone(notDone, rt::errorCode(), rt::fileErrorCode()),
+                       rt::Failure::now().reason());
 }
 
 void tellConnectionLost(std::string_view notDone, std::string_view reason) {
@@ -35,7 +49,7 @@ bool toldConnectionLost(std::string_view notDone, const rt::Failure& failure) {
     if (!rt::data::connectionFailed(failure.code, failure.driverCode)) {
         return false;
     }
-    tellConnectionLost(notDone, failure.reason());
+    tellConnectionLost(whatWasNotDone(notDone, failure.code, failure.driverCode), failure.reason());
     return true;
 }
 

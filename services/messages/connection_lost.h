@@ -13,7 +13,9 @@ namespace services {
 
 // Tells it, unless it was told already in this turn of the user (runtime/core/user_turn.h).
 // `notDone` says in a sentence what did not happen ("Davanje nije upisano."); the server's text
-// is the thread's last error, in words, with its number.
+// is the thread's last error, in words, with its number. When the error is a commit whose reply
+// was lost and whose outcome could not be asked, the message says instead that whether it was
+// saved is not known.
 void tellConnectionLost(std::string_view notDone = {});
 // The same with the reason found on another thread (rt::Failure::reason()).
 void tellConnectionLost(std::string_view notDone, std::string_view reason);

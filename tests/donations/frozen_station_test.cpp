@@ -9,6 +9,7 @@
 
 #include "donations/blood_drives.h"
 #include "donations/donor_search.h"
+#include "runtime/core/user_turn.h"
 #include "runtime/data/odbc/connection_timeouts.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/donor_rules/donor_search.h"
@@ -124,6 +125,37 @@ TEST_F(FrozenStationTest, TheFrozenStationIsToldAndTheOtherSavesOnceTheServerFre
     relayed.relay().restore();
     // The first clerk gives the donation up: the other station has saved it.
     ui->close(first);
+    ASSERT_TRUE(message("Dali ste sigurni da zelite odustati?")) << ui->describe();
+    answer("Yes");
+    EXPECT_FALSE(isOpen("Unos")) << ui->describe();
+}
+
+// The network freezes right after the save's commit reached the server, and stays frozen while
+// the station tries to ask the server whether the commit was kept: the server kept it, so the
+// station is not told that the donation was not saved, only that it is not known; and the
+// donation is not saved twice once the network is back.
+TEST_F(FrozenStationTest, ASaveWhoseCommitCannotBeAskedAboutIsNotToldUndone) {
+    const auto form = newDonationOfDonorOne();
+    relayed.relay().freezeAllAfter(std::string("\x03"
+                                               "COMMIT",
+                                               7)); // the COMMIT query itself
+    pressIn(form, "Potvrda");
+    ASSERT_TRUE(message("Nema veze s bazom podataka!|Nije poznato je li upis spremljen;"))
+        << ui->describe();
+    EXPECT_TRUE(relayed.relay().connectionFrozen());
+    answer("OK");
+    idle();
+    relayed.relay().restore();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM evidencija WHERE id_davatelja = 1"), "1");
+    EXPECT_EQ(scalar("SELECT brojdavanja FROM davatelji WHERE id = 1"), "2");
+    // Saved again, the donation is the one already there.
+    rt::endUserTurn();
+    pressIn(form, "Potvrda");
+    ASSERT_TRUE(message("Davatelj je već upisan u evidenciju za odabranu akciju!"))
+        << ui->describe();
+    answer("OK");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM evidencija WHERE id_davatelja = 1"), "1");
+    ui->close(form);
     ASSERT_TRUE(message("Dali ste sigurni da zelite odustati?")) << ui->describe();
     answer("Yes");
     EXPECT_FALSE(isOpen("Unos")) << ui->describe();

@@ -179,6 +179,10 @@ void TcpProxy::freezeAfter(std::string marker) {
     arm(std::move(marker), Fault::Freeze);
 }
 
+void TcpProxy::freezeAllAfter(std::string marker) {
+    arm(std::move(marker), Fault::FreezeAll);
+}
+
 bool TcpProxy::connectionFrozen() {
     const std::lock_guard lock(mutex_);
     return frozen_;
@@ -283,11 +287,15 @@ void TcpProxy::relay() {
             if ((clientEvents & POLLIN) != 0) {
                 readInto(link.client, link.up, link.broken);
                 if (!marker.empty() && link.up.pending.find(marker) != std::string::npos) {
-                    (fault == Fault::Freeze ? link.frozen : link.dropsReply) = true;
+                    (fault == Fault::DropReply ? link.dropsReply : link.frozen) = true;
                     marker.clear();
                     const std::lock_guard lock(mutex_);
                     marker_.clear();
-                    frozen_ = frozen_ || fault == Fault::Freeze;
+                    frozen_ = frozen_ || fault != Fault::DropReply;
+                    if (fault == Fault::FreezeAll) {
+                        // From the next turn on nothing passes and new connections wait.
+                        mode = mode_ = Mode::Frozen;
+                    }
                 }
             }
             if (link.frozen) {

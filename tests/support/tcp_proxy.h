@@ -8,8 +8,9 @@
 // it lets a request that holds given bytes reach the server, throws the server's reply away
 // and drops that connection, as a network that fails in between. Armed to freeze after a
 // request, it lets the request reach the server and then freezes that one connection, as the
-// network of one station that stops answering. Every call returns once the
-// relay has done what it asks, so a test goes on at once, without waiting for time to pass.
+// network of one station that stops answering (or, armed so, freezes the whole relay). Every call
+// returns once the relay has done what it asks, so a test goes on at once, without waiting for time
+// to pass.
 
 #include <condition_variable>
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     void freezeAfter(std::string marker);
     // Whether an armed freeze has happened.
     bool connectionFrozen();
+    // The next request from the program that holds `marker` reaches the server; then the whole
+    // relay freezes as freeze() does, as the network of a station that stops answering while
+    // the station tries to reach the server again.
+    void freezeAllAfter(std::string marker);
 
     // The connections relayed to the server so far.
     std::uint64_t connectionsRelayed();
@@ -58,7 +63,7 @@ public:
 private:
     enum class Mode : std::uint8_t { Passing, Cut, Frozen };
     // What happens to the connection whose request holds the armed marker.
-    enum class Fault : std::uint8_t { DropReply, Freeze };
+    enum class Fault : std::uint8_t { DropReply, Freeze, FreezeAll };
     void arm(std::string marker, Fault fault);
     void setMode(Mode mode);
     void order(const std::function<void()>& change);

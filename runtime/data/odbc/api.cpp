@@ -131,7 +131,7 @@ Diagnostic commitNotKept() {
 }
 
 Diagnostic commitUnknown() {
-    return Diagnostic{"08S01", 0,
+    return Diagnostic{std::string(commitOutcomeUnknownState), 0,
                       rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta je prije "
                                        "potvrde upisa; nije moguće provjeriti je li poslužitelj "
                                        "promjene spremio.")};
