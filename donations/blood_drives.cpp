@@ -16,6 +16,7 @@
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/messages/connection_lost.h"
 
 #include <memory>
 
@@ -59,6 +60,11 @@ void merge(Browse& browse, MergeChoice& choice) {
         return;
     }
     const DriveMergeOutcome outcome = mergeDrives(choice.firstId, choice.secondId);
+    if (outcome.result == DriveMergeOutcome::Result::Failed &&
+        services::toldConnectionLost(cp("Spajanje nije izvršeno, ništa nije premješteno."),
+                                     outcome.failure)) {
+        return; // nothing moved: the list stands as it was
+    }
     rt::ui::message(mergeReport(outcome), {},
                     outcome.result == DriveMergeOutcome::Result::Done && outcome.stayed.empty()
                         ? rt::ui::Icon::None

@@ -90,6 +90,7 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
         outcome.stayed.clear();
         outcome.result = DriveMergeOutcome::Result::Failed;
         outcome.error = merged.failure().reason();
+        outcome.failure = merged.failure();
         return outcome;
     }
     outcome.result = DriveMergeOutcome::Result::Done;

@@ -4,6 +4,8 @@
 // transaction. A donation whose donor already gave blood at the first drive cannot move (a
 // donor has one donation per drive); it stays with the second drive and is reported by name.
 
+#include "runtime/core/failure.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +21,8 @@ struct DriveMergeOutcome {
     std::int64_t moved = 0;
     // The donations that stayed with the second drive: "id - surname name".
     std::vector<std::string> stayed;
-    std::string error; // Failed: the database's error text
+    std::string error;   // Failed: the database's error text
+    rt::Failure failure; // Failed: what ended the merge (a lost server is told as such)
 };
 
 // Moves the donations of drive `second` to drive `first` on the calling thread's connection.
