@@ -142,13 +142,10 @@ TEST(SmsGateway, CurlFailuresAreToldInCroatianWithTheirCode) {
 }
 
 TEST(SmsGateway, AGatewayThatIsDownSendsNothing) {
-    std::string port;
-    {
-        TestGateway gone;
-        port = gone.port();
-    }
+    const smstest::RefusingPort down;
+    ASSERT_FALSE(down.port().empty());
     auto settings = TestGateway().settings();
-    settings.link = "https://127.0.0.1:" + port + "/sms/2/text/single";
+    settings.link = "https://127.0.0.1:" + down.port() + "/sms/2/text/single";
     const auto outcome = donations::sendSms(settings, "385912345678");
     EXPECT_FALSE(outcome.accepted);
     // curl's exit code for a refused connection and what it means, said once.

@@ -170,14 +170,11 @@ TEST_F(SmsSendingTest, AnAcceptedMessageWhoseRowCannotBeWrittenStopsTheSendAndIs
 }
 
 TEST_F(SmsSendingTest, AGatewayThatIsDownLeavesEveryRowUnsent) {
-    std::string port;
-    {
-        TestGateway gone;
-        port = gone.port();
-    }
+    const smstest::RefusingPort down;
+    ASSERT_FALSE(down.port().empty());
     TestGateway certificates;
     auto settings = certificates.settings();
-    settings.link = "https://127.0.0.1:" + port + "/sms";
+    settings.link = "https://127.0.0.1:" + down.port() + "/sms";
     const auto totals =
         donations::sendInvitations(5, donations::smsSendList(5, std::nullopt), settings);
     EXPECT_EQ(totals.sent, 0);
