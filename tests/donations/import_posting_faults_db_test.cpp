@@ -6,6 +6,7 @@
 
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
+#include "runtime/core/user_turn.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/record_sql.h"
@@ -318,6 +319,9 @@ TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords
             return true;
         });
         killer.stop();
+        // The clerk reads the report and acts again: a new turn, in which a connection that a
+        // kill left broken during a connect of the posting's turn is made anew.
+        rt::endUserTurn();
         afterFirst = VRATI("select count(*) from evidencija");
         second = donations::postStagedRows({});
     });
