@@ -137,7 +137,6 @@ bool Window::apply(Event& event) {
             auto& list = control->state_.list;
             list.mouseDownRow = list.mouseUpRow = event.row;
             list.mouseDownColumn = list.mouseUpColumn = event.column;
-            markDirty(control->id());
         }
         break;
     case EventKind::ScrollDrag:
@@ -199,6 +198,9 @@ void Window::applyAccepted(Control& control, Event& event) {
     }
 }
 
+// A new selection is what the screen shows already: the control takes it without sending
+// it back, as a state sent back would undo what the user did meanwhile (a second key on a
+// list whose first one the procedure had not yet taken).
 void Window::applyNewSelection(Control& control, Event& event) {
     auto& state = control.state_;
     switch (state.kind) {
@@ -206,18 +208,18 @@ void Window::applyNewSelection(Control& control, Event& event) {
     case ControlKind::DropList:
     case ControlKind::Combo:
         if (event.row > 0) {
-            control.setSelected(event.row);
+            state.list.selected = event.row;
         }
         if (key::isMouse(event.key)) {
             state.list.mouseDownRow = state.list.mouseUpRow = event.row;
             state.list.mouseDownColumn = state.list.mouseUpColumn = event.column;
-            markDirty(control.id());
         }
         if (state.kind != ControlKind::List && event.row > 0 && event.row <= control.rowCount()) {
             const auto& cells = control.row(event.row).cells;
             const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
             const std::string value = column <= cells.size() ? cells[column - 1].text : "";
-            control.setValue(value);
+            state.value = value;
+            control.rejected_ = false;
             if (control.binding_) {
                 if (state.kind == ControlKind::Combo) {
                     control.binding_.store(value, state.picture);
@@ -229,7 +231,8 @@ void Window::applyNewSelection(Control& control, Event& event) {
         break;
     case ControlKind::Spin:
         if (event.hasValue) {
-            control.setValue(event.value);
+            state.value = event.value;
+            control.rejected_ = false;
             if (control.binding_ && !control.binding_.store(event.value, state.picture)) {
                 event.kind = EventKind::Rejected;
                 control.markRejected();
