@@ -255,6 +255,10 @@ void Browse::handle(const rt::ui::Event& e) {
         break;
     }
     if (e.control == listId_) {
+        if (rowsUnread_ && page_.empty() && e.fromUser) {
+            readAgain();
+            return;
+        }
         switch (e.kind) {
         case EventKind::NewSelection:
             newSelectPosted_ = false;
@@ -330,6 +334,11 @@ void Browse::handleButton(int control) {
 void Browse::forceRefresh() {
     forceRefresh_ = true;
     refreshWindow();
+}
+
+void Browse::readAgain() {
+    rowsUnread_ = false;
+    forceRefresh(); // a server still away leaves the rows unread again, and says so once
 }
 
 // ---- PROCEDURERETURN ---------------------------------------------------------------------

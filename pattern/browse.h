@@ -129,6 +129,8 @@ private:
     void showSelection();
     rt::ui::ListRow rowOf(const ListPage::Entry& entry) const;
     bool readFailed(); // message 35 and the close of the window for errors other than 33
+    // The rows read afresh where the list stands, after a lost server left the page empty.
+    void readAgain();
 
     // scrolling
     bool usesStops() const;
@@ -169,6 +171,8 @@ private:
     // ORIGINALREQUEST, FORCEREFRESH (LOCALREQUEST and LOCALRESPONSE: WindowProcedure)
     int originalRequest_ = 0;
     bool forceRefresh_ = false;
+    // The page was left empty by a server that could not be reached.
+    bool rowsUnread_ = false;
     // BRW1:: state
     int sortOrder_ = 0;
     int lastSortOrder_ = 0;

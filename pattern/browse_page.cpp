@@ -270,10 +270,13 @@ bool Browse::readFailed() {
     if (rt::errorCode() == rt::error::RecordNotAvailable) {
         return false;
     }
-    // A list whose server cannot be reached stays: its next action reads again.
+    // A list whose server cannot be reached stays: the user's next action on it reads its
+    // rows again.
     const bool serverLost = rt::data::connectionFailed();
     STANDARDWARNING(35, config_.tableText);
-    if (!serverLost) {
+    if (serverLost) {
+        rowsUnread_ = page_.empty();
+    } else {
         window_->post(rt::ui::EventKind::CloseWindow);
     }
     return true;
