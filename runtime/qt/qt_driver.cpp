@@ -368,15 +368,26 @@ std::string QtDriver::shownText(rt::ui::WindowId window, int id) const {
         [window, id](GuiHost& host) { return controlOf(windowOf(host, window), id).shown(); });
 }
 
+// Read from the screen's own controls: a check or radio the user set is not sent back from
+// the program, so the mirror need not know it yet.
 std::vector<std::string> QtDriver::readings(rt::ui::WindowId window, int id) const {
-    auto readings = mirror().readings(window, id);
-    const std::string shown = shownText(window, id);
-    if (readings.empty()) {
-        readings.push_back(shown);
-    } else {
-        readings.front() = shown;
-    }
-    return readings;
+    return onGui([window, id](GuiHost& host) {
+        WindowView& view = windowOf(host, window);
+        const ControlView& control = controlOf(view, id);
+        const auto& state = control.state();
+        std::vector<std::string> result{control.shown()};
+        if (state.kind == rt::ui::ControlKind::Check) {
+            result.emplace_back(state.checked ? "on" : "off");
+        } else if (state.kind == rt::ui::ControlKind::Option) {
+            const auto tree = view.tree();
+            if (const auto* radio = tree.chosenRadio(state)) {
+                result.push_back(rt::ui::withoutAccelerator(radio->text));
+            }
+        } else if (state.kind == rt::ui::ControlKind::String && !state.useName.empty()) {
+            result.push_back(rt::ui::withoutAccelerator(state.text));
+        }
+        return result;
+    });
 }
 
 bool QtDriver::isEnabled(rt::ui::WindowId window, int id) const {

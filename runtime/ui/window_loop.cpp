@@ -172,9 +172,11 @@ void Window::applyAccepted(Control& control, Event& event) {
         }
         break;
     }
+    // A check box and a checked menu item show already what the user made of them: taken
+    // without sending it back (see applyNewSelection).
     case ControlKind::Check:
         if (event.hasValue) {
-            control.setChecked(event.value == "1");
+            state.checked = event.value == "1";
             if (control.binding_) {
                 control.binding_.assignRaw(state.checked ? state.trueValue : state.falseValue);
             }
@@ -190,7 +192,7 @@ void Window::applyAccepted(Control& control, Event& event) {
         break;
     case ControlKind::Item:
         if (event.hasValue && state.checkable) {
-            control.setChecked(event.value == "1");
+            state.checked = event.value == "1";
         }
         break;
     default:

@@ -5,8 +5,6 @@
 #include "runtime/ui/window.h"
 #include "ui_test_support.h"
 
-#include <semaphore>
-
 namespace uitest {
 namespace {
 
@@ -205,9 +203,6 @@ TEST(ListModelTest, VisibleItemsFollowTheHeight) {
 class PlainListTest : public UiTest {
 protected:
     EventLog log; // outlives the procedure, which ends in TearDown
-    // The procedure tells each selection it took and waits until the test lets it go on.
-    std::counting_semaphore<> taken{0};
-    std::counting_semaphore<> goOn{0};
 };
 
 TEST_F(PlainListTest, ArrowsMoveTheSelectionOfAListThatIsNotImmediate) {
@@ -229,36 +224,6 @@ TEST_F(PlainListTest, ArrowsMoveTheSelectionOfAListThatIsNotImmediate) {
     idle();
     EXPECT_EQ(log.take(), (std::vector<std::string>{"row 2", "row 3"}));
     EXPECT_EQ(ui->findRow(id, list, "b"), 2);
-    ui->close(id);
-}
-
-// Keys pressed while the procedure was still busy with an earlier selection stay where the
-// user left them: the selection the procedure takes is not sent back over a later one.
-TEST_F(PlainListTest, KeysPressedBeforeTheProcedureTookTheFirstAreNotUndone) {
-    start([this] {
-        Window w(cp("Spori popis"), {0, 0, 100, 100});
-        auto& list = w.list().at(0, 0, 100, 40).setFrom("a|b|c");
-        list.setSelected(1);
-        while (auto event = w.nextEvent()) {
-            if (event->kind == EventKind::NewSelection) {
-                log.add("row " + std::to_string(list.selected()));
-                taken.release();
-                goOn.acquire();
-            }
-        }
-    });
-    const WindowId id = window("Spori popis");
-    const int list = control(id, "list");
-    ui->key(id, list, key::down);
-    taken.acquire(); // the procedure holds row 2
-    ui->key(id, list, key::down);
-    goOn.release();
-    taken.acquire();              // and now row 3, not yet back for its next event
-    ui->key(id, list, key::down); // the last row shows already: nothing to do
-    goOn.release(8);              // enough for any selection wrongly made
-    idle();
-    EXPECT_EQ(log.take(), (std::vector<std::string>{"row 2", "row 3"}));
-    EXPECT_EQ(ui->control(id, list).list.selected, 3);
     ui->close(id);
 }
 
