@@ -244,6 +244,7 @@ void Browse::showSelection() {
     if (page_.empty()) {
         config_.table->clear();
     } else {
+        rowsUnread_ = false;
         fillBuffer();
     }
     list().setSelected(page_.choice());
