@@ -374,19 +374,7 @@ std::vector<std::string> QtDriver::readings(rt::ui::WindowId window, int id) con
     return onGui([window, id](GuiHost& host) {
         WindowView& view = windowOf(host, window);
         const ControlView& control = controlOf(view, id);
-        const auto& state = control.state();
-        std::vector<std::string> result{control.shown()};
-        if (state.kind == rt::ui::ControlKind::Check) {
-            result.emplace_back(state.checked ? "on" : "off");
-        } else if (state.kind == rt::ui::ControlKind::Option) {
-            const auto tree = view.tree();
-            if (const auto* radio = tree.chosenRadio(state)) {
-                result.push_back(rt::ui::withoutAccelerator(radio->text));
-            }
-        } else if (state.kind == rt::ui::ControlKind::String && !state.useName.empty()) {
-            result.push_back(rt::ui::withoutAccelerator(state.text));
-        }
-        return result;
+        return rt::ui::HeadlessBackend::readingsOf(view.tree(), control.state(), control.shown());
     });
 }
 

@@ -18,6 +18,11 @@ void Control::touch() {
     window_.markDirty(state_.id);
 }
 
+void Control::takeShownValue(std::string value) {
+    rejected_ = false;
+    state_.value = std::move(value);
+}
+
 Control& Control::setText(std::string text) {
     mutableState().text = std::move(text);
     return *this;

@@ -146,6 +146,8 @@ private:
     ControlState& mutableState();
     void touch();
     void markRejected(); // the text it shows was refused
+    // A value the screen shows already (the person chose it): taken without sending it back.
+    void takeShownValue(std::string value);
 
     Window& window_;
     ControlState state_;

@@ -220,8 +220,7 @@ void Window::applyNewSelection(Control& control, Event& event) {
             const auto& cells = control.row(event.row).cells;
             const auto column = static_cast<std::size_t>(std::max(1, state.list.valueColumn));
             const std::string value = column <= cells.size() ? cells[column - 1].text : "";
-            state.value = value;
-            control.rejected_ = false;
+            control.takeShownValue(value);
             if (control.binding_) {
                 if (state.kind == ControlKind::Combo) {
                     control.binding_.store(value, state.picture);
@@ -233,8 +232,7 @@ void Window::applyNewSelection(Control& control, Event& event) {
         break;
     case ControlKind::Spin:
         if (event.hasValue) {
-            state.value = event.value;
-            control.rejected_ = false;
+            control.takeShownValue(event.value);
             if (control.binding_ && !control.binding_.store(event.value, state.picture)) {
                 event.kind = EventKind::Rejected;
                 control.markRejected();

@@ -98,6 +98,10 @@ public:
     // All the ways the control can be read (shownText first; a check box also "on"/"off",
     // an option also its chosen radio's text).
     std::vector<std::string> readings(WindowId window, int id) const;
+    // The same readings of a control's state, its shown text given (the Qt driver's from
+    // the screen).
+    static std::vector<std::string> readingsOf(const ControlTree& tree, const ControlState& state,
+                                               std::string shown);
     bool isEnabled(WindowId window, int id) const; // with its parents
     bool isVisible(WindowId window, int id) const; // with its parents and tabs
     // The list's rows: the cells of each row, trailing blanks cut, joined by "|"; columns of

@@ -247,7 +247,12 @@ std::vector<std::string> HeadlessBackend::readings(WindowId window, int id) cons
     const auto& mirror = windowLocked(window);
     const auto tree = treeOf(mirror);
     const auto& state = controlLocked(mirror, id).state;
-    std::vector<std::string> result{shownOf(tree, state)};
+    return readingsOf(tree, state, shownOf(tree, state));
+}
+
+std::vector<std::string> HeadlessBackend::readingsOf(const ControlTree& tree,
+                                                     const ControlState& state, std::string shown) {
+    std::vector<std::string> result{std::move(shown)};
     if (state.kind == ControlKind::Check) {
         result.emplace_back(state.checked ? "on" : "off");
     } else if (state.kind == ControlKind::Option) {
