@@ -1,0 +1,225 @@
+// A connection to the server: making it, making it anew in place when it was lost, whether it
+// lives, and the statements it runs by itself.
+#include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
+#include "runtime/core/server_errors.h"
+#include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/connection_timeouts.h"
+#include "runtime/data/odbc/diagnostics.h"
+#include "runtime/data/odbc/environment.h"
+#include "runtime/data/odbc/statement_log.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+namespace rt::data::odbc {
+
+Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
+                       bool readUncommitted)
+    : env_(std::move(env)), dbc_(dbc), connectionString_(std::move(connectionString)),
+      readUncommitted_(readUncommitted) {}
+
+Connection::~Connection() {
+    if (dbc_ == SQL_NULL_HDBC && retired_.empty()) {
+        return; // given to the connection that it was made for, or never made
+    }
+    if (dbc_ != SQL_NULL_HDBC && state_.inTransaction()) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    }
+    const rt::RuntimeUnlock unlock;
+    const std::lock_guard disconnecting(Environment::handleMutex());
+    if (dbc_ != SQL_NULL_HDBC) {
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    }
+    for (const SQLHDBC old : retired_) {
+        SQLDisconnect(old);
+        SQLFreeHandle(SQL_HANDLE_DBC, old);
+    }
+}
+
+bool Connection::reconnect() {
+    const auto fresh = connect(connectionString_, readUncommitted_);
+    if (!fresh) {
+        // The error says why; later statements say the same until a connect succeeds.
+        const std::string code = rt::fileErrorCode();
+        const long native = std::atol(code.c_str());
+        state_.broke(Diagnostic{native != 0 ? "08001" : code, native, rt::fileError()},
+                     rt::userTurn());
+        witness_.reset();
+        return false;
+    }
+    if (dbc_ != SQL_NULL_HDBC) {
+        retired_.push_back(dbc_);
+    }
+    dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
+    ++generation_;
+    state_.connected();
+    witness_.reset();
+    return true;
+}
+
+bool Connection::usable() {
+    if (!state_.broken()) {
+        return true;
+    }
+    if (state_.mayConnectIn(rt::userTurn()) && reconnect()) {
+        return true;
+    }
+    setErrorFrom(state_.brokenBy());
+    return false;
+}
+
+bool Connection::renew() {
+    if (state_.inTransaction()) {
+        return false; // the transaction's work would go with it
+    }
+    if (state_.broken()) {
+        return usable();
+    }
+    if (alive()) {
+        return true;
+    }
+    if (reconnect()) {
+        return true;
+    }
+    setErrorFrom(state_.brokenBy());
+    return false;
+}
+
+Diagnostic Connection::explain(const Diagnostic& d) const {
+    if (state_.broken()) {
+        return state_.brokenBy();
+    }
+    if (d.nativeCode == 0 && !lostConnection(d) && !alive()) {
+        return Diagnostic{"08S01", 2013, rt::serverErrorText(2013, {}).value_or(std::string())};
+    }
+    return d;
+}
+
+namespace {
+
+// Makes a connection handle; SQL_NULL_HDBC with the error set on failure.
+SQLHDBC connectHandle(Environment& env, const std::string& connectionString) {
+    const ConnectionTimeouts timeouts = connectionTimeouts();
+    const std::string attributes = connectionString + timeoutAttributes(timeouts);
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    // The driver keeps state of its own in the shared environment while a connection is made
+    // or given up, so one thread at a time does it; a thread waiting here or for the server
+    // does not hold the runtime lock.
+    const rt::RuntimeUnlock unlock;
+    const std::lock_guard connecting(Environment::handleMutex());
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env.handle(), &dbc))) {
+        rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
+        return SQL_NULL_HDBC;
+    }
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login.count())),
+                      0);
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN r = SQLDriverConnect(
+        dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(attributes.c_str())),
+        static_cast<SQLSMALLINT>(attributes.size()), out, sizeof out, &outLength,
+        SQL_DRIVER_NOPROMPT);
+    if (!ok(r)) {
+        setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return SQL_NULL_HDBC;
+    }
+    return dbc;
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::connect(const std::string& connectionString,
+                                                bool readUncommitted) {
+    auto env = Environment::shared();
+    const SQLHDBC dbc = connectHandle(*env, connectionString);
+    if (dbc == SQL_NULL_HDBC) {
+        return nullptr;
+    }
+    noteServerReached();
+    std::shared_ptr<Connection> made(
+        new Connection(std::move(env), dbc, connectionString, readUncommitted));
+    Diagnostic failure;
+    if (readUncommitted &&
+        !made->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", failure)) {
+        setErrorFrom(failure);
+        return nullptr;
+    }
+    return made;
+}
+
+std::shared_ptr<Connection> Connection::lasting(const std::string& connectionString,
+                                                bool readUncommitted) {
+    if (auto made = connect(connectionString, readUncommitted)) {
+        return made;
+    }
+    std::shared_ptr<Connection> broken(
+        new Connection(Environment::shared(), SQL_NULL_HDBC, connectionString, readUncommitted));
+    const int code = rt::errorCode();
+    const std::string fileCode = rt::fileErrorCode();
+    const std::string fileText = rt::fileError();
+    const long native = std::atol(fileCode.c_str());
+    broken->state_.broke(Diagnostic{native != 0 ? "08001" : fileCode, native, fileText},
+                         rt::userTurn());
+    rt::setError(code, fileCode, fileText);
+    return broken;
+}
+
+Diagnostic Connection::diagnostic() const {
+    return diagnose(SQL_HANDLE_DBC, dbc_);
+}
+
+bool Connection::alive() const {
+    if (dbc_ == SQL_NULL_HDBC || state_.broken()) {
+        return false;
+    }
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (!ok(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
+        return false;
+    }
+    return dead != SQL_CD_TRUE;
+}
+
+bool Connection::execute(std::string_view sql) {
+    if (!usable()) {
+        return false;
+    }
+    Diagnostic failure;
+    if (executeOnce(sql, failure)) {
+        return true;
+    }
+    if (recoverAfter(failure) && onlyReads(sql) && executeOnce(sql, failure)) {
+        return true;
+    }
+    setErrorFrom(explain(failure));
+    return false;
+}
+
+bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
+        failure = diagnostic();
+        return false;
+    }
+    StatementLog::note(sql);
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        r = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                          static_cast<SQLINTEGER>(sql.size()));
+    }
+    const bool success = ok(r) || r == SQL_NO_DATA;
+    if (!success) {
+        failure = diagnose(SQL_HANDLE_STMT, stmt);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return success;
+}
+
+} // namespace rt::data::odbc

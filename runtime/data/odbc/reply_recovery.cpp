@@ -1,0 +1,116 @@
+// Recovery after a lost reply: which failures mean the connection is gone, making it anew when
+// no transaction is lost with it, and a statement following its connection to the new one. A
+// statement that may change data is never run again after its reply was lost; only a read is.
+#include "runtime/core/error.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/diagnostics.h"
+
+#include <string>
+
+namespace rt::data::odbc {
+
+bool Connection::lostConnection(const Diagnostic& d) {
+    switch (d.nativeCode) {
+    case 2006: // server has gone away
+    case 2013: // lost connection during query
+    case 2055: // lost connection (system error)
+    case 1927: // connection was killed
+    case 5013: // read error on the network
+    case 5014: // write error on the network
+        return true;
+    default:
+        return d.state == "08S01" || d.state == "08003" || d.state == "08007";
+    }
+}
+
+bool Connection::recoverAfter(const Diagnostic& d) {
+    // A call on a connection that has died may leave no diagnostic, or one of its own: the
+    // connection tells.
+    if (!lostConnection(d) && alive()) {
+        return false;
+    }
+    if (state_.inTransaction()) {
+        state_.lostTransaction();
+        return false;
+    }
+    return reconnect();
+}
+
+bool onlyReads(std::string_view sql) {
+    std::size_t at = 0;
+    while (at < sql.size() && (sql[at] == ' ' || sql[at] == '\t' || sql[at] == '\n' ||
+                               sql[at] == '\r' || sql[at] == '(')) {
+        ++at;
+    }
+    std::string word;
+    while (at < sql.size() && word.size() < 8 &&
+           ((sql[at] >= 'a' && sql[at] <= 'z') || (sql[at] >= 'A' && sql[at] <= 'Z'))) {
+        word += static_cast<char>(sql[at] >= 'a' ? sql[at] - 'a' + 'A' : sql[at]);
+        ++at;
+    }
+    if (word == "SELECT") {
+        // A locking read belongs to a transaction, which a lost connection has ended anyway.
+        return true;
+    }
+    return word == "SHOW" || word == "SET" || word == "DESCRIBE" || word == "EXPLAIN";
+}
+
+bool Statement::follow() {
+    if (!connection_->usable()) {
+        failure_ = connection_->explain({});
+        return false;
+    }
+    // A connection made anew may have gone as well by now: one more try then.
+    for (int attempt = 0; generation_ != connection_->generation(); ++attempt) {
+        if (stmt_ != SQL_NULL_HSTMT) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+            stmt_ = SQL_NULL_HSTMT;
+        }
+        columnsBound_ = false;
+        block_.clear();
+        blockState_ = BlockState::Unset;
+        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_))) {
+            setErrorFrom(connection_->diagnostic());
+            return false;
+        }
+        generation_ = connection_->generation();
+        if (prepared_.empty() || ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
+                                               static_cast<SQLINTEGER>(prepared_.size())))) {
+            return true;
+        }
+        failure_ = diagnostic();
+        if (attempt > 0 || !connection_->recoverAfter(failure_)) {
+            setErrorFrom(connection_->explain(failure_));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Statement::runRecovering(std::string_view sql, const std::function<bool()>& run) {
+    replyLost_ = false;
+    if (!follow()) {
+        return false;
+    }
+    if (run()) {
+        return true;
+    }
+    if (connection_->recoverAfter(failure_)) {
+        // The statement may have run before the reply was lost: only a read runs again.
+        if (!onlyReads(sql)) {
+            replyLost_ = true;
+            setErrorFrom(failure_);
+            return false;
+        }
+        if (!follow()) {
+            return false;
+        }
+        if (run()) {
+            return true;
+        }
+    }
+    setErrorFrom(connection_->explain(failure_));
+    return false;
+}
+
+} // namespace rt::data::odbc

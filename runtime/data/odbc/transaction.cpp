@@ -1,0 +1,175 @@
+// A connection's transaction: its session settings, begin, commit and rollback, and the
+// outcome of a commit whose reply was lost.
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/connection_timeouts.h"
+#include "runtime/data/odbc/diagnostics.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace rt::data::odbc {
+
+namespace {
+
+// What a lost connection tells, in the person's words, under the SQLSTATE of a lost
+// connection (a server's number would be read as its common text).
+Diagnostic lostTransaction() {
+    return Diagnostic{"08S01", 0,
+                      rt::utf8ToCp1250("Veza s poslužiteljem baze podataka je prekinuta; "
+                                       "promjene započetog upisa nisu spremljene.")};
+}
+
+Diagnostic commitNotKept() {
+    return Diagnostic{"08S01", 0,
+                      rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta je prije "
+                                       "potvrde upisa; poslužitelj promjene nije spremio.")};
+}
+
+Diagnostic commitUnknown() {
+    return Diagnostic{std::string(commitOutcomeUnknownState), 0,
+                      rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta je prije "
+                                       "potvrde upisa; nije moguće provjeriti je li poslužitelj "
+                                       "promjene spremio.")};
+}
+
+} // namespace
+
+bool Connection::setTransactionSession(std::chrono::milliseconds lockTimeout) {
+    const auto seconds = std::max<long long>(1, (lockTimeout.count() + 999) / 1000);
+    std::string sql = "SET SESSION innodb_lock_wait_timeout=" + std::to_string(seconds);
+    // A program that goes silent with its transaction open (its network frozen) holds its
+    // locks only until the server gives the session up.
+    if (const auto idle = connectionTimeouts().idleInTransaction; idle.count() > 0) {
+        sql += ",wait_timeout=" + std::to_string(idle.count());
+    }
+    return execute(sql);
+}
+
+bool Connection::resetTransactionSession() {
+    return execute("SET SESSION innodb_lock_wait_timeout=DEFAULT,wait_timeout=DEFAULT");
+}
+
+bool Connection::begin(std::chrono::milliseconds lockTimeout) {
+    if (state_.inTransaction()) {
+        return true;
+    }
+    if (!setTransactionSession(lockTimeout)) {
+        return false;
+    }
+    if (!ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        setErrorFrom(explain(diagnostic()));
+        resetTransactionSession();
+        return false;
+    }
+    state_.began();
+    witness_.reset();
+    return true;
+}
+
+void Connection::witness(CommitWitness w) {
+    if (state_.inTransaction()) {
+        witness_ = std::move(w);
+    }
+}
+
+std::optional<bool> Connection::keptAfterLostCommit() {
+    std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
+    if (!w || !reconnect()) {
+        return std::nullopt;
+    }
+    // A locking read waits for a transaction of the lost session that the server is still
+    // ending, and so sees what it left.
+    Statement check(shared_from_this());
+    if (!check.prepare(w->sql + " LOCK IN SHARE MODE") || !check.execute(w->parameters)) {
+        return std::nullopt;
+    }
+    Row row;
+    bool failed = false;
+    const bool found = check.fetch(row, failed);
+    check.closeCursor();
+    if (failed) {
+        return std::nullopt;
+    }
+    return found == w->keptWhenFound;
+}
+
+bool Connection::endTransaction(SQLSMALLINT how) {
+    if (!state_.inTransaction()) {
+        return true;
+    }
+    if (state_.transactionLost()) {
+        // The server dropped the work with the connection: a rollback has nothing left to
+        // do, a commit fails. Either way the next use makes the connection anew.
+        witness_.reset();
+        state_.broke(lostTransaction(), std::nullopt);
+        if (how == SQL_ROLLBACK) {
+            rt::clearError();
+            return true;
+        }
+        setErrorFrom(lostTransaction());
+        return false;
+    }
+    SQLRETURN r;
+    {
+        rt::RuntimeUnlock unlock;
+        r = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
+    }
+    bool success = ok(r);
+    if (!success) {
+        const Diagnostic failure = diagnostic();
+        if (lostConnection(failure) || !alive()) {
+            if (how == SQL_ROLLBACK) {
+                state_.lostTransaction();
+                return endTransaction(how);
+            }
+            // The reply to the COMMIT was lost: the server may have kept the work.
+            state_.ended();
+            const std::optional<bool> kept = keptAfterLostCommit();
+            if (kept && *kept) {
+                rt::clearError();
+                return true;
+            }
+            if (!state_.broken() && kept) {
+                setErrorFrom(commitNotKept());
+                return false;
+            }
+            if (!state_.broken()) {
+                state_.broke(commitUnknown(), std::nullopt);
+            }
+            setErrorFrom(commitUnknown());
+            return false;
+        }
+        setErrorFrom(failure);
+        if (how == SQL_COMMIT) {
+            SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        }
+    }
+    state_.ended();
+    witness_.reset();
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                      0);
+    const int code = rt::errorCode();
+    const std::string fileCode = rt::fileErrorCode();
+    const std::string fileText = rt::fileError();
+    resetTransactionSession();
+    if (!success) {
+        rt::setError(code, fileCode, fileText);
+    }
+    return success;
+}
+
+bool Connection::commit() {
+    return endTransaction(SQL_COMMIT);
+}
+
+bool Connection::rollback() {
+    return endTransaction(SQL_ROLLBACK);
+}
+
+} // namespace rt::data::odbc
