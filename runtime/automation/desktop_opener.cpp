@@ -2,12 +2,12 @@
 
 #include "runtime/automation/value.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/detached_process.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,28 +34,6 @@ std::filesystem::path findOnPath(std::string_view program) {
         }
     }
     return {};
-}
-
-// Starts the program detached (its own session, reaped by init) so that nobody waits for it.
-void startDetached(const std::filesystem::path& program, const std::filesystem::path& file) {
-    std::string programText = program.string();
-    std::string fileText = file.string();
-    std::vector<char*> argv = {programText.data(), fileText.data(), nullptr};
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return;
-    }
-    if (child == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
 }
 
 // The folder of the copies: made on first use under a name nobody can foresee (mkdtemp: mode
@@ -106,6 +84,18 @@ std::filesystem::path presentationFolder() {
 }
 
 std::filesystem::path findOfficeLauncher() {
+    if (const char* chosen = std::getenv("VOMAR_OFFICE_PROGRAM"); chosen != nullptr) {
+        // Named by the settings of this machine, or none at all when set empty.
+        const std::string_view name = chosen;
+        if (name.empty()) {
+            return {};
+        }
+        if (name.find('/') != std::string_view::npos) {
+            return ::access(chosen, X_OK) == 0 ? std::filesystem::path(name)
+                                               : std::filesystem::path();
+        }
+        return findOnPath(name);
+    }
     for (const char* program : {"libreoffice", "soffice", "xdg-open"}) {
         if (auto found = findOnPath(program); !found.empty()) {
             return found;
@@ -119,7 +109,7 @@ void openInOfficeSuite(const std::filesystem::path& file) {
     if (launcher.empty()) {
         return;
     }
-    startDetached(launcher, std::filesystem::absolute(file));
+    rt::startDetached(launcher, {std::filesystem::absolute(file).string()});
 }
 
 } // namespace rt::automation

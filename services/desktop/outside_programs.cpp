@@ -88,6 +88,11 @@ std::optional<pid_t> spawn(const ProgramCall& call) {
                                            O_WRONLY | O_CREAT | O_TRUNC, 0600) != 0) {
         return std::nullopt;
     }
+    // The program gets its standard descriptors and nothing else of this process: no socket of
+    // a database connection, no file of the program.
+    if (::posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1) != 0) {
+        return std::nullopt;
+    }
     std::vector<std::string> arguments = call.arguments;
     std::vector<std::string> environment = childEnvironment(call);
     auto argv = pointers(arguments);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Starting other programs: always by an argument list, never through a shell, so no
-// argument can change what is run. The calling procedure thread gives up the runtime lock
+// argument can change what is run, and with no descriptor of ours but the standard three (a
+// database connection's socket stays ours). The calling procedure thread gives up the runtime lock
 // while it waits for a program.
 
 #include <optional>

@@ -17,7 +17,10 @@ mkdir "$work/sheets"
 /usr/bin/python3 "$here/files/write_import_sheets.py" "$work/sheets"
 sed "s#@SHEETS@#$work/sheets#g" "$here/files/import_sheet.scn" > "$work/import_sheet.scn"
 source "$here/../support/kept_scenario.sh"
+source "$here/../support/office_stand_in.sh"
+office_stand_in "$work"
 play_and_keep "$runner" --program vomar --backend "$backend" "$work/import_sheet.scn"
+office_stand_in_inherited_none
 scripts/db drop "$database" >/dev/null
 source "$here/../support/private_files.sh"
 private_files "$kept" -- PODCSV.db QXISPIS.db meni.inc --scenario setup_vm.inc

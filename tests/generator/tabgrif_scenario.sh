@@ -14,7 +14,10 @@ export TMPDIR=$work
 
 sed "s#@DUMP_TOOL@#$here/files/dump_tool#" "$here/files/tabgrif.scn" > "$work/tabgrif.scn"
 source "$here/../support/kept_scenario.sh"
+source "$here/../support/office_stand_in.sh"
+office_stand_in "$work"
 play_and_keep "$runner" --program tabgrif --backend "$backend" "$work/tabgrif.scn"
+office_stand_in_inherited_none
 
 fail() {
     echo "FAILED: $* (kept $work)"

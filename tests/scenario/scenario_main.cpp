@@ -184,6 +184,9 @@ bool playFile(const std::string& file, const Options& options, int index) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    // A scenario never starts the desktop's own office program: a copy the program shows goes
+    // to the program that VOMAR_OFFICE_PROGRAM names, and to none when it names none.
+    ::setenv("VOMAR_OFFICE_PROGRAM", "", 0);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];

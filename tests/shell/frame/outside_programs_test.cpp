@@ -2,8 +2,10 @@
 #include "temporary_folder.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +68,21 @@ TEST(OutsideProgramsTest, StartedProgramRunsOnWithoutUs) {
     }
     EXPECT_TRUE(folder.exists("started"));
     EXPECT_FALSE(shell::startProgram({{"no-such-program-here"}, {}, {}, {}, {}}));
+}
+
+TEST(OutsideProgramsTest, AProgramGetsNoDescriptorOfOursButTheStandardOnes) {
+    // A descriptor opened without close-on-exec, as a database connection's socket may be.
+    const int held = ::open("/dev/zero", O_RDONLY);
+    ASSERT_GT(held, 2);
+    const TemporaryFolder folder;
+    const std::string listing = (folder.path() / "descriptors.txt").string();
+    const std::string standIn =
+        std::string(VOMAR_SOURCE_DIR) + "/tests/support/list_descriptors.py";
+    EXPECT_EQ(shell::runAndWait({{standIn}, {}, {{"DESCRIPTORS_FILE", listing}}, {}, {}}), 0);
+    ::close(held);
+    const std::string text = folder.read("descriptors.txt");
+    EXPECT_EQ(text.find("/dev/zero"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n3 "), std::string::npos) << text;
 }
 
 TEST(OutsideProgramsTest, FindsProgramsOnThePath) {
