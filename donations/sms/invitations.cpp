@@ -15,6 +15,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/data_view_call.h"
 #include "services/donor_rules/vrati.h"
+#include "services/messages/statement_failure.h"
 
 #include <memory>
 #include <optional>
@@ -429,7 +430,7 @@ bool fillSmsPrint(std::int32_t drive) {
     QXIPIS.NAPOMENA = "";
     if (!POZIV_AKCIJA.sql("select * FROM poziv_akcija where id_akcije=" + std::to_string(drive) +
                           " order by prezime, ime")) {
-        rt::ui::message(cp("Greška:") + rt::fileError() + rt::errorText());
+        services::tellStatementFailed(cp("Pozivi nisu pročitani."));
         return false;
     }
     int number = 0;

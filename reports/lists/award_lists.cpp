@@ -14,6 +14,7 @@
 #include "services/desktop/data_view_call.h"
 #include "services/donor_rules/invitation_rules.h"
 #include "services/layouts/check_open.h"
+#include "services/messages/statement_failure.h"
 
 namespace reports {
 
@@ -107,7 +108,7 @@ void candidates(ReportCriteria& c) {
     GLO_UPIT = clipped(s.shown());
     const bool sent = QXREPORT.sql(s.text(), s.parameters());
     if (!sent) {
-        rt::ui::message(cp("Greška: ") + rt::fileError() + rt::errorText());
+        services::tellStatementFailed(cp("Popis nije izrađen."));
         UPIT();
     }
     fillHeader({"Kandidati za priznanja", categoryLine(), placesLine(c.NAZIVI[11]), {}});

@@ -9,6 +9,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/data_view_call.h"
 #include "services/layouts/check_open.h"
+#include "services/messages/statement_failure.h"
 
 #include <algorithm>
 #include <array>
@@ -132,7 +133,7 @@ bool sendReportStatement(const rt::data::BoundStatement& statement) {
     if (QXREPORT.sql(statement.text(), statement.parameters())) {
         return true;
     }
-    rt::ui::message(rt::utf8ToCp1250("Greška:") + rt::fileError() + rt::errorText());
+    services::tellStatementFailed(rt::utf8ToCp1250("Popis nije izrađen."));
     return false;
 }
 

@@ -39,9 +39,9 @@ std::string duplicateKey(std::string_view serverText) {
 } // namespace
 
 std::optional<std::string> serverErrorText(long code, std::string_view serverText) {
-    static const std::array<std::pair<long, const char*>, 9> texts = {{
-        {1205, "Druga radna stanica upravo sprema podatke za istog davatelja; pokušajte "
-               "ponovno za trenutak."},
+    static const std::array<std::pair<long, const char*>, 12> texts = {{
+        {1205, "Podatke koje spremate upravo mijenja druga radna stanica; pokušajte ponovno "
+               "za trenutak."},
         {1213, "Druga radna stanica istodobno je spremala iste podatke; ovo spremanje je "
                "poništeno, pokušajte ponovno."},
         {1927, "Poslužitelj baze podataka prekinuo je vezu."},
@@ -50,7 +50,10 @@ std::optional<std::string> serverErrorText(long code, std::string_view serverTex
         {2055, "Veza s poslužiteljem baze podataka je prekinuta."},
         {5013, "Veza s poslužiteljem baze podataka je prekinuta (greška čitanja)."},
         {5014, "Veza s poslužiteljem baze podataka je prekinuta (greška pisanja)."},
+        {2002, "Poslužitelj baze podataka nije dostupan."},
         {2003, "Poslužitelj baze podataka nije dostupan."},
+        {2005, "Računalo poslužitelja baze podataka nije pronađeno."},
+        {2026, "Sigurna veza s poslužiteljem baze podataka nije uspostavljena."},
     }};
     if (code == 1062 || code == 1586) {
         return duplicateKey(serverText);

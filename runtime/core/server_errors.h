@@ -4,7 +4,7 @@
 // place that shows one; the server's number stays with the text wherever it is shown.
 //
 //   serverErrorText(1205, "Lock wait timeout exceeded; ...")
-//       -> "Druga radna stanica upravo sprema podatke za istog davatelja; ..."
+//       -> "Podatke koje spremate upravo mijenja druga radna stanica; ..."
 
 #include <optional>
 #include <string>

@@ -32,11 +32,11 @@ std::int32_t asNumber(std::string_view text) {
     return static_cast<std::int32_t>(rt::valInteger(text));
 }
 
-std::string described(std::int32_t code, const std::string& text, std::int32_t fileCode,
+std::string described(std::int32_t code, const std::string& text, const std::string& fileCode,
                       const std::string& fileText) {
     if (code == rt::error::FileSystemError) {
-        return rt::serverErrorText(fileCode, fileText).value_or(fileText) + " (" +
-               rt::numberText(fileCode) + ")";
+        return rt::serverErrorText(asNumber(fileCode), fileText).value_or(fileText) + " (" +
+               (fileCode.empty() ? std::string("0") : fileCode) + ")";
     }
     return text + " (" + rt::numberText(code) + ")";
 }
@@ -88,10 +88,10 @@ SavedError savedError() {
 
 DescribedError describeLastError() {
     if (saved.code != 0) {
-        return {saved.code, described(saved.code, saved.text, saved.fileCode, saved.fileText)};
+        return {saved.code, described(saved.code, saved.text, saved.fileCodeText, saved.fileText)};
     }
     const std::int32_t code = rt::errorCode();
-    return {code, described(code, rt::errorText(), asNumber(rt::fileErrorCode()), rt::fileError())};
+    return {code, described(code, rt::errorText(), rt::fileErrorCode(), rt::fileError())};
 }
 
 } // namespace services
@@ -99,9 +99,9 @@ DescribedError describeLastError() {
 std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::string_view text2) {
     const services::DescribedError error = services::describeLastError();
     const services::SavedError kept = std::exchange(services::saved, {});
-    const bool serverLost =
-        kept.code != 0 ? rt::data::connectionFailed(kept.code, rt::numberText(kept.fileCode))
-                       : rt::data::connectionFailed();
+    const bool serverLost = kept.code != 0
+                                ? rt::data::connectionFailed(kept.code, kept.fileCodeText)
+                                : rt::data::connectionFailed();
     const rt::String<150> errorText(error.text);
     const auto message = services::composeStandardMessage(
         id, services::MessageValues{text1, text2, errorText.view(), error.code});
@@ -115,7 +115,7 @@ std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::strin
     }
     if (serverLost && notDone) {
         if (kept.code != 0) {
-            rt::setError(kept.code, rt::numberText(kept.fileCode), kept.fileText);
+            rt::setError(kept.code, kept.fileCodeText, kept.fileText);
         }
         services::tellConnectionLost(rt::utf8ToCp1250(*notDone));
         return services::givingUp(message->buttons);
@@ -131,6 +131,6 @@ std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::strin
 void RISAVEERROR() {
     services::saved = services::SavedError{rt::errorCode(), services::cut255(rt::errorText()),
                                            services::asNumber(rt::fileErrorCode()),
-                                           services::cut255(rt::fileError())};
+                                           services::cut255(rt::fileError()), rt::fileErrorCode()};
     rt::data::rollback();
 }

@@ -39,6 +39,9 @@ struct SavedError {
     std::string text;          // SAVEERROR
     std::int32_t fileCode = 0; // SAVEFILEERRORCODE
     std::string fileText;      // SAVEFILEERROR
+    // The driver's code as it came: an SQLSTATE such as "08007" is no number, and read as one
+    // it would no longer say that the connection was lost.
+    std::string fileCodeText;
 };
 SavedError savedError();
 

@@ -4,6 +4,7 @@
 #include "procedure_runner.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/ui/message_box.h"
 #include "services/messages/standard_warning.h"
 
@@ -115,8 +116,8 @@ TEST_F(StandardWarningTest, AFileSystemErrorIsDescribedInTheDriversOwnWords) {
     ASSERT_EQ(boxes.size(), 2U);
     EXPECT_EQ(boxes[0].text, "Datoteku: (vomar.akcije) ne mogu otvoriti   Greska: " +
                                  padded("Table 'vomar.akcije' doesn't exist (1146)") + ".");
-    EXPECT_NE(boxes[1].text.find(rt::utf8ToCp1250("Druga radna stanica upravo sprema podatke za "
-                                                  "istog davatelja; pokušajte ponovno za "
+    EXPECT_NE(boxes[1].text.find(rt::utf8ToCp1250("Podatke koje spremate upravo mijenja druga "
+                                                  "radna stanica; pokušajte ponovno za "
                                                   "trenutak. (1205)")),
               std::string::npos)
         << boxes[1].text;
@@ -139,6 +140,28 @@ TEST_F(StandardWarningTest, AServerThatCannotBeReachedIsSaidOnceWithWhatWasNotDo
     EXPECT_EQ(boxes[0].text, rt::utf8ToCp1250("Nema veze s bazom podataka!|Novi podatak nije "
                                               "upisan.|Poslužitelj baze podataka više nije "
                                               "dostupan. (2006)"));
+}
+
+// A change whose commit's reply was lost and whose outcome the server could not be asked
+// about is told as the lost server, saying that whether it was saved is not known; its
+// SQLSTATE is kept as it came, not read as the number 8007.
+TEST_F(StandardWarningTest, AChangeWhoseCommitOutcomeIsNotKnownIsToldSoInWords) {
+    const auto boxes = runner.run([] {
+        rt::setFileSystemError(std::string(rt::data::commitOutcomeUnknownState),
+                               rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta "
+                                                "je prije potvrde upisa."));
+        RISAVEERROR();
+        rt::clearError();
+        STANDARDWARNING(15, "davatelji");
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.rfind(rt::utf8ToCp1250("Nema veze s bazom podataka!|Nije poznato je "
+                                                   "li upis spremljen"),
+                                  0),
+              0U)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("(08007)"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.find("An error"), std::string::npos) << boxes[0].text;
 }
 
 TEST_F(StandardWarningTest, Message15ShowsTheChangeByAnotherStationWhateverTheText) {
@@ -184,6 +207,7 @@ TEST(SavedErrorTest, KeepsTheDriversCodeAsANumberAndCutsTextsAt255) {
     const auto saved = services::savedError();
     EXPECT_EQ(saved.code, 90);
     EXPECT_EQ(saved.fileCode, 1205);
+    EXPECT_EQ(saved.fileCodeText, "1205");
     EXPECT_EQ(saved.fileText.size(), 255U);
 }
 

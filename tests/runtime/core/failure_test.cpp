@@ -29,8 +29,12 @@ TEST(Failure, SaysWhatWasBeingDoneAndTheServersOwnReason) {
          "upis davanja", "upis davanja: no moves today (1644)"},
         // The server's common errors in words, with their numbers.
         {rt::error::FileSystemError, "1205", "Lock wait timeout exceeded", "",
-         cp("Druga radna stanica upravo sprema podatke za istog davatelja; pokušajte ponovno za "
+         cp("Podatke koje spremate upravo mijenja druga radna stanica; pokušajte ponovno za "
             "trenutak. (1205)")},
+        // A server that cannot be reached is told without the driver's English or the socket.
+        {rt::error::FileSystemError, "2002",
+         "Can't connect to local server through socket '/run/mysqld/mysqld.sock' (2)", "",
+         cp("Poslužitelj baze podataka nije dostupan. (2002)")},
         {rt::error::FileSystemError, "1213", "Deadlock found when trying to get lock", "upis",
          cp("upis: Druga radna stanica istodobno je spremala iste podatke; ovo spremanje je "
             "poništeno, pokušajte ponovno. (1213)")},
