@@ -299,7 +299,19 @@ protected:
     std::filesystem::path programs;
 };
 
-TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndTheViewStays) {
+// The first line of a file.
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Both exports onto a full disk, without an earlier file and with last month's in its place:
+// each says why it did not save, an earlier file stays as it was (and the message says so),
+// and nothing the export began is left on the disk. With room again, each export replaces the
+// earlier file, and nothing else is left there either.
+TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndKeepsTheEarlierFile) {
     installTestLayout();
     SmallDisk disk(std::filesystem::current_path() / "disk");
     if (!disk.mounted()) {
@@ -309,18 +321,57 @@ TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndTheViewStays) {
     // current folder.
     QXIPIS.NAZIV = "Udruga";
     const auto view = open("Solvara_TEST");
-    disk.fill();
+    struct Case {
+        const char* button;
+        const char* refused;
+        const char* file;
+    };
+    const Case exports[] = {
+        {"?BUTTON1:4", "Tablica nije spremljena u datoteku:|", "Solvara_TEST.xlsx"},
+        {"?BUTTON1:9", "Dokument nije spremljen u datoteku:|", "Solvara_TEST.docx"},
+    };
+    const std::string kept = "Dosadašnja datoteka tog imena ostala je kakva je bila.";
     {
         InFolder onTheDisk(disk.folder());
-        for (const auto& [button, said, file] :
-             {std::tuple{"?BUTTON1:4", "Tablica nije spremljena u datoteku:|", "Solvara_TEST.xlsx"},
-              std::tuple{"?BUTTON1:9", "Dokument nije spremljen u datoteku:|",
-                         "Solvara_TEST.docx"}}) {
-            const std::string text = exportRefused(view, button, said);
-            EXPECT_NE(text.find((disk.folder() / file).string() + "|"), std::string::npos) << text;
-            EXPECT_NE(text.find("nema dovoljno mjesta"), std::string::npos) << text;
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(earlier ? "with last month's file" : "without an earlier file");
+            std::filesystem::remove(disk.folder() / "punjenje");
+            for (const Case& c : exports) {
+                std::filesystem::remove(disk.folder() / c.file);
+                if (earlier) {
+                    std::ofstream(disk.folder() / c.file) << "prošlog mjeseca";
+                }
+            }
+            disk.fill();
+            std::vector<std::string> expectedFiles{"punjenje"};
+            for (const Case& c : exports) {
+                SCOPED_TRACE(c.file);
+                const std::string text = exportRefused(view, c.button, c.refused);
+                EXPECT_NE(text.find((disk.folder() / c.file).string() + "|"), std::string::npos)
+                    << text;
+                EXPECT_NE(text.find("nema dovoljno mjesta"), std::string::npos) << text;
+                EXPECT_EQ(text.find(kept) != std::string::npos, earlier) << text;
+                if (earlier) {
+                    EXPECT_EQ(firstLine(disk.folder() / c.file), "prošlog mjeseca");
+                    expectedFiles.push_back(c.file);
+                }
+            }
+            std::sort(expectedFiles.begin(), expectedFiles.end());
+            EXPECT_EQ(filesIn(disk.folder()), expectedFiles);
         }
-        EXPECT_EQ(filesIn(disk.folder()), std::vector<std::string>{"punjenje"});
+        // Room again: the earlier files are replaced by the exports.
+        std::filesystem::remove(disk.folder() / "punjenje");
+        SearchPath withOfficeProgram(programs);
+        for (const Case& c : exports) {
+            ui->press(view, control(view, c.button));
+            idle();
+            EXPECT_FALSE(ui->findMessage(cp("spremljen")).has_value()) << ui->describe();
+            EXPECT_NE(firstLine(disk.folder() / c.file), "prošlog mjeseca");
+        }
+        EXPECT_EQ(filesIn(disk.folder()),
+                  (std::vector<std::string>{"Solvara_TEST.docx", "Solvara_TEST.xlsx"}));
+        EXPECT_EQ(readExport((disk.folder() / "Solvara_TEST.xlsx").string()).at(0),
+                  "A1 'Solvara_TEST'");
     }
     QXIPIS.NAZIV = "";
     stillAnswers(view);
@@ -343,14 +394,11 @@ TEST_F(DataViewOnSmallDiskTest, AnEarlierExportThatCannotBeReplacedIsNotToldAsSa
         EXPECT_NE(text.find((disk.folder() / "Solvara_TEST.xlsx").string() + "|"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("Postojeća datoteka se ne može zamijeniti"), std::string::npos) << text;
         EXPECT_NE(text.find("samo za čitanje"), std::string::npos) << text;
+        EXPECT_NE(text.find("ostala je kakva je bila"), std::string::npos) << text;
         text = exportRefused(view, "?BUTTON1:9", "Dokument nije spremljen u datoteku:|");
         EXPECT_NE(text.find("samo za čitanje"), std::string::npos) << text;
-        std::ifstream older(disk.folder() / "Solvara_TEST.xlsx");
-        std::string kept;
-        std::getline(older, kept);
-        EXPECT_EQ(kept, "starija tablica");
+        EXPECT_EQ(firstLine(disk.folder() / "Solvara_TEST.xlsx"), "starija tablica");
     }
     QXIPIS.NAZIV = "";
     stillAnswers(view);
