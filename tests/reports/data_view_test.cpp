@@ -11,6 +11,7 @@
 #include "runtime/core/date.h"
 #include "services/datamodel/datamodel_files.h"
 #include "tests/runtime/ui/ui_test_support.h"
+#include "tests/support/small_disk.h"
 
 #include <QTemporaryDir>
 #include <cerrno>
@@ -18,13 +19,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/mount.h>
 #include <tuple>
 
 namespace {
 
 using automation_test::lines;
 using automation_test::runPython;
+using testsupport::SmallDisk;
 
 class DataViewTest : public uitest::UiTest {
 protected:
@@ -196,43 +197,6 @@ TEST_F(DataViewTest, AnExportThatAnOfficeProgramOpensSaysNothing) {
     EXPECT_TRUE(std::filesystem::exists("Solvara_TEST.docx"));
     closeView(view);
 }
-
-// A small disk of its own (tmpfs) mounted on a folder for as long as it lives; not mounted
-// where the test may not mount (then the test is skipped).
-class SmallDisk {
-public:
-    explicit SmallDisk(std::filesystem::path folder) : folder_(std::move(folder)) {
-        std::filesystem::create_directories(folder_);
-        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=512k,mode=0700") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            ::umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::filesystem::path& folder() const { return folder_; }
-
-    // Writes a file until the disk holds no more.
-    void fill() const {
-        std::ofstream filler(folder_ / "punjenje", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-            filler.flush();
-        }
-    }
-    bool makeReadOnly() const {
-        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                       "size=512k,mode=0700") == 0;
-    }
-
-private:
-    std::filesystem::path folder_;
-    bool mounted_ = false;
-};
 
 // The current folder for as long as it lives.
 class InFolder {
