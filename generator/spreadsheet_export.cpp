@@ -174,8 +174,10 @@ void exportMarkedColumns(rt::ui::Window& window, int control, std::string_view q
                 }
             }
             // The workbook is kept in the working folder, where the user finds it again.
-            failure = vomar::office::saveReplacing(excel, rt::data::localPath(target),
-                                                   [&] { excel.SAVE(target); });
+            failure = vomar::office::saveReplacing(
+                excel, rt::data::localPath(target),
+                {[&](const std::string& file) { excel.SAVE(file); }, [&] { excel.CLOSE(0); },
+                 [&](const std::string& file) { excel.OPENFILE(file); }});
         }
         if (failure.empty()) {
             rt::ui::message(rt::utf8ToCp1250("Export u XLS: ") + std::to_string(rows) +

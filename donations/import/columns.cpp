@@ -59,18 +59,6 @@ ReadDate sheetDate(std::string_view text) {
     return dateOf(text, '.');
 }
 
-bool writtenAsDate(std::string_view text) {
-    auto parts = split(rt::trim(text), '.');
-    if (parts.size() == 4 && parts[3].empty()) {
-        parts.pop_back();
-    }
-    const auto digits = [](std::string_view part, std::size_t least, std::size_t most) {
-        return isNumber(part) && part.size() >= least && part.size() <= most;
-    };
-    return parts.size() == 3 && digits(parts[0], 1, 2) && digits(parts[1], 1, 2) &&
-           (digits(parts[2], 2, 2) || digits(parts[2], 4, 4));
-}
-
 bool stagedDatesValid(std::int32_t donationDate, std::int32_t birthDate) {
     return donationDate != unreadDate && birthDate != unreadDate && birthDate <= rt::today();
 }

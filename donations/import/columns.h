@@ -27,11 +27,6 @@ ReadDate listDate(std::string_view text);
 // The same with "." as the only separator (the date cells of a spreadsheet).
 ReadDate sheetDate(std::string_view text);
 
-// Whether a text is written as a date with "." between its parts: a day and a month of one or
-// two digits and a year of two or four ("31.04.1980" is, whether that day exists or not;
-// "091.234.567" is not).
-bool writtenAsDate(std::string_view text);
-
 // A staged date that could not be read is staged as `unreadDate`, which no date is.
 inline constexpr std::int32_t unreadDate = -1;
 

@@ -597,14 +597,10 @@ SheetRows readSheetRowsOf(const SheetBlockReader& cells, std::int32_t from, std:
         setText(PODCSV->JMBG, at('C'));
         setText(PODCSV->PREZIME, at('D'));
         setText(PODCSV->IME, at('E'));
-        // Column F holds the date of birth; a cell there that is not written as a date is a
-        // phone number.
-        const std::string_view f = at('F');
-        if (writtenAsDate(f)) {
-            note(errors, stageDate(PODCSV->DATUMR, f, sheetDate(f), DateColumn::Birth, row, "F"));
-        } else {
-            setText(PODCSV->TELEFON, f);
-        }
+        // Column F holds the date of birth and nothing else: a text there that is no date is an
+        // error of its row, never a value of another column.
+        const std::string_view born = at('F');
+        note(errors, stageDate(PODCSV->DATUMR, born, sheetDate(born), DateColumn::Birth, row, "F"));
         note(errors, stageTotal(at('H'), row));
         setText(PODCSV->KGRUPA, sheetBloodGroup(at('I'), at('J')));
         const std::string_view street = at('K');

@@ -1,7 +1,9 @@
 #include "reports/view/list_exports.h"
 
+#include "reports/view/export_fit.h"
 #include "reports/view/list_format.h"
 #include "reports/view/spreadsheet_cells.h"
+#include "reports/view/template_area.h"
 #include "runtime/automation/cell_address.h"
 #include "runtime/automation/ole_container.h"
 #include "runtime/core/cp1250.h"
@@ -11,6 +13,7 @@
 #include "services/office/saved_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -48,14 +51,37 @@ void writeColumnTitles(vomar::office::MSEXCELCLASS& excel, const QxispisRecord& 
     excel.SETBOLD(1);
 }
 
-// Empties the rows under the list's last row (what a template holds there: the rows of an
-// earlier list), keeping their formats.
-void clearRowsFrom(vomar::office::MSEXCELCLASS& excel, int row) {
-    excel.SENDCOMMAND(vomar::office::MSEXCELCLASS::rangeTarget(
-                          "A" + std::to_string(row) + ":" +
-                          rt::automation::columnLetters(rt::automation::maxSheetColumns) +
-                          std::to_string(rt::automation::maxSheetRows)) +
-                      ".ClearContents");
+// Each column that holds something as wide as its longest shown text (export_fit.h).
+void setColumnWidths(vomar::office::MSEXCELCLASS& excel, const std::vector<std::size_t>& longest) {
+    for (std::size_t k = 0; k < longest.size(); ++k) {
+        if (longest[k] != 0) {
+            excel.SETCOLUMNWIDTHBYNUMBER(static_cast<std::int32_t>(k + 1),
+                                         columnWidthFor(longest[k]));
+        }
+    }
+}
+
+// A number the word processor answers for `property`, written with a decimal comma or point.
+double answeredPoints(vomar::office::MSWORDCLASS& word, std::string_view property) {
+    std::string text(rt::trim(word.GETPROPERTY(property).view()));
+    std::replace(text.begin(), text.end(), ',', '.');
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() ? value : 0.0;
+}
+
+// Puts the active document on a page where a line of `characters` fits (export_fit.h): its
+// orientation set, and the size of the type of the list's lines answered.
+int fitPage(vomar::office::MSWORDCLASS& word, std::size_t characters) {
+    const DocumentPage page = documentPage(
+        characters, static_cast<int>(answeredPoints(word, "ActiveDocument.PageSetup.PaperSize")),
+        answeredPoints(word, "ActiveDocument.PageSetup.LeftMargin"),
+        answeredPoints(word, "ActiveDocument.PageSetup.RightMargin"),
+        answeredPoints(word, "ActiveDocument.PageSetup.Orientation") == 1);
+    if (page.landscape) {
+        word.SETPROPERTY("ActiveDocument.PageSetup.Orientation", "1");
+    }
+    return page.fontSize;
 }
 
 // Shows what the application of the container holds in the desktop's office program, now
@@ -114,12 +140,14 @@ struct ExportSteps {
     std::function<void(const std::string&)> save; // as a file
     std::function<void()> closeUnsaved;           // what could not be saved
     std::string cannotCreate;                     // why there is nothing to write into
+
+    vomar::office::SaveSteps saving() const { return {save, closeUnsaved, open}; }
 };
 
 // The start of an export: the template opened or a new one made, saved as the export's file
-// (an earlier one replaced) and opened from it. The outcome's failure says why not; what
+// (an earlier one replaced) and open from it. The outcome's failure says why not; what
 // could not be saved is closed, not left for the office program to show.
-ExportOutcome beginExport(const vomar::office::MSOFFICECLASS& office, const std::string& source,
+ExportOutcome beginExport(vomar::office::MSOFFICECLASS& office, const std::string& source,
                           std::string file, const ExportSteps& steps) {
     ExportOutcome outcome{std::move(file), {}};
     const std::size_t mark = office.errorCount();
@@ -135,26 +163,21 @@ ExportOutcome beginExport(const vomar::office::MSOFFICECLASS& office, const std:
     if (!outcome.saved()) {
         return outcome;
     }
-    outcome.failure =
-        vomar::office::saveReplacing(office, outcome.file, [&] { steps.save(outcome.file); });
+    outcome.failure = vomar::office::saveReplacing(office, outcome.file, steps.saving());
     if (!outcome.saved()) {
         steps.closeUnsaved();
-        return outcome;
     }
-    steps.open(outcome.file);
     return outcome;
 }
 
 // The end of an export whose rows were written since `mark`: saved again with them and shown
 // now, or closed unsaved with the reason when a step failed.
-void finishExport(ExportOutcome& outcome, const vomar::office::MSOFFICECLASS& office,
-                  std::size_t mark, const ExportSteps& steps,
-                  rt::automation::OleContainerHost* window, int control) {
+void finishExport(ExportOutcome& outcome, vomar::office::MSOFFICECLASS& office, std::size_t mark,
+                  const ExportSteps& steps, rt::automation::OleContainerHost* window, int control) {
     outcome.failure = failureSince(office, mark, cp("Redovi popisa se ne mogu upisati."));
     if (outcome.saved()) {
         // Shown from its file: it is saved with the rows in it, and shown now.
-        outcome.failure =
-            vomar::office::saveReplacing(office, outcome.file, [&] { steps.save(outcome.file); });
+        outcome.failure = vomar::office::saveReplacing(office, outcome.file, steps.saving());
     }
     if (!outcome.saved()) {
         steps.closeUnsaved();
@@ -187,11 +210,17 @@ ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
     }
     const std::size_t mark = excel.errorCount();
     const int columns = exportedColumns(layout);
+    // The longest shown text of each column, for its width in a workbook of our own.
+    std::vector<std::size_t> longest(static_cast<std::size_t>(columns), 0);
     if (source.empty()) {
         excel.ASSIGN("A1", name);
         writeColumnTitles(excel, layout, columns);
+        for (int k = 0; k < columns; ++k) {
+            longest[static_cast<std::size_t>(k)] = layout.COLNAZIV[k].clipped().size();
+        }
     } else {
-        clearRowsFrom(excel, firstListRow + static_cast<int>(rows.size()));
+        clearListArea(excel, readTemplateArea(excel, firstListRow, columns), firstListRow,
+                      static_cast<int>(rows.size()));
     }
     int line = firstListRow;
     for (const QxlistRow& row : rows) {
@@ -200,15 +229,20 @@ ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
                 spreadsheetCell(row.A[static_cast<std::size_t>(k)], columnType(layout, k),
                                 layout.COLPICTURE[k].clipped());
             if (cell.kind == SpreadsheetCell::Kind::none) {
-                continue;
+                continue; // the cell is empty: new, or emptied with the template's area
             }
             const std::string range = columnLetter(k) + std::to_string(line);
             if (!cell.numberFormat.empty()) {
                 excel.SETNUMBERFORMAT(range, cell.numberFormat);
             }
             excel.ASSIGN(range, cell.value);
+            auto& widest = longest[static_cast<std::size_t>(k)];
+            widest = std::max(widest, shownLength(cell));
         }
         ++line;
+    }
+    if (source.empty()) {
+        setColumnWidths(excel, longest);
     }
     finishExport(outcome, excel, mark, steps, window, control);
     return outcome;
@@ -269,8 +303,10 @@ ExportOutcome exportToDocument(vomar::office::MSWORDCLASS& word,
         return outcome;
     }
     const std::size_t mark = word.errorCount();
+    const int fontSize = fitPage(word, widths.line);
     word.SETHEADER(rt::trim(organisation), 1, "Arial", 12, 0, 0, 0);
     word.SETFONT("Courier");
+    word.SETFONTSIZE(static_cast<std::int16_t>(fontSize));
     dashes(word, widths.line);
     word.SETALIGNMENT(0);
     typeText(word, documentTitles(layout, widths) + "\r\n");

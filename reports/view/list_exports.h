@@ -19,16 +19,18 @@ namespace reports {
 // The list columns an export of the spreadsheet writes: the layout's, and at least 13.
 int exportedColumns(const QxispisRecord& layout);
 
-// The spreadsheet: from the template Podloge/<key>.xlsx or Podloge/<key>.XLS (its first six
-// rows kept, its rows under the list's emptied), or else a new workbook with the key in A1 and
-// the layout's column titles in row 6; saved as <key>.xlsx in the current folder
-// (export_files.h). The list's columns (exportedColumns) of each row go into the columns from
-// A on, from row 7, empty cells left out, each cell of the column's type (spreadsheet_cells.h)
-// and without its padding; a number as a text where the template's cell is formatted as text;
-// never a formula. The workbook is shown in the desktop's office program. Answers the file and
-// whether it holds the export: when a step fails (the template cannot be read, the earlier
-// file cannot be replaced, the file cannot be written) the workbook is closed unsaved and
-// the reason is answered.
+// The spreadsheet: from the template Podloge/<key>.xlsx or Podloge/<key>.XLS, or else a new
+// workbook with the key in A1 and the layout's column titles in row 6; saved as <key>.xlsx in
+// the current folder (export_files.h). The list's columns (exportedColumns) of each row go into
+// the columns from A on, from row 7, each cell of the column's type (spreadsheet_cells.h) and
+// without its padding; a number as a text where the template's cell is formatted as text;
+// never a formula. A template holds only this list: every cell of the list's area
+// (template_area.h) is this list's or empty, and what the template holds outside it (its first
+// six rows, a footer under its earlier list) stays. In a new workbook each column is as wide
+// as its longest text (export_fit.h). The workbook is shown in the desktop's office program.
+// Answers the file and whether it holds the export: when a step fails (the template cannot be read,
+// the earlier file cannot be replaced, the file cannot be written) the workbook is closed unsaved
+// and the reason is answered.
 ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
                                   rt::automation::OleContainerHost* window, int control,
                                   std::string_view key, const std::vector<QxlistRow>& rows,
@@ -53,6 +55,7 @@ std::string documentLine(const QxlistRow& row, const QxispisRecord& layout,
 // document, saved as <key>.docx in the current folder; the organisation's name `organisation`
 // centred in the page header, then in Courier a line of dashes, the column titles, a second
 // line of dashes, one line per row, an empty line, a line of dashes and " -  Kraj ispisa - ".
+// The page and the type's size are chosen so that a line fits the page's width (export_fit.h).
 // The document is shown in the desktop's office program. Answers as the spreadsheet does.
 ExportOutcome exportToDocument(vomar::office::MSWORDCLASS& word,
                                rt::automation::OleContainerHost* window, int control,

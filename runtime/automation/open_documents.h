@@ -6,6 +6,7 @@
 // documents the user has not seen as they are now.
 
 #include "runtime/automation/desktop_opener.h"
+#include "runtime/automation/file_identity.h"
 #include "runtime/automation/value.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/text.h"
@@ -43,18 +44,27 @@ const std::shared_ptr<Item>& itemByNameOrNumber(const OpenItems<Item>& items, co
     return items[static_cast<std::size_t>(index - 1)];
 }
 
-// The document open from `file`, or nullptr.
+// The document open from `file` as it stands now, or nullptr: a document read from or
+// written to a file that was replaced since (another file renamed over it) is not.
 template <typename Document>
 std::shared_ptr<Document> openFromFile(const OpenItems<Document>& documents,
                                        const std::filesystem::path& file) {
     std::error_code error;
+    const FileIdentity now = fileIdentity(file);
     for (const auto& open : documents) {
-        if (!open->path.empty() && std::filesystem::equivalent(open->path, file, error)) {
+        if (!open->path.empty() && std::filesystem::equivalent(open->path, file, error) &&
+            open->file == now) {
             return open;
         }
     }
     return nullptr;
 }
+
+// Lets go the unchanged documents of a file that was replaced since they were read or
+// written, before the file is opened anew; a changed one stays open with its changes.
+template <typename Document>
+void letGoReplaced(OpenItems<Document>& documents, std::shared_ptr<Document>& active,
+                   std::set<const Document*>& shown, const std::filesystem::path& file);
 
 // Name, FullName, Path and Saved of a document; nothing for any other name.
 template <typename Document>
@@ -96,6 +106,23 @@ void closeOthersOfFile(OpenItems<Document>& documents, std::shared_ptr<Document>
     for (const auto& open : documents) {
         if (open != saved && !open->path.empty() &&
             std::filesystem::equivalent(open->path, saved->path, error)) {
+            stale.push_back(open);
+        }
+    }
+    for (const auto& document : stale) {
+        closeDocument(documents, active, shown, document);
+    }
+}
+
+template <typename Document>
+void letGoReplaced(OpenItems<Document>& documents, std::shared_ptr<Document>& active,
+                   std::set<const Document*>& shown, const std::filesystem::path& file) {
+    std::error_code error;
+    const FileIdentity now = fileIdentity(file);
+    OpenItems<Document> stale;
+    for (const auto& open : documents) {
+        if (!open->changed && !open->path.empty() && open->file != now &&
+            std::filesystem::equivalent(open->path, file, error)) {
             stale.push_back(open);
         }
     }

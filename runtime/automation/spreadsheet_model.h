@@ -5,6 +5,7 @@
 // Windows-1250 bytes; files are read and written by workbook_files.h.
 
 #include "runtime/automation/cell_address.h"
+#include "runtime/automation/file_identity.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -99,6 +100,7 @@ class Workbook {
 public:
     std::string name;           // Windows-1250: "Knjiga1", or the file's name
     std::filesystem::path path; // empty until the workbook is saved or opened from a file
+    FileIdentity file;          // of the file at `path` when it was last read or written
     std::vector<std::shared_ptr<Worksheet>> sheets;
     std::size_t activeSheet = 0;
     bool changed = false; // since it was opened, saved or shown

@@ -6,6 +6,8 @@
 // story, a paragraph's end counting as one character, as the word processor counts them.
 // Texts are Windows-1250 bytes.
 
+#include "runtime/automation/file_identity.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -107,6 +109,7 @@ public:
 
     std::string name;
     std::filesystem::path path;
+    FileIdentity file; // of the file at `path` when it was last read or written
     bool readOnly = false;
     bool changed = false;
     Story stories[3];

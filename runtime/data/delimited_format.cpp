@@ -137,12 +137,16 @@ bool LineReader::readRecord(std::vector<std::string>& fields, char separator) {
             continue;
         }
         if (c == quote && fieldStart) {
+            field.clear(); // blanks before the opening quote are no part of the field
             quoted = true;
             fieldStart = false;
             continue;
         }
-        // Text after a closing quote belongs to the same field.
-        fieldStart = false;
+        // Blanks leave the start of a field open for a quote; text after a closing quote
+        // belongs to the same field.
+        if (c != ' ') {
+            fieldStart = false;
+        }
         field += static_cast<char>(c);
     }
     fields.push_back(std::move(field));

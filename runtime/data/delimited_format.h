@@ -2,8 +2,9 @@
 
 // Reading and writing the lines of text files: lines end with CR/LF or LF; a delimited line
 // is split into fields at a separator character, and a field that begins with a double
-// quote runs to its closing quote (a doubled quote inside stands for one quote) and may hold
-// separators and line ends. Texts are bytes (Windows-1250) and pass unchanged.
+// quote, after blanks or none, runs to its closing quote (a doubled quote inside stands for
+// one quote) and may hold separators and line ends; the blanks before its quote are dropped. Texts
+// are bytes (Windows-1250) and pass unchanged.
 
 #include <cstdint>
 #include <istream>

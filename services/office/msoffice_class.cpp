@@ -41,6 +41,11 @@ std::string MSOFFICECLASS::lastError() const {
     return control != nullptr ? control->lastError() : std::string();
 }
 
+bool MSOFFICECLASS::reportsErrors() const {
+    const OleContainer* control = container();
+    return control != nullptr && control->reportErrors();
+}
+
 std::int32_t MSOFFICECLASS::answerNumber(std::string_view answer) {
     const long long value = rt::valInteger(answer);
     if (value > INT32_MAX) {

@@ -80,6 +80,8 @@ public:
     // they did what it asked.
     std::size_t errorCount() const;
     std::string lastError() const;
+    // Whether the bound control shows its automation errors as they happen (SETREPORTEXCEPTION).
+    bool reportsErrors() const;
 
 protected:
     // The container of the bound control, or nullptr (no window, no such control).

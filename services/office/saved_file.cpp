@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vomar::office {
@@ -42,6 +43,15 @@ std::string reasonOf(int error, const std::filesystem::path& folder) {
     }
 }
 
+// The reason of an error number, in our words where we have them, else the system's.
+std::string reasonOrMessage(int error, const std::filesystem::path& folder) {
+    std::string reason = reasonOf(error, folder);
+    if (reason.empty()) {
+        reason = rt::utf8ToCp1250(std::generic_category().message(error));
+    }
+    return reason;
+}
+
 // Writes a trial file into the folder and removes it again: the system's error number of the
 // first step that fails, or 0.
 int trialWrite(const std::filesystem::path& folder) {
@@ -76,6 +86,69 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+// Brings what was written of a file or a folder onto the disk: the system's error number of
+// the step that fails, or 0.
+int settle(const std::filesystem::path& path, int flags) {
+    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    const int error = ::fsync(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    return error;
+}
+
+// A name beside `file` that no other file has, reserved by an empty file of that name
+// (readable by its owner only): hidden, and ending in the file's own extension, so that the
+// application saves it in the same format. Empty with `error` set when none can be made.
+std::filesystem::path reserveNameBeside(const std::filesystem::path& file, int& error) {
+    const std::string extension = file.extension().string();
+    std::string name =
+        (folderOf(file) / ("." + file.stem().string() + ".novo-XXXXXX" + extension)).string();
+    const int descriptor = ::mkstemps(name.data(), static_cast<int>(extension.size()));
+    if (descriptor < 0) {
+        error = errno;
+        return {};
+    }
+    ::close(descriptor);
+    return name;
+}
+
+// Keeps the application's own error boxes shut for as long as it lives.
+class ErrorBoxesShut {
+public:
+    explicit ErrorBoxesShut(MSOFFICECLASS& office)
+        : office_(office), reported_(office.reportsErrors()) {
+        office_.SETREPORTEXCEPTION(0);
+    }
+    ~ErrorBoxesShut() { office_.SETREPORTEXCEPTION(reported_ ? 1 : 0); }
+    ErrorBoxesShut(const ErrorBoxesShut&) = delete;
+    ErrorBoxesShut& operator=(const ErrorBoxesShut&) = delete;
+
+private:
+    MSOFFICECLASS& office_;
+    bool reported_;
+};
+
+// Why the file written as `written` (for `file`) is not whole, or empty: the application
+// reported an error since `mark`, it is missing or empty, or it cannot be brought onto the disk.
+std::string writtenProblem(const MSOFFICECLASS& office, std::size_t mark,
+                           const std::filesystem::path& written,
+                           const std::filesystem::path& file) {
+    if (office.errorCount() != mark) {
+        return fileWriteProblem(file, office.lastError());
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(written, error) ||
+        std::filesystem::file_size(written, error) == 0 || error) {
+        return fileWriteProblem(file, {});
+    }
+    if (const int settled = settle(written, O_RDONLY); settled != 0) {
+        return reasonOrMessage(settled, folderOf(file));
+    }
+    return {};
+}
+
 } // namespace
 
 std::string fileWriteProblem(const std::filesystem::path& file, std::string_view reported) {
@@ -95,26 +168,40 @@ std::string fileWriteProblem(const std::filesystem::path& file, std::string_view
     return cp("Program javlja: ") + std::string(reported);
 }
 
-std::string saveReplacing(const MSOFFICECLASS& office, const std::filesystem::path& file,
-                          const std::function<void()>& save) {
+std::string saveReplacing(MSOFFICECLASS& office, const std::filesystem::path& file,
+                          const SaveSteps& steps) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return cp("Pod tim imenom je mapa.");
     }
-    std::filesystem::remove(file, error);
-    if (error && std::filesystem::exists(file)) {
-        std::string reason = reasonOf(error.value(), folderOf(file));
-        if (reason.empty()) {
-            reason = rt::utf8ToCp1250(error.message());
+    const std::string earlierStays =
+        std::filesystem::exists(file, error)
+            ? cp(" Dosadašnja datoteka tog imena ostala je kakva je bila.")
+            : std::string();
+    int reserveError = 0;
+    const std::filesystem::path written = reserveNameBeside(file, reserveError);
+    if (written.empty()) {
+        return reasonOrMessage(reserveError, folderOf(file)) + earlierStays;
+    }
+    const ErrorBoxesShut shut(office);
+    const std::size_t mark = office.errorCount();
+    steps.saveAs(shown(written));
+    std::string problem = writtenProblem(office, mark, written, file);
+    if (problem.empty()) {
+        std::filesystem::rename(written, file, error);
+        if (error) {
+            problem = reasonOrMessage(error.value(), folderOf(file));
         }
-        return cp("Postojeća datoteka se ne može zamijeniti. ") + reason;
     }
-    const std::size_t before = office.errorCount();
-    save();
-    const bool failed = office.errorCount() != before;
-    if (failed || !std::filesystem::is_regular_file(file, error)) {
-        return fileWriteProblem(file, failed ? office.lastError() : std::string());
+    if (!problem.empty()) {
+        std::filesystem::remove(written, error);
+        return problem + earlierStays;
     }
+    // The rename is made lasting with its folder; a folder that cannot be settled (a
+    // file system without it) still holds the file.
+    static_cast<void>(settle(folderOf(file), O_RDONLY | O_DIRECTORY));
+    steps.closeUnsaved();
+    steps.open(shown(file));
     return {};
 }
 

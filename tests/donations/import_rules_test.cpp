@@ -64,19 +64,6 @@ TEST(SheetDates, TakeOnlyTheDot) {
     EXPECT_TRUE(donations::sheetDate("31.04.2024").wrong);
 }
 
-// Column F of a sheet holds a birth date or a phone number: what is written as a date is a
-// date (wrong or not), anything else a phone number.
-TEST(SheetDates, WrittenAsADateWhetherTheDayExistsOrNot) {
-    const std::pair<const char*, bool> cases[] = {
-        {"31.04.1980", true}, {"1.5.80", true},       {"01.05.1980.", true},
-        {"45.13.1980", true}, {"091.234.567", false}, {"01 234 5678", false},
-        {"", false},          {"1.5.198", false},     {"+385 91 2345678", false},
-    };
-    for (const auto& [text, date] : cases) {
-        EXPECT_EQ(donations::writtenAsDate(text), date) << text;
-    }
-}
-
 struct NameCase {
     const char* text;
     const char* surname;

@@ -1,8 +1,8 @@
 // Values of imported lists that the reading cannot take as they stand, against a database of
 // its own: a "Dao krv" that is neither DA nor NE, a date that does not exist or a birth date
-// after today, each named with its row (and column) by the reading, kept as an error through
-// the control pass and never posted nor written to a donor; names, places, addresses and codes
-// read without the blanks around them, so that " Horvat" is the donor Horvat.
+// after today or a text in a date column, each named with its row (and column) by the reading, kept
+// as an error through the control pass and never posted nor written to a donor; names, places,
+// addresses and codes read without the blanks around them, so that " Horvat" is the donor Horvat.
 
 #include "donations/import/completion.h"
 #include "donations/import/control.h"
@@ -80,6 +80,7 @@ struct StagedRow {
     std::int32_t born = 0;
     int error = 0;
     std::string text;
+    std::string phone; // POD:TELEFON
 };
 
 std::vector<StagedRow> stagedInFileOrder() {
@@ -87,7 +88,7 @@ std::vector<StagedRow> stagedInFileOrder() {
     PODCSV.set();
     while (PODCSV.next()) {
         rows.push_back({PODCSV->DAOKRV.clipped(), PODCSV->DATUM, PODCSV->DATUMR, PODCSV->GRESKA,
-                        PODCSV->OPISGRESKE.clipped()});
+                        PODCSV->OPISGRESKE.clipped(), PODCSV->TELEFON.clipped()});
     }
     return rows;
 }
@@ -185,6 +186,11 @@ const DateCase dateCases[] = {
     {"05.03.2024", "01.01.2099", "datum rođenja \"01.01.2099\" je u budućnosti", 81517, -1},
     {"05.03.2024", "31.12.9999", "datum rođenja \"31.12.9999\" je u budućnosti", 81517, -1},
     {"05.03.2024", "02.06.2026", "datum rođenja \"02.06.2026\" je u budućnosti", 81517, -1},
+    // A text in the column of the birth date is no date, and never a value of another column.
+    {"05.03.2024", "abc", "datum rođenja \"abc\" nije datum koji postoji", 81517, -1},
+    {"05.03.2024", "1980", "datum rođenja \"1980\" nije datum koji postoji", 81517, -1},
+    {"05.03.2024", "091 234 567", "datum rođenja \"091 234 567\" nije datum koji postoji", 81517,
+     -1},
     {"31.04.2024", "", "datum davanja \"31.04.2024\" nije datum koji postoji", -1, 0},
 };
 
@@ -248,6 +254,7 @@ TEST_F(ImportValuesTest, ADateThatDoesNotExistOrABirthDateAfterTodayIsAnErrorOfI
             EXPECT_EQ(read[i].born, c.stagedBorn);
             EXPECT_EQ(read[i].error, *c.error ? donations::wrongDateError : 0);
             EXPECT_EQ(read[i].text, text);
+            EXPECT_EQ(read[i].phone, "");
             if (*c.error) {
                 EXPECT_EQ(controlled[i].error, donations::wrongDateError);
                 EXPECT_EQ(controlled[i].text, text);
@@ -295,7 +302,9 @@ TEST_F(ImportValuesTest, BlanksAroundTheValuesOfAListAreDropped) {
               " 05.03.2024 ,  Dom zdravlja ,,\" Horvat ,  Ana \",  Stara 5 ,,  Zagreb ,  040555 ,"
               " 091000 , 01.05.1980 ,31, A+ \r\n"
               "05.03.2024,Dom zdravlja,,\"  Babic , Ema\",  Ilica 1 ,,  Split ,,,,1,\r\n"
-              "05.03.2024,Dom zdravlja,,\"Babic, Ema\",Ilica 1,,Split,,,,1,\r\n");
+              "05.03.2024,Dom zdravlja,,\"Babic, Ema\",Ilica 1,,Split,,,,1,\r\n"
+              // Blanks before an opening quote: the quoted name is one field.
+              "05.03.2024, Dom zdravlja, ,  \"Babic, Ema\", Ilica 1, , Split, , , , 1,\r\n");
     std::vector<std::string> staged;
     std::vector<std::string> failures;
     int created = -1;
@@ -323,6 +332,7 @@ TEST_F(ImportValuesTest, BlanksAroundTheValuesOfAListAreDropped) {
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_EQ(staged, (std::vector<std::string>{
                           "Horvat|Ana|Stara 5|Zagreb|Dom zdravlja|040555|091000|A+|1|3|1",
+                          "Babic|Ema|Ilica 1|Split|Dom zdravlja||||0|3|1",
                           "Babic|Ema|Ilica 1|Split|Dom zdravlja||||0|3|1",
                           "Babic|Ema|Ilica 1|Split|Dom zdravlja||||0|3|1"}));
     EXPECT_EQ(created, 1);

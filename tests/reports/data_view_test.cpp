@@ -11,6 +11,7 @@
 #include "runtime/core/date.h"
 #include "services/datamodel/datamodel_files.h"
 #include "tests/runtime/ui/ui_test_support.h"
+#include "tests/support/small_disk.h"
 
 #include <QTemporaryDir>
 #include <cerrno>
@@ -18,13 +19,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/mount.h>
 #include <tuple>
 
 namespace {
 
 using automation_test::lines;
 using automation_test::runPython;
+using testsupport::SmallDisk;
 
 class DataViewTest : public uitest::UiTest {
 protected:
@@ -197,43 +198,6 @@ TEST_F(DataViewTest, AnExportThatAnOfficeProgramOpensSaysNothing) {
     closeView(view);
 }
 
-// A small disk of its own (tmpfs) mounted on a folder for as long as it lives; not mounted
-// where the test may not mount (then the test is skipped).
-class SmallDisk {
-public:
-    explicit SmallDisk(std::filesystem::path folder) : folder_(std::move(folder)) {
-        std::filesystem::create_directories(folder_);
-        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=512k,mode=0700") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            ::umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::filesystem::path& folder() const { return folder_; }
-
-    // Writes a file until the disk holds no more.
-    void fill() const {
-        std::ofstream filler(folder_ / "punjenje", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-            filler.flush();
-        }
-    }
-    bool makeReadOnly() const {
-        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                       "size=512k,mode=0700") == 0;
-    }
-
-private:
-    std::filesystem::path folder_;
-    bool mounted_ = false;
-};
-
 // The current folder for as long as it lives.
 class InFolder {
 public:
@@ -299,7 +263,19 @@ protected:
     std::filesystem::path programs;
 };
 
-TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndTheViewStays) {
+// The first line of a file.
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Both exports onto a full disk, without an earlier file and with last month's in its place:
+// each says why it did not save, an earlier file stays as it was (and the message says so),
+// and nothing the export began is left on the disk. With room again, each export replaces the
+// earlier file, and nothing else is left there either.
+TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndKeepsTheEarlierFile) {
     installTestLayout();
     SmallDisk disk(std::filesystem::current_path() / "disk");
     if (!disk.mounted()) {
@@ -309,18 +285,57 @@ TEST_F(DataViewOnSmallDiskTest, AnExportOntoAFullDiskSaysWhyAndTheViewStays) {
     // current folder.
     QXIPIS.NAZIV = "Udruga";
     const auto view = open("Solvara_TEST");
-    disk.fill();
+    struct Case {
+        const char* button;
+        const char* refused;
+        const char* file;
+    };
+    const Case exports[] = {
+        {"?BUTTON1:4", "Tablica nije spremljena u datoteku:|", "Solvara_TEST.xlsx"},
+        {"?BUTTON1:9", "Dokument nije spremljen u datoteku:|", "Solvara_TEST.docx"},
+    };
+    const std::string kept = "Dosadašnja datoteka tog imena ostala je kakva je bila.";
     {
         InFolder onTheDisk(disk.folder());
-        for (const auto& [button, said, file] :
-             {std::tuple{"?BUTTON1:4", "Tablica nije spremljena u datoteku:|", "Solvara_TEST.xlsx"},
-              std::tuple{"?BUTTON1:9", "Dokument nije spremljen u datoteku:|",
-                         "Solvara_TEST.docx"}}) {
-            const std::string text = exportRefused(view, button, said);
-            EXPECT_NE(text.find((disk.folder() / file).string() + "|"), std::string::npos) << text;
-            EXPECT_NE(text.find("nema dovoljno mjesta"), std::string::npos) << text;
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(earlier ? "with last month's file" : "without an earlier file");
+            std::filesystem::remove(disk.folder() / "punjenje");
+            for (const Case& c : exports) {
+                std::filesystem::remove(disk.folder() / c.file);
+                if (earlier) {
+                    std::ofstream(disk.folder() / c.file) << "prošlog mjeseca";
+                }
+            }
+            disk.fill();
+            std::vector<std::string> expectedFiles{"punjenje"};
+            for (const Case& c : exports) {
+                SCOPED_TRACE(c.file);
+                const std::string text = exportRefused(view, c.button, c.refused);
+                EXPECT_NE(text.find((disk.folder() / c.file).string() + "|"), std::string::npos)
+                    << text;
+                EXPECT_NE(text.find("nema dovoljno mjesta"), std::string::npos) << text;
+                EXPECT_EQ(text.find(kept) != std::string::npos, earlier) << text;
+                if (earlier) {
+                    EXPECT_EQ(firstLine(disk.folder() / c.file), "prošlog mjeseca");
+                    expectedFiles.push_back(c.file);
+                }
+            }
+            std::sort(expectedFiles.begin(), expectedFiles.end());
+            EXPECT_EQ(filesIn(disk.folder()), expectedFiles);
         }
-        EXPECT_EQ(filesIn(disk.folder()), std::vector<std::string>{"punjenje"});
+        // Room again: the earlier files are replaced by the exports.
+        std::filesystem::remove(disk.folder() / "punjenje");
+        SearchPath withOfficeProgram(programs);
+        for (const Case& c : exports) {
+            ui->press(view, control(view, c.button));
+            idle();
+            EXPECT_FALSE(ui->findMessage(cp("spremljen")).has_value()) << ui->describe();
+            EXPECT_NE(firstLine(disk.folder() / c.file), "prošlog mjeseca");
+        }
+        EXPECT_EQ(filesIn(disk.folder()),
+                  (std::vector<std::string>{"Solvara_TEST.docx", "Solvara_TEST.xlsx"}));
+        EXPECT_EQ(readExport((disk.folder() / "Solvara_TEST.xlsx").string()).at(0),
+                  "A1 'Solvara_TEST'");
     }
     QXIPIS.NAZIV = "";
     stillAnswers(view);
@@ -343,14 +358,11 @@ TEST_F(DataViewOnSmallDiskTest, AnEarlierExportThatCannotBeReplacedIsNotToldAsSa
         EXPECT_NE(text.find((disk.folder() / "Solvara_TEST.xlsx").string() + "|"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("Postojeća datoteka se ne može zamijeniti"), std::string::npos) << text;
         EXPECT_NE(text.find("samo za čitanje"), std::string::npos) << text;
+        EXPECT_NE(text.find("ostala je kakva je bila"), std::string::npos) << text;
         text = exportRefused(view, "?BUTTON1:9", "Dokument nije spremljen u datoteku:|");
         EXPECT_NE(text.find("samo za čitanje"), std::string::npos) << text;
-        std::ifstream older(disk.folder() / "Solvara_TEST.xlsx");
-        std::string kept;
-        std::getline(older, kept);
-        EXPECT_EQ(kept, "starija tablica");
+        EXPECT_EQ(firstLine(disk.folder() / "Solvara_TEST.xlsx"), "starija tablica");
     }
     QXIPIS.NAZIV = "";
     stillAnswers(view);

@@ -6,8 +6,10 @@
 #include "python_reader.h"
 #include "reports/lists/list_layouts.h"
 #include "reports/view/default_layouts.h"
+#include "reports/view/export_fit.h"
 #include "reports/view/list_exports.h"
 #include "reports/view/spreadsheet_cells.h"
+#include "reports/view/template_area.h"
 #include "runtime/automation/cell_address.h"
 #include "runtime/automation/cell_format.h"
 #include "runtime/automation/workbook_files.h"
@@ -18,6 +20,7 @@
 #include "tests/support/typical_rows.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -564,3 +567,252 @@ TEST(SpreadsheetCells, TheLayoutGivesEachColumnItsType) {
 }
 
 } // namespace
+
+namespace {
+
+// Every non-empty cell of the first 20 rows and 18 columns of a workbook as "<ref> <value>",
+// read by openpyxl.
+std::vector<std::string> filledCells(const std::string& file) {
+    const auto read = runPython(R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for row in sheet.iter_rows(min_row=1, max_row=20, max_col=18):
+    for cell in row:
+        if cell.value is not None:
+            print(cell.coordinate, cell.value)
+)",
+                                {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    return lines(read.output);
+}
+
+// A template of the key Solvara_ZUPANIJE made as an office worker keeps one: its heading, the
+// titles of 16 columns in row 6, the four rows of an earlier list under them (a text in every
+// column), a note to the right of the table, and a footer two rows under the list.
+void makeTemplateWithFooter() {
+    std::filesystem::create_directory("Podloge");
+    Office maker;
+    MSEXCELCLASS excel;
+    excel.INIT(&maker.window, excelControl, 1, 1, 0);
+    excel.CREATEFILE();
+    excel.ASSIGN("A1", cp("Društvo Crvenog križa"));
+    for (int column = 1; column <= 16; ++column) {
+        const std::string letter = rt::automation::columnLetters(column);
+        excel.ASSIGN(letter + "6", "K" + std::to_string(column));
+        for (int row = 7; row <= 10; ++row) {
+            excel.ASSIGN(letter + std::to_string(row), "STARO " + letter + std::to_string(row));
+        }
+    }
+    excel.ASSIGN("R8", cp("Bilješka"));
+    excel.ASSIGN("A12", "Potpis:");
+    excel.ASSIGN("C12", "________");
+    excel.SAVE((std::filesystem::current_path() / "Podloge" / "Solvara_ZUPANIJE.xlsx").string());
+}
+
+// The cells the template keeps in any export: its heading, its titles and its note.
+std::vector<std::string> templateHead() {
+    std::vector<std::string> cells{"A1 Društvo Crvenog križa"};
+    for (int column = 1; column <= 16; ++column) {
+        cells.push_back(rt::automation::columnLetters(column) + "6 K" + std::to_string(column));
+    }
+    return cells;
+}
+
+} // namespace
+
+// Every cell of the list's area is this list's (an empty value empties it, the columns past
+// the layout and the earlier rows past the list are emptied); the template's heading, its
+// note outside the area and its footer stay, the footer moved down only where the list
+// needs its rows.
+TEST(SpreadsheetExport, ATemplateHoldsOnlyThisListAndKeepsWhatLiesOutsideIt) {
+    Folder here;
+    makeTemplateWithFooter();
+    const std::vector<QxlistRow> two = {row({"1", "  Čakovec", "  12"}), row({"2", "", "  -3.50"})};
+    Office office;
+    MSEXCELCLASS excel;
+    const std::string file = written(reports::exportToSpreadsheet(
+        excel, &office.window, excelControl, "Solvara_ZUPANIJE", two, spreadsheetLayout()));
+    std::vector<std::string> expected = templateHead();
+    for (const char* cell : {"A7 1", "B7 Čakovec", "C7 12", "A8 2", "C8 -3.5", "R8 Bilješka",
+                             "A12 Potpis:", "C12 ________"}) {
+        expected.emplace_back(cell);
+    }
+    EXPECT_EQ(filledCells(file), expected);
+
+    // Six rows reach the footer: it moves down with the row between it and the list.
+    std::vector<QxlistRow> six;
+    for (int r = 1; r <= 6; ++r) {
+        six.push_back(row({std::to_string(r), "  Mjesto " + std::to_string(r)}));
+    }
+    Office another;
+    MSEXCELCLASS longer;
+    written(reports::exportToSpreadsheet(longer, &another.window, excelControl, "Solvara_ZUPANIJE",
+                                         six, spreadsheetLayout()));
+    expected = templateHead();
+    for (int r = 1; r <= 6; ++r) {
+        const std::string line = std::to_string(r + 6);
+        expected.push_back("A" + line + " " + std::to_string(r));
+        expected.push_back("B" + line + " Mjesto " + std::to_string(r));
+        if (r == 2) {
+            expected.emplace_back("R8 Bilješka");
+        }
+    }
+    expected.emplace_back("A14 Potpis:");
+    expected.emplace_back("C14 ________");
+    EXPECT_EQ(filledCells(file), expected);
+}
+
+// The areas a template's rows give: the titles' columns (at least the list's), the earlier
+// rows down to the first empty one, and the footer under them.
+TEST(TemplateArea, ComesFromTheTitlesTheEarlierRowsAndTheFooter) {
+    using rt::automation::AnswerBlock;
+    const auto block = [](std::vector<std::vector<std::string>> rows) {
+        AnswerBlock b{static_cast<int>(rows.size()), rows.empty() ? 0 : 3, {}};
+        for (auto& r : rows) {
+            r.resize(3);
+            b.texts.insert(b.texts.end(), r.begin(), r.end());
+        }
+        return b;
+    };
+    struct Case {
+        const char* what;
+        AnswerBlock titles;
+        AnswerBlock below;
+        int listColumns;
+        reports::TemplateArea area;
+    };
+    const Case cases[] = {
+        {"titles wider than the list", block({{"a", "", "c"}}), block({}), 2, {3, 6, 0}},
+        {"titles narrower", block({{"a"}}), block({}), 13, {13, 6, 0}},
+        {"earlier rows and a footer",
+         block({{"a", "b", "c"}}),
+         block({{"x"}, {"", "y"}, {}, {}, {"Potpis"}}),
+         3,
+         {3, 8, 11}},
+        {"a footer without earlier rows",
+         block({{"a"}}),
+         block({{}, {"", "", "Potpis"}}),
+         3,
+         {3, 6, 8}},
+        {"earlier rows to the end", block({{"a"}}), block({{"x"}, {"y"}}), 3, {3, 8, 0}},
+    };
+    for (const Case& c : cases) {
+        const reports::TemplateArea area =
+            reports::templateArea(c.titles, c.below, 7, c.listColumns);
+        EXPECT_EQ(area.columns, c.area.columns) << c.what;
+        EXPECT_EQ(area.earlierLastRow, c.area.earlierLastRow) << c.what;
+        EXPECT_EQ(area.footerRow, c.area.footerRow) << c.what;
+    }
+}
+
+namespace {
+
+// The width openpyxl reads for each column letter given (0 where the file sets none).
+std::map<std::string, double> columnWidths(const std::string& file,
+                                           const std::vector<std::string>& letters) {
+    std::vector<std::string> arguments{file};
+    arguments.insert(arguments.end(), letters.begin(), letters.end());
+    const auto read = runPython(R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for letter in sys.argv[2:]:
+    dimension = sheet.column_dimensions.get(letter)
+    print(letter, dimension.width if dimension is not None and dimension.width else 0)
+)",
+                                arguments);
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    std::map<std::string, double> widths;
+    for (const std::string& line : lines(read.output)) {
+        const auto blank = line.find(' ');
+        widths[line.substr(0, blank)] = std::stod(line.substr(blank + 1));
+    }
+    return widths;
+}
+
+} // namespace
+
+// A workbook of our own has each column as wide as its longest shown text (a date as
+// dd.mm.yyyy, an OIB of 11 digits, a title), within a cap; a column with nothing keeps the
+// default width.
+TEST(SpreadsheetExport, ANewWorkbooksColumnsAreAsWideAsTheirLongestText) {
+    Folder here;
+    Office office;
+    MSEXCELCLASS excel;
+    const std::string longText(100, 'x');
+    const std::vector<QxlistRow> rows = {
+        row({"1", "  Čakovec", "  12", "+385911234567", "12345678901", dayText(2024, 10, 15), "",
+             "", "", "", "", "", longText}),
+        row({"2", "  Mala Subotica", "  -3.50", "", "", dayText(1999, 1, 2)}),
+    };
+    const std::string file = written(reports::exportToSpreadsheet(
+        excel, &office.window, excelControl, "Solvara_ZUPANIJE", rows, spreadsheetLayout()));
+    const auto widths = columnWidths(file, {"A", "B", "C", "D", "E", "F", "H", "M"});
+    // The longest shown text of each column: a title or a cell.
+    const std::map<std::string, std::size_t> longest = {{"A", 3},  {"B", 14}, {"C", 5},
+                                                        {"D", 13}, {"E", 11}, {"F", 10}};
+    for (const auto& [letter, characters] : longest) {
+        EXPECT_GE(widths.at(letter), static_cast<double>(characters) + 1) << letter;
+        EXPECT_LE(widths.at(letter), static_cast<double>(characters) * 1.5 + 3) << letter;
+    }
+    EXPECT_EQ(widths.at("H"), 0); // nothing there
+    // The file's widths hold the padding of a cell (under one digit's width) besides.
+    EXPECT_NEAR(widths.at("M"), reports::widestColumn, 1.0);
+}
+
+namespace {
+
+// How the document's page and its list lines read in python-docx: "portrait" or "landscape",
+// then for each line of the list (one that holds "|") its characters and whether, in its
+// type's size, it fits the width between the page's margins (Courier: 0.6 of the size).
+std::vector<std::string> documentFit(const std::string& file) {
+    const auto read = runPython(R"(
+import sys, docx
+document = docx.Document(sys.argv[1])
+section = document.sections[0]
+usable = (section.page_width - section.left_margin - section.right_margin) / 12700
+print("landscape" if section.orientation == 1 else "portrait")
+for paragraph in document.paragraphs:
+    if "|" in paragraph.text:
+        sizes = {run.font.size.pt for run in paragraph.runs if run.font.size is not None}
+        fonts = {run.font.name for run in paragraph.runs}
+        size = max(sizes) if sizes else 11
+        fits = 0.6 * size * len(paragraph.text) <= usable
+        print(len(paragraph.text), fonts == {"Courier"}, "fits" if fits else "wraps")
+)",
+                                {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    return lines(read.output);
+}
+
+} // namespace
+
+// A narrow list stays on a portrait page; a row of 114 characters (and one of 180) is put on
+// a page where it does not wrap.
+TEST(DocumentExport, EveryLineOfTheListFitsTheWidthOfItsPage) {
+    struct Case {
+        std::size_t line; // characters of a line of the list's 13 columns
+        const char* page;
+    };
+    const Case cases[] = {{26, "portrait"}, {114, "landscape"}, {180, "landscape"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Folder here;
+        Office office;
+        MSWORDCLASS word;
+        QxispisRecord layout{};
+        layout.COLBROJ = 13;
+        // Twelve columns of one width, the last one taking what is left; each followed by "|".
+        const std::size_t width = c.line / 13 - 1;
+        std::vector<std::string> cells;
+        for (int k = 0; k < 13; ++k) {
+            layout.COLNAZIV[k] = "K";
+            const std::size_t own = k < 12 ? width : c.line - 12 * (width + 1) - 1;
+            cells.emplace_back(own, static_cast<char>('a' + k));
+        }
+        const std::string file =
+            written(reports::exportToDocument(word, &office.window, wordControl, "Solvara_SIROKI",
+                                              {row(cells), row(cells)}, layout, ""));
+        const std::string fitting = std::to_string(c.line) + " True fits";
+        EXPECT_EQ(documentFit(file), (std::vector<std::string>{c.page, fitting, fitting, fitting}));
+    }
+}

@@ -39,6 +39,7 @@ Value WorkbookObject::get(const std::string& name, const Args& args) {
                                   "\" has no file yet; save it with SaveAs");
         }
         writeXlsx(*workbook_, workbook_->path);
+        workbook_->file = fileIdentity(workbook_->path);
         workbook_->changed = false;
         return Value(true);
     }
@@ -82,6 +83,7 @@ void WorkbookObject::saveAs(const Args& args) {
     const std::filesystem::path file = documentPath(args[0].toText());
     writeXlsx(*workbook_, file);
     workbook_->path = file;
+    workbook_->file = fileIdentity(file);
     workbook_->name = documentName(file);
     workbook_->changed = false;
     state_->shown.erase(workbook_.get());

@@ -48,7 +48,9 @@ Value WorkbooksObject::get(const std::string& name, const Args& args) {
             state_->activate(open);
             return Value(DispatchPtr(std::make_shared<WorkbookObject>(state_, open)));
         }
+        letGoReplaced(state_->workbooks, state_->activeWorkbook, state_->shown, file);
         auto workbook = std::make_shared<Workbook>(readWorkbook(file));
+        workbook->file = fileIdentity(workbook->path);
         workbook->changed = false;
         state_->workbooks.push_back(workbook);
         state_->activate(workbook);

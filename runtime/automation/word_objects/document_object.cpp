@@ -90,6 +90,7 @@ void DocumentObject::save() {
         throw AutomationError("The document \"" + document_->name + "\" is read-only");
     }
     writeDocx(*document_, document_->path);
+    document_->file = fileIdentity(document_->path);
     document_->changed = false;
 }
 
@@ -103,6 +104,7 @@ void DocumentObject::saveAs(const Args& args) {
     const std::filesystem::path file = documentPath(args[0].toText());
     writeDocx(*document_, file);
     document_->path = file;
+    document_->file = fileIdentity(file);
     document_->name = documentName(file);
     document_->readOnly = false;
     document_->changed = false;

@@ -56,7 +56,9 @@ DispatchPtr DocumentsObject::open(const Args& args) {
         state_->activeDocument = open;
         return std::make_shared<DocumentObject>(state_, open);
     }
+    letGoReplaced(state_->documents, state_->activeDocument, state_->shown, file);
     auto document = std::make_shared<WordDocument>(readDocx(file));
+    document->file = fileIdentity(document->path);
     document->readOnly = boolArg(args, 2, false);
     document->changed = false;
     return adopt(document);

@@ -23,7 +23,7 @@ sheet.append([1, drive, "0105980330001", "Horvat", "Ana", datetime.date(1980, 5,
               "A", "+", "Ilica", "1", None, "Čakovec", "DA", None, "Dom zdravlja Čakovec"])
 sheet.append([2, drive, None, "Kovač", "Ivan", datetime.date(1990, 2, 3), None, 10, "O", "-",
               "Trg", "2", None, "Čakovec", "DA", None, "Dom zdravlja Čakovec"])
-sheet.append([3, drive, None, "Babić", "Marko", "098111222", None, 3, "B", "+", "Vinogradska",
+sheet.append([3, drive, None, "Babić", "Marko", datetime.date(1985, 7, 12), None, 3, "B", "+", "Vinogradska",
               None, None, "Čakovec", " ne ", None, "Mobilna jedinica"])
 book.save(folder + "/lista.xlsx")
 

@@ -38,6 +38,11 @@ TEST(DelimitedFormat, SplitsRecordsAtSeparatorsOutsideQuotes) {
         {"\n\n", {{""}, {""}}},
         {",,\n", {{"", "", ""}}},
         {"in\"side,\"x\"tail\n", {{"in\"side", "xtail"}}},
+        // Blanks before an opening quote: one quoted field, the blanks dropped.
+        {"1, \"Kos, Iva\",x\n", {{"1", "Kos, Iva", "x"}}},
+        {"  \"a,b\" ,c\n", {{"a,b ", "c"}}},
+        {"a b\"c,d\n", {{"a b\"c", "d"}}},
+        {"1,  ,x\n", {{"1", "  ", "x"}}},
         {"\"open quote,runs\nto the end", {{"open quote,runs\nto the end"}}},
         {"lone\rcr,x\n", {{"lone\rcr", "x"}}},
         {"a,b\r\n\x1a", {{"a", "b"}}},
@@ -53,8 +58,8 @@ TEST(DelimitedFormat, SplitsRecordsAtSeparatorsOutsideQuotes) {
 // A record whose quote is never closed runs to the end of the data, and says so.
 TEST(DelimitedFormat, TellsARecordWhoseQuoteIsNeverClosed) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"a,\"b,c", true},     {"\"open", true},    {"a,\"b\",c", false},
-        {"a,\"\"\"\"", false}, {"a,\"x\"\"", true}, {"in\"side,x", false},
+        {"a,\"b,c", true},   {"\"open", true},      {"a,\"b\",c", false}, {"a,\"\"\"\"", false},
+        {"a,\"x\"\"", true}, {"in\"side,x", false}, {"a, \"b,c", true},
     };
     for (const auto& [bytes, open] : cases) {
         std::istringstream input(bytes);

@@ -91,13 +91,14 @@ TEST(DelimitedDriver, ReadsQuotedFieldsWithSeparatorsQuotesAndLineEnds) {
                              "\"two\r\nlines\",x,,-3\n"
                              "short\r\n"
                              ",,,\n"
+                             "blank, \"b,c\",d,4\n"
                              "too,many,fields,7,extra,more");
     TextFile<ListRecord> file(listDeclaration(folder.name("list.csv")));
     ASSERT_TRUE(file->open(openReadWriteShared)) << rt::errorText();
     EXPECT_EQ(readList(file),
               (std::vector<std::string>{"plain/a,b/say \"hi\"/12", "two\r\nlin/x//-3", "short///0",
-                                        "///0", "too/many/fields/7"}));
-    EXPECT_EQ(file->records(), 5);
+                                        "///0", "blank/b,c/d/4", "too/many/fields/7"}));
+    EXPECT_EQ(file->records(), 6);
 }
 
 TEST(DelimitedDriver, TextIsCp1250AndLongFieldsAreCut) {
@@ -110,11 +111,12 @@ TEST(DelimitedDriver, TextIsCp1250AndLongFieldsAreCut) {
 
 TEST(DelimitedDriver, PipeSeparatedFilesTakeTheSeparatorFromTheOptions) {
     TempFolder folder;
-    folder.write("setup.inc", cp("KORNAZIV|Društvo, ogranak|x\r\n;comment|value\r\n\x1a"));
+    folder.write("setup.inc",
+                 cp("KORNAZIV|Društvo, ogranak|x\r\n;comment|value\r\nPUT| \"a|b\"|y\r\n\x1a"));
     TextFile<ListRecord> file(listDeclaration(folder.name("setup.inc"), "/COMMA=124"));
     ASSERT_TRUE(file->open(openReadWriteShared));
-    EXPECT_EQ(readList(file),
-              (std::vector<std::string>{cp("KORNAZIV/Društvo,/x/0"), ";comment/value//0"}));
+    EXPECT_EQ(readList(file), (std::vector<std::string>{cp("KORNAZIV/Društvo,/x/0"),
+                                                        ";comment/value//0", "PUT/a|b/y/0"}));
 }
 
 TEST(DelimitedDriver, AddedRowsAreQuotedOnlyWhereNeeded) {

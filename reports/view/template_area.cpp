@@ -1,0 +1,94 @@
+#include "reports/view/template_area.h"
+
+#include "runtime/automation/cell_address.h"
+#include "runtime/core/text.h"
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+// The most cells the area's rows are read in at once.
+constexpr long long readCellsAtMost = 1'000'000;
+
+bool blankRow(const rt::automation::AnswerBlock& block, int row, int columns) {
+    for (int c = 0; c < columns && c < block.columns; ++c) {
+        if (!rt::trim(block.at(row, c)).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A number the spreadsheet answers for `property` (0 for none).
+int answeredNumber(vomar::office::MSEXCELCLASS& excel, std::string_view property) {
+    return static_cast<int>(rt::valInteger(rt::trim(excel.GETPROPERTY(property).view())));
+}
+
+std::string cellName(int row, int column) {
+    return rt::automation::columnLetters(column) + std::to_string(row);
+}
+
+} // namespace
+
+TemplateArea templateArea(const rt::automation::AnswerBlock& titles,
+                          const rt::automation::AnswerBlock& below, int firstRow, int listColumns) {
+    TemplateArea area;
+    area.columns = listColumns;
+    for (int c = 0; c < titles.columns; ++c) {
+        if (titles.rows > 0 && !rt::trim(titles.at(0, c)).empty()) {
+            area.columns = std::max(area.columns, c + 1);
+        }
+    }
+    int row = 0;
+    while (row < below.rows && !blankRow(below, row, area.columns)) {
+        ++row;
+    }
+    area.earlierLastRow = firstRow + row - 1;
+    while (row < below.rows && blankRow(below, row, area.columns)) {
+        ++row;
+    }
+    area.footerRow = row < below.rows ? firstRow + row : 0;
+    return area;
+}
+
+TemplateArea readTemplateArea(vomar::office::MSEXCELCLASS& excel, int firstRow, int listColumns) {
+    const int usedRight = answeredNumber(excel, "ActiveSheet.UsedRange.Column") +
+                          answeredNumber(excel, "ActiveSheet.UsedRange.Columns.Count") - 1;
+    int usedBottom = answeredNumber(excel, "ActiveSheet.UsedRange.Row") +
+                     answeredNumber(excel, "ActiveSheet.UsedRange.Rows.Count") - 1;
+    const rt::automation::AnswerBlock titles =
+        excel.READBLOCK(firstRow - 1, 1, firstRow - 1, std::max(1, usedRight));
+    const int columns = templateArea(titles, {}, firstRow, listColumns).columns;
+    usedBottom =
+        static_cast<int>(std::min<long long>(usedBottom, firstRow - 1 + readCellsAtMost / columns));
+    if (usedBottom < firstRow) {
+        return templateArea(titles, {}, firstRow, listColumns);
+    }
+    return templateArea(titles, excel.READBLOCK(firstRow, 1, usedBottom, columns), firstRow,
+                        listColumns);
+}
+
+void clearListArea(vomar::office::MSEXCELCLASS& excel, const TemplateArea& area, int firstRow,
+                   int rows) {
+    using vomar::office::MSEXCELCLASS;
+    constexpr int shiftDown = -4121;
+    const int lastRow = firstRow + rows - 1;
+    if (area.footerRow != 0 && lastRow >= area.footerRow) {
+        const int between = area.footerRow - area.earlierLastRow - 1;
+        const int shift = lastRow + 1 + between - area.footerRow;
+        excel.SENDCOMMAND(
+            MSEXCELCLASS::rangeTarget(cellName(area.footerRow, 1) + ":" +
+                                      cellName(area.footerRow + shift - 1, area.columns)) +
+            ".Insert(" + std::to_string(shiftDown) + ")");
+    }
+    const int clearedTo = std::max(lastRow, area.earlierLastRow);
+    if (clearedTo >= firstRow) {
+        excel.SENDCOMMAND(MSEXCELCLASS::rangeTarget(cellName(firstRow, 1) + ":" +
+                                                    cellName(clearedTo, area.columns)) +
+                          ".ClearContents");
+    }
+}
+
+} // namespace reports
