@@ -167,18 +167,18 @@ void birthdays(ReportCriteria& c) {
                 "Od " + headerDate(GLO_ODDATUMA) + " do " + headerDate(GLO_DODATUMA),
                 {}});
     std::int32_t counter = 0;
-    while (QXREPORT.next()) {
-        const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(3)));
+    // The rows are read as cells, not through the result holder's record.
+    std::vector<std::optional<std::string_view>> row;
+    while (QXREPORT.nextCells(row)) {
+        const auto born = static_cast<rt::DayNumber>(rt::valInteger(resultCell(row, 3)));
         if (const rt::DayNumber birthday = birthdayOf(born, year);
             birthday < GLO_ODDATUMA || birthday > GLO_DODATUMA) {
             continue; // a date of birth that the server could not judge, outside the period
         }
-        const auto two = [](std::string_view v) { return "  " + clipped(v); };
-        addReportRow({rt::numberText(++counter), two(reportColumn(1)), two(reportColumn(2)),
-                      "  " + rt::format(born, "@d06."),
-                      "  " + rt::numberText(year - rt::calendarDateOf(born).year),
-                      two(reportColumn(4)), two(reportColumn(5)), two(reportColumn(6)),
-                      two(reportColumn(7)), two(reportColumn(8)), two(reportColumn(9))});
+        const auto two = [&row](std::size_t k) { return "  " + std::string(resultCell(row, k)); };
+        addReportRow({rt::numberText(++counter), two(1), two(2), "  " + rt::format(born, "@d06."),
+                      "  " + rt::numberText(year - rt::calendarDateOf(born).year), two(4), two(5),
+                      two(6), two(7), two(8), two(9)});
     }
     shell::callDataView(layoutKeyOf("DAV_RODENDANI"));
 }
