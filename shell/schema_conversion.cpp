@@ -111,8 +111,8 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema +
             ".dopisnice ADD COLUMN `napomena` VARCHAR(255) NULL DEFAULT "
             "\"\" AFTER `nazivorganizacije`",
-        // The keys by which the award lists choose their donors and award rows (a schema
-        // that has them keeps them).
+        // The keys by which the award lists choose their donors and read their award rows,
+        // and the control of award dates its rows (a schema that has them keeps them).
         "ALTER TABLE " + schema +
             ".davatelji ADD INDEX IF NOT EXISTS `KSPOLAKTIVANBROJ` (`spol`, `aktivan`, "
             "`brojdarivanjado`, `brojdavanja`, `id_prebivalista`, `id_organizacije`)",
@@ -122,6 +122,10 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema +
             ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KDAVATELJPRIMIO` (`id_davatelja`, "
             "`primiopriznanje`, `kategorija`, `prezime`, `ime`)",
+        "ALTER TABLE " + schema + ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KDATUM` (`datum`)",
+        "ALTER TABLE " + schema +
+            ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KKATPRIMIOIMEDATUM` (`kategorija`, "
+            "`primiopriznanje`, `id_davatelja`, `prezime`, `ime`, `datumprimitka`)",
         // Copies that hold the whole value they copy: a donation's address that of its donor,
         // a postcard's name the donor's surname, a blank and first name.
         widened(database, schema, "evidencija", "adresa", 100),

@@ -227,7 +227,9 @@ CREATE TABLE `evidencijapriznanja` (
   KEY `KPREZIME` (`prezime`),
   UNIQUE KEY `KDAVATELJKATEGORIJA` (`id_davatelja`,`kategorija`),
   KEY `KKATPRIMIODAVATELJ` (`kategorija`,`primiopriznanje`,`id_davatelja`),
-  KEY `KDAVATELJPRIMIO` (`id_davatelja`,`primiopriznanje`,`kategorija`,`prezime`,`ime`)
+  KEY `KDAVATELJPRIMIO` (`id_davatelja`,`primiopriznanje`,`kategorija`,`prezime`,`ime`),
+  KEY `KDATUM` (`datum`),
+  KEY `KKATPRIMIOIMEDATUM` (`kategorija`,`primiopriznanje`,`id_davatelja`,`prezime`,`ime`,`datumprimitka`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
 CREATE TABLE `katpriznanja` (

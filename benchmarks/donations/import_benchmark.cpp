@@ -2,12 +2,14 @@
 // spreadsheet through the spreadsheet class (a block of rows at a time, with the lookups of each
 // row) beside reading the same cells with the workbook reader alone; and posting 20,000 staged rows
 // (in batches, each in a transaction of its own) beside the same inserts and updates sent directly
-// in batches.
+// in batches. StagingPaired times the staging and the reader alone in the same iterations; the
+// server flushes its log at each commit meanwhile (outside the quick mode).
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
 // the database vomar_benchmark_import (about a minute); later runs reuse it.
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/paired_timing.h"
 #include "benchmarks/support/quick_mode.h"
 #include "donations/import/posting.h"
 #include "donations/import/reading.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -208,27 +211,82 @@ void openTables() {
     }
 }
 
-void BM_SheetReaderAlone(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto book = rt::automation::readWorkbook(sheetFile);
-        const auto& sheet = *book.sheets.front();
-        std::size_t bytes = 0;
-        for (int row = 2; row < rowCount + 2; ++row) {
-            for (int column = 2; column <= 17; ++column) {
-                if (const auto* cell = sheet.find(row, column)) {
-                    bytes += cell->kind == rt::automation::CellKind::number
-                                 ? std::to_string(static_cast<long long>(cell->number)).size()
-                                 : cell->text.size();
-                }
+// The workbook reader alone: every cell of the rows read, as the staging reads them.
+void readSheetAlone() {
+    const auto book = rt::automation::readWorkbook(sheetFile);
+    const auto& sheet = *book.sheets.front();
+    std::size_t bytes = 0;
+    for (int row = 2; row < rowCount + 2; ++row) {
+        for (int column = 2; column <= 17; ++column) {
+            if (const auto* cell = sheet.find(row, column)) {
+                bytes += cell->kind == rt::automation::CellKind::number
+                             ? std::to_string(static_cast<long long>(cell->number)).size()
+                             : cell->text.size();
             }
         }
-        benchmark::DoNotOptimize(bytes);
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
+void BM_SheetReaderAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        readSheetAlone();
     }
 }
 
 // The parts of a staging: opening the workbook; reading its rows with their lookups; adding
 // the rows to the staging file. `part` 0 runs them all (the staging itself).
 std::vector<PodcsvRecord> stagedRows;
+
+// Reads the open sheet into the staging file as the import window does (the rows are added as
+// their donors come in); what went wrong, or nothing.
+std::string stageOpenSheet(vomar::office::MSEXCELCLASS& excel) {
+    const auto cells = [&excel](std::int32_t first, std::int32_t last) {
+        return excel.READBLOCK(first, donations::firstSheetColumn, last,
+                               donations::lastSheetColumn);
+    };
+    std::string failure;
+    auto sheet = donations::readSheetIntoStaging(cells, 2, rowCount + 1, {});
+    if (sheet.rows.size() != static_cast<std::size_t>(rowCount) ||
+        !donations::stageSheetRows(sheet, failure)) {
+        return "the rows were not staged";
+    }
+    stagedRows = std::move(sheet.rows);
+    for (std::size_t i = 0; i < stagedRows.size(); ++i) {
+        if (stagedRows[i].IDDAVATELJA != donorOf(static_cast<int>(i))) {
+            return "a row did not find its donor";
+        }
+    }
+    return {};
+}
+
+// The staging (opening the workbook, reading and staging its rows) and the workbook reader
+// alone timed in the same iterations (benchpair::Pair): the case's time is the staging's, the
+// counter mean_ratio the staging's mean over the reader's.
+void BM_StagingPaired(benchmark::State& state) {
+    openTables();
+    Host host;
+    vomar::office::MSEXCELCLASS excel;
+    excel.INIT(&host, 1, 1, 1, 0);
+    benchpair::Pair pair;
+    std::string failure;
+    for (auto _ : state) {
+        pair.run(
+            state,
+            [&] {
+                excel.OPENFILE(sheetFile.string());
+                excel.SELECTSHEET(1);
+                failure = stageOpenSheet(excel);
+                excel.SENDCOMMAND("ActiveWorkbook.Close(0)");
+            },
+            [] { readSheetAlone(); });
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+    }
+    pair.report(state);
+}
 
 void sheetStaging(benchmark::State& state, int part) {
     openTables();
@@ -255,20 +313,9 @@ void sheetStaging(benchmark::State& state, int part) {
                 return excel.READBLOCK(first, donations::firstSheetColumn, last,
                                        donations::lastSheetColumn);
             };
-            std::string failure;
             if (part == 0) {
-                // As the import window does: the rows are added as their donors come in.
-                auto sheet = donations::readSheetIntoStaging(cells, 2, rowCount + 1, {});
-                if (sheet.rows.size() != static_cast<std::size_t>(rowCount) ||
-                    !donations::stageSheetRows(sheet, failure)) {
-                    state.SkipWithError("the rows were not staged");
-                }
-                stagedRows = std::move(sheet.rows);
-                for (std::size_t i = 0; i < stagedRows.size(); ++i) {
-                    if (stagedRows[i].IDDAVATELJA != donorOf(static_cast<int>(i))) {
-                        state.SkipWithError("a row did not find its donor");
-                        break;
-                    }
+                if (const std::string failure = stageOpenSheet(excel); !failure.empty()) {
+                    state.SkipWithError(failure.c_str());
                 }
             } else {
                 int read = 0;
@@ -385,6 +432,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SheetReadAndStage", BM_SheetReadAndStage)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+    // The goal's ratio, both sides in the same iterations.
+    benchmark::RegisterBenchmark("StagingPaired", BM_StagingPaired)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(mode.quick() ? 2 : 10);
     benchmark::RegisterBenchmark("SheetOpenOnly", BM_SheetOpenOnly)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
@@ -401,6 +453,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::Initialize(&argc, argv);
+    // Durable commits for the posting, as an office's server has them (not in the quick mode,
+    // which the suite runs beside other tests on the same server).
+    std::optional<benchdb::DurableCommits> durable;
+    if (!mode.quick() && !listOnly) {
+        durable.emplace();
+    }
     const int failed = benchquick::run(mode);
     if (mode.quick()) {
         std::filesystem::current_path(std::filesystem::temp_directory_path());

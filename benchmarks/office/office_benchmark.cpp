@@ -8,8 +8,15 @@
 // count equal to his donation rows. A failed save, a wrong row or a wrong count makes the run
 // fail; a message on a save is counted and reported.
 //
-//   bench_office [--quick] [--processes 1,2,4,8] [--saves N] [--deleting] [--soak SECONDS]
+//   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
+//                [--soak SECONDS]
 //
+// --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
+// --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
+// end, for each number of workstations, the median of its saves per second and the ratio of
+// that median to the median of one workstation. The server writes and flushes its log at each
+// commit meanwhile (innodb_flush_log_at_trx_commit=1, set for the run and restored after it;
+// not in the quick mode, which the suite runs beside other tests on the same server).
 // --saves N: the donations each workstation enters (200). --deleting: a clerk deletes the
 // newest donation of the drive again and again meanwhile, as the drive's window does (its
 // count taken back), which makes the saves meet deadlocks and deleted keys. --soak SECONDS:
@@ -27,6 +34,7 @@
 // until all are there; the parent then lets all start at once through their pipes and takes
 // the time until the last has reported.
 
+#include "benchmarks/support/bench_database.h"
 #include "helpers_processes.h"
 #include "office_database.h"
 #include "pipe_line.h"
@@ -40,6 +48,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -55,6 +64,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     std::vector<int> processes = {1, 2, 4, 8};
+    int rounds = 1;
+    bool quick = false;
     int saves = 200;
     bool deleting = false;
     int soakSeconds = 0;
@@ -231,6 +242,29 @@ void printRow(int processes, const OfficeRun& run, double oneRate) {
     }
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.empty()           ? 0
+           : values.size() % 2 == 1 ? values[middle]
+                                    : (values[middle - 1] + values[middle]) / 2;
+}
+
+// For each number of workstations the median of its runs' saves per second, and its ratio to
+// the median of one workstation (the runs of both interleaved).
+void printMedians(const std::map<int, std::vector<double>>& rates) {
+    const auto one = rates.find(1);
+    const double oneMedian = one == rates.end() ? 0 : median(one->second);
+    std::cout << "medians of the interleaved rounds\n"
+                 "workstations  runs  saves/s (median)  x one (ratio of medians)\n";
+    for (const auto& [processes, values] : rates) {
+        const double m = median(values);
+        std::cout << std::setw(12) << processes << std::setw(6) << values.size() << std::setw(18)
+                  << std::fixed << std::setprecision(1) << m << std::setw(26)
+                  << std::setprecision(2) << (oneMedian > 0 ? m / oneMedian : 0.0) << "\n";
+    }
+}
+
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -239,6 +273,9 @@ std::optional<Options> parse(int argc, char** argv) {
         if (argument == "--quick") {
             options.processes = {1, 2};
             options.saves = 5;
+            options.quick = true;
+        } else if (argument == "--rounds" && hasValue) {
+            options.rounds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--saves" && hasValue) {
             options.saves = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--deleting") {
@@ -264,8 +301,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--saves N] "
-                     "[--deleting] [--soak SECONDS]\n";
+        std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
+                     "[--saves N] [--deleting] [--soak SECONDS]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {
@@ -276,15 +313,27 @@ int main(int argc, char** argv) {
                  "deleted  doubled  wrong  told failed\n"
                  "                                                                        "
                  "          counts   but kept\n";
+    std::optional<benchdb::DurableCommits> durable;
+    if (!options->quick) {
+        durable.emplace();
+    }
     bool allSound = true;
     double oneRate = 0;
-    for (const int processes : options->processes) {
-        const OfficeRun run = runOffice(processes, *options);
-        if (processes == 1 && run.seconds > 0) {
-            oneRate = run.report.saved / run.seconds;
+    std::map<int, std::vector<double>> rates; // saves per second of each run, by workstations
+    for (int round = 0; round < options->rounds; ++round) {
+        for (const int processes : options->processes) {
+            const OfficeRun run = runOffice(processes, *options);
+            const double rate = run.seconds > 0 ? run.report.saved / run.seconds : 0;
+            if (processes == 1 && run.seconds > 0) {
+                oneRate = rate;
+            }
+            rates[processes].push_back(rate);
+            printRow(processes, run, oneRate);
+            allSound = allSound && sound(run, *options);
         }
-        printRow(processes, run, oneRate);
-        allSound = allSound && sound(run, *options);
+    }
+    if (options->rounds > 1) {
+        printMedians(rates);
     }
     std::cout << (allSound ? "every save kept once and told truly, every count right\n"
                            : "FAILED: a save failed, was told wrongly, or the rows are wrong\n");

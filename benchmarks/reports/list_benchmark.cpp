@@ -1,18 +1,23 @@
 // Every printed list of the report menu over 1,000,000 donors and 5,000,000 donations: the
 // code's fill (its statement, the rows into the report rows, the header texts; the data view
-// itself is left out) beside the same statement, as the code rendered it, run by the mariadb
-// client into /dev/null.
+// itself is left out) beside the same statement, as the code rendered it, run by one mariadb
+// client started once for the whole run (its rows streamed and dropped). Beside each whole
+// time the first row's: the program's is the code's statement sent again through the
+// program's own connection, until its first row is fetched (the driver hands over the first
+// row once the whole result has come, as in the fill); the client's is its first output.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the database
 // vomar_benchmark_lists from the server's number sequences (several minutes); later runs reuse
 // it. Arguments: a code name (or several) runs only those; "--repetitions=N" (default 3);
-// "--explain" prints after each code the server's plan of its statement (EXPLAIN: one line per
-// table with its access, key, estimated rows and notes).
+// "--explain" prints after each code its statement and the server's plan of it (EXPLAIN: one
+// line per table with its access, key, estimated rows and notes).
 // "--quick" every code once over a small database of its own (vomar_benchmark_lists_quick).
-// Prints one line per code: the medians of both sides in milliseconds, the ratio of the two
-// medians and the rows of the list.
+// Prints one line per code: the medians of both sides in milliseconds (whole list and first
+// row), the ratio of the two whole medians, the rows of the list and the program's seconds per
+// 100,000 rows.
 
 #include "benchmarks/support/bench_database.h"
+#include "benchmarks/support/client_session.h"
 #include "reports/lists/report_codes.h"
 #include "reports/report_menu.h"
 #include "runtime/core/error.h"
@@ -250,6 +255,23 @@ void printPlan(const std::shared_ptr<rt::data::odbc::Connection>& connection,
     }
 }
 
+// The program's first row of the statement: sent through the program's own connection, the
+// time until its first row is fetched, in milliseconds (negative when it failed).
+double programFirstRow(const std::shared_ptr<rt::data::odbc::Connection>& connection,
+                       const std::string& statement) {
+    const auto start = Clock::now();
+    rt::data::odbc::Statement first(connection);
+    if (!first.executeDirect(statement)) {
+        return -1;
+    }
+    rt::data::odbc::Row row;
+    bool failed = false;
+    first.fetch(row, failed);
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    first.closeCursor();
+    return failed ? -1 : elapsed;
+}
+
 // The middle value; for an even count the mean of the two middle ones.
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -288,6 +310,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto admin = rt::data::odbc::threadConnection(owner(databaseName));
+    benchdb::ClientSession client(databaseName);
     QTemporaryDir folder; // the local files (the organisation, the layouts)
     if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
         return 1;
@@ -301,17 +324,20 @@ int main(int argc, char** argv) {
         const shell::TableUse labels(ETIKETE);
         listedRows = ETIKETE.records();
     });
-    std::printf("medians of %d repetitions; ratio: the fill's median over the client's\n",
+    std::printf("medians of %d repetitions; ratio: the fill's median over the client's; first: "
+                "the first row's time; s/100k: the fill's seconds per 100,000 rows\n",
                 quick ? 1 : repetitions);
-    std::printf("%-22s %12s %12s %7s %9s %s\n", "code", "fill ms", "client ms", "ratio", "rows",
-                "messages");
+    std::printf("%-22s %10s %10s %10s %10s %7s %9s %8s %s\n", "code", "fill ms", "first ms",
+                "client ms", "c.first", "ratio", "rows", "s/100k", "messages");
     bool failed = false;
     for (const ListCase& c : cases()) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), c.code) == chosen.end()) {
             continue;
         }
         std::vector<double> fills;
+        std::vector<double> firsts;
         std::vector<double> clients;
+        std::vector<double> clientFirsts;
         std::string statement;
         int messages = 0;
         for (int r = 0; r < (quick ? 1 : repetitions); ++r) {
@@ -320,19 +346,31 @@ int main(int argc, char** argv) {
             GLO_UPIT = "";
             fills.push_back(runFill(c, messages));
             statement = std::string(rt::clip(GLO_UPIT.view()));
-            const double client =
-                statement.empty() ? 0.0 : benchdb::runClient(statement, databaseName);
-            if (client < 0) {
-                std::cerr << c.code << ": the client failed on " << statement << "\n";
+            if (statement.empty()) {
+                firsts.push_back(0);
+                clients.push_back(0);
+                clientFirsts.push_back(0);
+                continue;
+            }
+            firsts.push_back(programFirstRow(admin, statement));
+            const auto timing = client.run(statement);
+            if (!timing || firsts.back() < 0) {
+                std::cerr << c.code << ": the statement failed: " << statement << "\n";
                 failed = true;
             }
-            clients.push_back(client);
+            clients.push_back(timing ? timing->wholeMs : 0.0);
+            clientFirsts.push_back(timing ? timing->firstMs : 0.0);
         }
         const double fill = median(fills);
-        const double client = median(clients);
-        std::printf("%-22s %12.1f %12.1f %7.2f %9zu %d\n", c.code, fill, client,
-                    client > 0 ? fill / client : 0.0, listedRows, messages);
+        const double clientWhole = median(clients);
+        std::printf("%-22s %10.1f %10.1f %10.1f %10.1f %7.2f %9zu %8.2f %d\n", c.code, fill,
+                    median(firsts), clientWhole, median(clientFirsts),
+                    clientWhole > 0 ? fill / clientWhole : 0.0, listedRows,
+                    listedRows > 0 ? fill / 1000.0 * 100'000.0 / static_cast<double>(listedRows)
+                                   : 0.0,
+                    messages);
         if (explain && admin && !statement.empty()) {
+            std::printf("  %s\n", statement.c_str());
             printPlan(admin, statement);
         }
         std::fflush(stdout);

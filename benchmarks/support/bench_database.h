@@ -116,17 +116,22 @@ inline bool loadOnce(const std::string& database, rt::data::TableBase& table, st
     return true;
 }
 
-// The mariadb client runs the statement on the database with its rows into /dev/null; the
-// wall-clock time in milliseconds, or a negative number when it failed.
-inline double runClient(const std::string& statement, const std::string& database) {
+// The mariadb client runs the statement on the database with its rows into /dev/null, or
+// into `output` when one is given (the rows as tab-separated lines without the column names);
+// the wall-clock time in milliseconds, or a negative number when it failed.
+inline double runClient(const std::string& statement, const std::string& database,
+                        std::string* output = nullptr) {
     std::vector<std::string> arguments = {"mariadb",
                                           "--socket=" + env("VOMAR_DB_SOCKET"),
                                           "--user=" + env("VOMAR_DB_USER"),
                                           "--default-character-set=cp1250",
                                           "--batch",
+                                          "--skip-column-names",
                                           "--execute",
-                                          statement,
-                                          database};
+                                          statement};
+    if (!database.empty()) {
+        arguments.push_back(database);
+    }
     std::vector<char*> argv;
     for (auto& a : arguments) {
         argv.push_back(a.data());
@@ -142,14 +147,31 @@ inline double runClient(const std::string& statement, const std::string& databas
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
+    int rows[2] = {-1, -1};
+    if (output != nullptr && pipe(rows) != 0) {
+        return -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (output != nullptr) {
+        posix_spawn_file_actions_adddup2(&actions, rows[1], 1);
+        posix_spawn_file_actions_addclose(&actions, rows[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const bool started =
         posix_spawnp(&child, "mariadb", &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    if (output != nullptr) {
+        close(rows[1]);
+        char block[4096];
+        for (ssize_t got = 0; started && (got = read(rows[0], block, sizeof block)) > 0;) {
+            output->append(block, static_cast<std::size_t>(got));
+        }
+        close(rows[0]);
+    }
     if (!started) {
         return -1;
     }
@@ -161,5 +183,41 @@ inline double runClient(const std::string& statement, const std::string& databas
     }
     return std::chrono::duration<double, std::milli>(elapsed).count();
 }
+
+// While it lives, the server writes and flushes its log at each commit
+// (innodb_flush_log_at_trx_commit=1, as an office's server does for durable commits; the
+// private server of scripts/db may start with 2); afterwards the former setting is restored.
+// Set through the mariadb client, so that a benchmark that forks its workstations holds no
+// connection of its own.
+class DurableCommits {
+public:
+    DurableCommits() {
+        std::string value;
+        if (runClient("SELECT @@GLOBAL.innodb_flush_log_at_trx_commit", "", &value) >= 0) {
+            while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) {
+                value.pop_back();
+            }
+            former_ = value;
+        }
+        set_ = runClient("SET GLOBAL innodb_flush_log_at_trx_commit = 1", "") >= 0;
+        if (!set_) {
+            std::cerr << "the server's log could not be set to flush at each commit\n";
+        }
+    }
+    ~DurableCommits() {
+        if (set_ && (former_ == "0" || former_ == "2")) {
+            runClient("SET GLOBAL innodb_flush_log_at_trx_commit = " + former_, "");
+        }
+    }
+    DurableCommits(const DurableCommits&) = delete;
+    DurableCommits& operator=(const DurableCommits&) = delete;
+
+    // Whether the server flushes at each commit now.
+    bool set() const { return set_; }
+
+private:
+    std::string former_;
+    bool set_ = false;
+};
 
 } // namespace benchdb

@@ -192,10 +192,12 @@ void awardControl(ReportCriteria& c) {
     fillHeader({"Kontrola priznanja", "Darivatelja s pravom priznanja, a krivom oznakom",
                 placesLine(c.NAZIVI[11]), "Za broj davanja: " + rt::numberText(k.MIN)});
     std::int32_t counter = 0;
-    while (sent && QXREPORT.next()) {
+    // The rows are read as cells, not through the result holder's record.
+    std::vector<std::optional<std::string_view>> row;
+    while (sent && QXREPORT.nextCells(row)) {
         std::vector<std::string> cells{rt::numberText(++counter)};
         for (std::size_t col = 1; col <= 9; ++col) {
-            cells.push_back(clipped(reportColumn(col)));
+            cells.emplace_back(resultCell(row, col));
         }
         addReportRow(cells);
     }

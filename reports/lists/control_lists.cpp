@@ -75,13 +75,13 @@ void wrongDates(const char* columns, const char* table, const char* title, bool 
         {title, "Davatelji s krivim datumima",
          "Manji od " + headerDate2(GLO_ODDATUMA) + cp(" i veći od ") + headerDate2(GLO_DODATUMA),
          " "});
-    while (sent && QXREPORT.next()) {
-        std::vector<std::string> cells{clipped(reportColumn(1)), clipped(reportColumn(2)),
-                                       "  " + clipped(reportColumn(3)) + " " +
-                                           clipped(reportColumn(4)),
-                                       clipped(reportColumn(5))};
+    // The rows are read as cells, not through the result holder's record.
+    std::vector<std::optional<std::string_view>> row;
+    while (sent && QXREPORT.nextCells(row)) {
+        const auto cell = [&row](std::size_t k) { return std::string(resultCell(row, k)); };
+        std::vector<std::string> cells{cell(1), cell(2), "  " + cell(3) + " " + cell(4), cell(5)};
         if (drive) {
-            cells.push_back(clipped(reportColumn(6)));
+            cells.push_back(cell(6));
         }
         addReportRow(cells);
     }

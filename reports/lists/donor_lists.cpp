@@ -15,6 +15,9 @@
 #include "services/desktop/data_view_call.h"
 #include "services/layouts/check_open.h"
 
+#include <optional>
+#include <utility>
+
 namespace reports {
 
 namespace {
@@ -76,8 +79,75 @@ rt::DayNumber birthdayOf(rt::DayNumber born, int year) {
     return rt::dayNumberOf(year, date.month, 1) + date.day - 1;
 }
 
+// The first and the last day of birth in `born`'s year whose birthday in `year` lies in the
+// period [from, to], or nothing. Within one year of birth the birthday grows with the day of
+// birth, so those days are one run, found by halving.
+std::optional<std::pair<rt::DayNumber, rt::DayNumber>>
+birthsOfYearInPeriod(int bornYear, int year, rt::DayNumber from, rt::DayNumber to) {
+    const rt::DayNumber first = rt::dayNumberOf(bornYear, 1, 1);
+    const rt::DayNumber last = rt::dayNumberOf(bornYear + 1, 1, 1) - 1;
+    // The first day of the year whose birthday passes `test`, or last + 1.
+    const auto firstPassing = [&](auto test) {
+        rt::DayNumber low = first, high = last + 1;
+        while (low < high) {
+            const rt::DayNumber middle = low + (high - low) / 2;
+            if (test(birthdayOf(middle, year))) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    };
+    const rt::DayNumber begin = firstPassing([from](rt::DayNumber b) { return b >= from; });
+    const rt::DayNumber end = firstPassing([to](rt::DayNumber b) { return b > to; }) - 1;
+    if (begin > end) {
+        return std::nullopt;
+    }
+    return std::pair{begin, end};
+}
+
+// The years of birth whose days of birth are sent as ranges: a donor is rarely older. The
+// statement stays short enough to be kept whole in GLO:UPIT.
+constexpr int rangedYears = 70;
+
+// " and (d.datumr<a or d.datumr>b or d.datumr between .. or ..)": the days of birth of the
+// last 70 years up to `year` whose birthday lies in the period, as ranges that the key of the
+// date of birth reads (not every donor), and every date of birth outside those years (few,
+// judged by the birthday's own condition, which stays in the statement, and the list's own
+// rule). The rows are those that the birthday's condition alone keeps.
+void birthRanges(BoundStatement& s, int year) {
+    const int firstYear = year - rangedYears + 1;
+    const rt::DayNumber before = rt::dayNumberOf(firstYear, 1, 1);
+    const rt::DayNumber after = rt::dayNumberOf(year, 12, 31);
+    s << " and (d.datumr<" << Value(std::int64_t{before}) << " or d.datumr>"
+      << Value(std::int64_t{after});
+    std::optional<std::pair<rt::DayNumber, rt::DayNumber>> run;
+    const auto flush = [&] {
+        if (run) {
+            s << " or d.datumr between " << Value(std::int64_t{run->first}) << " and "
+              << Value(std::int64_t{run->second});
+        }
+    };
+    for (int born = firstYear; born <= year; ++born) {
+        const auto days = birthsOfYearInPeriod(born, year, GLO_ODDATUMA, GLO_DODATUMA);
+        if (!days) {
+            continue;
+        }
+        if (run && days->first == run->second + 1) {
+            run->second = days->second; // a period of a whole year joins the years
+        } else {
+            flush();
+            run = days;
+        }
+    }
+    flush();
+    s << ")";
+}
+
 void birthdays(ReportCriteria& c) {
-    // The server keeps the donors whose birthday this year lies in the period.
+    // The server keeps the donors whose birthday this year lies in the period, read by the
+    // key of the date of birth within the days that can have such a birthday.
     const int year = rt::calendarDateOf(rt::today()).year;
     BoundStatement s;
     s << "SELECT Concat(d.prezime,\" \",d.ime)," << std::string_view(oibOf("d"))
@@ -86,6 +156,7 @@ void birthdays(ReportCriteria& c) {
       << total << " FROM davatelji d where ";
     s << total << ">=" << Value(c.ODBROJADAV) << "  and " << total << "<=" << Value(c.DOBROJADAV);
     birthdayInPeriod(s, year);
+    birthRanges(s, year);
     s << " order by d.datumr,d.prezime,d.ime";
     QXPODACI.free();
     if (!sendReportStatement(s)) {
@@ -96,18 +167,18 @@ void birthdays(ReportCriteria& c) {
                 "Od " + headerDate(GLO_ODDATUMA) + " do " + headerDate(GLO_DODATUMA),
                 {}});
     std::int32_t counter = 0;
-    while (QXREPORT.next()) {
-        const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(3)));
+    // The rows are read as cells, not through the result holder's record.
+    std::vector<std::optional<std::string_view>> row;
+    while (QXREPORT.nextCells(row)) {
+        const auto born = static_cast<rt::DayNumber>(rt::valInteger(resultCell(row, 3)));
         if (const rt::DayNumber birthday = birthdayOf(born, year);
             birthday < GLO_ODDATUMA || birthday > GLO_DODATUMA) {
             continue; // a date of birth that the server could not judge, outside the period
         }
-        const auto two = [](std::string_view v) { return "  " + clipped(v); };
-        addReportRow({rt::numberText(++counter), two(reportColumn(1)), two(reportColumn(2)),
-                      "  " + rt::format(born, "@d06."),
-                      "  " + rt::numberText(year - rt::calendarDateOf(born).year),
-                      two(reportColumn(4)), two(reportColumn(5)), two(reportColumn(6)),
-                      two(reportColumn(7)), two(reportColumn(8)), two(reportColumn(9))});
+        const auto two = [&row](std::size_t k) { return "  " + std::string(resultCell(row, k)); };
+        addReportRow({rt::numberText(++counter), two(1), two(2), "  " + rt::format(born, "@d06."),
+                      "  " + rt::numberText(year - rt::calendarDateOf(born).year), two(4), two(5),
+                      two(6), two(7), two(8), two(9)});
     }
     shell::callDataView(layoutKeyOf("DAV_RODENDANI"));
 }

@@ -453,6 +453,15 @@ const TableDeclaration& evidencijapriznanjaDeclaration() {
         addKey(t, "EV:KDAVATELJPRIMIO",
                {"ID_DAVATELJA", "PRIMIOPRIZNANJE", "KATEGORIJA", "PREZIME", "IME"},
                {.unique = false, .primary = false, .caseInsensitive = true});
+        // The control of award dates reads the rows dated outside a range from this key, not
+        // every award row.
+        addKey(t, "EV:KDATUM", {"DATUM"},
+               {.unique = false, .primary = false, .caseInsensitive = true});
+        // The lists of awards received and due read the rows of one category and mark with the
+        // names and the day of receipt they show from this key alone.
+        addKey(t, "EV:KKATPRIMIOIMEDATUM",
+               {"KATEGORIJA", "PRIMIOPRIZNANJE", "ID_DAVATELJA", "PREZIME", "IME", "DATUMPRIMITKA"},
+               {.unique = false, .primary = false, .caseInsensitive = true});
         t.name = [] { return N_EVIDENCIJAPRIZNANJA.clipped(); };
         t.owner = [] { return K_EVIDENCIJAPRIZNANJA.clipped(); };
         return t;

@@ -272,6 +272,8 @@ inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KPREZIME{3};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDAVATELJKATEGORIJA{4};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KKATPRIMIODAVATELJ{5};
 inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDAVATELJPRIMIO{6};
+inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KDATUM{7};
+inline constexpr rt::data::Key<EvidencijaPriznanjaRecord> EV_KKATPRIMIOIMEDATUM{8};
 
 // ---- DOPISNICE (prefix DOP) ----
 

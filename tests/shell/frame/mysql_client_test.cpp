@@ -70,7 +70,7 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
     // Ten changes of the layout, then the padded texts of the fourteen tables that forms
     // and jobs write.
-    ASSERT_EQ(statements.size(), 24U);
+    ASSERT_EQ(statements.size(), 26U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -94,22 +94,22 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
                              "NULL DEFAULT \"\" AFTER `nazivorganizacije`");
     // The donation's address and the postcard's name widened where they are narrower.
     EXPECT_EQ(
-        statements[8],
+        statements[10],
         "BEGIN NOT ATOMIC IF (SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
         "WHERE TABLE_SCHEMA = \"donori\" AND TABLE_NAME = 'evidencija' AND COLUMN_NAME = "
         "'adresa') < 100 THEN UPDATE `donori`.evidencija SET `adresa` = '' WHERE `adresa` IS "
         "NULL; ALTER TABLE `donori`.evidencija MODIFY COLUMN `adresa` VARCHAR(100) NOT NULL "
         "DEFAULT ''; END IF; END");
-    EXPECT_NE(statements[9].find("ALTER TABLE `donori`.dopisnice MODIFY COLUMN `prezimeime` "
-                                 "VARCHAR(101) NOT NULL DEFAULT ''"),
+    EXPECT_NE(statements[11].find("ALTER TABLE `donori`.dopisnice MODIFY COLUMN `prezimeime` "
+                                  "VARCHAR(101) NOT NULL DEFAULT ''"),
               std::string::npos)
-        << statements[9];
-    EXPECT_TRUE(statements[10].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
+        << statements[11];
+    EXPECT_TRUE(statements[12].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
                                            "RTRIM(`prezime`), `ime` = RTRIM(`ime`), "))
-        << statements[10];
-    EXPECT_NE(statements[10].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
+        << statements[12];
+    EXPECT_NE(statements[12].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
               std::string::npos)
-        << statements[10];
+        << statements[12];
 }
 
 // While a statement of the conversion runs, its line says which key is added to which table
@@ -128,8 +128,10 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {5, "Dodajem ključ KSPOLAKTIVANBROJ tablici davatelji"},
         {6, "Dodajem ključ KKATPRIMIODAVATELJ tablici evidencijapriznanja"},
         {7, "Dodajem ključ KDAVATELJPRIMIO tablici evidencijapriznanja"},
-        {8, "Mijenjam tablicu evidencija"},
-        {9, "Mijenjam tablicu dopisnice"},
+        {8, "Dodajem ključ KDATUM tablici evidencijapriznanja"},
+        {9, "Dodajem ključ KKATPRIMIOIMEDATUM tablici evidencijapriznanja"},
+        {10, "Mijenjam tablicu evidencija"},
+        {11, "Mijenjam tablicu dopisnice"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {

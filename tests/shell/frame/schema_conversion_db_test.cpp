@@ -92,6 +92,8 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIODAVATELJ"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDAVATELJPRIMIO"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDATUM"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIOIMEDATUM"));
     shell::convertSchema();
     const auto donations = columns("evidencija");
     ASSERT_FALSE(donations.empty());
@@ -116,6 +118,15 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
                      "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
                      "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KDAVATELJPRIMIO'"),
               std::vector<std::string>{"id_davatelja,primiopriznanje,kategorija,prezime,ime"});
+    EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KDATUM'"),
+              std::vector<std::string>{"datum"});
+    EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KKATPRIMIOIMEDATUM'"),
+              std::vector<std::string>{
+                  "kategorija,primiopriznanje,id_davatelja,prezime,ime,datumprimitka"});
 }
 
 // A donation's address and a postcard's name narrower than what they copy (as older schemas
