@@ -601,9 +601,11 @@ bool ReportMenu::takeLookup(int control, bool fromButton) {
             if (fromButton) {
                 response_ = picked ? 1 : 2;
             }
+            // A pick list left without a choice gives the focus back to the field, also
+            // when its "..." opened it.
             if (picked) {
                 *lookup.value = lookup.picked();
-            } else if (!fromButton) {
+            } else {
                 window_.select(lookup.entry);
             }
         }
