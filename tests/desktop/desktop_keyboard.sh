@@ -7,7 +7,7 @@
 # - the frame's menu gives the keys back: in the donor register Alt+D opens "Dnevni rad", Esc
 #   and Esc leave the menu, and Down moves the list to its second row, which Delete deletes;
 #   Alt+P is the list's own "&Pregled" (not the frame's "&Pregled i obrada podataka"), which
-#   Enter presses;
+#   Enter presses; its form, as the frame, shows the program's icon;
 # - a new donor on the donor register's form (Insert): "Kontrola" tells what is missing, and
 #   each message leaves the focus on the field it names, so that the next keys fill it: the
 #   blood group by its first character ("0" chooses "0+"), the sex by Space;
@@ -107,6 +107,10 @@ grab own-accelerator
 keys Return
 wait_until "the view form of the list's \"Pregled\"" shown Pregled
 focused_on Pregled
+# The program's icon, not the toolkit's, on the form as on the frame (the task list's).
+has_program_icon() { xprop -id "$(window_like "$1")" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
+wait_until "the program's icon on the frame" has_program_icon "$frame"
+wait_until "the program's icon on the form" has_program_icon Pregled
 keys Escape
 wait_until "the view form to close" gone Pregled
 focused_on "$frame"
