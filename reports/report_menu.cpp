@@ -392,14 +392,17 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .use(rt::ui::bind(c_.SAMOSTELEFONOM, "LOC:SAMOSTELEFONOM"))
             .setValues("1", "0")
             .at(4, 136, 160, 10);
-        // The two buttons of one caption say in their tips what each opens.
+        // The two buttons of one caption tell by their icons (an SMS, a contact) and tips
+        // what each opens, each beside the button that makes what it opens.
         window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t)
             .setTip(cp("Otvori postojeće SMS pozive akcije"))
-            .at(4, 150, 70, 14);
+            .setIcon("SMS.png")
+            .at(4, 166, 70, 14);
         window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 150, 100, 14);
         window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t)
             .setTip(cp("Otvori postojeće naljepnice"))
-            .at(4, 166, 70, 14);
+            .setIcon("KONTAKT.png")
+            .at(4, 150, 70, 14);
         window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 166, 100, 14);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))
@@ -601,9 +604,11 @@ bool ReportMenu::takeLookup(int control, bool fromButton) {
             if (fromButton) {
                 response_ = picked ? 1 : 2;
             }
+            // A pick list left without a choice gives the focus back to the field, also
+            // when its "..." opened it.
             if (picked) {
                 *lookup.value = lookup.picked();
-            } else if (!fromButton) {
+            } else {
                 window_.select(lookup.entry);
             }
         }

@@ -20,6 +20,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/messages/connection_lost.h"
+#include "services/messages/deletion_question.h"
 #include "services/office/msexcel_class.h"
 #include "services/office/window_ole_host.h"
 #include "services/preview/report_progress.h"
@@ -125,6 +126,25 @@ void tell(std::string_view text, std::string_view caption = {}, Icon icon = Icon
     rt::ui::message(text, caption, icon);
 }
 
+// "&Isprazni podatke": the staged rows cannot be read back once the file is emptied, so the
+// button asks first, "NE" the default; "Izbrisano" only once the file is empty.
+void emptyStagedRows(Browse& browse, ImportState& state) {
+    if (!services::deletionConfirmed(cp("Želite li isprazniti učitane podatke?"), "Upit",
+                                     Icon::Question)) {
+        return;
+    }
+    const bool emptied = emptyStaging();
+    const std::string failure =
+        emptied ? std::string{} : std::to_string(rt::errorCode()) + " " + rt::errorText();
+    state.progress = 0;
+    rowsChanged(browse, state);
+    if (!emptied) {
+        tell(cp("Podaci nisu izbrisani: ") + failure);
+        return;
+    }
+    tell("Izbrisano", {}, Icon::None);
+}
+
 long long linesOf(std::string_view path) {
     std::ifstream in{std::string(rt::trim(path)), std::ios::binary};
     long long lines = 0;
@@ -134,6 +154,9 @@ long long linesOf(std::string_view path) {
     }
     return lines;
 }
+
+constexpr std::string_view sheetFileFilters =
+    "Excel|*.xlsx;*.xls;*.csv|XLSX|*.xlsx|XLS|*.xls|CSV|*.csv";
 
 void choose(Browse& browse, rt::String<222>& path, std::string_view filter) {
     const auto chosen = rt::ui::fileDialog("Choose a File", filter, rt::ui::FileDialogMode::Open,
@@ -521,7 +544,8 @@ bool takeEvent(Browse& browse, const Event& e, ImportState& state) {
     if (c == state.csvPick) {
         choose(browse, state.csvPath, "All Files|*.csv ");
     } else if (c == state.sheetPick) {
-        choose(browse, state.sheetPath, "Excel|*.xls|XLSX|*.xlsx|CSV|*.csv");
+        // The first filter shows every workbook the reading takes; the single kinds follow.
+        choose(browse, state.sheetPath, sheetFileFilters);
     } else if (c == state.csvRead) {
         readCsv(browse, state);
     } else if (c == state.sheetRead) {
@@ -534,10 +558,7 @@ bool takeEvent(Browse& browse, const Event& e, ImportState& state) {
     } else if (c == state.recordCounts) {
         recordCounts();
     } else if (c == state.empty) {
-        emptyStaging();
-        state.progress = 0;
-        rowsChanged(browse, state);
-        tell("Izbrisano", {}, Icon::None);
+        emptyStagedRows(browse, state);
     } else if (c == state.control) {
         controlPass(browse, state);
     } else if (c == state.complete) {

@@ -15,6 +15,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/data_view_call.h"
 #include "services/donor_rules/vrati.h"
+#include "services/messages/deletion_question.h"
 #include "services/messages/statement_failure.h"
 
 #include <memory>
@@ -214,8 +215,8 @@ void send(Browse& browse, SmsWindow& s) {
 }
 
 void deleteList(Browse& browse, SmsWindow& s) {
-    if (rt::ui::message(cp("Želite li obrisati cijelu listu?"), "Upit", Icon::Question, "DA|NE") !=
-        1) {
+    if (!services::deletionConfirmed(cp("Želite li obrisati cijelu listu?"), "Upit",
+                                     Icon::Question)) {
         return;
     }
     besideTheList(browse, [&] {

@@ -7,6 +7,7 @@
 #include "runtime/ui/window.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/layouts/table_use.h"
+#include "services/messages/deletion_question.h"
 
 #include <map>
 #include <memory>
@@ -47,8 +48,8 @@ const std::vector<JobButton>& jobButtons() {
 }
 
 bool confirmed(std::string_view question) {
-    return question.empty() ||
-           message(cp(question), "Upozorenje", Icon::Exclamation, "---DA---| ---NE---") == 1;
+    return question.empty() || services::deletionConfirmed(cp(question), "Upozorenje",
+                                                           Icon::Exclamation, "---DA---| ---NE---");
 }
 
 } // namespace

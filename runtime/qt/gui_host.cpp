@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -429,6 +430,13 @@ bool GuiHost::keyPressFilter(QObject* watched, QEvent* event) {
     if (view == nullptr || view->forwardingKey()) {
         return false;
     }
+    if (qobject_cast<QMenuBar*>(watched) != nullptr) {
+        // The menu bar's keys are its own (Esc gives the keyboard back), also those that it
+        // leaves to the frame.
+        lastKey_ = event;
+        lastKeyReceiver_ = watched;
+        return false;
+    }
     if (!usable(*view)) {
         beep();
         bringForward(view->thread());
@@ -446,7 +454,11 @@ bool GuiHost::keyPressFilter(QObject* watched, QEvent* event) {
     if (active_ != view->id()) {
         activateByUser(*view);
     }
-    const TypedKey typed = typedKey(*static_cast<QKeyEvent*>(event));
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (acceleratorKey(*view, key)) {
+        return true;
+    }
+    const TypedKey typed = typedKey(key);
     if (typed.code == 0 && typed.character == 0) {
         return false;
     }
@@ -489,9 +501,12 @@ bool GuiHost::userInputFilter(QObject* watched, QEvent* event) {
 bool GuiHost::shortcutOverrideFilter(QObject* watched, QEvent* event) {
     // A key that waits its turn must not act as a shortcut before it: claimed here, it
     // comes as a key press, is held, and meets the shortcuts when its turn comes.
+    // A letter that the window holds is the window's, not the frame menu's: claimed here, it
+    // comes as a key press (keyPressFilter).
     WindowView* view = viewOf(watched, nullptr);
     if (view != nullptr && !view->forwardingKey() && usable(*view) &&
-        waitsForThread(view->thread())) {
+        (waitsForThread(view->thread()) ||
+         takesAcceleratorFirst(*view, *static_cast<QKeyEvent*>(event)))) {
         event->accept();
         return true;
     }

@@ -106,6 +106,12 @@ void WindowView::pressDefaultButton() {
     }
 }
 
+bool WindowView::alertsKey(int code, char character) const {
+    const ControlView* focused = control(focus_);
+    return rt::ui::isAlertedKey(code, rt::ui::typesCharacter(code, character),
+                                focused != nullptr ? &focused->state() : nullptr, props_);
+}
+
 bool WindowView::handleKey(int code, char character) {
     navigatedByKey_ = code == key::tab || code == key::shiftTab || code == key::enter;
     ControlView* focused = control(focus_);

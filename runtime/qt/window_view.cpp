@@ -302,6 +302,11 @@ void WindowView::applyProps(const rt::ui::WindowProps& old, bool first) {
         const QIcon icon = loadIcon(props_.icon);
         if (!icon.isNull()) {
             top->setWindowIcon(icon);
+            // The frame's icon is the program's: every window without one of its own shows
+            // it (the child windows' title bars, message boxes, the task list).
+            if (isFrame()) {
+                QApplication::setWindowIcon(icon);
+            }
         }
     }
     if (!first && old.font != props_.font) {

@@ -84,6 +84,8 @@ public:
     // A key of the user (or of the program) for the control that has the focus; false
     // when the key is left to the focused widget (typing).
     bool handleKey(int code, char character);
+    // Whether the window alerts the key (the focused control's or the window's alerted keys).
+    bool alertsKey(int code, char character) const;
     // A key that chooses a tab of a sheet (keyboard_choices.cpp); false for any other key.
     bool chooseTabByKey(int code);
     // A character typed on the focused drop list chooses its row; false elsewhere.

@@ -4,6 +4,10 @@
 # A clerk's day at the desktop without the mouse, under a window manager (openbox on an X
 # server of its own), with real keys:
 # - the login, then the donor cards closed by Esc;
+# - the frame's menu gives the keys back: in the donor register Alt+D opens "Dnevni rad", Esc
+#   and Esc leave the menu, and Down moves the list to its second row, which Delete deletes;
+#   Alt+P is the list's own "&Pregled" (not the frame's "&Pregled i obrada podataka"), which
+#   Enter presses; its form, as the frame, shows the program's icon;
 # - a new donor on the donor register's form (Insert): "Kontrola" tells what is missing, and
 #   each message leaves the focus on the field it names, so that the next keys fill it: the
 #   blood group by its first character ("0" chooses "0+"), the sex by Space;
@@ -11,7 +15,8 @@
 #   donations, each found by the donor's name (8 keys and the name), and a refusal with its
 #   reason;
 # - the import (Alt+D, U): Ctrl+Tab to the tab "Excel datoteke", Tab into its file field, and
-#   its reading button, which tells that the file is not there;
+#   its reading button, which tells that the file is not there; before that its
+#   "Isprazni podatke" (Alt+I) asks first, and Enter keeps the staged rows ("NE");
 # - the report menu (Alt+D, I): Right unfolds "Davatelji" at once, the blood group list is
 #   started (donors with a donation: those of the day), and the data view prints it by its
 #   printer choice into a PDF file.
@@ -28,6 +33,7 @@ start_window_manager
 "$root/scripts/db" create "$database" "$root/sql/OsnovnaBaza.sql" >/dev/null
 "$root/scripts/db" sql "$database" <<'SQL'
 INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan, datumr) VALUES
+    (6, 'Abram', 'Ante', 'M', 'A+', 'A', 70000), (7, 'Acić', 'Iva', 'Z', 'B+', 'A', 70000),
     (1, 'Anić', 'Ana', 'Z', 'A+', 'A', 70000), (2, 'Babić', 'Ivan', 'M', '0+', 'A', 70000),
     (3, 'Cvitan', 'Iva', 'Z', 'B+', 'A', 70000), (4, 'Dodig', 'Luka', 'M', 'A-', 'A', 70000);
 INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja Zabok');
@@ -81,9 +87,35 @@ inner_window has # the donor cards, which open after every login
 keys Escape
 inner_window lacks
 
-# A new donor: the donor register (Alt+D, D) and its form (Insert), the names typed.
+# The donor register (Alt+D, D), its first row chosen (Abram). The frame's menu by Alt+D, then
+# Esc out of the menu and Esc out of the menu bar: the keys are the list's again, so Down
+# chooses the second row (Acić), and Delete deletes it once "U redu" is pressed.
 keys alt+d d
 inner_window has
+keys alt+d
+grab frame-menu
+keys Escape Escape Down Delete
+focused_on "Potvrda brisanja"
+keys shift+Tab space
+wait_until "the second row deleted, the first kept" \
+    holds "SELECT GROUP_CONCAT(id ORDER BY id) FROM davatelji WHERE id > 5" 6
+focused_on "$frame"
+# Alt+P is the list's own: the focus on "&Pregled", which Enter presses; its form shows the
+# first row.
+keys alt+p
+grab own-accelerator
+keys Return
+wait_until "the view form of the list's \"Pregled\"" shown Pregled
+focused_on Pregled
+# The program's icon, not the toolkit's, on the form as on the frame (the task list's).
+has_program_icon() { xprop -id "$(window_like "$1")" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
+wait_until "the program's icon on the frame" has_program_icon "$frame"
+wait_until "the program's icon on the form" has_program_icon Pregled
+keys Escape
+wait_until "the view form to close" gone Pregled
+focused_on "$frame"
+
+# A new donor: the donor register's form (Insert), the names typed.
 keys Insert
 wait_until "the donor form" shown_like "$form"
 focused_on "$form"
@@ -111,7 +143,7 @@ grab donor-checked
 keys alt+s
 wait_until "the donor form to close" gone_like "$form"
 wait_until "the new donor saved with the blood group and the sex typed" \
-    holds "SELECT CONCAT(prezime, ' ', ime, ' ', krvnagrupa, ' ', spol) FROM davatelji WHERE id = 5" \
+    holds "SELECT CONCAT(prezime, ' ', ime, ' ', krvnagrupa, ' ', spol) FROM davatelji WHERE prezime = 'Erceg'" \
     "Erceg Petra 0+ M"
 keys Escape # the donor register
 inner_window lacks
@@ -167,6 +199,19 @@ inner_window lacks
 # "Do Reda:", "Sheet Number:" and the reading button, Enter: the file is not there.
 keys alt+d u
 inner_window has
+# "Isprazni podatke" (Alt+I: "Izmjena" has no row to change) asks first; Enter is "NE" and
+# nothing follows. Asked again, "DA" (Shift+Tab, Space) empties the staged rows: "Izbrisano".
+keys alt+i
+focused_on Upit
+grab import-empty-question
+keys Return
+wait_until "the question to go" gone Upit
+focused_on "$frame"
+keys alt+i
+focused_on Upit
+keys shift+Tab space
+answer_message "the import's message that the staged rows are emptied"
+focused_on "$frame"
 keys ctrl+Tab
 grab import-excel-tab
 keys Tab
