@@ -150,6 +150,9 @@ std::string conversionStepName(std::string_view statement) {
             return {};
         }
         std::string_view rest = statement.substr(at + marker.size());
+        if (rest.starts_with('`')) {
+            rest.remove_prefix(1); // a name written backquoted
+        }
         const std::size_t end = rest.find_first_of(" (`");
         return std::string(rest.substr(0, end));
     };

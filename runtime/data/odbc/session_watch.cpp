@@ -2,6 +2,7 @@
 
 #include "runtime/data/odbc/session_question.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -26,6 +27,14 @@ WatchedSession::WatchedSession(int socket, std::string connectionString,
     : socket_(socket), device_(statusOf(socket).st_dev), inode_(statusOf(socket).st_ino),
       connectionString_(std::move(connectionString)), timeouts_(timeouts) {}
 
+WatchedSession::Clock::duration WatchedSession::questionDelay() const {
+    // The question's connect and answer take the login timeout at most: asked this early, a
+    // server or network that is gone is known to be by the reply timeout.
+    const Clock::duration early = timeouts_.reply - timeouts_.login;
+    const Clock::duration half = std::chrono::duration_cast<Clock::duration>(timeouts_.reply) / 2;
+    return std::max(early, half);
+}
+
 void WatchedSession::setSessionId(std::int64_t id) {
     const std::lock_guard lock(mutex_);
     sessionId_ = id;
@@ -36,7 +45,7 @@ void WatchedSession::beginWait() {
     if (depth_++ == 0) {
         ++wait_;
         since_ = Clock::now();
-        nextQuestion_ = since_ + timeouts_.reply;
+        nextQuestion_ = since_ + questionDelay();
     }
 }
 

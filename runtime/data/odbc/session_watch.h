@@ -1,11 +1,13 @@
 // The watch over the program's sessions while they wait for the server. A statement the server
 // still works on (building a key, sorting before its first row, waiting for a lock) sends
 // nothing for as long as it takes, so silence on a connection says nothing by itself: once a
-// wait has lasted the reply timeout, the watch asks the server, on a connection of its own,
-// what the waiting session is doing. While the server says the session runs a command, the
-// wait goes on, however long. When the server does not answer, no longer knows the session, or
-// says the session has finished and sits idle while the program still waits for its reply,
-// the watch shuts the session's socket down, and the waiting call fails as a lost connection.
+// wait has lasted the reply timeout less the login timeout (half the reply timeout at least),
+// the watch asks the server, on a connection of its own given the login timeout, what the
+// waiting session is doing. While the server says the session runs a command, the wait goes on,
+// however long, and is asked about again as often. When the server does not answer, no longer knows
+// the session, or says the session has finished and sits idle while the program still waits for its
+// reply, the watch shuts the session's socket down, and the waiting call fails as a lost
+// connection.
 #pragma once
 
 #include "runtime/data/odbc/connection_timeouts.h"
@@ -22,7 +24,7 @@ namespace rt::data::odbc {
 class WatchedSession {
 public:
     // The session on the socket `socket` (a descriptor of the connection's own), made with
-    // `connectionString`; the watch asks about it after `timeouts.reply` of waiting and gives
+    // `connectionString`; the watch asks about it after questionDelay() of waiting and gives
     // its own question `timeouts.login` to be answered.
     WatchedSession(int socket, std::string connectionString, const ConnectionTimeouts& timeouts);
     WatchedSession(const WatchedSession&) = delete;
@@ -36,6 +38,9 @@ private:
     friend class ServerWait;
     friend class SessionWatch;
     using Clock = std::chrono::steady_clock;
+
+    // How long a wait lasts before the server is asked about it, and between two questions.
+    Clock::duration questionDelay() const;
 
     void beginWait();
     void endWait();
