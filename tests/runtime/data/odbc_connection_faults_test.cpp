@@ -7,6 +7,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/background_queries.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/connection_timeouts.h"
@@ -379,6 +380,26 @@ TEST_F(ConnectionFaultsTest, AStatementTheServerStillWorksOnIsWaitedFor) {
         EXPECT_EQ(answer.value_or("failed: " + rt::fileError()), c.answer);
         EXPECT_EQ(connection->generation(), 0U) << "the connection was made anew";
     }
+}
+
+// The same through the program's other roads to the server: a table's own statement (an UPDATE
+// that the server works on for 7 s, on the thread's connection) and a statement of the
+// background workers.
+TEST_F(ConnectionFaultsTest, TheTablesAndTheBackgroundWorkersWaitForAServerAtWork) {
+    fillPerson(1, "Ana", "A");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    ASSERT_TRUE(HOLDER.open()) << rt::fileError();
+    EXPECT_TRUE(HOLDER.sql("UPDATE person SET name = 'Spora' WHERE id = 1 AND SLEEP(7) = 0"))
+        << rt::fileError();
+    EXPECT_EQ(seen("SELECT name FROM `" + db_->name() + "`.person WHERE id = 1"), "Spora");
+    EXPECT_EQ(connectionOf(HOLDER)->generation(), 0U) << "the connection was made anew";
+
+    rt::data::BackgroundQueries background(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(relayed_->owner(db_->name()))), 1);
+    const auto answer = background.await(background.submit("SELECT SLEEP(7) + 5", {}));
+    EXPECT_TRUE(answer.ok) << answer.failure;
+    ASSERT_EQ(answer.rows.size(), 1U);
+    EXPECT_EQ(answer.rows[0].at(0).value_or("NULL"), "5");
 }
 
 // The whole network freezes while the server works on a long statement: the station is told
