@@ -1,21 +1,29 @@
 #include "shell/schema_conversion.h"
 
 #include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/server_errors.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
 #include "services/datamodel/datamodel_tables.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace shell {
 
 namespace {
 
+// The collation of every text column of the register: a column given its character set alone
+// would take the set's general collation, which orders and compares Croatian letters wrongly.
+constexpr const char* textType = " CHARACTER SET 'cp1250' COLLATE 'cp1250_croatian_ci'";
 // The empty text default is written with two double-quote characters.
-constexpr const char* textNull = " CHARACTER SET 'cp1250' NULL DEFAULT \"\"";
+const std::string textNull = std::string(textType) + " NULL DEFAULT \"\"";
 
 std::string change(const char* name, const std::string& definition) {
     return std::string("CHANGE COLUMN `") + name + "` `" + name + "` " + definition;
@@ -51,8 +59,8 @@ std::string widened(std::string_view database, const std::string& schema, const 
            rt::data::sqlStringLiteral(database) + " AND TABLE_NAME = '" + table +
            "' AND COLUMN_NAME = '" + column + "') < " + std::to_string(length) + " THEN UPDATE " +
            qualified + " SET " + name + " = '' WHERE " + name + " IS NULL; ALTER TABLE " +
-           qualified + " MODIFY COLUMN " + name + " VARCHAR(" + std::to_string(length) +
-           ") NOT NULL DEFAULT ''; END IF; END";
+           qualified + " MODIFY COLUMN " + name + " VARCHAR(" + std::to_string(length) + ")" +
+           textType + " NOT NULL DEFAULT ''; END IF; END";
 }
 
 } // namespace
@@ -108,9 +116,8 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
                             "NOT NULL DEFAULT \"\"") +
             ", DROP INDEX IF EXISTS `kgodinadarum`"
             ", ADD UNIQUE INDEX IF NOT EXISTS `KGODINADATUM` (`godina` ASC, `datum` ASC)",
-        "ALTER TABLE " + schema +
-            ".dopisnice ADD COLUMN `napomena` VARCHAR(255) NULL DEFAULT "
-            "\"\" AFTER `nazivorganizacije`",
+        "ALTER TABLE " + schema + ".dopisnice ADD COLUMN `napomena` VARCHAR(255)" + textNull +
+            " AFTER `nazivorganizacije`",
         // The keys by which the award lists choose their donors and read their award rows,
         // and the control of award dates its rows (a schema that has them keeps them).
         "ALTER TABLE " + schema +
@@ -140,13 +147,16 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
     return statements;
 }
 
-std::string conversionStepText(std::string_view statement) {
+std::string conversionStepName(std::string_view statement) {
     const auto after = [&](std::string_view marker) -> std::string {
         const std::size_t at = statement.find(marker);
         if (at == std::string_view::npos) {
             return {};
         }
         std::string_view rest = statement.substr(at + marker.size());
+        if (rest.starts_with('`')) {
+            rest.remove_prefix(1); // a name written backquoted
+        }
         const std::size_t end = rest.find_first_of(" (`");
         return std::string(rest.substr(0, end));
     };
@@ -156,34 +166,92 @@ std::string conversionStepText(std::string_view statement) {
     }
     const std::string key = after("IF NOT EXISTS `");
     if (!key.empty()) {
-        return rt::utf8ToCp1250("Dodajem ključ ") + key + rt::utf8ToCp1250(" tablici ") + table +
-               rt::utf8ToCp1250(" (na velikoj tablici to traje i nekoliko minuta)");
+        return rt::utf8ToCp1250("Dodajem ključ ") + key + rt::utf8ToCp1250(" tablici ") + table;
     }
     return rt::utf8ToCp1250("Mijenjam tablicu ") + table;
+}
+
+std::string conversionStepText(std::string_view statement) {
+    std::string text = conversionStepName(statement);
+    if (statement.find("IF NOT EXISTS `") != std::string_view::npos) {
+        text += rt::utf8ToCp1250(" (na velikoj tablici to traje i nekoliko minuta)");
+    }
+    return text;
+}
+
+namespace {
+
+// Server errors that say a statement's change is there already: the column, table or key it
+// adds exists. Such a step has nothing to do, which is no failure.
+bool alreadyThere(std::string_view code) {
+    return code == "1050" || code == "1060" || code == "1061";
+}
+
+// The thread's last error as the person reads it, with the server's number.
+std::string failureInWords() {
+    const std::string code = rt::fileErrorCode();
+    return rt::serverErrorText(std::atol(code.c_str()), rt::fileError()).value_or(rt::fileError()) +
+           " (" + code + ")";
+}
+
+} // namespace
+
+std::string conversionFailures(const std::vector<std::string>& failed, bool connectionLost) {
+    if (failed.empty()) {
+        return {};
+    }
+    std::string text = rt::utf8ToCp1250("Konverzija baze nije dovršena. Nije uspjelo:");
+    for (const std::string& step : failed) {
+        text += "|" + step;
+    }
+    if (connectionLost) {
+        text += rt::utf8ToCp1250("|Veza s poslužiteljem je prekinuta: poslužitelj taj korak možda "
+                                 "još izvodi, a ostali koraci nisu pokrenuti. Pokrenite Konv. "
+                                 "ponovno kad veza proradi.");
+    }
+    return text;
 }
 
 void convertSchema() {
     const auto statements = schemaConversionStatements(rt::trim(K_BAZA.view()));
     // The keys of large tables take minutes: a window says which step runs, under the wait
-    // cursor. The window is drawn by the toolkit's own thread meanwhile.
+    // cursor. The window is drawn by the toolkit's own thread meanwhile. Each statement is
+    // answered by the server before the next is sent (a statement the server still works on
+    // is waited for however long it takes), so the window closes only when the server is done.
     std::string step;
     long long done = 0;
-    rt::ui::Window w(rt::utf8ToCp1250("Konverzija baze"), {0, 0, 300, 50},
-                     rt::ui::WindowKind::Dialog);
-    w.setSystemMenu(false);
-    w.string("").setEquate("?L:KORAK").at(8, 8, 284, 10).use(rt::ui::bind(step, "L:KORAK"));
-    w.progress(0, static_cast<long long>(statements.size()), "?L:NAPREDAK")
-        .at(8, 26, 284, 12)
-        .use(rt::ui::bind(done, "L:NAPREDAK"));
-    const rt::ui::WaitCursor waiting;
-    w.open();
-    for (const std::string& statement : statements) {
-        step = conversionStepText(statement);
-        w.display();
-        QXSELECT.sql(statement); // a refused statement is passed over
-        ++done;
+    std::vector<std::string> failed;
+    bool connectionLost = false;
+    {
+        rt::ui::Window w(rt::utf8ToCp1250("Konverzija baze"), {0, 0, 300, 50},
+                         rt::ui::WindowKind::Dialog);
+        w.setSystemMenu(false);
+        w.string("").setEquate("?L:KORAK").at(8, 8, 284, 10).use(rt::ui::bind(step, "L:KORAK"));
+        w.progress(0, static_cast<long long>(statements.size()), "?L:NAPREDAK")
+            .at(8, 26, 284, 12)
+            .use(rt::ui::bind(done, "L:NAPREDAK"));
+        const rt::ui::WaitCursor waiting;
+        w.open();
+        for (const std::string& statement : statements) {
+            step = conversionStepText(statement);
+            w.display();
+            if (!QXSELECT.sql(statement) && !alreadyThere(rt::fileErrorCode())) {
+                failed.push_back(conversionStepName(statement) + ": " + failureInWords());
+                if (rt::data::connectionFailed()) {
+                    // What the server did with the step is not known, and the next steps
+                    // would meet the same loss.
+                    connectionLost = true;
+                    break;
+                }
+            }
+            ++done;
+        }
+        w.close();
     }
-    w.close();
+    if (!failed.empty()) {
+        rt::ui::message(conversionFailures(failed, connectionLost),
+                        rt::utf8ToCp1250("Konverzija baze"), rt::ui::Icon::Exclamation);
+    }
 }
 
 } // namespace shell

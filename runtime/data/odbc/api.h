@@ -3,6 +3,7 @@
 
 #include "runtime/data/odbc/connection_state.h"
 #include "runtime/data/odbc/diagnostic.h"
+#include "runtime/data/odbc/session_watch.h"
 
 #include <chrono>
 #include <cstdint>
@@ -62,6 +63,10 @@ public:
 
     SQLHDBC handle() const { return dbc_; }
     Diagnostic diagnostic() const;
+
+    // The watch over the session while a call waits for the server (see session_watch.h); none
+    // when the connection's replies have a timeout of their own.
+    const std::shared_ptr<WatchedSession>& watched() const { return watched_; }
 
     // Whether the server still answers on this connection.
     bool alive() const;
@@ -133,6 +138,7 @@ private:
     std::vector<SQLHDBC> retired_;
     ConnectionState state_;
     std::optional<CommitWitness> witness_; // of the open transaction
+    std::shared_ptr<WatchedSession> watched_;
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.

@@ -6,6 +6,7 @@
 #include "runtime/core/user_turn.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/connection_socket.h"
 #include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/environment.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace rt::data::odbc {
@@ -27,6 +29,7 @@ Connection::~Connection() {
         return; // given to the connection that it was made for, or never made
     }
     if (dbc_ != SQL_NULL_HDBC && state_.inTransaction()) {
+        const ServerWait waiting(watched_);
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
     const rt::RuntimeUnlock unlock;
@@ -56,6 +59,7 @@ bool Connection::reconnect() {
         retired_.push_back(dbc_);
     }
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
+    watched_ = std::move(fresh->watched_);
     ++generation_;
     state_.connected();
     witness_.reset();
@@ -102,11 +106,18 @@ Diagnostic Connection::explain(const Diagnostic& d) const {
 
 namespace {
 
-// Makes a connection handle; SQL_NULL_HDBC with the error set on failure.
-SQLHDBC connectHandle(Environment& env, const std::string& connectionString) {
-    const ConnectionTimeouts timeouts = connectionTimeouts();
-    const std::string attributes = connectionString + timeoutAttributes(timeouts);
+struct MadeHandle {
     SQLHDBC dbc = SQL_NULL_HDBC;
+    std::optional<int> socket; // the connection's socket, when it was looked for and found
+};
+
+// Makes a connection handle; SQL_NULL_HDBC with the error set on failure. With `watched`, the
+// replies have no timeout and the connection's socket is looked for, for the session watch.
+MadeHandle connectHandle(Environment& env, const std::string& connectionString,
+                         const ConnectionTimeouts& timeouts, bool watched) {
+    const std::string attributes = connectionString + timeoutAttributes(timeouts, !watched);
+    MadeHandle made;
+    SQLHDBC& dbc = made.dbc;
     // The driver keeps state of its own in the shared environment while a connection is made
     // or given up, so one thread at a time does it; a thread waiting here or for the server
     // does not hold the runtime lock.
@@ -114,11 +125,12 @@ SQLHDBC connectHandle(Environment& env, const std::string& connectionString) {
     const std::lock_guard connecting(Environment::handleMutex());
     if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env.handle(), &dbc))) {
         rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
-        return SQL_NULL_HDBC;
+        return {};
     }
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login.count())),
                       0);
+    const OpenSockets before = watched ? openStreamSockets() : OpenSockets{};
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN r = SQLDriverConnect(
@@ -128,9 +140,49 @@ SQLHDBC connectHandle(Environment& env, const std::string& connectionString) {
     if (!ok(r)) {
         setErrorFrom(diagnose(SQL_HANDLE_DBC, dbc));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        return SQL_NULL_HDBC;
+        return {};
     }
-    return dbc;
+    if (watched) {
+        made.socket = theNewSocket(before, openStreamSockets());
+    }
+    return made;
+}
+
+void giveUp(SQLHDBC dbc) {
+    const rt::RuntimeUnlock unlock;
+    const std::lock_guard disconnecting(Environment::handleMutex());
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
+// The server's number of the session (CONNECTION_ID()), asked under the watch; 0 with
+// `failure` set when the server did not tell it.
+std::int64_t sessionIdOf(SQLHDBC dbc, const std::shared_ptr<WatchedSession>& watched,
+                         Diagnostic& failure) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
+        failure = diagnose(SQL_HANDLE_DBC, dbc);
+        return 0;
+    }
+    static constexpr std::string_view sql = "SELECT CONNECTION_ID()";
+    std::int64_t id = 0;
+    {
+        const rt::RuntimeUnlock unlock;
+        const ServerWait waiting(watched);
+        SQLBIGINT value = 0;
+        SQLLEN indicator = 0;
+        if (ok(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                             static_cast<SQLINTEGER>(sql.size()))) &&
+            ok(SQLFetch(stmt)) &&
+            ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &value, sizeof value, &indicator))) {
+            id = value;
+        }
+    }
+    if (id == 0) {
+        failure = diagnose(SQL_HANDLE_STMT, stmt);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return id;
 }
 
 } // namespace
@@ -138,20 +190,38 @@ SQLHDBC connectHandle(Environment& env, const std::string& connectionString) {
 std::shared_ptr<Connection> Connection::connect(const std::string& connectionString,
                                                 bool readUncommitted) {
     auto env = Environment::shared();
-    const SQLHDBC dbc = connectHandle(*env, connectionString);
-    if (dbc == SQL_NULL_HDBC) {
+    const ConnectionTimeouts timeouts = connectionTimeouts();
+    // With a reply timeout the session watch looks after the waits; a connection whose socket
+    // cannot be told for certain has its replies limited by the driver instead.
+    const bool watched = timeouts.reply.count() > 0;
+    MadeHandle made = connectHandle(*env, connectionString, timeouts, watched);
+    if (made.dbc != SQL_NULL_HDBC && watched && !made.socket) {
+        giveUp(made.dbc);
+        made = connectHandle(*env, connectionString, timeouts, false);
+    }
+    if (made.dbc == SQL_NULL_HDBC) {
         return nullptr;
     }
     noteServerReached();
-    std::shared_ptr<Connection> made(
-        new Connection(std::move(env), dbc, connectionString, readUncommitted));
+    std::shared_ptr<Connection> connection(
+        new Connection(std::move(env), made.dbc, connectionString, readUncommitted));
     Diagnostic failure;
+    if (made.socket) {
+        connection->watched_ = watchSession(*made.socket, connectionString, timeouts);
+        const std::int64_t id = sessionIdOf(made.dbc, connection->watched_, failure);
+        if (id == 0) {
+            setErrorFrom(failure);
+            return nullptr;
+        }
+        connection->watched_->setSessionId(id);
+    }
     if (readUncommitted &&
-        !made->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", failure)) {
+        !connection->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+                                 failure)) {
         setErrorFrom(failure);
         return nullptr;
     }
-    return made;
+    return connection;
 }
 
 std::shared_ptr<Connection> Connection::lasting(const std::string& connectionString,
@@ -180,6 +250,7 @@ bool Connection::alive() const {
         return false;
     }
     SQLUINTEGER dead = SQL_CD_FALSE;
+    const ServerWait waiting(watched_); // the driver asks the server
     if (!ok(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
         return false;
     }
@@ -211,6 +282,7 @@ bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
+        const ServerWait waiting(watched_);
         r = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
                           static_cast<SQLINTEGER>(sql.size()));
     }

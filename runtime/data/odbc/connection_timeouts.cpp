@@ -34,7 +34,7 @@ ConnectionTimeouts connectionTimeouts() {
     return current();
 }
 
-std::string timeoutAttributes(const ConnectionTimeouts& timeouts) {
+std::string timeoutAttributes(const ConnectionTimeouts& timeouts, bool readLimit) {
     std::string attributes;
     if (timeouts.login.count() > 0) {
         // Up to the server's first packet: a host that takes the connection and says nothing
@@ -43,7 +43,10 @@ std::string timeoutAttributes(const ConnectionTimeouts& timeouts) {
     }
     if (timeouts.reply.count() > 0) {
         const std::string seconds = std::to_string(timeouts.reply.count());
-        attributes += ";READ_TIMEOUT=" + seconds + ";WRITE_TIMEOUT=" + seconds;
+        if (readLimit) {
+            attributes += ";READ_TIMEOUT=" + seconds;
+        }
+        attributes += ";WRITE_TIMEOUT=" + seconds;
     }
     return attributes;
 }

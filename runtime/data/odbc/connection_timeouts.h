@@ -9,8 +9,10 @@ namespace rt::data::odbc {
 struct ConnectionTimeouts {
     // To make a connection: a host that does not answer is given up after this.
     std::chrono::seconds login{10};
-    // For each read or write on the network while a statement runs: a server or network that
-    // stops answering mid-statement ends in a lost connection after this (0: no limit).
+    // How long the program waits for a reply before it asks whether the server still works on
+    // the statement (runtime/data/odbc/session_watch.h): a server or network that no longer
+    // answers ends in a lost connection after this and at most `login` more, a server at work
+    // is waited for. Also the limit of each write on the network (0: no limit, no watch).
     std::chrono::seconds reply{20};
     // The server ends a session whose open transaction waits this long for its program (a
     // station gone silent), which frees that transaction's locks (0: the server's own).
@@ -23,7 +25,9 @@ struct ConnectionTimeouts {
 void setConnectionTimeouts(const ConnectionTimeouts& timeouts);
 ConnectionTimeouts connectionTimeouts();
 
-// The connection string's additions for the network timeouts (";READ_TIMEOUT=..;...").
-std::string timeoutAttributes(const ConnectionTimeouts& timeouts);
+// The connection string's additions for the network timeouts (";READ_TIMEOUT=..;..."). Without
+// `readLimit` a reply is awaited without limit (a connection whose waits the session watch
+// looks after, runtime/data/odbc/session_watch.h); writes keep theirs.
+std::string timeoutAttributes(const ConnectionTimeouts& timeouts, bool readLimit = true);
 
 } // namespace rt::data::odbc

@@ -74,6 +74,7 @@ bool Statement::follow() {
             return false;
         }
         generation_ = connection_->generation();
+        const ServerWait waiting(connection_->watched());
         if (prepared_.empty() || ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
                                                static_cast<SQLINTEGER>(prepared_.size())))) {
             return true;

@@ -32,6 +32,7 @@ bool Statement::prepare(std::string_view sql) {
         return false;
     }
     prepared_ = std::string(sql);
+    const ServerWait waiting(connection_->watched()); // the server prepares the statement
     if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
                       static_cast<SQLINTEGER>(prepared_.size())))) {
         return true;
@@ -96,6 +97,7 @@ bool Statement::executePrepared(const std::vector<Parameter>& parameters) {
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
+        const ServerWait waiting(connection_->watched());
         r = SQLExecute(stmt_);
     }
     if (!ok(r) && r != SQL_NO_DATA) {
@@ -123,6 +125,7 @@ bool Statement::executeText(std::string_view sql) {
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
+        const ServerWait waiting(connection_->watched());
         r = SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
                           static_cast<SQLINTEGER>(sql.size()));
     }

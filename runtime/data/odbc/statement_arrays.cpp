@@ -86,6 +86,7 @@ bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
+        const ServerWait waiting(connection_->watched());
         r = SQLExecute(stmt_);
     }
     const bool executed = ok(r) || r == SQL_NO_DATA;

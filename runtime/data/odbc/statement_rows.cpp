@@ -149,6 +149,7 @@ bool Statement::nextBlockRow(bool& failed) {
     if (blockNext_ >= blockFetched_) {
         blockFetched_ = 0;
         blockNext_ = 0;
+        const ServerWait waiting(connection_->watched());
         const SQLRETURN r = SQLFetch(stmt_);
         if (r == SQL_NO_DATA) {
             return false;
@@ -198,6 +199,7 @@ bool Statement::fetchRow(Row& row, bool& failed) {
         failed = true;
         return false;
     }
+    const ServerWait waiting(connection_->watched());
     const SQLRETURN r = SQLFetch(stmt_);
     if (r == SQL_NO_DATA) {
         return false;

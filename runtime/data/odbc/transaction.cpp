@@ -61,8 +61,10 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     if (!setTransactionSession(lockTimeout)) {
         return false;
     }
-    if (!ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+    if (!ok(ServerWait::around(watched_, [&] {
+            return SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                     reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        }))) {
         setErrorFrom(explain(diagnostic()));
         resetTransactionSession();
         return false;
@@ -118,6 +120,7 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
+        const ServerWait waiting(watched_);
         r = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
     }
     bool success = ok(r);
@@ -147,13 +150,16 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         }
         setErrorFrom(failure);
         if (how == SQL_COMMIT) {
+            const ServerWait waiting(watched_);
             SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         }
     }
     state_.ended();
     witness_.reset();
-    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
-                      0);
+    ServerWait::around(watched_, [&] {
+        return SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    });
     const int code = rt::errorCode();
     const std::string fileCode = rt::fileErrorCode();
     const std::string fileText = rt::fileError();

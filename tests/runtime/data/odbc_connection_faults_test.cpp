@@ -7,6 +7,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/background_queries.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/connection_timeouts.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -319,6 +321,106 @@ TEST_F(ConnectionFaultsTest, AFrozenStationFreesItsLocksAndIsTold) {
     // Once the network is back the station works again.
     rt::endUserTurn();
     EXPECT_EQ(PERSON.records(), 1) << rt::fileError();
+}
+
+// A statement on the relayed connection, answered by its first row's first cell; nothing when
+// it failed (the runtime error says why).
+std::optional<std::string> firstCell(const std::shared_ptr<rt::data::odbc::Connection>& connection,
+                                     const std::string& sql) {
+    rt::data::odbc::Statement statement(connection);
+    if (!statement.executeDirect(sql)) {
+        return std::nullopt;
+    }
+    rt::data::odbc::Row row;
+    bool failed = false;
+    if (!statement.fetch(row, failed) || row.empty()) {
+        return failed ? std::nullopt : std::optional<std::string>("no row");
+    }
+    return row[0].value_or("NULL");
+}
+
+// Statements that the server works on for longer than the reply timeout (3 s here) without
+// sending anything: the program waits for them and gets their outcome. A lock is given up
+// once the server says its waiting statement has waited more than twice the reply timeout.
+TEST_F(ConnectionFaultsTest, AStatementTheServerStillWorksOnIsWaitedFor) {
+    const auto connection = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(relayed_->owner(db_->name()))));
+    ASSERT_TRUE(connection) << rt::fileError();
+    ASSERT_TRUE(other_->execute("INSERT INTO `" + db_->name() +
+                                "`.person (id, name, code) VALUES (1, 'Ana', 'A')"));
+    const std::string table = "`" + db_->name() + "`.person";
+    const struct {
+        const char* what;
+        std::string heldBy; // a lock the other station holds until the statement waited long
+        std::string sql;
+        std::string answer;
+    } cases[] = {
+        {"a sleep", "", "SELECT SLEEP(7)", "0"},
+        {"a metadata lock", "LOCK TABLES " + table + " WRITE",
+         "SELECT name FROM " + table + " WHERE id = 1", "Ana"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::thread holder;
+        if (!c.heldBy.empty()) {
+            ASSERT_TRUE(other_->execute(c.heldBy)) << rt::fileError();
+            holder = std::thread([&] {
+                // The barrier: the server shows the statement waiting for 7 s or longer.
+                while (seen("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = '" +
+                            c.sql + "' AND TIME >= 7") == "0") {
+                    std::this_thread::sleep_for(100ms); // the pace of looking, not a wait
+                }
+                other_->execute("UNLOCK TABLES");
+            });
+        }
+        const auto answer = firstCell(connection, c.sql);
+        if (holder.joinable()) {
+            holder.join();
+        }
+        EXPECT_EQ(answer.value_or("failed: " + rt::fileError()), c.answer);
+        EXPECT_EQ(connection->generation(), 0U) << "the connection was made anew";
+    }
+}
+
+// The same through the program's other roads to the server: a table's own statement (an UPDATE
+// that the server works on for 7 s, on the thread's connection) and a statement of the
+// background workers.
+TEST_F(ConnectionFaultsTest, TheTablesAndTheBackgroundWorkersWaitForAServerAtWork) {
+    fillPerson(1, "Ana", "A");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    ASSERT_TRUE(HOLDER.open()) << rt::fileError();
+    EXPECT_TRUE(HOLDER.sql("UPDATE person SET name = 'Spora' WHERE id = 1 AND SLEEP(7) = 0"))
+        << rt::fileError();
+    EXPECT_EQ(seen("SELECT name FROM `" + db_->name() + "`.person WHERE id = 1"), "Spora");
+    EXPECT_EQ(connectionOf(HOLDER)->generation(), 0U) << "the connection was made anew";
+
+    rt::data::BackgroundQueries background(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(relayed_->owner(db_->name()))), 1);
+    const auto answer = background.await(background.submit("SELECT SLEEP(7) + 5", {}));
+    EXPECT_TRUE(answer.ok) << answer.failure;
+    ASSERT_EQ(answer.rows.size(), 1U);
+    EXPECT_EQ(answer.rows[0].at(0).value_or("NULL"), "5");
+}
+
+// The whole network freezes while the server works on a long statement: the station is told
+// that the connection was lost (the server no longer answers the question whether the statement
+// still runs) long before the statement would end.
+TEST_F(ConnectionFaultsTest, AServerThatNoLongerAnswersDuringALongStatementIsToldLost) {
+    const auto connection = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(relayed_->owner(db_->name()))));
+    ASSERT_TRUE(connection) << rt::fileError();
+    relay_->freezeAllAfter("SLEEP(600)");
+    const auto answer = firstCell(connection, "SELECT SLEEP(600)");
+    const std::string code = rt::fileErrorCode();
+    relay_->restore();
+    EXPECT_FALSE(answer.has_value()) << *answer;
+    EXPECT_TRUE(rt::data::connectionFailed()) << code << " " << rt::fileError();
+    // The server still sleeps for the station that is gone.
+    const std::string sleeping =
+        seen("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO = 'SELECT SLEEP(600)'");
+    if (sleeping != "none") {
+        db_->execute("KILL QUERY " + sleeping);
+    }
 }
 
 } // namespace

@@ -74,10 +74,11 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
-        "NULL DEFAULT \"\", "));
+        "COLLATE 'cp1250_croatian_ci' NULL DEFAULT \"\", "));
     EXPECT_TRUE(statements[0].ends_with(
-        "CHANGE COLUMN `organizacija` `organizacija` CHAR(100) CHARACTER SET 'cp1250' NULL DEFAULT "
-        "\"\", ADD COLUMN `brdavanja` INT NULL DEFAULT 0 AFTER `organizacija`"));
+        "CHANGE COLUMN `organizacija` `organizacija` CHAR(100) CHARACTER SET 'cp1250' COLLATE "
+        "'cp1250_croatian_ci' NULL DEFAULT \"\", ADD COLUMN `brdavanja` INT NULL DEFAULT 0 AFTER "
+        "`organizacija`"));
     EXPECT_EQ(std::count(statements[0].begin(), statements[0].end(), ','), 21);
     EXPECT_EQ(statements[1],
               "CREATE TABLE `donori`.praznici(idp INT UNSIGNED NOT NULL AUTO_INCREMENT, godina INT "
@@ -91,17 +92,19 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
               "EXISTS `kgodinadarum`, ADD UNIQUE INDEX IF NOT EXISTS `KGODINADATUM` (`godina` "
               "ASC, `datum` ASC)");
     EXPECT_EQ(statements[4], "ALTER TABLE `donori`.dopisnice ADD COLUMN `napomena` VARCHAR(255) "
-                             "NULL DEFAULT \"\" AFTER `nazivorganizacije`");
+                             "CHARACTER SET 'cp1250' COLLATE 'cp1250_croatian_ci' NULL DEFAULT "
+                             "\"\" AFTER `nazivorganizacije`");
     // The donation's address and the postcard's name widened where they are narrower.
     EXPECT_EQ(
         statements[10],
         "BEGIN NOT ATOMIC IF (SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
         "WHERE TABLE_SCHEMA = \"donori\" AND TABLE_NAME = 'evidencija' AND COLUMN_NAME = "
         "'adresa') < 100 THEN UPDATE `donori`.evidencija SET `adresa` = '' WHERE `adresa` IS "
-        "NULL; ALTER TABLE `donori`.evidencija MODIFY COLUMN `adresa` VARCHAR(100) NOT NULL "
-        "DEFAULT ''; END IF; END");
+        "NULL; ALTER TABLE `donori`.evidencija MODIFY COLUMN `adresa` VARCHAR(100) CHARACTER "
+        "SET 'cp1250' COLLATE 'cp1250_croatian_ci' NOT NULL DEFAULT ''; END IF; END");
     EXPECT_NE(statements[11].find("ALTER TABLE `donori`.dopisnice MODIFY COLUMN `prezimeime` "
-                                  "VARCHAR(101) NOT NULL DEFAULT ''"),
+                                  "VARCHAR(101) CHARACTER SET 'cp1250' COLLATE "
+                                  "'cp1250_croatian_ci' NOT NULL DEFAULT ''"),
               std::string::npos)
         << statements[11];
     EXPECT_TRUE(statements[12].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
@@ -132,6 +135,9 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {9, "Dodajem ključ KKATPRIMIOIMEDATUM tablici evidencijapriznanja"},
         {10, "Mijenjam tablicu evidencija"},
         {11, "Mijenjam tablicu dopisnice"},
+        {12, "Mijenjam tablicu davatelji"},
+        {13, "Mijenjam tablicu evidencija"},
+        {25, "Mijenjam tablicu ucenjespola"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {

@@ -1,8 +1,15 @@
+#include "runtime/core/cp1250.h"
+#include "runtime/core/thread.h"
+#include "runtime/ui/headless/backend.h"
+#include "services/layouts/table_use.h"
 #include "shell/schema_conversion.h"
 #include "shell_database.h"
+#include "tests/support/patience.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -30,6 +37,31 @@ protected:
                                                      std::regex(" AUTO_INCREMENT=[0-9]+"), "");
         }
         return definitions;
+    }
+
+    // The text columns of the database whose collation is not the register's, as
+    // "table.column collation" (the query table's are binary on purpose).
+    std::vector<std::string> foreignCollations() {
+        return column("SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLLATION_NAME) FROM "
+                      "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                      "COLLATION_NAME IS NOT NULL AND COLLATION_NAME <> 'cp1250_croatian_ci' "
+                      "AND TABLE_NAME <> 'qxselect' ORDER BY TABLE_NAME, ORDINAL_POSITION");
+    }
+
+    // Starts "Konv." on a thread of its own, as the login window runs it (QXSELECT open on
+    // the thread), with a backend the test looks at; answers once the thread waits for the
+    // user or has ended.
+    std::shared_ptr<rt::ui::HeadlessBackend> startConversion() {
+        auto ui = std::make_shared<rt::ui::HeadlessBackend>();
+        rt::ui::setBackend(ui);
+        rt::startThread(
+            [] {
+                const shell::TableUse selects(QXSELECT);
+                shell::convertSchema();
+            },
+            0);
+        EXPECT_TRUE(ui->waitIdle(testsupport::patience)) << ui->describe();
+        return ui;
     }
 };
 
@@ -180,6 +212,70 @@ TEST_F(SchemaConversionDbTest, CopiesNarrowerThanWhatTheyCopyAreWidened) {
                          " ORDER BY " + c.key),
                   c.values);
     }
+}
+
+// An older `evidencija` (without the count of donations, its texts narrower and without a
+// default) is changed with every text column of the database in the register's collation:
+// each of the donation table's text columns is looked at.
+TEST_F(SchemaConversionDbTest, AnOlderDonationTableKeepsTheCroatianCollation) {
+    ASSERT_EQ(foreignCollations(), std::vector<std::string>{});
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencija DROP COLUMN brdavanja, MODIFY prezime "
+                             "VARCHAR(60) NULL, MODIFY KrvnaGrupa CHAR(3) NULL, MODIFY opis "
+                             "VARCHAR(200) NULL"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE dopisnice DROP COLUMN napomena"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencija MODIFY adresa VARCHAR(80) NULL"));
+    ASSERT_TRUE(db_->execute(
+        "INSERT INTO evidencija (id, id_davatelja, prezime, adresa) VALUES (1, 1, 'Simic', NULL)"));
+    shell::convertSchema();
+    EXPECT_EQ(columns("evidencija").back(), "brdavanja");
+    EXPECT_EQ(column("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                     "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'evidencija' AND "
+                     "COLUMN_NAME = 'prezime'"),
+              std::vector<std::string>{"100"});
+    EXPECT_EQ(foreignCollations(), std::vector<std::string>{});
+    // The fourteen text columns that the conversion defines, at least, are among them.
+    const auto texts = column("SELECT SUM(COLLATION_NAME = 'cp1250_croatian_ci') >= 14 FROM "
+                              "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                              "TABLE_NAME = 'evidencija'");
+    EXPECT_EQ(texts, std::vector<std::string>{"1"});
+}
+
+// Konv. on an up-to-date register: every step finds its change there already, which is no
+// failure; the window closes and nothing is said.
+TEST_F(SchemaConversionDbTest, StepsWhoseChangeIsThereAlreadyAreNoFailure) {
+    const auto ui = startConversion();
+    EXPECT_FALSE(ui->findMessage("Konverzija baze").has_value()) << ui->describe();
+    EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+    EXPECT_FALSE(ui->findWindow(rt::utf8ToCp1250("Konverzija baze")).has_value());
+}
+
+// A step the server refuses (an older holidays' table holding one date twice, which the unique
+// key of the year and the date cannot take) is named with the server's reason once the window
+// has closed; the steps after it were sent all the same.
+TEST_F(SchemaConversionDbTest, AFailedStepIsNamedAfterTheWindowCloses) {
+    ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE praznici DROP INDEX KGODINADATUM"));
+    ASSERT_TRUE(db_->execute("INSERT INTO praznici (godina, datum, naziv) VALUES "
+                             "(2024, 81000, 'Nova godina'), (2024, 81000, 'Nova godina')"));
+    const auto ui = startConversion();
+    const auto told = ui->findMessage(rt::utf8ToCp1250("Konverzija baze nije dovršena."));
+    ASSERT_TRUE(told.has_value()) << ui->describe();
+    EXPECT_FALSE(ui->findWindow(rt::utf8ToCp1250("Konverzija baze")).has_value()) << ui->describe();
+    const auto failed =
+        ui->findMessage(rt::utf8ToCp1250("|Dodajem ključ KGODINADATUM tablici praznici: Već "
+                                         "postoji zapis s istim ključem KGODINADATUM"));
+    EXPECT_TRUE(failed.has_value()) << ui->describe();
+    EXPECT_TRUE(ui->findMessage("(1062)").has_value()) << ui->describe();
+    // One step failed: the message names no other.
+    EXPECT_FALSE(ui->findMessage("|Mijenjam tablicu").has_value()) << ui->describe();
+    EXPECT_FALSE(ui->findMessage("KSPOLAKTIVANBROJ").has_value()) << ui->describe();
+    ui->answerMessage("OK");
+    EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                     "DATABASE() AND TABLE_NAME = 'davatelji' AND INDEX_NAME = "
+                     "'KSPOLAKTIVANBROJ' AND SEQ_IN_INDEX = 1"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM praznici"), std::vector<std::string>{"2"});
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+// Asking the server, on a connection made for the question, what one of its sessions does.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace rt::data::odbc {
+
+enum class SessionActivity : std::uint8_t {
+    Running,     // the session runs a command (or is being killed)
+    IdleJustNow, // the session has no command, since less than idleLongEnough
+    Idle,        // the session has had no command for idleLongEnough or longer
+    Unknown,     // the server does not know the session
+    NoAnswer,    // the server could not be reached or did not answer in time
+};
+
+// Seconds of a session without a command after which a reply to it that has not come is lost.
+inline constexpr std::int64_t idleLongEnough = 2;
+
+// Connects with `connectionString`, giving the connection and the answer `patience` each, and
+// asks information_schema.PROCESSLIST about the session `sessionId`; with sessionId 0, only
+// whether the server answers (Unknown when it does).
+SessionActivity askAboutSession(const std::string& connectionString, std::int64_t sessionId,
+                                std::chrono::seconds patience);
+
+} // namespace rt::data::odbc

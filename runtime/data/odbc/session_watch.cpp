@@ -1,0 +1,191 @@
+#include "runtime/data/odbc/session_watch.h"
+
+#include "runtime/data/odbc/session_question.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace rt::data::odbc {
+
+namespace {
+
+struct stat statusOf(int socket) {
+    struct stat status {};
+    fstat(socket, &status);
+    return status;
+}
+
+} // namespace
+
+WatchedSession::WatchedSession(int socket, std::string connectionString,
+                               const ConnectionTimeouts& timeouts)
+    : socket_(socket), device_(statusOf(socket).st_dev), inode_(statusOf(socket).st_ino),
+      connectionString_(std::move(connectionString)), timeouts_(timeouts) {}
+
+WatchedSession::Clock::duration WatchedSession::questionDelay() const {
+    // The question's connect and answer take the login timeout at most: asked this early, a
+    // server or network that is gone is known to be by the reply timeout.
+    const Clock::duration early = timeouts_.reply - timeouts_.login;
+    const Clock::duration half = std::chrono::duration_cast<Clock::duration>(timeouts_.reply) / 2;
+    return std::max(early, half);
+}
+
+void WatchedSession::setSessionId(std::int64_t id) {
+    const std::lock_guard lock(mutex_);
+    sessionId_ = id;
+}
+
+void WatchedSession::beginWait() {
+    const std::lock_guard lock(mutex_);
+    if (depth_++ == 0) {
+        ++wait_;
+        since_ = Clock::now();
+        nextQuestion_ = since_ + questionDelay();
+    }
+}
+
+void WatchedSession::endWait() {
+    const std::lock_guard lock(mutex_);
+    --depth_;
+}
+
+void WatchedSession::cut(std::uint64_t wait) {
+    const std::lock_guard lock(mutex_);
+    if (depth_ == 0 || wait_ != wait) {
+        return; // the reply came meanwhile
+    }
+    // The descriptor is the connection's while a call waits on it; the inode makes sure.
+    const struct stat status = statusOf(socket_);
+    if (status.st_dev == device_ && status.st_ino == inode_) {
+        shutdown(socket_, SHUT_RDWR);
+    }
+    nextQuestion_ = Clock::time_point::max(); // nothing more to ask about this wait
+}
+
+ServerWait::ServerWait(std::shared_ptr<WatchedSession> session) : session_(std::move(session)) {
+    if (session_) {
+        session_->beginWait();
+    }
+}
+
+ServerWait::~ServerWait() {
+    if (session_) {
+        session_->endWait();
+    }
+}
+
+// The thread that looks at the waits once a second and asks about those that are due.
+class SessionWatch {
+public:
+    static SessionWatch& instance() {
+        static SessionWatch watch;
+        return watch;
+    }
+
+    void add(const std::shared_ptr<WatchedSession>& session) {
+        const std::lock_guard lock(mutex_);
+        sessions_.push_back(session);
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+
+    ~SessionWatch() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    SessionWatch(const SessionWatch&) = delete;
+    SessionWatch& operator=(const SessionWatch&) = delete;
+
+private:
+    SessionWatch() = default;
+
+    struct Due {
+        std::shared_ptr<WatchedSession> session;
+        std::uint64_t wait = 0;
+        std::int64_t sessionId = 0;
+    };
+
+    std::vector<Due> dueSessions() {
+        std::vector<Due> due;
+        const auto now = WatchedSession::Clock::now();
+        std::erase_if(sessions_, [](const auto& s) { return s.expired(); });
+        for (const auto& weak : sessions_) {
+            const auto session = weak.lock();
+            if (!session) {
+                continue;
+            }
+            const std::lock_guard lock(session->mutex_);
+            if (session->depth_ > 0 && now >= session->nextQuestion_) {
+                due.push_back({session, session->wait_, session->sessionId_});
+            }
+        }
+        return due;
+    }
+
+    static void ask(const Due& due) {
+        WatchedSession& session = *due.session;
+        const SessionActivity activity =
+            askAboutSession(session.connectionString_, due.sessionId, session.timeouts_.login);
+        switch (activity) {
+        case SessionActivity::Running:
+        case SessionActivity::IdleJustNow: {
+            // Still at work, or just done with the reply on its way: asked again later.
+            const std::lock_guard lock(session.mutex_);
+            session.nextQuestion_ =
+                WatchedSession::Clock::now() + (activity == SessionActivity::Running
+                                                    ? session.timeouts_.reply
+                                                    : std::chrono::seconds(idleLongEnough));
+            return;
+        }
+        case SessionActivity::Idle:
+        case SessionActivity::Unknown:
+        case SessionActivity::NoAnswer:
+            session.cut(due.wait);
+            return;
+        }
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            wake_.wait_for(lock, std::chrono::seconds(1));
+            if (stopping_) {
+                return;
+            }
+            const std::vector<Due> due = dueSessions();
+            lock.unlock();
+            for (const Due& d : due) {
+                ask(d);
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::weak_ptr<WatchedSession>> sessions_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+std::shared_ptr<WatchedSession> watchSession(int socket, std::string connectionString,
+                                             const ConnectionTimeouts& timeouts) {
+    auto session = std::make_shared<WatchedSession>(socket, std::move(connectionString), timeouts);
+    SessionWatch::instance().add(session);
+    return session;
+}
+
+} // namespace rt::data::odbc
