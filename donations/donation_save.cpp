@@ -176,6 +176,81 @@ std::optional<bool> donorAtDrive(std::int32_t donor, std::int32_t drive) {
     return rt::valInteger(rt::trim(QXSELECT->P1.view())) != 0;
 }
 
+rt::Status failedWith(DonationSaveResult& result, rt::Failure failure) {
+    result = failed(failure);
+    return failure;
+}
+
+rt::Status ended(DonationSaveResult& result, Kind kind) {
+    result = outcome(kind);
+    return rt::Failure::plain({});
+}
+
+// The checks of the form on a new row of a donor: the donor at the drive once, the proposed
+// ordinal renewed.
+rt::Status checkNewDonation(EvidencijaRecord& row, const SaveSteps& steps,
+                            DonationSaveResult& result) {
+    const auto atDrive = donorAtDrive(row.ID_DAVATELJA, row.ID_AKCIJE);
+    if (!atDrive) {
+        return failedWith(
+            result, rt::Failure::now(rt::utf8ToCp1250("provjera davanja davatelja na akciji")));
+    }
+    if (*atDrive) {
+        return ended(result, Kind::AlreadyAtDrive);
+    }
+    // The ordinal number proposed from the donor's counts when the form took the donor
+    // follows the counts as they stand now; a number that the user typed stays.
+    if (steps.proposedOrdinal && row.BRDAVANJA == *steps.proposedOrdinal &&
+        readDonor(row.ID_DAVATELJA)) {
+        row.BRDAVANJA =
+            static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+    }
+    return {};
+}
+
+// One donor's counter moved, and the donor's award rows after it.
+rt::Status moveCounter(const CounterMove& m, const SaveSteps& steps, DonationSaveResult& result) {
+    // The donor as the transaction sees it, with the saves of other workstations.
+    if (!readDonor(m.donor)) {
+        return failedWith(result, rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") +
+                                                   std::to_string(m.donor)));
+    }
+    (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
+    if (belowZero()) {
+        return ended(result, Kind::NegativeCount);
+    }
+    const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
+    const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
+    if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
+                      std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
+        return failedWith(result,
+                          rt::Failure::now(rt::utf8ToCp1250("upis broja davanja davatelja ") +
+                                           std::to_string(m.donor)));
+    }
+    if (steps.awards) {
+        if (const rt::Status awards = AZURIRAJPRIZNANJA(m.donor, m.sex, total); !awards) {
+            return failedWith(result, awards.failure());
+        }
+    }
+    return {};
+}
+
+// The last-donation and ban dates of every donor whose donations the save changed, a
+// refusal's donor too, with the row as now written, in the same transaction: the answer
+// of the save holds for them too.
+rt::Status writeDates(const std::vector<std::int32_t>& dated, const services::BanMonths& ban,
+                      DonationSaveResult& result) {
+    for (const std::int32_t donor : dated) {
+        if (const rt::Status dates = services::writeDonationDates(donor, ban); !dates) {
+            rt::Failure failure = dates.failure();
+            failure.step = rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
+                           std::to_string(donor) + ", " + failure.step;
+            return failedWith(result, failure);
+        }
+    }
+    return {};
+}
+
 // One attempt of the save inside its transaction: the outcome in `result`, and what the
 // transaction does with it. A save that is done succeeds (commit); a failure of the database is
 // handed back as it came (the same save may succeed when run again after a deadlock); any
@@ -184,14 +259,6 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
                              EvidencijaRecord row, const std::vector<CounterMove>& moves,
                              const SaveSteps& steps, const services::BanMonths& ban,
                              DonationSaveResult& result) {
-    const auto failedWith = [&result](rt::Failure failure) -> rt::Status {
-        result = failed(failure);
-        return failure;
-    };
-    const auto ended = [&result](Kind kind) -> rt::Status {
-        result = outcome(kind);
-        return rt::Failure::plain({});
-    };
     // Every donor that the save reads or writes is locked first: a second workstation saving
     // for the same donor waits here until this save ends, and then reads the donor's counts
     // and donations with this save's among them.
@@ -202,46 +269,16 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
     const std::vector<std::int32_t> dated = datedDonors(request, before, row);
     locked.insert(locked.end(), dated.begin(), dated.end());
     if (!services::lockDonors(locked)) {
-        return failedWith(rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja")));
+        return failedWith(result, rt::Failure::now(rt::utf8ToCp1250("zaključavanje davatelja")));
     }
     if (steps.formChecks && request == DonationRequest::Insert && row.ID_DAVATELJA != 0) {
-        const auto atDrive = donorAtDrive(row.ID_DAVATELJA, row.ID_AKCIJE);
-        if (!atDrive) {
-            return failedWith(
-                rt::Failure::now(rt::utf8ToCp1250("provjera davanja davatelja na akciji")));
-        }
-        if (*atDrive) {
-            return ended(Kind::AlreadyAtDrive);
-        }
-        // The ordinal number proposed from the donor's counts when the form took the donor
-        // follows the counts as they stand now; a number that the user typed stays.
-        if (steps.proposedOrdinal && row.BRDAVANJA == *steps.proposedOrdinal &&
-            readDonor(row.ID_DAVATELJA)) {
-            row.BRDAVANJA =
-                static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+        if (const rt::Status checked = checkNewDonation(row, steps, result); !checked) {
+            return checked;
         }
     }
     for (const CounterMove& m : moves) {
-        // The donor as the transaction sees it, with the saves of other workstations.
-        if (!readDonor(m.donor)) {
-            return failedWith(
-                rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") + std::to_string(m.donor)));
-        }
-        (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
-        if (belowZero()) {
-            return ended(Kind::NegativeCount);
-        }
-        const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
-        const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
-        if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
-                          std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
-            return failedWith(rt::Failure::now(rt::utf8ToCp1250("upis broja davanja davatelja ") +
-                                               std::to_string(m.donor)));
-        }
-        if (steps.awards) {
-            if (const rt::Status awards = AZURIRAJPRIZNANJA(m.donor, m.sex, total); !awards) {
-                return failedWith(awards.failure());
-            }
+        if (const rt::Status moved = moveCounter(m, steps, result); !moved) {
+            return moved;
         }
     }
     EVIDENCIJA.record() = row;
@@ -249,18 +286,7 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
     if (result.kind != Kind::Saved) {
         return result.failure ? *result.failure : rt::Failure::plain({});
     }
-    // The last-donation and ban dates of every donor whose donations the save changed, a
-    // refusal's donor too, with the row as now written, in the same transaction: the answer
-    // of the save holds for them too.
-    for (const std::int32_t donor : dated) {
-        if (const rt::Status dates = services::writeDonationDates(donor, ban); !dates) {
-            rt::Failure failure = dates.failure();
-            failure.step = rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
-                           std::to_string(donor) + ", " + failure.step;
-            return failedWith(failure);
-        }
-    }
-    return {};
+    return writeDates(dated, ban, result);
 }
 
 DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,

@@ -174,32 +174,55 @@ void DonorRows::callForm(rt::ui::Window& w, int request, bool& failed) {
     enable(w);
 }
 
+namespace {
+
+// The list's popup menu, its changes greyed where the list has no rows; the request chosen, 0
+// for none.
+int popupRequest(bool rows) {
+    const std::string items =
+        std::string("&Unos|") + (rows ? "" : "~") + "&Izmjena|" + (rows ? "" : "~") + "&Brisanje";
+    constexpr int requests[] = {pattern::insertRecord, pattern::changeRecord,
+                                pattern::deleteRecord};
+    const int chosen = rt::ui::popup(items);
+    return chosen >= 1 && chosen <= 3 ? requests[chosen - 1] : 0;
+}
+
+} // namespace
+
+int DonorRows::keyRequest(rt::ui::Window& w, const rt::ui::Event& e) const {
+    const bool rows = !rows_.empty();
+    if (e.key == key::mouseRight || e.key == key::apps) {
+        return popupRequest(rows);
+    }
+    if (e.key == key::insert) {
+        return pattern::insertRecord;
+    }
+    if (e.key == key::del) {
+        return rows ? pattern::deleteRecord : 0;
+    }
+    const bool change = e.key == key::ctrlEnter ||
+                        (e.key == key::mouseLeft2 && w.control(listId_).mouseDownRow() > 0);
+    return change && rows ? pattern::changeRecord : 0;
+}
+
+int DonorRows::buttonRequest(int control) const {
+    const std::pair<int, int> buttons[] = {{insertId_, pattern::insertRecord},
+                                           {changeId_, pattern::changeRecord},
+                                           {deleteId_, pattern::deleteRecord}};
+    for (const auto& [button, request] : buttons) {
+        if (control == button) {
+            return request;
+        }
+    }
+    return 0;
+}
+
 bool DonorRows::take(rt::ui::Window& w, const rt::ui::Event& e, bool& failed) {
     int request = 0;
     if (e.control == listId_ && e.kind == EventKind::AlertKey) {
-        const bool rows = !rows_.empty();
-        if (e.key == key::mouseRight || e.key == key::apps) {
-            const std::string items = std::string("&Unos|") + (rows ? "" : "~") + "&Izmjena|" +
-                                      (rows ? "" : "~") + "&Brisanje";
-            const int chosen = rt::ui::popup(items);
-            request = chosen == 1   ? pattern::insertRecord
-                      : chosen == 2 ? pattern::changeRecord
-                      : chosen == 3 ? pattern::deleteRecord
-                                    : 0;
-        } else if (e.key == key::insert) {
-            request = pattern::insertRecord;
-        } else if (e.key == key::del && rows) {
-            request = pattern::deleteRecord;
-        } else if ((e.key == key::ctrlEnter ||
-                    (e.key == key::mouseLeft2 && w.control(listId_).mouseDownRow() > 0)) &&
-                   rows) {
-            request = pattern::changeRecord;
-        }
+        request = keyRequest(w, e);
     } else if (e.kind == EventKind::Accepted) {
-        request = e.control == insertId_   ? pattern::insertRecord
-                  : e.control == changeId_ ? pattern::changeRecord
-                  : e.control == deleteId_ ? pattern::deleteRecord
-                                           : 0;
+        request = buttonRequest(e.control);
         if (request == 0) {
             return false;
         }

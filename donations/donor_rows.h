@@ -69,6 +69,10 @@ private:
     bool fill();
     void enable(rt::ui::Window& window);
     void callForm(rt::ui::Window& window, int request, bool& failed);
+    // The request of a key or click on the list; 0 for none.
+    int keyRequest(rt::ui::Window& window, const rt::ui::Event& event) const;
+    // The request of one of the three buttons; 0 for another control.
+    int buttonRequest(int control) const;
     bool readAgain(std::size_t row);
     std::int64_t numberOf(const pattern::RecordImage& record) const;
 

@@ -8,9 +8,9 @@
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
+#include "services/datamodel/parameter_lookup.h"
 #include "services/desktop/ini_file.h"
 #include "services/desktop/initializing_window.h"
-#include "services/donor_rules/parameter_lookup.h"
 #include "services/layouts/check_open.h"
 
 #include <filesystem>

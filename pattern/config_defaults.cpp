@@ -3,7 +3,7 @@
 #include "pattern/record_image.h"
 #include "runtime/core/text.h"
 #include "runtime/data/table.h"
-#include "services/datamodel/referential_integrity.h"
+#include "services/donor_rules/referential_integrity.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -33,6 +33,129 @@ constexpr int rowHeight = 16;
 // The top line of an option's frame, where its caption stands above the radios.
 constexpr int optionCaptionHeight = 8;
 
+// The fields of a form's window, one under the other or where the form places them; it notes
+// which controls show which field of the declaration.
+class FieldLayout {
+public:
+    FieldLayout(rt::ui::Window& window, const FormConfig& config,
+                std::map<int, std::size_t>& fieldOfControl, std::vector<int>& fieldControls)
+        : w_(window), config_(config), decl_(config.table->declaration()),
+          fieldOfControl_(fieldOfControl), fieldControls_(fieldControls) {}
+
+    void add(const FormField& f) {
+        const std::size_t index = decl_.fieldIndex(f.field);
+        const auto place = std::find_if(config_.places.begin(), config_.places.end(),
+                                        [&](const FieldPlace& p) { return p.field == f.field; });
+        const bool placed = place != config_.places.end();
+        if (placed) {
+            x_ = place->x;
+            y_ = place->y;
+            labelWidth_ = place->promptWidth > 0 ? place->promptWidth : promptWidth;
+        }
+        if (f.kind == FormFieldKind::Option) {
+            addOption(f, index, placed);
+        } else if (f.kind == FormFieldKind::Check) {
+            addCheck(f, index);
+        } else {
+            addEntry(f, index, placed ? place->height : 0);
+        }
+        lowest_ = std::max(lowest_, y_);
+    }
+
+    // The bottom of the longest column of fields.
+    int lowest() const { return lowest_; }
+
+private:
+    std::byte* record() const { return config_.table->recordBytes(); }
+
+    void show(const rt::ui::Control& control, std::size_t index, bool first) {
+        fieldOfControl_[control.id()] = index;
+        if (first) {
+            fieldControls_.push_back(control.id());
+        }
+    }
+
+    // A frame with the caption on its top line and the radios under the caption: side by side
+    // in one row when the form places the field, else one under the other. The frame holds
+    // every radio.
+    void addOption(const FormField& f, std::size_t index, bool across) {
+        const int count = static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
+        const int radioWidth = across ? 40 : std::max(40, f.width);
+        const int radiosWidth = across ? count * 44 - 4 : radioWidth;
+        const int boxWidth = std::max(labelWidth_ + f.width, labelWidth_ + radiosWidth + 2);
+        const int boxHeight = optionCaptionHeight + (across ? 12 : rowHeight * count);
+        auto& option = w_.option(f.prompt).at(x_, y_, boxWidth, boxHeight);
+        option.use(fieldBinding(decl_.fields[index], record()));
+        show(option, index, false);
+        const int stepX = across ? 44 : 0;
+        const int stepY = across ? 0 : rowHeight;
+        for (std::size_t c = 0; c < f.choices.size(); ++c) {
+            const std::string& choice = f.choices[c];
+            const std::string& text = c < f.choiceTexts.size() ? f.choiceTexts[c] : choice;
+            const int step = static_cast<int>(c);
+            auto& radio =
+                w_.radio(text, option.id(), choice)
+                    .at(x_ + labelWidth_ - 2 + step * stepX,
+                        y_ + optionCaptionHeight + step * stepY, radioWidth, across ? 10 : 12);
+            show(radio, index, c == 0);
+        }
+        y_ += boxHeight + 2;
+    }
+
+    void addCheck(const FormField& f, std::size_t index) {
+        auto& check = w_.check(f.prompt)
+                          .setValues("1", "0")
+                          .use(fieldBinding(decl_.fields[index], record()))
+                          .at(x_ + labelWidth_, y_, f.width, 12);
+        show(check, index, true);
+        y_ += rowHeight;
+    }
+
+    // An entry, a multi-line text or a drop list with its prompt; `placedHeight` is the height
+    // the form gives it, 0 for one line.
+    void addEntry(const FormField& f, std::size_t index, int placedHeight) {
+        w_.prompt(f.prompt).at(x_, y_ + 2, labelWidth_ - 4, 10);
+        const int height = placedHeight > 0 ? placedHeight : 12;
+        auto& entry = newEntry(f);
+        // A one-line entry takes a name, a place, an address or a code: the blanks typed
+        // around it are no part of it (" Horvat" is the donor "Horvat").
+        const TypedBlanks blanks = f.kind == FormFieldKind::Text || config_.keepsTypedBlanks
+                                       ? TypedBlanks::Kept
+                                       : TypedBlanks::Dropped;
+        entry.setPicture(f.picture)
+            .at(x_ + labelWidth_ - 2, y_, f.width, height)
+            .use(fieldBinding(decl_.fields[index], record(), blanks))
+            .setSkip(f.skip)
+            .setDateBound(f.dates);
+        show(entry, index, true);
+        y_ += std::max(rowHeight, height + 4);
+    }
+
+    rt::ui::Control& newEntry(const FormField& f) {
+        if (f.kind == FormFieldKind::Text) {
+            return w_.text();
+        }
+        if (f.kind != FormFieldKind::DropList) {
+            return w_.entry(f.picture);
+        }
+        std::string items;
+        for (const auto& choice : f.choices) {
+            items += (items.empty() ? "" : "|") + choice;
+        }
+        return w_.dropList().setFrom(items);
+    }
+
+    rt::ui::Window& w_;
+    const FormConfig& config_;
+    const rt::data::TableDeclaration& decl_;
+    std::map<int, std::size_t>& fieldOfControl_;
+    std::vector<int>& fieldControls_;
+    int x_ = 6;
+    int y_ = 6;
+    int labelWidth_ = promptWidth;
+    int lowest_ = 0;
+};
+
 } // namespace
 
 Form::Form(FormConfig config) : config_(std::move(config)) {
@@ -140,97 +263,11 @@ void Form::buildWindow() {
     if (config_.addLeadingControls) {
         config_.addLeadingControls(*this, w);
     }
-    const auto& decl = config_.table->declaration();
-    int x = 6;
-    int y = 6;
-    int labelWidth = promptWidth;
-    int lowest = 0; // the bottom of the longest column of fields
+    FieldLayout layout(w, config_, fieldOfControl_, fieldControls_);
     for (const auto& f : config_.fields) {
-        const std::size_t index = decl.fieldIndex(f.field);
-        std::byte* record = config_.table->recordBytes();
-        const auto place = std::find_if(config_.places.begin(), config_.places.end(),
-                                        [&](const FieldPlace& p) { return p.field == f.field; });
-        const bool placed = place != config_.places.end();
-        if (placed) {
-            x = place->x;
-            y = place->y;
-            labelWidth = place->promptWidth > 0 ? place->promptWidth : promptWidth;
-        }
-        if (f.kind == FormFieldKind::Option) {
-            // A frame with the caption on its top line and the radios under the caption:
-            // side by side in one row when the form places the field, else one under the
-            // other. The frame holds every radio.
-            const bool across = placed;
-            const int count = static_cast<int>(std::max<std::size_t>(1, f.choices.size()));
-            const int radioWidth = across ? 40 : std::max(40, f.width);
-            const int radiosWidth = across ? count * 44 - 4 : radioWidth;
-            const int boxWidth = std::max(labelWidth + f.width, labelWidth + radiosWidth + 2);
-            const int boxHeight = optionCaptionHeight + (across ? 12 : rowHeight * count);
-            auto& option = w.option(f.prompt).at(x, y, boxWidth, boxHeight);
-            option.use(fieldBinding(decl.fields[index], record));
-            fieldOfControl_[option.id()] = index;
-            int radioX = x + labelWidth - 2;
-            int radioY = y + optionCaptionHeight;
-            bool first = true;
-            for (std::size_t c = 0; c < f.choices.size(); ++c) {
-                const std::string& choice = f.choices[c];
-                const std::string& text = c < f.choiceTexts.size() ? f.choiceTexts[c] : choice;
-                auto& radio = w.radio(text, option.id(), choice)
-                                  .at(radioX, radioY, radioWidth, across ? 10 : 12);
-                fieldOfControl_[radio.id()] = index;
-                if (first) {
-                    fieldControls_.push_back(radio.id());
-                    first = false;
-                }
-                if (across) {
-                    radioX += 44;
-                } else {
-                    radioY += rowHeight;
-                }
-            }
-            y += boxHeight + 2;
-            lowest = std::max(lowest, y);
-            continue;
-        }
-        if (f.kind == FormFieldKind::Check) {
-            auto& check = w.check(f.prompt)
-                              .setValues("1", "0")
-                              .use(fieldBinding(decl.fields[index], record))
-                              .at(x + labelWidth, y, f.width, 12);
-            fieldOfControl_[check.id()] = index;
-            fieldControls_.push_back(check.id());
-            y += rowHeight;
-            lowest = std::max(lowest, y);
-            continue;
-        }
-        w.prompt(f.prompt).at(x, y + 2, labelWidth - 4, 10);
-        const int height = placed && place->height > 0 ? place->height : 12;
-        auto& entry = f.kind == FormFieldKind::Text       ? w.text()
-                      : f.kind == FormFieldKind::DropList ? w.dropList()
-                                                          : w.entry(f.picture);
-        if (f.kind == FormFieldKind::DropList) {
-            std::string items;
-            for (const auto& choice : f.choices) {
-                items += (items.empty() ? "" : "|") + choice;
-            }
-            entry.setFrom(items);
-        }
-        // A one-line entry takes a name, a place, an address or a code: the blanks typed
-        // around it are no part of it (" Horvat" is the donor "Horvat").
-        const TypedBlanks blanks = f.kind == FormFieldKind::Text || config_.keepsTypedBlanks
-                                       ? TypedBlanks::Kept
-                                       : TypedBlanks::Dropped;
-        entry.setPicture(f.picture)
-            .at(x + labelWidth - 2, y, f.width, height)
-            .use(fieldBinding(decl.fields[index], record, blanks))
-            .setSkip(f.skip)
-            .setDateBound(f.dates);
-        fieldOfControl_[entry.id()] = index;
-        fieldControls_.push_back(entry.id());
-        y += std::max(rowHeight, height + 4);
-        lowest = std::max(lowest, y);
+        layout.add(f);
     }
-    const int buttonsY = std::max(lowest + 6, config_.windowRect.height - 20);
+    const int buttonsY = std::max(layout.lowest() + 6, config_.windowRect.height - 20);
     // The window grows to hold the buttons under its longest column of fields.
     if (buttonsY + 20 > rect.height) {
         w.setRect({rect.x, rect.y, rect.width, buttonsY + 20});

@@ -137,8 +137,22 @@ private:
     void fold(std::size_t row, bool open);
     // Keys, the double click and the expanders of the tree: they fold and unfold its nodes.
     bool takeTreeEvent(const rt::ui::Event& event);
+    // A double click or a key that folds or unfolds on the tree's selected row.
+    void foldByKey(const rt::ui::Event& event, std::size_t row);
     void start();
+    void open();
+    // The window's events besides those of the tree and the keyboard class.
+    void takeEvent(const rt::ui::Event& event);
+    void takeAccepted(int control);
+    // The buttons of the tabs and under the tree, by their equates.
+    void pressButton(std::string_view equate);
+    void openDriveInvitations();
     bool takeLookup(int control, bool fromButton);
+    // Opens the register's pick list over the field's number; true when a row was picked,
+    // whose number the field then holds.
+    bool pick(Lookup& lookup);
+    void leaveLookupEntry(Lookup& lookup);
+    void pressLookupButton(Lookup& lookup);
     // The text beside the field from the row its number names, and what follows from it.
     void showChoice(Lookup& lookup);
 
@@ -559,75 +573,95 @@ bool ReportMenu::takeTreeEvent(const rt::ui::Event& event) {
     if (!folding) {
         return false; // Enter and the other keys of the window's keyboard class
     }
-    const auto row = selectedTreeRow();
-    if (!row) {
-        return true;
-    }
-    if (event.kind == EventKind::Accepted) { // a double click
-        fold(*row, !isUnfolded(tree_, *row));
-    } else if (event.key == rt::ui::key::right || event.character == '+') {
-        fold(*row, true);
-    } else if (event.character == '-') {
-        fold(*row, false);
-    } else if (event.key == rt::ui::key::left) {
-        // On an unfolded node it folds it; elsewhere it goes to the node above.
-        if (isUnfolded(tree_, *row)) {
-            fold(*row, false);
-        } else if (const auto parent = parentRow(tree_, *row)) {
-            selectTreeRow(*parent);
-            choose(*parent);
-        }
+    if (const auto row = selectedTreeRow()) {
+        foldByKey(event, *row);
     }
     return true; // other typed characters mean nothing in the tree
 }
 
-bool ReportMenu::takeLookup(int control, bool fromButton) {
-    for (Lookup& lookup : lookups_) {
-        if (control != (fromButton ? lookup.button : lookup.entry)) {
-            continue;
+void ReportMenu::foldByKey(const rt::ui::Event& event, std::size_t row) {
+    if (event.kind == EventKind::Accepted) { // a double click
+        fold(row, !isUnfolded(tree_, row));
+    } else if (event.key == rt::ui::key::right || event.character == '+') {
+        fold(row, true);
+    } else if (event.character == '-') {
+        fold(row, false);
+    } else if (event.key == rt::ui::key::left) {
+        // On an unfolded node it folds it; elsewhere it goes to the node above.
+        if (isUnfolded(tree_, row)) {
+            fold(row, false);
+        } else if (const auto parent = parentRow(tree_, row)) {
+            selectTreeRow(*parent);
+            choose(*parent);
         }
-        if (!fromButton && *lookup.value == lookup.settled) {
-            return true;
-        }
-        bool open = fromButton;
-        if (!fromButton && *lookup.value != 0 && !lookup.read(*lookup.value)) {
-            open = true;
-        }
-        if (open) {
-            if (fromButton) {
-                lookup.read(*lookup.value);
-            }
-            rt::GLOBALREQUEST = pickRequest;
-            rt::GLOBALRESPONSE = 0;
-            shell::callWindow(lookup.window);
-            const bool picked = rt::GLOBALRESPONSE == 1;
-            if (fromButton) {
-                response_ = picked ? 1 : 2;
-            }
-            // A pick list left without a choice gives the focus back to the field, also
-            // when its "..." opened it.
-            if (picked) {
-                *lookup.value = lookup.picked();
-            } else {
-                window_.select(lookup.entry);
-            }
-        }
-        if (!open || rt::GLOBALRESPONSE == 1) {
-            lookup.settled = *lookup.value;
-        }
-        showChoice(lookup);
-        // The tabs that share the variable (the drive of tabs 13 and 14) show the new choice
-        // too, with what follows from it (the drive's day); an unchanged one stays as it is.
-        for (Lookup& other : lookups_) {
-            if (&other != &lookup && other.value == lookup.value &&
-                other.shownFor != *other.value) {
-                showChoice(other);
-            }
-        }
-        window_.display();
-        return true;
     }
-    return false;
+}
+
+bool ReportMenu::pick(Lookup& lookup) {
+    rt::GLOBALREQUEST = pickRequest;
+    rt::GLOBALRESPONSE = 0;
+    shell::callWindow(lookup.window);
+    const bool picked = rt::GLOBALRESPONSE == 1;
+    if (picked) {
+        *lookup.value = lookup.picked();
+    }
+    return picked;
+}
+
+// The field was left with a number other than the one it stood at: a number that names no row
+// opens the pick list; the field stays where no row was picked.
+void ReportMenu::leaveLookupEntry(Lookup& lookup) {
+    bool stands = true;
+    if (*lookup.value != 0 && !lookup.read(*lookup.value)) {
+        stands = pick(lookup);
+        if (!stands) {
+            window_.select(lookup.entry);
+        }
+    }
+    if (stands) {
+        lookup.settled = *lookup.value;
+    }
+}
+
+// "...": the pick list over the field's number, answered to the menu's caller too.
+void ReportMenu::pressLookupButton(Lookup& lookup) {
+    lookup.read(*lookup.value);
+    const bool picked = pick(lookup);
+    response_ = picked ? 1 : 2;
+    if (picked) {
+        lookup.settled = *lookup.value;
+    } else {
+        // A pick list left without a choice gives the focus back to the field, also when its
+        // "..." opened it.
+        window_.select(lookup.entry);
+    }
+}
+
+bool ReportMenu::takeLookup(int control, bool fromButton) {
+    const auto found = std::find_if(lookups_.begin(), lookups_.end(), [&](const Lookup& lookup) {
+        return control == (fromButton ? lookup.button : lookup.entry);
+    });
+    if (found == lookups_.end()) {
+        return false;
+    }
+    Lookup& lookup = *found;
+    if (fromButton) {
+        pressLookupButton(lookup);
+    } else if (*lookup.value == lookup.settled) {
+        return true;
+    } else {
+        leaveLookupEntry(lookup);
+    }
+    showChoice(lookup);
+    // The tabs that share the variable (the drive of tabs 13 and 14) show the new choice
+    // too, with what follows from it (the drive's day); an unchanged one stays as it is.
+    for (Lookup& other : lookups_) {
+        if (&other != &lookup && other.value == lookup.value && other.shownFor != *other.value) {
+            showChoice(other);
+        }
+    }
+    window_.display();
+    return true;
 }
 
 void ReportMenu::showChoice(Lookup& lookup) {
@@ -652,7 +686,7 @@ void ReportMenu::start() {
     window_.display();
 }
 
-void ReportMenu::run() {
+void ReportMenu::open() {
     tables_ = std::make_unique<MenuTables>();
     c_.REDISPLAY = [this] { window_.display(); };
     declare();
@@ -677,59 +711,73 @@ void ReportMenu::run() {
     if (!shownRows_.empty()) {
         selectTreeRow(shownRows_.front());
     }
+}
+
+void ReportMenu::takeEvent(const rt::ui::Event& event) {
+    if (event.kind == EventKind::Rejected) {
+        rt::ui::beep();
+        window_.select(event.control);
+        window_.display(event.control);
+    } else if (event.kind == EventKind::NewSelection && event.control == tree_id_) {
+        if (const auto row = selectedTreeRow()) {
+            choose(*row);
+        }
+    } else if (event.kind == EventKind::Accepted) {
+        takeAccepted(event.control);
+    }
+}
+
+void ReportMenu::takeAccepted(int control) {
+    if (control == start_) {
+        start();
+    } else if (!takeLookup(control, false) && !takeLookup(control, true)) {
+        pressButton(window_.control(control).equate());
+    }
+}
+
+void ReportMenu::openDriveInvitations() {
+    if (c_.AKCIJA == 0 || c_.ODDATUMA == 0) {
+        rt::ui::message("Odaberite akciju!!!");
+        return;
+    }
+    GLO_IDAKCIJE = c_.AKCIJA;
+    shell::callWindow("POZIVNAAKCIJESMSPREGLED");
+}
+
+void ReportMenu::pressButton(std::string_view equate) {
+    using Action = void (*)(ReportMenu&);
+    static constexpr std::pair<std::string_view, Action> buttons[] = {
+        {"?OtvoriSMS", [](ReportMenu& menu) { menu.openDriveInvitations(); }},
+        {"?OtvoriNaljepnice", [](ReportMenu&) { shell::callWindow("DATOTEKAETIKETA"); }},
+        {"?OtvoriDopisnice",
+         [](ReportMenu& menu) { shell::openPostcardQueue(menu.c_.KORDINATEDOPISNICE); }},
+        {"?NoveNaljepnice",
+         [](ReportMenu& menu) {
+             fillDriveLabels(menu.c_);
+             menu.window_.display();
+         }},
+        {"?PripremaSMS",
+         [](ReportMenu& menu) {
+             fillDriveInvitations(menu.c_);
+             menu.window_.display();
+         }},
+        {"?OdabirPrintera", [](ReportMenu&) { choosePrinter(); }},
+        {"?Help", [](ReportMenu&) { showReportHelp(); }},
+    };
+    const auto button = std::find_if(std::begin(buttons), std::end(buttons),
+                                     [equate](const auto& b) { return b.first == equate; });
+    if (button != std::end(buttons)) {
+        button->second(*this);
+    }
+}
+
+void ReportMenu::run() {
+    open();
     ENTERBYTABCLASS keys;
     keys.INIT(1);
     while (auto event = window_.nextEvent()) {
-        if (takeTreeEvent(*event)) {
-            continue;
-        }
-        if (keys.TAKEEVENT()) {
-            continue;
-        }
-        if (event->kind == EventKind::Rejected) {
-            rt::ui::beep();
-            window_.select(event->control);
-            window_.display(event->control);
-            continue;
-        }
-        if (event->kind == EventKind::NewSelection && event->control == tree_id_) {
-            const int row = window_.control(tree_id_).selected();
-            if (row >= 1 && static_cast<std::size_t>(row) <= shownRows_.size()) {
-                choose(shownRows_[static_cast<std::size_t>(row - 1)]);
-            }
-            continue;
-        }
-        if (event->kind != EventKind::Accepted) {
-            continue;
-        }
-        const int c = event->control;
-        if (c == start_) {
-            start();
-        } else if (takeLookup(c, false) || takeLookup(c, true)) {
-            continue;
-        } else if (const std::string equate = window_.control(c).equate(); !equate.empty()) {
-            if (equate == "?OtvoriSMS") {
-                if (c_.AKCIJA == 0 || c_.ODDATUMA == 0) {
-                    rt::ui::message("Odaberite akciju!!!");
-                } else {
-                    GLO_IDAKCIJE = c_.AKCIJA;
-                    shell::callWindow("POZIVNAAKCIJESMSPREGLED");
-                }
-            } else if (equate == "?OtvoriNaljepnice") {
-                shell::callWindow("DATOTEKAETIKETA");
-            } else if (equate == "?OtvoriDopisnice") {
-                shell::openPostcardQueue(c_.KORDINATEDOPISNICE);
-            } else if (equate == "?NoveNaljepnice") {
-                fillDriveLabels(c_);
-                window_.display();
-            } else if (equate == "?PripremaSMS") {
-                fillDriveInvitations(c_);
-                window_.display();
-            } else if (equate == "?OdabirPrintera") {
-                choosePrinter();
-            } else if (equate == "?Help") {
-                showReportHelp();
-            }
+        if (!takeTreeEvent(*event) && !keys.TAKEEVENT()) {
+            takeEvent(*event);
         }
     }
     rt::GLOBALRESPONSE = response_;

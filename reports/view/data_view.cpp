@@ -86,6 +86,11 @@ private:
     void choosePrinter();
     void fold();
     void fitToWindow();
+    void takeSized();
+    // A button of the window; false when it closes the window.
+    bool press(int control);
+    void exportSpreadsheet();
+    void exportDocument();
     std::vector<QxlistRow> listRows() const;
     rt::ui::ListRow shownRow(const QxlistRow& row) const;
     Control& list() { return window_.control(list_); }
@@ -325,6 +330,56 @@ void DataView::fitToWindow() {
     window_.control(countValue_).setRect({54, countTop, 40, 10});
 }
 
+void DataView::takeSized() {
+    fitToWindow();
+    if (filled_ && list().items() > 0) {
+        pager_.setPage(static_cast<std::size_t>(list().items()));
+        showPage();
+    }
+}
+
+void DataView::exportSpreadsheet() {
+    tellExport(exportToSpreadsheet(excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(), listRows(),
+                                   *QXISPIS),
+               "Tablica je spremljena", "Tablica nije spremljena");
+}
+
+void DataView::exportDocument() {
+    tellExport(exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(), listRows(),
+                                *QXISPIS, organisationName()),
+               "Dokument je spremljen", "Dokument nije spremljen");
+}
+
+bool DataView::press(int control) {
+    if (control >= sortFirst_ && control < sortFirst_ + sortButtons) {
+        sort(control - sortFirst_ + 1);
+        return true;
+    }
+    struct Button {
+        int id;
+        void (*action)(DataView&);
+        bool closes;
+    };
+    const Button buttons[] = {
+        {print_, [](DataView& view) { view.print(true); }, true},
+        {direct_, [](DataView& view) { view.print(false); }, false},
+        {spreadsheet_, [](DataView& view) { view.exportSpreadsheet(); }, false},
+        {document_, [](DataView& view) { view.exportDocument(); }, false},
+        {printer_, [](DataView& view) { view.choosePrinter(); }, false},
+        {help_, [](DataView&) { showReportHelp(); }, false},
+        {settings_, [](DataView& view) { view.saveLayoutAndEdit(); }, false},
+        {close_, [](DataView&) {}, true},
+        {fold_, [](DataView& view) { view.fold(); }, false},
+    };
+    const auto button = std::find_if(std::begin(buttons), std::end(buttons),
+                                     [control](const Button& b) { return b.id == control; });
+    if (button == std::end(buttons)) {
+        return true;
+    }
+    button->action(*this);
+    return !button->closes;
+}
+
 void DataView::run() {
     open();
     ENTERBYTABCLASS keys;
@@ -333,49 +388,12 @@ void DataView::run() {
         if (keys.TAKEEVENT()) {
             continue;
         }
-        if (event->control == list_ && filled_) {
-            if (pager_.take(*event)) {
-                showPage();
-                continue;
-            }
-        }
-        if (event->kind == EventKind::Sized) {
-            fitToWindow();
-            if (filled_ && list().items() > 0) {
-                pager_.setPage(static_cast<std::size_t>(list().items()));
-                showPage();
-            }
-            continue;
-        }
-        if (event->kind != EventKind::Accepted) {
-            continue;
-        }
-        const int c = event->control;
-        if (c >= sortFirst_ && c < sortFirst_ + sortButtons) {
-            sort(c - sortFirst_ + 1);
-        } else if (c == print_) {
-            print(true);
+        if (event->control == list_ && filled_ && pager_.take(*event)) {
+            showPage();
+        } else if (event->kind == EventKind::Sized) {
+            takeSized();
+        } else if (event->kind == EventKind::Accepted && !press(event->control)) {
             break;
-        } else if (c == direct_) {
-            print(false);
-        } else if (c == spreadsheet_) {
-            tellExport(exportToSpreadsheet(excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(),
-                                           listRows(), *QXISPIS),
-                       "Tablica je spremljena", "Tablica nije spremljena");
-        } else if (c == document_) {
-            tellExport(exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(),
-                                        listRows(), *QXISPIS, organisationName()),
-                       "Dokument je spremljen", "Dokument nije spremljen");
-        } else if (c == printer_) {
-            choosePrinter();
-        } else if (c == help_) {
-            showReportHelp();
-        } else if (c == settings_) {
-            saveLayoutAndEdit();
-        } else if (c == close_) {
-            break;
-        } else if (c == fold_) {
-            fold();
         }
     }
 }

@@ -57,6 +57,78 @@ bool isBlank(char c) {
     return c == ' ';
 }
 
+// The text without the blanks around it.
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Takes a sign off the front of `text`; true for "-".
+bool takeSign(std::string_view& text) {
+    if (text.empty() || (text.front() != '-' && text.front() != '+')) {
+        return false;
+    }
+    const bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
+}
+
+// The digits of a number as they are read: the whole part, and the first three decimals for
+// the rounding to two.
+struct NumberDigits {
+    Wide whole = 0;
+    Wide fraction = 0;
+    int wholeDigits = 0; // without leading zeros
+    int fractionDigits = 0;
+    bool point = false;
+    bool anyDigit = false;
+
+    // One character of the number; false for one that no number holds (a second point too),
+    // or for a whole part longer than a decimal holds.
+    bool take(char c) {
+        if (c == '.' && !point) {
+            point = true;
+            return true;
+        }
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        anyDigit = true;
+        return point ? takeDecimal(c) : takeWhole(c);
+    }
+
+    bool takeWhole(char c) {
+        if (whole != 0 || c != '0') {
+            ++wholeDigits;
+        }
+        if (wholeDigits > Decimal::MaxDigits) {
+            return false;
+        }
+        whole = whole * 10 + (c - '0');
+        return true;
+    }
+
+    bool takeDecimal(char c) {
+        if (fractionDigits < 3) {
+            fraction = fraction * 10 + (c - '0');
+            ++fractionDigits;
+        }
+        return true;
+    }
+
+    // The number in hundredths. The third decimal alone decides the rounding to two: from
+    // x.xx5 on it is at least the half, below it less whatever follows.
+    Wide hundredths() const {
+        const Wide thousandths = whole * 1000 + fraction * factorOf(3 - fractionDigits);
+        return thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+    }
+};
+
 } // namespace
 
 Decimal::Decimal(std::int64_t whole) : units_(checkedUnits(whole)) {}
@@ -70,75 +142,23 @@ Decimal Decimal::fromUnits(std::int64_t units, int scale) {
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && isBlank(text[end - 1])) {
-        --end;
-    }
-    bool negative = false;
-    if (begin < end && (text[begin] == '-' || text[begin] == '+')) {
-        negative = text[begin] == '-';
-        ++begin;
-    }
-    Wide wholeValue = 0;
-    Wide fraction = 0; // the first three decimals, for rounding to two
-    int wholeDigits = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    for (std::size_t i = begin; i < end; ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            if (!point) {
-                if (wholeValue != 0 || c != '0') {
-                    ++wholeDigits;
-                }
-                if (wholeDigits > MaxDigits) {
-                    return std::nullopt;
-                }
-                wholeValue = wholeValue * 10 + (c - '0');
-            } else if (fractionDigits < 3) {
-                fraction = fraction * 10 + (c - '0');
-                ++fractionDigits;
-            }
-        } else {
+    std::string_view body = withoutBlanks(text);
+    const bool negative = takeSign(body);
+    NumberDigits digits;
+    for (const char c : body) {
+        if (!digits.take(c)) {
             return std::nullopt;
         }
     }
-    const bool anyDigit = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                                      text.begin() + static_cast<std::ptrdiff_t>(end),
-                                      [](char c) { return c >= '0' && c <= '9'; });
-    if (!anyDigit) {
+    if (!digits.anyDigit) {
         return std::nullopt;
     }
-    if (!point) {
-        if (wholeValue >= Limit) {
-            return std::nullopt;
-        }
-        return Decimal::fromUnits(static_cast<std::int64_t>(negative ? -wholeValue : wholeValue),
-                                  0);
-    }
-    while (fractionDigits < 3) {
-        fraction *= 10;
-        ++fractionDigits;
-    }
-    // The third decimal alone decides the rounding to two: from x.xx5 on it is at least
-    // the half, below it less whatever follows.
-    Wide thousandths = wholeValue * 1000 + fraction;
-    Wide hundredthsValue = thousandths / 10;
-    const Wide lastDigit = thousandths % 10;
-    if (lastDigit >= 5) {
-        ++hundredthsValue;
-    }
-    if (hundredthsValue >= Limit) {
+    const Wide units = digits.point ? digits.hundredths() : digits.whole;
+    if (units >= Limit) {
         return std::nullopt;
     }
-    return Decimal::fromUnits(
-        static_cast<std::int64_t>(negative ? -hundredthsValue : hundredthsValue), 2);
+    return Decimal::fromUnits(static_cast<std::int64_t>(negative ? -units : units),
+                              digits.point ? 2 : 0);
 }
 
 Decimal Decimal::rescaled(int scale) const {

@@ -66,49 +66,65 @@ bool startsPlaces(char indicator, char next) {
     return (lower == '.' || lower == '`' || lower == 'v') && isDigit(next);
 }
 
-std::optional<NumberPicture> parseNumberPicture(std::string_view body) {
-    NumberPicture picture;
-    Cursor cursor(body);
-    bool currencyRead = false;
-    if (auto currency = cursor.currency()) {
-        picture.currency = *currency;
-        currencyRead = true;
+// "$" or "~text~" in front of the number; true when one stood there.
+bool readCurrencyInFront(Cursor& cursor, NumberPicture& picture) {
+    auto currency = cursor.currency();
+    if (!currency) {
+        return false;
     }
+    picture.currency = *currency;
+    return true;
+}
+
+// The sign in front ("-" or "(") and the fill ("0" before a digit, "_" or "*").
+void readSignAndFill(Cursor& cursor, NumberPicture& picture) {
     if (cursor.peek() == '-' || cursor.peek() == '(') {
         picture.leadingSign = cursor.take();
     }
-    if (cursor.peek() == '0' && isDigit(cursor.peek(1))) {
-        picture.fill = cursor.take();
-    } else if (cursor.peek() == '_' || cursor.peek() == '*') {
+    const bool zeroFill = cursor.peek() == '0' && isDigit(cursor.peek(1));
+    if (zeroFill || cursor.peek() == '_' || cursor.peek() == '*') {
         picture.fill = cursor.take();
     }
-    const std::optional<int> width = cursor.count(MaxNumberWidth);
-    if (!width || *width == 0) {
-        return std::nullopt;
-    }
-    picture.width = *width;
+}
 
-    bool groupingWritten = false;
+// The grouping written after the width: "." not followed by a digit, "-" before the places,
+// or "_" for a blank; true when one was written.
+bool readGrouping(Cursor& cursor, NumberPicture& picture) {
     const char next = cursor.peek();
-    if ((next == '.' && !isDigit(cursor.peek(1))) ||
-        (next == '-' && startsPlaces(cursor.peek(1), cursor.peek(2))) || next == '_') {
-        cursor.take();
-        picture.grouping = next == '_' ? ' ' : next;
-        groupingWritten = true;
+    const bool written = (next == '.' && !isDigit(cursor.peek(1))) ||
+                         (next == '-' && startsPlaces(cursor.peek(1), cursor.peek(2))) ||
+                         next == '_';
+    if (!written) {
+        return false;
     }
-    if (startsPlaces(cursor.peek(), cursor.peek(1))) {
-        const char indicator = lowerAscii(cursor.take());
-        picture.decimalSeparator = indicator == '.' ? '.' : (indicator == '`' ? ',' : '\0');
-        const std::optional<int> places = cursor.count(MaxPlaces);
-        if (!places) {
-            return std::nullopt;
-        }
-        picture.places = *places;
+    cursor.take();
+    picture.grouping = next == '_' ? ' ' : next;
+    return true;
+}
+
+// The decimal separator ("." a point, "`" a comma, "v" implied) and the count of places;
+// false when the count is too large.
+bool readPlaces(Cursor& cursor, NumberPicture& picture) {
+    if (!startsPlaces(cursor.peek(), cursor.peek(1))) {
+        return true;
     }
+    const char indicator = lowerAscii(cursor.take());
+    picture.decimalSeparator = indicator == '.' ? '.' : (indicator == '`' ? ',' : '\0');
+    const std::optional<int> places = cursor.count(MaxPlaces);
+    if (!places) {
+        return false;
+    }
+    picture.places = *places;
+    return true;
+}
+
+// After the places: the trailing sign, the currency behind the number when none stood in
+// front, and "b" for blank when zero.
+void readTail(Cursor& cursor, NumberPicture& picture, bool currencyInFront) {
     if (cursor.peek() == '-' || cursor.peek() == ')') {
         picture.trailingSign = cursor.take();
     }
-    if (!currencyRead) {
+    if (!currencyInFront) {
         if (auto currency = cursor.currency()) {
             picture.currency = *currency;
             picture.currencyInFront = false;
@@ -118,20 +134,44 @@ std::optional<NumberPicture> parseNumberPicture(std::string_view body) {
         cursor.take();
         picture.blankWhenZero = true;
     }
-    if (!cursor.atEnd()) {
-        return std::nullopt;
-    }
+}
+
+// Parentheses stand on both sides; a grouping not written follows the fill and the decimal
+// separator (none under a fill of zeros or blanks, else the other of point and comma).
+void completeNumberPicture(NumberPicture& picture, bool groupingWritten) {
     if (picture.leadingSign == '(' || picture.trailingSign == ')') {
         picture.leadingSign = '(';
         picture.trailingSign = ')';
     }
-    if (!groupingWritten) {
-        if (picture.fill == '0' || picture.fill == '_') {
-            picture.grouping = '\0';
-        } else {
-            picture.grouping = picture.decimalSeparator == ',' ? '.' : ',';
-        }
+    if (groupingWritten) {
+        return;
     }
+    if (picture.fill == '0' || picture.fill == '_') {
+        picture.grouping = '\0';
+    } else {
+        picture.grouping = picture.decimalSeparator == ',' ? '.' : ',';
+    }
+}
+
+std::optional<NumberPicture> parseNumberPicture(std::string_view body) {
+    NumberPicture picture;
+    Cursor cursor(body);
+    const bool currencyInFront = readCurrencyInFront(cursor, picture);
+    readSignAndFill(cursor, picture);
+    const std::optional<int> width = cursor.count(MaxNumberWidth);
+    if (!width || *width == 0) {
+        return std::nullopt;
+    }
+    picture.width = *width;
+    const bool groupingWritten = readGrouping(cursor, picture);
+    if (!readPlaces(cursor, picture)) {
+        return std::nullopt;
+    }
+    readTail(cursor, picture, currencyInFront);
+    if (!cursor.atEnd()) {
+        return std::nullopt;
+    }
+    completeNumberPicture(picture, groupingWritten);
     return picture;
 }
 

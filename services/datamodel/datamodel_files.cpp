@@ -2,7 +2,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/ui/message_box.h"
-#include "services/donor_rules/parameter_lookup.h"
+#include "services/datamodel/parameter_lookup.h"
 
 #include <cstring>
 #include <string>

@@ -137,6 +137,89 @@ std::string singleLine(std::string_view value) {
     return text;
 }
 
+// Where the section of a settings file ends: the line after its last line, and whether the
+// file has the section at all.
+struct SectionEnd {
+    bool found = false;
+    std::size_t line = 0;
+};
+
+// The entries whose key the line holds: the line takes their values, and they are noted as
+// written.
+void replaceKey(IniLine& line, std::string_view key, const IniEntries& entries,
+                std::vector<bool>& written) {
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (rt::equalsNoCase(key, entries[e].first)) {
+            line.text = entries[e].first + "=" + singleLine(entries[e].second);
+            line.changed = true;
+            written[e] = true;
+        }
+    }
+}
+
+// Replaces the keys that the section has; where the section ends.
+SectionEnd replaceKeys(std::vector<IniLine>& lines, std::string_view section,
+                       const IniEntries& entries, std::vector<bool>& written) {
+    SectionEnd end{.found = false, .line = lines.size()};
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (sectionName(lines[i].text, name)) {
+            if (inSection) {
+                end.line = i;
+            }
+            inSection = rt::equalsNoCase(name, section);
+            end.found = end.found || inSection;
+            continue;
+        }
+        std::string_view key;
+        std::string_view value;
+        if (inSection && keyValue(lines[i].text, key, value)) {
+            // A copy: the line that the view points into is replaced.
+            replaceKey(lines[i], std::string(key), entries, written);
+        }
+    }
+    if (inSection) {
+        end.line = lines.size();
+    }
+    return end;
+}
+
+// Where the keys the section lacks go: after the section's last non-blank line, or under the
+// section's header, which a file without the section gets at its end.
+std::size_t placeForNewKeys(std::vector<IniLine>& lines, std::string_view section, SectionEnd end) {
+    if (end.found) {
+        std::size_t at = end.line;
+        while (at > 0 && rt::trim(lines[at - 1].text).empty()) {
+            --at;
+        }
+        return at;
+    }
+    if (!lines.empty() && !rt::trim(lines.back().text).empty()) {
+        lines.push_back(newLine(""));
+    }
+    lines.push_back(newLine("[" + std::string(section) + "]"));
+    return lines.size();
+}
+
+// The file's new contents. Every line ends as it did; a line that had no end (the last of the
+// file) gets one when lines follow it or it changed, as do the new lines.
+std::string contentsOf(const IniText& file) {
+    const std::string_view end = file.crlf ? "\r\n" : "\n";
+    std::string contents = file.utf8 ? std::string(utf8Mark) : std::string();
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const IniLine& line = file.lines[i];
+        if (line.changed) {
+            contents += file.utf8 ? rt::cp1250ToUtf8(line.text) : line.text;
+        } else {
+            contents += line.raw;
+        }
+        const bool last = i + 1 == file.lines.size();
+        contents += !line.end.empty() || (last && !line.changed) ? std::string_view(line.end) : end;
+    }
+    return contents;
+}
+
 // Replaces the file in one step; the system's reason when it cannot be done, else empty.
 std::string replaceFile(const std::string& path, const std::string& contents) {
     std::string temporary = path + ".XXXXXX";
@@ -227,77 +310,18 @@ std::string writeIniValuesProblem(const std::string& path, std::string_view sect
     if (!file.unreadable.empty()) {
         return failure(rt::utf8ToCp1250("ne može se pročitati: ") + file.unreadable);
     }
-    std::vector<IniLine>& lines = file.lines;
     std::vector<bool> written(entries.size(), false);
-
-    // Replace the keys that the section has; remember where the section ends.
-    bool inSection = false;
-    std::size_t sectionEnd = lines.size();
-    bool sectionFound = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view name;
-        if (sectionName(lines[i].text, name)) {
-            if (inSection) {
-                sectionEnd = i;
-            }
-            inSection = rt::equalsNoCase(name, section);
-            sectionFound = sectionFound || inSection;
-            continue;
-        }
-        std::string_view keyView;
-        std::string_view value;
-        if (!inSection || !keyValue(lines[i].text, keyView, value)) {
-            continue;
-        }
-        // A copy: the line that the view points into is replaced below.
-        const std::string key(keyView);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (rt::equalsNoCase(key, entries[e].first)) {
-                lines[i].text = entries[e].first + "=" + singleLine(entries[e].second);
-                lines[i].changed = true;
-                written[e] = true;
-            }
-        }
-    }
-    if (inSection) {
-        sectionEnd = lines.size();
-    }
-    if (!sectionFound) {
-        if (!lines.empty() && !rt::trim(lines.back().text).empty()) {
-            lines.push_back(newLine(""));
-        }
-        lines.push_back(newLine("[" + std::string(section) + "]"));
-        sectionEnd = lines.size();
-    } else {
-        // New keys go after the section's last non-blank line.
-        while (sectionEnd > 0 && rt::trim(lines[sectionEnd - 1].text).empty()) {
-            --sectionEnd;
-        }
-    }
+    const SectionEnd found = replaceKeys(file.lines, section, entries, written);
+    const std::size_t at = placeForNewKeys(file.lines, section, found);
     std::vector<IniLine> added;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         if (!written[e]) {
             added.push_back(newLine(entries[e].first + "=" + singleLine(entries[e].second)));
         }
     }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), added.begin(),
-                 added.end());
-
-    // Every line ends as it did; a line that had no end (the last of the file) gets one when
-    // lines follow it or it changed, as do the new lines.
-    const std::string_view end = file.crlf ? "\r\n" : "\n";
-    std::string contents = file.utf8 ? std::string(utf8Mark) : std::string();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const IniLine& line = lines[i];
-        if (line.changed) {
-            contents += file.utf8 ? rt::cp1250ToUtf8(line.text) : line.text;
-        } else {
-            contents += line.raw;
-        }
-        const bool last = i + 1 == lines.size();
-        contents += !line.end.empty() || (last && !line.changed) ? std::string_view(line.end) : end;
-    }
-    if (const std::string reason = replaceFile(path, contents); !reason.empty()) {
+    file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(),
+                      added.end());
+    if (const std::string reason = replaceFile(path, contentsOf(file)); !reason.empty()) {
         return failure(reason);
     }
     return {};

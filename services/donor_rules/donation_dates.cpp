@@ -1,13 +1,23 @@
 #include "services/donor_rules/donation_dates.h"
 
+#include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/bound_statement.h"
 #include "services/datamodel/datamodel_files.h"
-#include "services/donor_rules/donor_counters.h"
 #include "services/layouts/check_open.h"
 
 namespace services {
+
+std::int32_t banUntil(std::int32_t lastDonation, int months) {
+    int month = rt::month(lastDonation) + months;
+    int year = rt::year(lastDonation);
+    if (month > 12) {
+        year += 1;
+        month -= 12;
+    }
+    return rt::date(month, rt::day(lastDonation), year);
+}
 
 int banMonthsFor(std::string_view sex) {
     const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");

@@ -26,6 +26,14 @@ namespace services {
 // set shows the message of QSET and counts as 0.
 int banMonthsFor(std::string_view sex);
 
+// The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
+// of `months` months: the month moves on by `months` (carrying into the next year), the day
+// stays, and a day past the end of the month carries into the following month.
+//
+//   15.10.2011 + 4 -> 15.02.2012      31.01.2011 + 3 -> 01.05.2011
+//   30.11.2012 + 3 -> 02.03.2013      0 + 3 -> 29.02.2000 (a date long past: no ban)
+std::int32_t banUntil(std::int32_t lastDonation, int months);
+
 // Sets DA:DATZADDARIVANJA to `lastDonation` and DA:ZABRANADARIVANJADO to the ban that
 // follows it after `months` months (services::banUntil), or to 0 when the donor's sex is
 // blank.

@@ -1,7 +1,6 @@
 #include "services/donor_rules/donor_counters.h"
 
 #include "runtime/core/cp1250.h"
-#include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
@@ -38,16 +37,6 @@ bool readEndedWell() {
 } // namespace
 
 namespace services {
-
-std::int32_t banUntil(std::int32_t lastDonation, int months) {
-    int month = rt::month(lastDonation) + months;
-    int year = rt::year(lastDonation);
-    if (month > 12) {
-        year += 1;
-        month -= 12;
-    }
-    return rt::date(month, rt::day(lastDonation), year);
-}
 
 std::string_view awardState(std::int32_t minimum, std::int32_t donations,
                             std::string_view current) {

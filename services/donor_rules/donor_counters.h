@@ -16,6 +16,7 @@
 
 #include "runtime/core/failure.h"
 #include "services/donor_rules/ban_months.h"
+#include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/row_numbers.h"
 
 #include <cstdint>
@@ -57,14 +58,6 @@ bool lockDonors(const std::vector<std::int32_t>& donors);
 // succeeds when the donor was written or has no row, else hands back what failed (nothing
 // written).
 rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban);
-
-// The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
-// of `months` months: the month moves on by `months` (carrying into the next year), the day
-// stays, and a day past the end of the month carries into the following month.
-//
-//   15.10.2011 + 4 -> 15.02.2012      31.01.2011 + 3 -> 01.05.2011
-//   30.11.2012 + 3 -> 02.03.2013      0 + 3 -> 29.02.2000 (a date long past: no ban)
-std::int32_t banUntil(std::int32_t lastDonation, int months);
 
 // The state of a donor's award row in a category of minimum `minimum` after `donations`
 // donations, from its state `current` (blank for a new row): "XX" while the minimum is not

@@ -7,7 +7,7 @@
 #include "native_fixtures.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
-#include "services/datamodel/referential_integrity.h"
+#include "services/donor_rules/referential_integrity.h"
 
 #include <gtest/gtest.h>
 

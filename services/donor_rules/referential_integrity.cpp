@@ -1,4 +1,4 @@
-#include "services/datamodel/referential_integrity.h"
+#include "services/donor_rules/referential_integrity.h"
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/croatian_case.h"
