@@ -73,7 +73,7 @@ void wrongDates(const char* columns, const char* table, const char* title, bool 
     const bool sent = sendReportStatement(s);
     fillHeader(
         {title, "Davatelji s krivim datumima",
-         "Manji od " + headerDate2(GLO_ODDATUMA) + cp(" i veći od ") + headerDate2(GLO_DODATUMA),
+         "Manji od " + headerDate(GLO_ODDATUMA) + cp(" i veći od ") + headerDate(GLO_DODATUMA),
          " "});
     while (sent && QXREPORT.next()) {
         std::vector<std::string> cells{clipped(reportColumn(1)), clipped(reportColumn(2)),

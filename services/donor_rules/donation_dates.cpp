@@ -9,15 +9,13 @@
 
 namespace services {
 
-int banMonthsFor(std::string_view sex) {
-    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
-    return static_cast<int>(rt::valInteger(rt::trim(value.view())));
-}
-
-void setDonationDates(DavateljiRecord& donor, std::int32_t lastDonation, int months) {
-    donor.DATZADDARIVANJA = lastDonation;
-    donor.ZABRANADARIVANJADO =
-        rt::trim(donor.SPOL.view()).empty() ? 0 : banUntil(lastDonation, months);
+void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months) {
+    if (latestRow != 0) {
+        donor.DATZADDARIVANJA = latestRow;
+    }
+    const std::int32_t last = donor.DATZADDARIVANJA;
+    const bool banned = last != 0 && !rt::trim(donor.SPOL.view()).empty();
+    donor.ZABRANADARIVANJADO = banned ? banUntil(last, months) : 0;
 }
 
 std::optional<std::int32_t> lastDonationOf(std::int32_t donor) {

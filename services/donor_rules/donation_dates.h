@@ -2,9 +2,10 @@
 
 // The one rule of a donor's last-donation and ban dates, whichever way a donation came in
 // (the donation forms, the import, the batch corrections, the recomputation of a drive): the
-// last donation is the date of the donor's latest donation row, refused rows included (0 when
-// there is none), and the ban runs from it for the months of the donor's sex; a donor without
-// a sex has no ban date (0).
+// last donation is the date of the donor's latest donation row, refused rows included; a donor
+// without a row keeps the date he has (donations carried over from before the system leave a
+// date and no row). The ban runs from the last donation for the months of the donor's sex; a
+// donor without a sex or without a last donation (date 0) has no ban date (0).
 //
 //   const auto last = services::lastDonationOf(DAVATELJI->ID);
 //   if (last) {
@@ -17,19 +18,14 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 
 namespace services {
 
-// The months of the ban for a donor of sex `sex`: the named parameter ZABRANAMJM for "M",
-// ZABRANAMJZ for any other sex (blank too), read as a whole number; a parameter that is not
-// set shows the message of QSET and counts as 0.
-int banMonthsFor(std::string_view sex);
-
-// Sets DA:DATZADDARIVANJA to `lastDonation` and DA:ZABRANADARIVANJADO to the ban that
-// follows it after `months` months (services::banUntil), or to 0 when the donor's sex is
-// blank.
-void setDonationDates(DavateljiRecord& donor, std::int32_t lastDonation, int months);
+// Sets DA:DATZADDARIVANJA to `latestRow`, the date of the donor's latest donation row (0 for
+// none: the stored date stays), and DA:ZABRANADARIVANJADO to the ban that follows that date
+// after `months` months (services::banUntil), or to 0 when the date is 0 or the donor's sex
+// is blank.
+void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months);
 
 // The date of the donor's latest donation row, refused ones included, as the calling thread's
 // connection sees it (its own transaction's rows among them); 0 when the donor has none.
