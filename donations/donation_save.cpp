@@ -252,8 +252,11 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
     // The last-donation and ban dates of every donor whose donations the save changed, a
     // refusal's donor too, with the row as now written, in the same transaction: the answer
     // of the save holds for them too.
+    // The donor of the row as it stood before loses its date when the save took the row away.
     for (const std::int32_t donor : dated) {
-        if (const rt::Status dates = services::writeDonationDates(donor, ban); !dates) {
+        const std::int32_t removed =
+            request != DonationRequest::Insert && before.ID_DAVATELJA == donor ? before.DATUM : 0;
+        if (const rt::Status dates = services::writeDonationDates(donor, ban, removed); !dates) {
             rt::Failure failure = dates.failure();
             failure.step = rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
                            std::to_string(donor) + ", " + failure.step;

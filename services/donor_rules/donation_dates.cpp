@@ -9,9 +9,12 @@
 
 namespace services {
 
-void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months) {
+void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months,
+                      std::int32_t removedRow) {
     if (latestRow != 0) {
         donor.DATZADDARIVANJA = latestRow;
+    } else if (removedRow != 0 && donor.DATZADDARIVANJA == removedRow) {
+        donor.DATZADDARIVANJA = 0;
     }
     const std::int32_t last = donor.DATZADDARIVANJA;
     const bool banned = last != 0 && !rt::trim(donor.SPOL.view()).empty();

@@ -24,8 +24,11 @@ namespace services {
 // Sets DA:DATZADDARIVANJA to `latestRow`, the date of the donor's latest donation row (0 for
 // none: the stored date stays), and DA:ZABRANADARIVANJADO to the ban that follows that date
 // after `months` months (services::banUntil), or to 0 when the date is 0 or the donor's sex
-// is blank.
-void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months);
+// is blank. `removedRow`: the date of the donor's row that the caller has just deleted or
+// given to another donor (0 for none); a donor left without rows whose stored date is that
+// row's had it from the row, and is left without a date.
+void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months,
+                      std::int32_t removedRow = 0);
 
 // The date of the donor's latest donation row, refused ones included, as the calling thread's
 // connection sees it (its own transaction's rows among them); 0 when the donor has none.

@@ -55,8 +55,10 @@ bool lockDonors(const std::vector<std::int32_t>& donors);
 // The work of AZURIRAJDATUMEDAVANJAZABRANE without its message, for a caller that writes in
 // a transaction of its own, with the ban months it read before the transaction opened:
 // succeeds when the donor was written or has no row, else hands back what failed (nothing
-// written).
-rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban);
+// written). `removedRow`: the date of the donor's row that the save deleted or gave to another
+// donor (services::setDonationDates), 0 for none.
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban,
+                              std::int32_t removedRow = 0);
 
 // The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
 // of `months` months: the month moves on by `months` (carrying into the next year), the day

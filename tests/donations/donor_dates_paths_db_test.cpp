@@ -283,8 +283,9 @@ void recomputeForTheDrive(std::int32_t donor) {
 }
 
 // A man with 40 donations carried over whose dates are kept (or not kept) without a donation
-// row, whichever way recomputes them: a stored date stays and the ban runs from it; a donor
-// without a date has no ban, but the batch correction leaves him alone as he is.
+// row, whichever way recomputes them: a stored date stays and the ban runs from it, unless it
+// was the date of the row just deleted; a donor without a date has no ban, but the batch
+// correction leaves him alone as he is.
 TEST_F(DonorDatesPathsTest, ADonorWithoutRowsKeepsHisStoredDateAndWithoutADateHasNoBan) {
     const std::int32_t stored = rt::date(10, 5, 2022);
     const std::string storedDates =
@@ -301,9 +302,13 @@ TEST_F(DonorDatesPathsTest, ADonorWithoutRowsKeepsHisStoredDateAndWithoutADateHa
         {"donation form, his only row deleted", deleteThroughDonationForm, true, stored,
          storedDates},
         {"donation form, his only row deleted", deleteThroughDonationForm, true, 0, "0|0"},
+        {"donation form, the row of his date deleted", deleteThroughDonationForm, true, earlierDay,
+         "0|0"},
         {"older donation form, his only row deleted", deleteThroughOlderForm, true, stored,
          storedDates},
         {"older donation form, his only row deleted", deleteThroughOlderForm, true, 0, "0|0"},
+        {"older donation form, the row of his date deleted", deleteThroughOlderForm, true,
+         earlierDay, "0|0"},
         {"batch correction of the dates", correctInBatch, false, stored, storedDates},
         {"batch correction of the dates", correctInBatch, false, 0, noDate},
         {"recomputation of the drive", recomputeForTheDrive, false, stored, storedDates},
