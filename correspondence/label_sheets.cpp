@@ -107,16 +107,20 @@ std::vector<FieldPlace> sheetPlaces() {
 } // namespace
 
 std::string copySheet(std::int64_t code) {
-    services::RowNumbers numbers(ETIKOOR, "ETK:SIFRA");
-    if (!numbers.add(code > 0 ? std::optional(code) : std::nullopt)) {
-        return cp("Kopiranje podešenja nije uspjelo: ") + rt::errorText();
+    const std::string failed = cp("Kopiranje podešenja nije uspjelo: ");
+    if (code <= 0) {
+        services::RowNumbers numbers(ETIKOOR, "ETK:SIFRA");
+        if (!numbers.add()) {
+            return failed + rt::errorText();
+        }
+        return cp("Podešenja su kopirana pod šifru ") + std::to_string(numbers.number()) + ".";
     }
-    const std::int64_t saved = numbers.number();
-    std::string told;
-    if (code > 0 && saved != code) {
-        told = cp("Šifra ") + std::to_string(code) + cp(" već postoji.|");
+    // The typed code is the copy's: one that a sheet holds already is the list's to show.
+    ETIKOOR->SIFRA = rt::Decimal(code);
+    if (ETIKOOR.add() || rt::errorCode() == rt::error::CreatesDuplicateKey) {
+        return {};
     }
-    return told + cp("Podešenja su kopirana pod šifru ") + std::to_string(saved) + ".";
+    return failed + rt::errorText();
 }
 
 BrowseConfig labelSheetList() {
@@ -155,7 +159,9 @@ BrowseConfig labelSheetList() {
                 }
                 browse.window().update();
                 if (browse.getRecord()) {
-                    rt::ui::message(copySheet(state->newCode), "Koordinate naljepnica");
+                    if (const std::string told = copySheet(state->newCode); !told.empty()) {
+                        rt::ui::message(told, "Koordinate naljepnica");
+                    }
                 }
                 browse.forceRefresh();
                 browse.window().select(browse.list().id());

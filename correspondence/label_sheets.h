@@ -18,9 +18,10 @@ namespace correspondence {
 pattern::BrowseConfig labelSheetList();
 pattern::FormConfig labelSheetForm();
 
-// Adds a copy of the sheet in the thread's ETIKOOR buffer under `code`, or under the highest
-// code + 1 when `code` is 0 or taken. Returns what the user is told (Windows-1250): the code
-// of the copy, or why it failed.
+// Adds a copy of the sheet in the thread's ETIKOOR buffer under the typed `code`; a code that
+// a sheet holds already adds nothing. With no code typed (0) the copy goes under the highest
+// code + 1. Returns what the user is told (Windows-1250, empty for nothing): the code a copy
+// without a typed code went under, or why the copy failed.
 std::string copySheet(std::int64_t code);
 
 } // namespace correspondence

@@ -235,13 +235,17 @@ rt::Status moveCounter(const CounterMove& m, const SaveSteps& steps, DonationSav
     return {};
 }
 
-// The last-donation and ban dates of every donor whose donations the save changed, a
-// refusal's donor too, with the row as now written, in the same transaction: the answer
-// of the save holds for them too.
-rt::Status writeDates(const std::vector<std::int32_t>& dated, const services::BanMonths& ban,
+// The last-donation and ban dates of every donor whose donations the save changed, a refusal's
+// donor too, with the row as now written, in the same transaction: the answer of the save holds
+// for them too. The donor of the row as it stood before loses its date when the save took the
+// row away.
+rt::Status writeDates(DonationRequest request, const EvidencijaRecord& before,
+                      const std::vector<std::int32_t>& dated, const services::BanMonths& ban,
                       DonationSaveResult& result) {
     for (const std::int32_t donor : dated) {
-        if (const rt::Status dates = services::writeDonationDates(donor, ban); !dates) {
+        const std::int32_t removed =
+            request != DonationRequest::Insert && before.ID_DAVATELJA == donor ? before.DATUM : 0;
+        if (const rt::Status dates = services::writeDonationDates(donor, ban, removed); !dates) {
             rt::Failure failure = dates.failure();
             failure.step = rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
                            std::to_string(donor) + ", " + failure.step;
@@ -286,7 +290,7 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
     if (result.kind != Kind::Saved) {
         return result.failure ? *result.failure : rt::Failure::plain({});
     }
-    return writeDates(dated, ban, result);
+    return writeDates(request, before, dated, ban, result);
 }
 
 DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,

@@ -120,6 +120,22 @@ void showDonor(Browse& browse, CardsWindow& cards) {
     }
 }
 
+// After a donation or award row of the donor was written: his summary as the save left his
+// counts, read again.
+void showDonorAgain(Browse& browse, const CardsWindow& cards) {
+    // The form may have read other donors into the buffer: the donor is the one the lists
+    // follow.
+    const std::int32_t donor = cards.donations.donor();
+    if (browse.pageRows() == 0 || donor <= 0) {
+        return;
+    }
+    DAVATELJI.clear();
+    DAVATELJI->ID = donor;
+    if (DAVATELJI.get(DA_PRIMARY)) {
+        browse.window().control(cards.summary).setText(donorCardSummary());
+    }
+}
+
 // The surname locator: the first donor at or after the surname in the order of the key.
 void locateSurname(Browse& browse, const CardsWindow& cards) {
     auto& w = browse.window();
@@ -209,6 +225,8 @@ pattern::BrowseConfig donorCards() {
                     cards->awards.take(browse.window(), e, failed)) {
                     if (failed) {
                         browse.window().post(EventKind::CloseWindow);
+                    } else if (cards->donations.wroteRow() || cards->awards.wroteRow()) {
+                        showDonorAgain(browse, *cards);
                     }
                     return true;
                 }

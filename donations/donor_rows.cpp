@@ -153,6 +153,7 @@ void DonorRows::callForm(rt::ui::Window& w, int request, bool& failed) {
     const int response = rt::GLOBALRESPONSE;
     rt::GLOBALREQUEST = 0;
     rt::GLOBALRESPONSE = 0;
+    wroteRow_ = response == pattern::requestCompleted;
     // Positioned on the row written; after a delete on its neighbour.
     const std::int64_t written =
         rt::data::fieldInteger(table.declaration().field(config_.numberField), table.recordBytes());
@@ -218,6 +219,7 @@ int DonorRows::buttonRequest(int control) const {
 }
 
 bool DonorRows::take(rt::ui::Window& w, const rt::ui::Event& e, bool& failed) {
+    wroteRow_ = false;
     int request = 0;
     if (e.control == listId_ && e.kind == EventKind::AlertKey) {
         request = keyRequest(w, e);

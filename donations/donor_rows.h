@@ -60,6 +60,9 @@ public:
     // Handles an event of the list or its buttons; true when it was one of them. False in
     // `failed` after a read error (the window is to close).
     bool take(rt::ui::Window& window, const rt::ui::Event& event, bool& failed);
+    // Whether the form that the last event taken called saved or deleted a row (the donor's
+    // counts and dates may have changed with it).
+    bool wroteRow() const { return wroteRow_; }
 
     std::int32_t donor() const { return donor_; }
     std::size_t rows() const { return rows_.size(); }
@@ -79,6 +82,7 @@ private:
     DonorRowsConfig config_;
     std::vector<pattern::RecordImage> rows_;
     std::int32_t donor_ = -1; // the donor of the last fill (-1: none yet)
+    bool wroteRow_ = false;
     rt::ui::Window* window_ = nullptr;
     int listId_ = 0;
     int insertId_ = 0;

@@ -41,7 +41,7 @@ Browse::Browse(BrowseConfig config)
     const auto& decl = config_.table->declaration();
     for (const auto& column : config_.columns) {
         columnFields_.push_back(decl.fieldIndex(column.field));
-        columnPictures_.push_back(rt::parsePicture(column.picture));
+        columnPictures_.push_back(rt::shownPicture(rt::parsePicture(column.picture)));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "runtime/core/text.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
-#include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/donor_counters.h"
 
 namespace donations {
@@ -223,8 +222,10 @@ int createDonors(const StepReport& report) {
         DAVATELJI->TELEFON = rt::trim(PODCSV->TELEFON.view());
         DAVATELJI->AKTIVAN = "A";
         DAVATELJI->DATUMUPISA = PODCSV->DATUM;
-        // No donation of the donor is stored yet: the posting of the row sets the dates.
-        services::setDonationDates(*DAVATELJI, 0, services::banMonthsFor(DAVATELJI->SPOL.view()));
+        // The row's date as his last donation and no ban yet: the posting of the row sets the
+        // ban, and a donor whose row then fails to post is not one without a donation.
+        DAVATELJI->DATZADDARIVANJA = PODCSV->DATUM;
+        DAVATELJI->ZABRANADARIVANJADO = 0;
         DAVATELJI->BROJDARIVANJADO = 0;
         DAVATELJI->BROJDAVANJA = totalInRange(PODCSV->BROJ) ? std::max(0, PODCSV->BROJ - 1) : 0;
         DAVATELJI->ID_PREBIVALISTA = PODCSV->SIFRAMJESTA;

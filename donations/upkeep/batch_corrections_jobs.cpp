@@ -134,9 +134,10 @@ std::string job2(BatchProgress& p) {
     Streamed streamed({&DAVATELJI});
     everyDonor([&] {
         // The dates by the rule of every donation; a donor whose donations could not be read
-        // keeps his, and one whose dates hold already is not written.
+        // keeps his, one without a row and without a date is left alone, and one whose dates
+        // hold already is not written.
         const auto last = services::lastDonationOf(DAVATELJI->ID);
-        if (!last) {
+        if (!last || (*last == 0 && DAVATELJI->DATZADDARIVANJA == 0)) {
             return;
         }
         const std::int32_t lastBefore = DAVATELJI->DATZADDARIVANJA;

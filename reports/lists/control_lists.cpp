@@ -73,7 +73,7 @@ void wrongDates(const char* columns, const char* table, const char* title, bool 
     const bool sent = sendReportStatement(s);
     fillHeader(
         {title, "Davatelji s krivim datumima",
-         "Manji od " + headerDate2(GLO_ODDATUMA) + cp(" i veći od ") + headerDate2(GLO_DODATUMA),
+         "Manji od " + headerDate(GLO_ODDATUMA) + cp(" i veći od ") + headerDate(GLO_DODATUMA),
          " "});
     // The rows are read as cells, not through the result holder's record.
     std::vector<std::optional<std::string_view>> row;

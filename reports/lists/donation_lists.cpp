@@ -102,7 +102,7 @@ void bySerialNumber(ReportCriteria& c) {
       << " order by e.brdavanja,e.prezime,e.ime";
     const std::string line =
         "Od " + rt::numberText(c.ODBROJADAV) + ", do " + rt::numberText(c.DOBROJADAV) +
-        " davanja, od datuma: " + headerDate2(GLO_ODDATUMA) + ", do " + headerDate2(GLO_DODATUMA);
+        " davanja, od datuma: " + headerDate(GLO_ODDATUMA) + ", do " + headerDate(GLO_DODATUMA);
     runListing(s, {"Evidencija po broju", "Ispis davatelja prema broju davanja", line, {}},
                layoutKeyOf("DAV_BROJ_DAV_ZA"));
 }

@@ -176,11 +176,7 @@ void addReportRow(const std::vector<std::string>& cells) {
 }
 
 std::string headerDate(std::int32_t day) {
-    return std::string(rt::trim(rt::format(day, "@d6.b")));
-}
-
-std::string headerDate2(std::int32_t day) {
-    return rt::format(day, "@d06.");
+    return std::string(rt::trim(rt::format(day, "@d06.b")));
 }
 
 void fillHeader(const ListingHeader& header) {

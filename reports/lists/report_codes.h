@@ -103,10 +103,9 @@ std::string_view resultCell(const std::vector<std::optional<std::string_view>>& 
 // Adds a row to QXPODACI: cells[0] into POLJE[0] and so on; the other cells empty.
 void addReportRow(const std::vector<std::string>& cells);
 
-// A date of a header: day.month.year, the day without a leading blank ("1.03.2026").
+// A date of a header: day.month.year, day and month of two digits ("01.03.2026"); empty for
+// no date (0).
 std::string headerDate(std::int32_t day);
-// The same with day and month of two digits ("01.03.2026").
-std::string headerDate2(std::int32_t day);
 
 // The header texts of a list: POD_KOR, then title, subtitle, criteria line and note.
 struct ListingHeader;

@@ -120,6 +120,21 @@ PictureKind pictureKind(std::string_view picture) {
                       *parsed);
 }
 
+std::string shownPicture(std::string_view picture) {
+    const bool blankAlready = !picture.empty() && (picture.back() == 'b' || picture.back() == 'B');
+    if (blankAlready || pictureKind(picture) != PictureKind::Date) {
+        return std::string(picture);
+    }
+    return std::string(picture) + "b";
+}
+
+std::optional<Picture> shownPicture(std::optional<Picture> picture) {
+    if (auto* date = picture ? std::get_if<DatePicture>(&*picture) : nullptr) {
+        date->blankWhenNoDate = true;
+    }
+    return picture;
+}
+
 DateFaultOf dateFault(std::string_view shown, std::string_view picture) {
     const std::optional<Picture> parsed = parsePicture(picture);
     const auto* date = parsed ? std::get_if<DatePicture>(&*parsed) : nullptr;

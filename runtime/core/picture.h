@@ -172,6 +172,12 @@ std::optional<TimeOfDay> deformatTime(std::string_view shown, std::string_view p
 enum class PictureKind : std::uint8_t { Text, Number, Date, Time, Pattern };
 PictureKind pictureKind(std::string_view picture);
 
+// The picture through which a window shows a value (an entry, a text, a list's cell): a date
+// picture shows a day that is no date (0) as blanks, as one with "b" does ("@d6." shows 0 as
+// blanks, not " 0.00.0000"); every other picture as it is.
+std::string shownPicture(std::string_view picture);
+std::optional<Picture> shownPicture(std::optional<Picture> picture);
+
 // Why a text does not read through a date picture: not three numbers in the picture's order
 // (Form), or a year outside 1801 to 9999, a month outside 1 to 12, a day that its month does
 // not have; with the numbers read (the year after its window). None for a date, a blank text

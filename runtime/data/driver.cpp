@@ -37,7 +37,8 @@ std::optional<std::int64_t> Driver::count(const CursorSpec& spec) {
 }
 
 std::optional<std::int64_t> Driver::latestHighest(std::size_t field,
-                                                  const std::vector<std::size_t>& among) {
+                                                  const std::vector<std::size_t>& among,
+                                                  std::optional<std::int64_t> atMost) {
     const TableDeclaration& t = table();
     const std::vector<std::byte> kept(record(), record() + t.recordSize);
     const auto restore = [&] { std::copy(kept.begin(), kept.end(), record()); };
@@ -51,8 +52,9 @@ std::optional<std::int64_t> Driver::latestHighest(std::size_t field,
         const bool matches = std::all_of(among.begin(), among.end(), [&](std::size_t f) {
             return sameField(t.fields[f], record(), kept.data());
         });
-        if (matches) {
-            highest = std::max(highest, fieldInteger(t.fields[field], record()));
+        const std::int64_t value = fieldInteger(t.fields[field], record());
+        if (matches && (!atMost || value <= *atMost)) {
+            highest = std::max(highest, value);
         }
     }
     restore();

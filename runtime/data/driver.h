@@ -140,10 +140,13 @@ public:
     // is empty), for the number of a new row: read as the table stands now, never from the
     // snapshot of the thread's transaction, and on a shared database with the rows that other
     // connections are adding in transactions not yet committed, so that a number after it
-    // does not collide with a save in progress elsewhere. The record buffer is kept; nullopt
-    // with the error set on failure. The default reads every row.
+    // does not collide with a save in progress elsewhere. With `atMost`, only the values at or
+    // below it count (whether a number is free: the highest at or below it is not it). The
+    // record buffer is kept; nullopt with the error set on failure. The default reads every
+    // row.
     virtual std::optional<std::int64_t> latestHighest(std::size_t field,
-                                                      const std::vector<std::size_t>& among);
+                                                      const std::vector<std::size_t>& among,
+                                                      std::optional<std::int64_t> atMost);
     // Position of the current row (empty when there is none).
     virtual Position position() const = 0;
     // Arms the change watch for the rows read from now on (drivers may always watch).

@@ -336,12 +336,13 @@ std::int64_t TableBase::records() {
 }
 
 std::optional<std::int64_t> TableBase::latestHighest(std::size_t field,
-                                                     const std::vector<std::size_t>& among) {
+                                                     const std::vector<std::size_t>& among,
+                                                     std::optional<std::int64_t> atMost) {
     rt::clearError();
     if (!requireOpen()) {
         return std::nullopt;
     }
-    return state().driver->latestHighest(field, among);
+    return state().driver->latestHighest(field, among, atMost);
 }
 
 Position TableBase::position() const {

@@ -96,9 +96,11 @@ public:
     // The highest value of the whole-number field `field` among the rows whose fields `among`
     // hold the record buffer's values, as the table stands now outside any transaction's
     // snapshot, with the rows other connections are adding (Driver::latestHighest); 0 when
-    // none has one, nullopt with the error set on failure. The record buffer is kept.
+    // none has one, nullopt with the error set on failure. The record buffer is kept. With
+    // `atMost`, only the values at or below it count.
     std::optional<std::int64_t> latestHighest(std::size_t field,
-                                              const std::vector<std::size_t>& among = {});
+                                              const std::vector<std::size_t>& among = {},
+                                              std::optional<std::int64_t> atMost = std::nullopt);
     // Position of the current row (the last read or added).
     Position position() const;
     void watch();

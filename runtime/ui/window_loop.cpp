@@ -338,7 +338,7 @@ void Window::displayControl(Control& control, bool keepRejected) {
     case ControlKind::Text:
     case ControlKind::Spin:
     case ControlKind::String:
-        control.setValue(control.binding_.show(state.picture));
+        control.setValue(control.binding_.show(rt::shownPicture(state.picture)));
         break;
     case ControlKind::Combo:
     case ControlKind::DropList: {
@@ -354,8 +354,9 @@ void Window::displayControl(Control& control, bool keepRejected) {
         if (found != 0) {
             control.setSelected(found);
         }
-        control.setValue(state.kind == ControlKind::Combo ? control.binding_.show(state.picture)
-                                                          : raw);
+        control.setValue(state.kind == ControlKind::Combo
+                             ? control.binding_.show(rt::shownPicture(state.picture))
+                             : raw);
         break;
     }
     case ControlKind::Check:

@@ -24,10 +24,16 @@ int banMonthsFor(std::string_view sex) {
     return static_cast<int>(rt::valInteger(rt::trim(value.view())));
 }
 
-void setDonationDates(DavateljiRecord& donor, std::int32_t lastDonation, int months) {
-    donor.DATZADDARIVANJA = lastDonation;
-    donor.ZABRANADARIVANJADO =
-        rt::trim(donor.SPOL.view()).empty() ? 0 : banUntil(lastDonation, months);
+void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months,
+                      std::int32_t removedRow) {
+    if (latestRow != 0) {
+        donor.DATZADDARIVANJA = latestRow;
+    } else if (removedRow != 0 && donor.DATZADDARIVANJA == removedRow) {
+        donor.DATZADDARIVANJA = 0;
+    }
+    const std::int32_t last = donor.DATZADDARIVANJA;
+    const bool banned = last != 0 && !rt::trim(donor.SPOL.view()).empty();
+    donor.ZABRANADARIVANJADO = banned ? banUntil(last, months) : 0;
 }
 
 std::optional<std::int32_t> lastDonationOf(std::int32_t donor) {

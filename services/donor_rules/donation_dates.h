@@ -2,9 +2,10 @@
 
 // The one rule of a donor's last-donation and ban dates, whichever way a donation came in
 // (the donation forms, the import, the batch corrections, the recomputation of a drive): the
-// last donation is the date of the donor's latest donation row, refused rows included (0 when
-// there is none), and the ban runs from it for the months of the donor's sex; a donor without
-// a sex has no ban date (0).
+// last donation is the date of the donor's latest donation row, refused rows included; a donor
+// without a row keeps the date he has (donations carried over from before the system leave a
+// date and no row). The ban runs from the last donation for the months of the donor's sex; a
+// donor without a sex or without a last donation (date 0) has no ban date (0).
 //
 //   const auto last = services::lastDonationOf(DAVATELJI->ID);
 //   if (last) {
@@ -17,7 +18,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 
 namespace services {
 
@@ -34,10 +34,14 @@ int banMonthsFor(std::string_view sex);
 //   30.11.2012 + 3 -> 02.03.2013      0 + 3 -> 29.02.2000 (a date long past: no ban)
 std::int32_t banUntil(std::int32_t lastDonation, int months);
 
-// Sets DA:DATZADDARIVANJA to `lastDonation` and DA:ZABRANADARIVANJADO to the ban that
-// follows it after `months` months (services::banUntil), or to 0 when the donor's sex is
-// blank.
-void setDonationDates(DavateljiRecord& donor, std::int32_t lastDonation, int months);
+// Sets DA:DATZADDARIVANJA to `latestRow`, the date of the donor's latest donation row (0 for
+// none: the stored date stays), and DA:ZABRANADARIVANJADO to the ban that follows that date
+// after `months` months (services::banUntil), or to 0 when the date is 0 or the donor's sex
+// is blank. `removedRow`: the date of the donor's row that the caller has just deleted or
+// given to another donor (0 for none); a donor left without rows whose stored date is that
+// row's had it from the row, and is left without a date.
+void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months,
+                      std::int32_t removedRow = 0);
 
 // The date of the donor's latest donation row, refused ones included, as the calling thread's
 // connection sees it (its own transaction's rows among them); 0 when the donor has none.

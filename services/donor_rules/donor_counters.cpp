@@ -85,7 +85,7 @@ bool lockDonors(const std::vector<std::int32_t>& donors) {
     return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
 }
 
-rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban) {
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int32_t removedRow) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     DAVATELJI->ID = donor;
@@ -96,7 +96,7 @@ rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban) {
     if (!last) {
         return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
     }
-    setDonationDates(*DAVATELJI, *last, ban.forSex(DAVATELJI->SPOL.view()));
+    setDonationDates(*DAVATELJI, *last, ban.forSex(DAVATELJI->SPOL.view()), removedRow);
     if (!DAVATELJI.put()) {
         return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
     }

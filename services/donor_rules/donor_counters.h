@@ -56,8 +56,10 @@ bool lockDonors(const std::vector<std::int32_t>& donors);
 // The work of AZURIRAJDATUMEDAVANJAZABRANE without its message, for a caller that writes in
 // a transaction of its own, with the ban months it read before the transaction opened:
 // succeeds when the donor was written or has no row, else hands back what failed (nothing
-// written).
-rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban);
+// written). `removedRow`: the date of the donor's row that the save deleted or gave to another
+// donor (services::setDonationDates), 0 for none.
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban,
+                              std::int32_t removedRow = 0);
 
 // The state of a donor's award row in a category of minimum `minimum` after `donations`
 // donations, from its state `current` (blank for a new row): "XX" while the minimum is not

@@ -76,15 +76,38 @@ bool RowNumbers::clashedOnNumber(std::int64_t candidate, std::int64_t highest) c
                        });
 }
 
+std::optional<std::int64_t> RowNumbers::firstCandidate(std::optional<std::int64_t> proposed,
+                                                       std::int64_t highest) {
+    if (!proposed || *proposed <= 0) {
+        return after(highest, 1);
+    }
+    if (*proposed > highest) {
+        return after(*proposed - 1, 1);
+    }
+    // A number at or below the highest is free when no row holds it, an open save of another
+    // workstation's neither (the add would clash with it, or wait for that save), and this
+    // object handed it out to nobody.
+    const auto below = table_.latestHighest(field_, among_, *proposed);
+    if (!below) {
+        return std::nullopt;
+    }
+    const bool handedOut = [&] {
+        const std::lock_guard lock(mutex_);
+        return *proposed <= handedOut_;
+    }();
+    return *below == *proposed || handedOut ? after(highest, 1) : *proposed;
+}
+
 bool RowNumbers::add(std::optional<std::int64_t> proposed) {
     const auto read = table_.latestHighest(field_, among_);
     if (!read) {
         return false;
     }
-    // A proposed number that a row holds already (or an open save of another workstation
-    // has just added) is not tried: the add would clash with it, or wait for that save.
-    std::int64_t candidate =
-        proposed && *proposed > *read ? after(*proposed - 1, 1) : after(*read, 1);
+    const auto first = firstCandidate(proposed, *read);
+    if (!first) {
+        return false;
+    }
+    std::int64_t candidate = *first;
     for (int attempt = 1;; ++attempt) {
         setNumber(candidate);
         if (table_.add()) {

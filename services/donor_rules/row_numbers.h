@@ -50,8 +50,9 @@ public:
     std::optional<std::int64_t> reserve(std::int64_t count);
     void release(std::int64_t first, std::int64_t last);
 
-    // Adds the row in the table's record buffer under the number after the highest, or under
-    // `proposed` when that is above the highest. A number that another row holds is replaced
+    // Adds the row in the table's record buffer under `proposed` when no row holds it (below
+    // the highest too), else under the number after the highest. A number that another row
+    // holds is replaced
     // by the one after the highest as it stands then and the add tried again, up to
     // numberAttempts times; the server's error says which key clashed. The buffer's number
     // field then holds the number the row took. False with the add's error when it failed for
@@ -69,6 +70,10 @@ private:
     bool clashedOnNumber(std::int64_t candidate, std::int64_t highest) const;
     // Notes a number as handed out; the next number after the highest `read` and it.
     std::int64_t after(std::int64_t read, std::int64_t count);
+    // The first number an add tries: `proposed` when it is free, else the one after the
+    // `highest` read; nullopt with the error set when the check of a proposed number failed.
+    std::optional<std::int64_t> firstCandidate(std::optional<std::int64_t> proposed,
+                                               std::int64_t highest);
 
     rt::data::TableBase& table_;
     std::size_t field_;

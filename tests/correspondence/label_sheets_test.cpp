@@ -1,5 +1,5 @@
 // The label sheets on the headless backend: a new sheet with its values, the copy of a sheet
-// to a code that is taken, a sheet without rows refused by the form and by the print.
+// to a typed code (free, taken, none), a sheet without rows refused by the form and by the print.
 
 #include "correspondence/label_report.h"
 #include "correspondence/label_sheet.h"
@@ -22,6 +22,11 @@ protected:
         ETIKOOR->OPIS = description;
         ETIKOOR->BROJREDOVA = rows;
         ASSERT_TRUE(ETIKOOR.add()) << rt::errorText();
+    }
+
+    static void removeSheets() {
+        shell::TableUse sheets(ETIKOOR, 1, shell::TableUse::OpenOnly{});
+        ASSERT_TRUE(ETIKOOR.empty()) << rt::errorText();
     }
 
     static void writeLabel(const std::string& line1) {
@@ -64,20 +69,41 @@ TEST_F(LabelSheetsTest, ANewSheetTakesTheNextCodeAndTheValuesOfANewSheet) {
     EXPECT_EQ(storedSheet(5), "Nove naljepnice|3x8|2600");
 }
 
-TEST_F(LabelSheetsTest, ACopyToATakenCodeGoesToTheHighestCodePlusOneAndSaysSo) {
-    writeSheet(1, "Prva");
-    writeSheet(7, "Sedma");
-    startProcedure(ETIKETEKOORDINATE);
-    const auto list = window("Koordinate naljepnica");
-    ASSERT_NE(list, 0U);
-    type(list, "L:NOVASIFRA", "7");
-    pressIn(list, "Kopiraj podešenja na novi broj");
-    ASSERT_TRUE(message("Šifra 7 već postoji.|Podešenja su kopirana pod šifru 8."));
-    answer("OK");
-    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"00001", "00007", "00008"}));
-    ui->close(list);
-    idle();
-    EXPECT_EQ(storedSheet(8), "Prva|3x8|2600");
+// The copy of sheet 1 with sheets 1 and 7 stored: a typed code that is free is the copy's,
+// below the highest code too; a taken one adds nothing and says nothing; no code typed takes
+// the highest code + 1 and says which.
+TEST_F(LabelSheetsTest, ACopyGoesToTheTypedCodeWhenItIsFreeAndATakenCodeAddsNothing) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> listed;
+        const char* told; // empty for no message
+        int copiedTo;     // 0 for no copy
+    } cases[] = {
+        {"3", {"00001", "00003", "00007"}, "", 3},
+        {"9", {"00001", "00007", "00009"}, "", 9},
+        {"7", {"00001", "00007"}, "", 0},
+        {"1", {"00001", "00007"}, "", 0},
+        {"0", {"00001", "00007", "00008"}, "Podešenja su kopirana pod šifru 8.", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed ") + c.typed);
+        removeSheets();
+        writeSheet(1, "Prva");
+        writeSheet(7, "Sedma");
+        startProcedure(ETIKETEKOORDINATE);
+        const auto list = window("Koordinate naljepnica");
+        ASSERT_NE(list, 0U);
+        type(list, "L:NOVASIFRA", c.typed);
+        pressIn(list, "Kopiraj podešenja na novi broj");
+        expectToldOrNothing(c.told);
+        EXPECT_EQ(firstCells(list), c.listed);
+        ui->close(list);
+        idle();
+        EXPECT_EQ(storedSheet(7), "Sedma|3x8|2600");
+        if (c.copiedTo != 0) {
+            EXPECT_EQ(storedSheet(c.copiedTo), "Prva|3x8|2600");
+        }
+    }
 }
 
 TEST_F(LabelSheetsTest, ASheetWithoutRowsIsRefusedByTheForm) {

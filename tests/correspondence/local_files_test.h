@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <string_view>
 
 namespace registerstest {
 
@@ -20,6 +21,17 @@ protected:
     void TearDown() override {
         RegisterWindowTest::TearDown();
         std::filesystem::current_path(previous);
+    }
+
+    // After a press: the message holding `told` (UTF-8) is shown and answered "OK"; with an
+    // empty `told`, no message is shown.
+    void expectToldOrNothing(std::string_view told) {
+        if (told.empty()) {
+            EXPECT_FALSE(message(""));
+            return;
+        }
+        ASSERT_TRUE(message(told));
+        answer("OK");
     }
 
     QTemporaryDir folder;

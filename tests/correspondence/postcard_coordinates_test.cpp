@@ -87,21 +87,38 @@ TEST_F(CoordinateSetsTest, CopiesGoToTheNumberAfterTheSetAddedLast) {
     EXPECT_EQ(storedSet(5), "Drugi|-1.25||");
 }
 
-TEST_F(CoordinateSetsTest, ACopyWhoseNumberIsTakenGoesToTheHighestPlusOneAndSaysSo) {
-    writeSet(1, "Prvi");
-    writeSet(3, "Treći");
-    writeSet(2, "Drugi"); // added last: its next number 3 is taken
-    startProcedure(KORDINATEISPISADOPISNICE);
-    const auto list = window("Pregled koordinata ispisa dopisinica");
-    ASSERT_NE(list, 0U);
-    ui->selectRow(list, control(list, "list"), 1);
-    pressIn(list, "Kopiraj koordinate");
-    ASSERT_TRUE(message("Broj 3 već postoji.|Koordinate su kopirane pod broj 4."));
-    answer("OK");
-    EXPECT_EQ(firstCells(list), (std::vector<std::string>{"1", "2", "3", "4"}));
-    ui->close(list);
-    idle();
-    EXPECT_EQ(storedSet(4), "Prvi|-1.25||");
+// The number after the set added last, below the highest: taken, the copy goes to the highest
+// + 1 and says so; free, the copy takes it without a word.
+TEST_F(CoordinateSetsTest, ACopyTakesTheNumberAfterTheSetAddedLastWhenFreeElseTheHighestPlusOne) {
+    const struct {
+        int highest; // added before sets 1 and 2, 2 last
+        std::vector<std::string> listed;
+        const char* told; // empty for no message
+        int copiedTo;
+    } cases[] = {
+        {3, {"1", "2", "3", "4"}, "Broj 3 već postoji.|Koordinate su kopirane pod broj 4.", 4},
+        {5, {"1", "2", "3", "5"}, "", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("highest " + std::to_string(c.highest));
+        {
+            shell::TableUse sets(KORDINATEDOPISNICA, 1, shell::TableUse::OpenOnly{});
+            ASSERT_TRUE(KORDINATEDOPISNICA.empty()) << rt::errorText();
+        }
+        writeSet(1, "Prvi");
+        writeSet(c.highest, "Najviši");
+        writeSet(2, "Drugi"); // added last
+        startProcedure(KORDINATEISPISADOPISNICE);
+        const auto list = window("Pregled koordinata ispisa dopisinica");
+        ASSERT_NE(list, 0U);
+        ui->selectRow(list, control(list, "list"), 1);
+        pressIn(list, "Kopiraj koordinate");
+        expectToldOrNothing(c.told);
+        EXPECT_EQ(firstCells(list), c.listed);
+        ui->close(list);
+        idle();
+        EXPECT_EQ(storedSet(c.copiedTo), "Prvi|-1.25||");
+    }
 }
 
 TEST_F(CoordinateSetsTest, PickListAnswersTheChosenSet) {

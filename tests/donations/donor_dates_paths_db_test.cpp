@@ -3,7 +3,8 @@
 // older form's save, the import's posting (in batches and row by row), the import of a new
 // donor ("3.a" then the posting), the batch correction of the dates and the recomputation of
 // a drive leave the same donor row, and the recomputation of the drive then finds nothing to
-// change.
+// change. A donor left without a donation row keeps his stored date, and a donor without a
+// date has no ban, whichever way recomputes them.
 
 #include "donations/donation_save.h"
 #include "donations/import/completion.h"
@@ -250,6 +251,119 @@ TEST_F(DonorDatesPathsTest, ANewDonorOfTheImportHasTheDatesOfOneEnteredAtTheDesk
         EXPECT_EQ(value(row + "'Uvezeni'"), value(row + "'Upisani'"));
         EXPECT_EQ(value(row + "'Uvezeni'"),
                   std::string(refused ? "0|0|" : "0|1|") + std::to_string(driveDay) + "|" + ban);
+    }
+}
+
+// The ways that leave a donor without a donation row, or find him without one.
+void deleteThroughDonationForm(std::int32_t donor) {
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID = 1000 + donor;
+    ASSERT_TRUE(EVIDENCIJA.get(EVI_PRIMARY)) << rt::errorText();
+    const EvidencijaRecord before = EVIDENCIJA.record();
+    expectSaved(donations::saveDonation(DonationRequest::Delete, before));
+}
+
+void deleteThroughOlderForm(std::int32_t donor) {
+    EVIDENCIJA.clear();
+    EVIDENCIJA->ID = 1000 + donor;
+    ASSERT_TRUE(EVIDENCIJA.get(EVI_PRIMARY)) << rt::errorText();
+    const EvidencijaRecord before = EVIDENCIJA.record();
+    expectSaved(donations::saveDonation(
+        DonationRequest::Delete, before,
+        donations::olderFormCounterMoves(DonationRequest::Delete, before, before), false));
+}
+
+void correctInBatch(std::int32_t) {
+    donations::BatchProgress progress;
+    EXPECT_EQ(donations::runBatchCorrection(2, progress).substr(0, 8), "Upisano ");
+}
+
+void recomputeForTheDrive(std::int32_t donor) {
+    AZURIRAJDATUMEDAVANJAZABRANE(donor);
+}
+
+// A man with 40 donations carried over whose dates are kept (or not kept) without a donation
+// row, whichever way recomputes them: a stored date stays and the ban runs from it, unless it
+// was the date of the row just deleted; a donor without a date has no ban, but the batch
+// correction leaves him alone as he is.
+TEST_F(DonorDatesPathsTest, ADonorWithoutRowsKeepsHisStoredDateAndWithoutADateHasNoBan) {
+    const std::int32_t stored = rt::date(10, 5, 2022);
+    const std::string storedDates =
+        std::to_string(stored) + "|" + std::to_string(rt::date(1, 5, 2023));
+    const std::int32_t strayBan = rt::date(2, 29, 2000); // once computed from date 0
+    const std::string noDate = "0|" + std::to_string(strayBan);
+    const struct {
+        const char* path;
+        std::function<void(std::int32_t)> enter;
+        bool withRow; // the row the way deletes
+        std::int32_t last;
+        std::string after;
+    } cases[] = {
+        {"donation form, his only row deleted", deleteThroughDonationForm, true, stored,
+         storedDates},
+        {"donation form, his only row deleted", deleteThroughDonationForm, true, 0, "0|0"},
+        {"donation form, the row of his date deleted", deleteThroughDonationForm, true, earlierDay,
+         "0|0"},
+        {"older donation form, his only row deleted", deleteThroughOlderForm, true, stored,
+         storedDates},
+        {"older donation form, his only row deleted", deleteThroughOlderForm, true, 0, "0|0"},
+        {"older donation form, the row of his date deleted", deleteThroughOlderForm, true,
+         earlierDay, "0|0"},
+        {"batch correction of the dates", correctInBatch, false, stored, storedDates},
+        {"batch correction of the dates", correctInBatch, false, 0, noDate},
+        {"recomputation of the drive", recomputeForTheDrive, false, stored, storedDates},
+        {"recomputation of the drive", recomputeForTheDrive, false, 0, "0|0"},
+    };
+    constexpr std::int32_t donor = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.last == 0 ? ", date 0" : ", stored date"));
+        sql("delete from davatelji");
+        sql("delete from evidencija");
+        const std::string n = std::to_string(donor);
+        sql("insert into davatelji (id, prezime, ime, spol, brojdarivanjado, brojdavanja, "
+            "datzaddarivanja, zabranadarivanjado) values (" +
+            n + ", 'Horvat', 'Stjepan', 'M', 40, " + (c.withRow ? "1" : "0") + ", " +
+            std::to_string(c.last) + ", " + std::to_string(strayBan) + ")");
+        if (c.withRow) {
+            sql("insert into evidencija (id, id_davatelja, prezime, ime, spol, datum, id_akcije, "
+                "id_davalista, pristupodbijen, brdavanja) values (" +
+                std::to_string(1000 + donor) + ", " + n + ", 'Horvat', 'Stjepan', 'M', " +
+                std::to_string(earlierDay) + ", " + std::to_string(earlierDrive) +
+                ", 3, 'NE', 41)");
+        }
+        runner.run([&] {
+            openForImport();
+            c.enter(donor);
+        });
+        EXPECT_EQ(value("select count(*) from evidencija"), "0");
+        EXPECT_EQ(value("select concat_ws('|', datzaddarivanja, zabranadarivanjado) from "
+                        "davatelji where id = " +
+                        n),
+                  c.after);
+    }
+}
+
+// A donor that "3.a" makes has the row's date as his last donation and no ban until the row
+// is posted: one whose row then fails to post is not a donor without a donation.
+TEST_F(DonorDatesPathsTest, ADonorOfTheImportBeforeHisRowIsPostedHasItsDateAndNoBan) {
+    for (const char* sex : {"M", "Z"}) {
+        SCOPED_TRACE(sex);
+        sql("delete from davatelji");
+        runner.run([&] {
+            openForImport();
+            PODCSV.empty();
+            stageRow(0, false);
+            PODCSV->PREZIME = "Novak";
+            PODCSV->SPOL = sex;
+            PODCSV->BROJ = 1;
+            PODCSV->GRESKA = 1;
+            ASSERT_TRUE(PODCSV.add()) << rt::errorText();
+            const auto report = [](const std::string& text) { ADD_FAILURE() << text; };
+            EXPECT_EQ(donations::createDonors(report), 1);
+        });
+        EXPECT_EQ(value("select concat_ws('|', datzaddarivanja, zabranadarivanjado) from "
+                        "davatelji where prezime = 'Novak'"),
+                  std::to_string(driveDay) + "|0");
     }
 }
 

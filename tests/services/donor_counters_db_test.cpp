@@ -85,12 +85,15 @@ TEST_F(DonorCountersTest, TheLastDonationOfEveryRowGivesTheBanBySex) {
     donation(3, 2, day(2012, 11, 30));
     donor(3, "X", "Babić"); // neither M nor Z: the women's months
     donation(4, 3, day(2011, 1, 31));
-    donor(4, "M", "Bez");    // no donations
+    donor(4, "M", "Bez");    // no donation rows: his stored date (77) stays
     donor(5, " ", "Prazan"); // no sex: no ban
     donation(5, 5, day(2020, 5, 5));
+    // No rows and no date: no ban, whatever ban was stored.
+    sql("insert into davatelji (id, prezime, ime, spol, datzaddarivanja, zabranadarivanjado) "
+        "values (6, 'Bezdatuma', 'Ivo', 'M', 0, 88)");
 
     const auto boxes = runner.run([] {
-        for (int id = 1; id <= 5; ++id) {
+        for (int id = 1; id <= 6; ++id) {
             AZURIRAJDATUMEDAVANJAZABRANE(id);
         }
     });
@@ -98,8 +101,9 @@ TEST_F(DonorCountersTest, TheLastDonationOfEveryRowGivesTheBanBySex) {
     EXPECT_EQ(dates(1), day(2011, 10, 15) + "/" + day(2012, 2, 15));
     EXPECT_EQ(dates(2), day(2012, 11, 30) + "/" + day(2013, 3, 2));
     EXPECT_EQ(dates(3), day(2011, 1, 31) + "/" + day(2011, 5, 1));
-    EXPECT_EQ(dates(4), "0/" + day(2000, 3, 31));
+    EXPECT_EQ(dates(4), "77/" + std::to_string(services::banUntil(77, 4)));
     EXPECT_EQ(dates(5), day(2020, 5, 5) + "/0");
+    EXPECT_EQ(dates(6), "0/0");
 
     // Twice in a row changes nothing.
     runner.run([] { AZURIRAJDATUMEDAVANJAZABRANE(1); });

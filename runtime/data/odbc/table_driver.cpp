@@ -195,12 +195,19 @@ bool TableDriver::reget(const Position& position) {
 }
 
 std::optional<std::int64_t> TableDriver::latestHighest(std::size_t field,
-                                                       const std::vector<std::size_t>& among) {
+                                                       const std::vector<std::size_t>& among,
+                                                       std::optional<std::int64_t> atMost) {
     SqlText q;
     q << "SELECT MAX(" << columnSql(field) << ") FROM " << tableSql_;
-    for (std::size_t i = 0; i < among.size(); ++i) {
-        q << (i == 0 ? " WHERE " : " AND ") << columnSql(among[i]) << " = ";
-        q.value(fieldValue(table(), among[i], record()));
+    const char* joint = " WHERE ";
+    for (const std::size_t f : among) {
+        q << joint << columnSql(f) << " = ";
+        q.value(fieldValue(table(), f, record()));
+        joint = " AND ";
+    }
+    if (atMost) {
+        q << joint << columnSql(field) << " <= ";
+        q.value(Value(*atMost));
     }
     if (const auto highest = latestValue(q)) {
         return highest;

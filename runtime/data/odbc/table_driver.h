@@ -71,7 +71,8 @@ public:
     // connection that failed the statement is given up and the statement asked once more on a
     // new one: one that the server dropped may fail every later call without saying why.
     std::optional<std::int64_t> latestHighest(std::size_t field,
-                                              const std::vector<std::size_t>& among) override;
+                                              const std::vector<std::size_t>& among,
+                                              std::optional<std::int64_t> atMost) override;
 
     // The first column of the statement's row on the thread's second connection (0 for NULL).
     std::optional<std::int64_t> latestValue(const SqlText& q);

@@ -193,6 +193,26 @@ TEST(DatePictures, FormatEveryStyle) {
     EXPECT_EQ(format(Decimal(october15), "@d6."), "15.10.2024");
 }
 
+// What a window shows through a picture: a date picture shows no date (0) blank, the same day
+// otherwise; other pictures show as they are.
+TEST(DatePictures, AWindowShowsNoDateBlank) {
+    const struct {
+        const char* picture;
+        long long value;
+        const char* shown;
+    } cases[] = {
+        {"@d6.", 0, "          "},     {"@d06.", 0, "          "},     {"@d6.b", 0, "          "},
+        {"@d6.", 79992, " 1.01.2020"}, {"@d06.", 79992, "01.01.2020"}, {"@d6.>10", 0, "          "},
+        {"@n_7", 0, "      0"},        {"@n_7b", 0, "       "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(c.value, rt::shownPicture(c.picture)), c.shown) << c.picture;
+        EXPECT_EQ(rt::formatInteger(c.value, rt::shownPicture(rt::parsePicture(c.picture))),
+                  c.shown)
+            << c.picture;
+    }
+}
+
 TEST(TimePictures, FormatEveryStyle) {
     const rt::TimeOfDay morning = rt::timeOfDay(9, 5, 7);
     const rt::TimeOfDay evening = rt::timeOfDay(21, 30);
@@ -443,7 +463,7 @@ TEST(NumberPictures, TypedNumbersTheFieldDoesNotTake) {
         {"@n3", "999", NumberFault::None, "", 0, 0},
         {"@n3", "", NumberFault::None, "", 0, 0},
         {"@n3", "1000", NumberFault::TooBig, "999", 0, 0},
-        {"@n4", "1000", NumberFault::TooBig, "999", 0, 0}, // 1000 shows as "1,000"
+        {"@n4", "1000", NumberFault::TooBig, "999", 0, 0},   // 1000 shows as "1,000"
         {"@n5", "10000", NumberFault::TooBig, "9999", 0, 0}, // 9999 shows as "9,999"
         {"@n_5", "99999", NumberFault::None, "", 0, 0},
         {"@n9.2", "100000", NumberFault::TooBig, "99999.99", 0, 0},
