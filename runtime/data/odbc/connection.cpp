@@ -56,9 +56,14 @@ bool Connection::reconnect() {
         retired_.push_back(dbc_);
     }
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
+    const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
     ++generation_;
     state_.connected();
     witness_.reset();
+    noTokenTable_ = false;
+    if (abandoned) {
+        endAbandonedSession(*abandoned);
+    }
     return true;
 }
 
@@ -151,6 +156,7 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
         setErrorFrom(failure);
         return nullptr;
     }
+    made->readSessionId();
     return made;
 }
 
@@ -189,6 +195,9 @@ bool Connection::alive() const {
 bool Connection::execute(std::string_view sql) {
     if (!usable()) {
         return false;
+    }
+    if (!onlyReads(sql)) {
+        noteWrite();
     }
     Diagnostic failure;
     if (executeOnce(sql, failure)) {
