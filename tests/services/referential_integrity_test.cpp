@@ -10,11 +10,10 @@
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
 #include "services/datamodel/referential_integrity.h"
+#include "tests/support/lock_waits.h"
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -28,33 +27,6 @@ bool readRow(rt::data::TableBase& table, std::string_view field, std::int64_t va
     table.clear();
     rt::data::setFieldInteger(table.declaration().field(field), table.recordBytes(), value);
     return table.get(*table.declaration().findKey(key));
-}
-
-// The first line a shell command prints (empty for none).
-std::string firstLine(const std::string& command) {
-    std::string line;
-    if (FILE* out = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-            line = buffer;
-        }
-        ::pclose(out);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.pop_back();
-    }
-    return line;
-}
-
-// The command-line client asking which transaction waits for a row lock, if any.
-std::string lockWaiterCommand() {
-    const char* socket = std::getenv("VOMAR_DB_SOCKET");
-    const char* user = std::getenv("VOMAR_DB_USER");
-    const char* password = std::getenv("VOMAR_DB_PASSWORD");
-    ::setenv("MYSQL_PWD", password == nullptr ? "" : password, 1);
-    return std::string("mariadb -N -S '") + (socket == nullptr ? "" : socket) + "' -u '" +
-           (user == nullptr ? "" : user) +
-           "' -e 'SELECT requesting_trx_id FROM information_schema.INNODB_LOCK_WAITS LIMIT 1'";
 }
 
 class ReferentialIntegrityTest : public DatabaseTest {};
@@ -335,14 +307,11 @@ TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
     std::string secondWaiter;
     std::thread otherStation([&] {
         // The barrier: the first try waiting for the donor, then a later try waiting again.
-        // Looked at from a process of its own: the driver runs one call of a process at a time
-        // while a statement of the process waits for a lock.
-        const std::string waiting = lockWaiterCommand();
         while (!finished && firstWaiter.empty()) {
-            firstWaiter = firstLine(waiting);
+            firstWaiter = testsupport::lockWaiter();
         }
         while (!finished && secondWaiter.empty()) {
-            const std::string found = firstLine(waiting);
+            const std::string found = testsupport::lockWaiter();
             if (!found.empty() && found != firstWaiter) {
                 secondWaiter = found;
             }

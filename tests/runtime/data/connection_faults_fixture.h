@@ -10,6 +10,7 @@
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/transaction.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/relayed_server.h"
 #include "tests/support/test_database.h"
 
@@ -91,8 +92,7 @@ protected:
     bool someoneWaitsForALock() {
         const auto bound = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < bound) {
-            if (seen("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state='LOCK "
-                     "WAIT'") != "0") {
+            if (!testsupport::lockWaiter().empty()) {
                 return true;
             }
         }

@@ -40,43 +40,68 @@ bool readPerson(std::int32_t id) {
     return PERSON.get(PE_PRIMARY);
 }
 
-// The reply to a commit is lost: the transaction's own token says it was kept, for a delete and
-// a change alike; the station's last token stays until its next save removes it.
+struct OtherSaveCase {
+    const char* name;
+    std::function<bool()> write; // this station's, in its transaction
+    std::string otherSql;        // the other station's save of the same row, waiting for it
+    std::string where;           // both saves kept, in their order
+};
+
+// The reply to a commit is lost while another station waits to save the same row: the other
+// station's save lands right after ours, and the check still reads ours as kept (a freed number
+// taken again, a changed row changed again). The station's last token stays until its next
+// save removes it.
 TEST_F(LostOutcomeTest, ALostCommitReplyIsReadByTheTransactionsOwnToken) {
     fillPerson(1, "Ana", "A");
     ASSERT_TRUE(PERSON.add()) << rt::fileError();
     fillPerson(2, "Iva", "I");
     ASSERT_TRUE(PERSON.add()) << rt::fileError();
-    const std::vector<std::pair<std::function<bool()>, std::string>> cases = {
-        {[] { return readPerson(1) && PERSON.erase(); }, "id=1"},
-        {[] {
+    const std::string person = "`" + db_->name() + "`.person";
+    const std::vector<OtherSaveCase> cases = {
+        {"a deleted number taken again", [] { return readPerson(1) && PERSON.erase(); },
+         "INSERT INTO " + person + " (id, name, code) VALUES (1, 'Druga', 'D')",
+         "id=1 AND name='Druga'"},
+        {"a changed row changed again",
+         [] {
              if (!readPerson(2)) {
                  return false;
              }
              PERSON->NAME = "Moja";
              return PERSON.put();
          },
-         "id=2 AND name='Moja'"},
+         "UPDATE " + person + " SET name=CONCAT(name, '+Druga') WHERE id=2",
+         "id=2 AND name='Moja+Druga'"},
     };
-    const std::vector<std::string> expected = {"0", "1"};
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
+    for (const OtherSaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
         rt::endUserTurn();
         ASSERT_TRUE(rt::data::logout(2s, {&PERSON})) << rt::fileError();
-        ASSERT_TRUE(cases[i].first()) << rt::fileError();
+        ASSERT_TRUE(c.write()) << rt::fileError();
+        bool otherSaved = false;
+        std::thread otherStation([&] {
+            otherSaved = other_->begin(60s) && other_->execute(c.otherSql) && other_->commit();
+        });
+        const bool met = someoneWaitsForALock();
         relay_->dropReplyTo("COMMIT");
-        const bool committed = rt::data::commit();
+        const bool committed = met && rt::data::commit();
         const std::string reason = rt::Failure::now().reason();
+        if (!met) {
+            rt::data::rollback();
+        }
+        otherStation.join();
+        ASSERT_TRUE(met);
         EXPECT_TRUE(relay_->replyDropped());
         EXPECT_TRUE(committed) << reason;
-        EXPECT_EQ(personCount(cases[i].second), expected[i]);
+        EXPECT_TRUE(otherSaved);
+        EXPECT_EQ(personCount(c.where), "1");
     }
     rt::endUserTurn();
     ASSERT_TRUE(rt::data::logout(2s, {&PERSON}));
     fillPerson(3, "Treci", "T");
     ASSERT_TRUE(PERSON.add()) << rt::fileError();
     ASSERT_TRUE(rt::data::commit()) << rt::fileError();
-    EXPECT_EQ(tokens(), "1");
+    // One a station: this station's last and the other station's last (it saved twice).
+    EXPECT_EQ(tokens(), "2");
 }
 
 // A new row whose reply is lost while the server cannot be asked (the whole network freezes
