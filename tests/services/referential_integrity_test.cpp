@@ -294,7 +294,8 @@ TEST_F(KeyChangeTest, ADriveNumberIsCarriedIntoItsDonationRecords) {
 // Another station's save holds a donor of the settlement while the settlement's number is
 // changed: the carrying of the number into the donors waits and gives up, the whole update is
 // rolled back and runs again, and the second try finds the settlement as it was read and
-// writes the typed number. The other station lets its row go only once the second try waits.
+// writes the typed number. The other station lets its row go only once the first try's wait
+// has ended.
 TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
     auto other = rt::data::odbc::Connection::connect(
         rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
@@ -306,14 +307,15 @@ TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
     std::string firstWaiter;
     std::string secondWaiter;
     std::thread otherStation([&] {
-        // The barrier: the first try waiting for the donor, then a later try waiting again.
+        // The barrier: the first try waits for the donor, and its wait has ended (the server
+        // gave it up, so the update is rolled back and runs again).
         while (!finished && firstWaiter.empty()) {
             firstWaiter = testsupport::lockWaiter();
         }
         while (!finished && secondWaiter.empty()) {
             const std::string found = testsupport::lockWaiter();
-            if (!found.empty() && found != firstWaiter) {
-                secondWaiter = found;
+            if (found != firstWaiter) {
+                secondWaiter = found.empty() ? "none" : found;
             }
         }
         other->rollback();
