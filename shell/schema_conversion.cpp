@@ -5,6 +5,7 @@
 #include "runtime/core/server_errors.h"
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/commit_token.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
@@ -137,6 +138,9 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         // a postcard's name the donor's surname, a blank and first name.
         widened(database, schema, "evidencija", "adresa", 100),
         widened(database, schema, "dopisnice", "prezimeime", 101),
+        // The table of commit tokens, which an older database lacks (refused where it is there).
+        rt::data::odbc::commitTokenTableSql(schema + "." +
+                                            std::string(rt::data::odbc::commitTokenTable)),
     };
     for (const rt::data::TableBase* table : std::initializer_list<const rt::data::TableBase*>{
              &DAVATELJI, &EVIDENCIJA, &AKCIJE, &DAVALISTA, &ORGANIZACIJE, &NASELJA, &OPCINE,

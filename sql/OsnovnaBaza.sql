@@ -359,3 +359,10 @@ CREATE TABLE `zupanije` (
   KEY `KNAZIV` (`naziv`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
+CREATE TABLE `potvrde_upisa` (
+  `oznaka` BIGINT(20) UNSIGNED NOT NULL,
+  `upisano` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`oznaka`),
+  KEY `KUPISANO` (`upisano`)
+) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
+

@@ -1,5 +1,6 @@
 #include "services/datamodel/schema_script.h"
 
+#include "runtime/data/odbc/commit_token.h"
 #include "runtime/data/sql_schema.h"
 #include "services/datamodel/datamodel_tables.h"
 
@@ -8,6 +9,10 @@ std::vector<std::string> osnovnaBazaStatements() {
     for (const auto* table : databaseTables()) {
         statements.push_back(rt::data::sqlCreateTable(*table, table->sqlTableName()));
     }
+    // The tokens by which a commit whose reply was lost is found out (no declaration: only the
+    // connection layer writes and reads it).
+    statements.push_back(rt::data::odbc::commitTokenTableSql(
+        "`" + std::string(rt::data::odbc::commitTokenTable) + "`"));
     return statements;
 }
 

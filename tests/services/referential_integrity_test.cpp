@@ -7,9 +7,15 @@
 #include "native_fixtures.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/owner.h"
 #include "services/donor_rules/referential_integrity.h"
+#include "tests/support/lock_waits.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -283,6 +289,57 @@ TEST_F(KeyChangeTest, ADriveNumberIsCarriedIntoItsDonationRecords) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value("select group_concat(concat(id, ':', id_akcije) order by id) from evidencija"),
               "1:9,2:9,3:7");
+}
+
+// Another station's save holds a donor of the settlement while the settlement's number is
+// changed: the carrying of the number into the donors waits and gives up, the whole update is
+// rolled back and runs again, and the second try finds the settlement as it was read and
+// writes the typed number. The other station lets its row go only once the first try's wait
+// has ended.
+TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
+    auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
+    ASSERT_TRUE(other) << rt::fileError();
+    ASSERT_TRUE(other->begin(std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        other->execute("UPDATE `" + db->name() + "`.davatelji SET prezime = 'Z' WHERE id = 1"));
+    std::atomic<bool> finished = false;
+    std::string firstWaiter;
+    std::string secondWaiter;
+    std::thread otherStation([&] {
+        // The barrier: the first try waits for the donor, and its wait has ended (the server
+        // gave it up, so the update is rolled back and runs again).
+        while (!finished && firstWaiter.empty()) {
+            firstWaiter = testsupport::lockWaiter();
+        }
+        while (!finished && secondWaiter.empty()) {
+            const std::string found = testsupport::lockWaiter();
+            if (found != firstWaiter) {
+                secondWaiter = found.empty() ? "none" : found;
+            }
+        }
+        other->rollback();
+    });
+    int result = -1;
+    const auto boxes = runner.run([&] {
+        openAsAWindow(NASELJA);
+        readRow(NASELJA, "NAS:SIFRANASELJA", 12, "NAS:PRIMARY");
+        RISNAP(NASELJA);
+        NASELJA->SIFRANASELJA = 77;
+        result = RIUPDATE(NASELJA, 1);
+        finished = true;
+    });
+    finished = true;
+    otherStation.join();
+    EXPECT_FALSE(firstWaiter.empty());
+    EXPECT_FALSE(secondWaiter.empty());
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(value("select group_concat(sifranaselja order by sifranaselja) from naselja"),
+              "13,77");
+    EXPECT_EQ(value("select group_concat(concat(id, ':', id_prebivalista) order by id) from "
+                    "davatelji"),
+              "1:77,2:77,3:13");
 }
 
 struct ChangedElsewhereCase {

@@ -112,8 +112,29 @@ public:
     bool inTransaction() const { return state_.inTransaction(); }
     const ConnectionState& state() const { return state_; }
 
-    // The open transaction's latest write tells by this whether the transaction was kept.
+    // The open transaction's latest write tells by this whether the transaction was kept,
+    // where the database has no table of commit tokens (see commit_token.h).
     void witness(CommitWitness w);
+
+    // A statement that may change data ran in the open transaction: its commit writes a token
+    // of its own first, by which a commit whose reply is lost is found out for certain.
+    void noteWrite() {
+        if (state_.inTransaction()) {
+            wrote_ = true;
+        }
+    }
+
+    // Counts the transactions begun on the connection: a table driver tells by it whether it
+    // has written in the open one yet.
+    std::uint64_t transactionNumber() const { return transactions_; }
+    // Run when the open transaction is rolled back or its work is lost (not when it commits):
+    // a table driver puts back what it remembers of its row from before the transaction's
+    // writes, so that a save run again finds the row as the server still holds it. Kept only
+    // while the caller keeps `undo`.
+    void onRollback(const std::shared_ptr<std::function<void()>>& undo);
+
+    // The server's id of the connection's session (CONNECTION_ID()), when it could be read.
+    std::optional<std::int64_t> sessionId() const { return sessionId_; }
 
 private:
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
@@ -123,6 +144,22 @@ private:
     // nothing when that cannot be found out.
     std::optional<bool> keptAfterLostCommit();
     bool reconnect();
+    // Ends the session that this connection had before it was made anew (its id `abandoned`),
+    // with any statement the server still runs for it, and waits until the server has ended it:
+    // only then can a check see for certain what that session's write or commit left.
+    void endAbandonedSession(std::int64_t abandoned);
+    // Reads the session's id.
+    void readSessionId();
+    // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
+    // transaction's work is lost meanwhile.
+    bool writeCommitToken();
+    // Removes the connection's previous token, or without one tokens older than a day.
+    void removeOldTokens(std::optional<std::uint64_t> previous);
+    // After a commit whose reply is lost: whether the server kept the token (nothing when it
+    // cannot be asked), and the token removed then.
+    std::optional<bool> tokenKept(std::uint64_t token);
+    // The remembered row images put back (a rollback) or forgotten (a commit).
+    void undoWrites();
     bool executeOnce(std::string_view sql, Diagnostic& failure);
     // The session's settings for a transaction, or back to the server's own after it.
     bool setTransactionSession(std::chrono::milliseconds lockTimeout);
@@ -139,6 +176,13 @@ private:
     ConnectionState state_;
     std::optional<CommitWitness> witness_; // of the open transaction
     std::shared_ptr<WatchedSession> watched_;
+    bool wrote_ = false;                 // the open transaction ran a write
+    std::optional<std::uint64_t> token_; // the open transaction's commit token, once written
+    std::optional<std::uint64_t> previousToken_; // a committed one, removed in the next
+    bool noTokenTable_ = false;                  // the database has no table of commit tokens
+    std::uint64_t transactions_ = 0;
+    std::vector<std::weak_ptr<std::function<void()>>> undo_;
+    std::optional<std::int64_t> sessionId_;
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.

@@ -60,9 +60,14 @@ bool Connection::reconnect() {
     }
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
     watched_ = std::move(fresh->watched_);
+    const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
     ++generation_;
     state_.connected();
     witness_.reset();
+    noTokenTable_ = false;
+    if (abandoned) {
+        endAbandonedSession(*abandoned);
+    }
     return true;
 }
 
@@ -214,12 +219,16 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
             return nullptr;
         }
         connection->watched_->setSessionId(id);
+        connection->sessionId_ = id;
     }
     if (readUncommitted &&
         !connection->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
                                  failure)) {
         setErrorFrom(failure);
         return nullptr;
+    }
+    if (!connection->sessionId_) {
+        connection->readSessionId();
     }
     return connection;
 }
@@ -260,6 +269,9 @@ bool Connection::alive() const {
 bool Connection::execute(std::string_view sql) {
     if (!usable()) {
         return false;
+    }
+    if (!onlyReads(sql)) {
+        noteWrite();
     }
     Diagnostic failure;
     if (executeOnce(sql, failure)) {

@@ -9,6 +9,40 @@
 
 namespace rt::data::odbc {
 
+void Connection::readSessionId() {
+    Statement id(shared_from_this());
+    Row row;
+    bool failed = false;
+    if (id.executeDirect("SELECT CONNECTION_ID()") && id.fetch(row, failed) && !row.empty() &&
+        row[0]) {
+        sessionId_ = std::stoll(*row[0]);
+    }
+    id.closeCursor();
+}
+
+void Connection::endAbandonedSession(std::int64_t abandoned) {
+    // A statement whose reply was lost may still run on the server (waiting for a row that
+    // another station holds, say) and land after a check found nothing. The session is ended
+    // first, which rolls back whatever it had not finished, and the check waits until the
+    // server has let it go.
+    Diagnostic ignored; // a session that has ended already is not there to end
+    const std::string id = std::to_string(abandoned);
+    executeOnce("KILL CONNECTION " + id, ignored);
+    constexpr int looks = 200; // of 25 ms each at most
+    for (int look = 0; look < looks; ++look) {
+        Statement still(shared_from_this());
+        Row row;
+        bool failed = false;
+        if (!still.executeDirect("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
+                                 id) ||
+            !still.fetch(row, failed) || row.empty() || !row[0] || *row[0] == "0") {
+            return;
+        }
+        still.closeCursor();
+        executeOnce("DO SLEEP(0.025)", ignored);
+    }
+}
+
 bool Connection::lostConnection(const Diagnostic& d) {
     switch (d.nativeCode) {
     case 2006: // server has gone away
@@ -93,10 +127,21 @@ bool Statement::runRecovering(std::string_view sql, const std::function<bool()>&
     if (!follow()) {
         return false;
     }
+    if (!onlyReads(sql)) {
+        connection_->noteWrite();
+    }
     if (run()) {
         return true;
     }
-    if (connection_->recoverAfter(failure_)) {
+    const bool inTransaction = connection_->inTransaction();
+    const bool madeAnew = connection_->recoverAfter(failure_);
+    if (!madeAnew && !inTransaction && !onlyReads(sql) && connection_->state().broken()) {
+        // Lost, and the server cannot be reached again now: the write may have run.
+        replyLost_ = true;
+        setErrorFrom(connection_->explain(failure_));
+        return false;
+    }
+    if (madeAnew) {
         // The statement may have run before the reply was lost: only a read runs again.
         if (!onlyReads(sql)) {
             replyLost_ = true;

@@ -8,6 +8,7 @@
 #include "runtime/data/odbc/sql_text.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -185,13 +186,22 @@ private:
     // 0 for none, nothing on failure.
     std::optional<std::int64_t> numberOfRowAsWritten(const Row& row, std::size_t numbered);
 
+    // Before a write in a transaction: the first in it remembers the row image as it was, for
+    // the connection to put back when the transaction is rolled back (Connection::onRollback).
+    void rememberImageForRollback();
+
     std::shared_ptr<odbc::Connection> connection_;
     std::string tableSql_;
     std::string selectList_;
-    std::vector<std::size_t> columns_;   // fields with a column, in order
-    std::vector<std::size_t> widths_;    // text width of each column
-    std::vector<std::size_t> keyFields_; // the fields that identify a row
-    std::optional<Row> image_;           // the current row as read or written
+    std::vector<std::size_t> columns_;                 // fields with a column, in order
+    std::vector<std::size_t> widths_;                  // text width of each column
+    std::vector<std::size_t> keyFields_;               // the fields that identify a row
+    std::optional<Row> image_;                         // the current row as read or written
+    std::optional<Row> writtenImage_;                  // image_ as the latest write left it
+    std::shared_ptr<std::function<void()>> undoImage_; // puts image_ back at a rollback
+    std::uint64_t undoFor_ = 0;                        // the transaction undoImage_ was made in
+    std::optional<Row> unknownAdd_;                    // a row added whose outcome was not known
+    std::optional<Row> unknownErase_;                  // a row deleted whose outcome was not known
     std::map<std::string, std::unique_ptr<Statement>> statements_;
     std::shared_ptr<SpareRows> spareRows_ = std::make_shared<SpareRows>();
 };

@@ -1,7 +1,10 @@
 // The table driver's writes: adding, changing and deleting the record's row, each run once, and
 // the witness that a commit whose reply is lost is checked by.
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/field_access.h"
+#include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/sql_literal.h"
 #include "runtime/data/sql_schema.h"
@@ -10,6 +13,35 @@
 #include <utility>
 
 namespace rt::data::odbc {
+
+namespace {
+
+// A write whose reply was lost and whose outcome the server could not be asked about: it may
+// have been stored, so it is not told as undone (the same state as a commit in that case).
+void writeOutcomeUnknown() {
+    setErrorFrom(Diagnostic{std::string(commitOutcomeUnknownState), 0,
+                            rt::utf8ToCp1250("Veza s poslužiteljem baze podataka prekinuta je "
+                                             "prije potvrde upisa; nije moguće provjeriti je li "
+                                             "poslužitelj podatak upisao.")});
+}
+
+} // namespace
+
+void TableDriver::rememberImageForRollback() {
+    if (!connection_ || !connection_->inTransaction()) {
+        return;
+    }
+    if (undoFor_ != connection_->transactionNumber()) {
+        undoFor_ = connection_->transactionNumber();
+        // Put back only while nothing else was read into the driver since the write.
+        undoImage_ = std::make_shared<std::function<void()>>([this, before = image_] {
+            if (image_ == writtenImage_) {
+                image_ = before;
+            }
+        });
+        connection_->onRollback(undoImage_);
+    }
+}
 
 bool TableDriver::add() {
     SqlText q;
@@ -34,7 +66,12 @@ bool TableDriver::add() {
     q << ")";
     const Row written = rowOfRecord();
     std::optional<std::int64_t> number; // the number the server gave the row
-    switch (runWrite(q)) {
+    rememberImageForRollback();
+    // The same row again after an add whose outcome was not known: whether that one went in is
+    // found out first, so that the row is not a duplicate of itself.
+    const bool unknownBefore = unknownAdd_ && *unknownAdd_ == written;
+    unknownAdd_.reset();
+    switch (unknownBefore ? WriteOutcome::ReplyLost : runWrite(q)) {
     case WriteOutcome::Failed:
         return false;
     case WriteOutcome::Done:
@@ -45,6 +82,8 @@ bool TableDriver::add() {
         const auto stored = numbered ? numberOfRowAsWritten(written, *numbered)
                                      : std::optional<std::int64_t>(rowAsWritten(written));
         if (!stored || *stored < 0) {
+            unknownAdd_ = written;
+            writeOutcomeUnknown();
             return false;
         }
         if (*stored > 0 && numbered) {
@@ -62,7 +101,12 @@ bool TableDriver::add() {
                     return false;
                 }
             }
-            if (runWrite(q) != WriteOutcome::Done) {
+            const WriteOutcome again = runWrite(q);
+            if (again == WriteOutcome::ReplyLost) {
+                unknownAdd_ = written;
+                writeOutcomeUnknown();
+            }
+            if (again != WriteOutcome::Done) {
                 return false;
             }
         }
@@ -83,6 +127,7 @@ bool TableDriver::add() {
         }
     }
     image_ = numbered ? rowOfRecord() : written;
+    writtenImage_ = image_;
     if (connection_->inTransaction()) {
         SqlText witness;
         witness << "SELECT 1 FROM " << tableSql_ << " WHERE ";
@@ -108,12 +153,14 @@ bool TableDriver::put() {
     q << " WHERE ";
     q.append(watchedRow(*image_));
     std::int64_t changed = 0;
+    rememberImageForRollback();
     WriteOutcome outcome = runWrite(q, &changed);
     if (outcome == WriteOutcome::ReplyLost) {
         // Changed already when the row holds the new values; run again only while it holds
-        // the ones it was read with.
+        // the ones it was read with. Not known, the next save finds the row changed or not.
         const int asWritten = rowAsWritten(rowOfRecord());
         if (asWritten < 0) {
+            writeOutcomeUnknown();
             return false;
         }
         if (asWritten > 0) {
@@ -140,6 +187,7 @@ bool TableDriver::put() {
         connection_->witness({witness.text, witness.params, true});
     }
     image_ = std::move(written);
+    writtenImage_ = image_;
     rt::clearError();
     return true;
 }
@@ -153,11 +201,20 @@ bool TableDriver::erase() {
     q << "DELETE FROM " << tableSql_ << " WHERE ";
     q.append(watchedRow(*image_));
     std::int64_t changed = 0;
+    rememberImageForRollback();
+    const bool unknownBefore = unknownErase_ && *unknownErase_ == *image_;
+    unknownErase_.reset();
     WriteOutcome outcome = runWrite(q, &changed);
+    if (outcome == WriteOutcome::Done && changed == 0 && unknownBefore) {
+        // The delete whose outcome was not known went in: the row is gone.
+        outcome = WriteOutcome::ReplyLost;
+    }
     if (outcome == WriteOutcome::ReplyLost) {
         // Gone already, or run again while the row is there as it was read.
         const int stillThere = rowAsWritten(*image_);
         if (stillThere < 0) {
+            unknownErase_ = image_;
+            writeOutcomeUnknown();
             return false;
         }
         if (stillThere == 0) {
@@ -181,6 +238,7 @@ bool TableDriver::erase() {
         connection_->witness({witness.text, witness.params, false});
     }
     image_.reset();
+    writtenImage_.reset();
     rt::clearError();
     return true;
 }

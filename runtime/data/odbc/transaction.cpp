@@ -71,6 +71,10 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     }
     state_.began();
     witness_.reset();
+    wrote_ = false;
+    token_.reset();
+    ++transactions_;
+    undo_.clear();
     return true;
 }
 
@@ -80,10 +84,29 @@ void Connection::witness(CommitWitness w) {
     }
 }
 
+void Connection::onRollback(const std::shared_ptr<std::function<void()>>& undo) {
+    if (state_.inTransaction()) {
+        undo_.push_back(undo);
+    }
+}
+
+void Connection::undoWrites() {
+    const auto undo = std::exchange(undo_, {});
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (const auto restore = it->lock()) {
+            (*restore)();
+        }
+    }
+}
+
 std::optional<bool> Connection::keptAfterLostCommit() {
     std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
-    if (!w || !reconnect()) {
+    const std::optional<std::uint64_t> token = std::exchange(token_, std::nullopt);
+    if ((!w && !token) || !reconnect()) {
         return std::nullopt;
+    }
+    if (token) {
+        return tokenKept(*token);
     }
     // A locking read waits for a transaction of the lost session that the server is still
     // ending, and so sees what it left.
@@ -109,6 +132,8 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         // The server dropped the work with the connection: a rollback has nothing left to
         // do, a commit fails. Either way the next use makes the connection anew.
         witness_.reset();
+        token_.reset();
+        undoWrites();
         state_.broke(lostTransaction(), std::nullopt);
         if (how == SQL_ROLLBACK) {
             rt::clearError();
@@ -116,6 +141,9 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         }
         setErrorFrom(lostTransaction());
         return false;
+    }
+    if (how == SQL_COMMIT && !writeCommitToken()) {
+        return endTransaction(how); // the work went with the connection
     }
     SQLRETURN r;
     {
@@ -135,13 +163,17 @@ bool Connection::endTransaction(SQLSMALLINT how) {
             state_.ended();
             const std::optional<bool> kept = keptAfterLostCommit();
             if (kept && *kept) {
+                undo_.clear();
                 rt::clearError();
                 return true;
             }
             if (!state_.broken() && kept) {
+                undoWrites();
                 setErrorFrom(commitNotKept());
                 return false;
             }
+            // Not known: the rows stay remembered as written, which the next save finds out.
+            undo_.clear();
             if (!state_.broken()) {
                 state_.broke(commitUnknown(), std::nullopt);
             }
@@ -154,6 +186,15 @@ bool Connection::endTransaction(SQLSMALLINT how) {
             SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         }
     }
+    if (success && how == SQL_COMMIT) {
+        undo_.clear();
+        if (token_) {
+            previousToken_ = token_;
+        }
+    } else {
+        undoWrites();
+    }
+    token_.reset();
     state_.ended();
     witness_.reset();
     ServerWait::around(watched_, [&] {

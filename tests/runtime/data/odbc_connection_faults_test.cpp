@@ -2,6 +2,7 @@
 // a relay of the test's own, which cuts, freezes or drops a reply; the test looks at the
 // database on a road of its own. No test waits for time to pass: a frozen station is given
 // short timeouts, and the other station's wait for its lock is what brings the two together.
+#include "connection_faults_fixture.h"
 #include "person_table.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
@@ -27,77 +28,6 @@
 #include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
-using rt::data::odbc::ConnectionTimeouts;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-// The connection a table's statements go through.
-const rt::data::odbc::Connection* connectionOf(const rt::data::TableBase& table) {
-    const auto* driver = dynamic_cast<const rt::data::odbc::TableDriver*>(table.driver());
-    return driver == nullptr ? nullptr : driver->connection().get();
-}
-
-class ConnectionFaultsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!TestDatabase::available() || environment("VOMAR_DB_PORT").empty()) {
-            GTEST_SKIP() << "no database server in the environment (run through scripts/test)";
-        }
-        db_ = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db_->ok()) << rt::fileError();
-        // The other station: straight to the server, with the program's usual timeouts.
-        other_ = rt::data::odbc::Connection::connect(
-            rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db_->owner())));
-        ASSERT_TRUE(other_) << rt::fileError();
-        relayed_ = std::make_unique<testsupport::RelayedServer>();
-        ASSERT_TRUE(relayed_->ready()) << relayed_->problem();
-        relay_ = &relayed_->relay();
-        // This station: through the relay, with timeouts short enough for a test.
-        rt::data::odbc::setConnectionTimeouts(ConnectionTimeouts{3s, 3s, 3s});
-        personDatabase() = db_->name();
-        personOwner() = relayed_->owner(db_->name());
-        ASSERT_TRUE(PERSON.create()) << rt::fileError();
-        ASSERT_TRUE(HOLDER.create()) << rt::fileError();
-        ASSERT_TRUE(PERSON.open()) << rt::fileError();
-    }
-
-    void TearDown() override {
-        rt::data::rollback();
-        rt::data::TableBase::closeAllOnThisThread();
-        rt::data::odbc::setConnectionTimeouts(saved_);
-        other_.reset();
-        relayed_.reset();
-        db_.reset();
-    }
-
-    static void fillPerson(std::int32_t id, const std::string& name, const std::string& code) {
-        PERSON.clear();
-        PERSON->ID = id;
-        PERSON->NAME = name;
-        PERSON->CODE = code;
-    }
-
-    // One cell as the test's own road to the server sees it.
-    std::string seen(const std::string& sql) {
-        const auto rows = db_->rows(sql);
-        return rows.empty() || rows[0].empty() ? std::string("none") : rows[0][0];
-    }
-
-    std::string personCount(const std::string& where = "1=1") {
-        return seen("SELECT COUNT(*) FROM `" + db_->name() + "`.person WHERE " + where);
-    }
-
-    std::unique_ptr<TestDatabase> db_;
-    std::shared_ptr<rt::data::odbc::Connection> other_;
-    std::unique_ptr<testsupport::RelayedServer> relayed_;
-    testsupport::TcpProxy* relay_ = nullptr;
-    ConnectionTimeouts saved_ = rt::data::odbc::connectionTimeouts();
-};
 
 // A table opened while the server cannot be reached does not leave the thread with a second
 // connection: once the server is back, every table of the thread is on the one connection,
@@ -240,9 +170,9 @@ TEST_F(ConnectionFaultsTest, ACommitWhoseReplyWasLostTellsWhatTheServerKept) {
              r.cut();
              r.restore();
          },
-         false, "promjene nije spremio"},
-        {"server unreachable", [](testsupport::TcpProxy& r) { r.cut(); }, false,
-         "nije moguće provjeriti"},
+         false, "nisu spremljene"},
+        // The COMMIT never left: the transaction's token could not be written before it.
+        {"server unreachable", [](testsupport::TcpProxy& r) { r.cut(); }, false, "nisu spremljene"},
     };
     std::int32_t id = 20;
     for (const LostCommitCase& c : cases) {
@@ -316,7 +246,7 @@ TEST_F(ConnectionFaultsTest, AFrozenStationFreesItsLocksAndIsTold) {
     EXPECT_TRUE(changed);
     EXPECT_TRUE(otherCommitted);
     EXPECT_FALSE(committed);
-    EXPECT_NE(reason.find(rt::utf8ToCp1250("prije potvrde upisa")), std::string::npos) << reason;
+    EXPECT_NE(reason.find(rt::utf8ToCp1250("nisu spremljene")), std::string::npos) << reason;
     EXPECT_EQ(seen("SELECT name FROM `" + db_->name() + "`.person WHERE id=1"), "Druga");
     // Once the network is back the station works again.
     rt::endUserTurn();

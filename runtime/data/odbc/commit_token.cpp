@@ -1,0 +1,115 @@
+// The commit tokens (commit_token.h): written before a COMMIT, asked for after a commit whose
+// reply was lost, and removed later.
+#include "runtime/data/odbc/commit_token.h"
+
+#include "runtime/data/odbc/api.h"
+
+#include <random>
+
+namespace rt::data::odbc {
+
+namespace {
+
+constexpr std::int64_t missingTable = 1146;
+
+// A token no other transaction has: random, positive as a signed number.
+std::uint64_t newToken() {
+    thread_local std::mt19937_64 numbers{std::random_device{}()};
+    std::uint64_t token = 0;
+    while (token == 0) {
+        token = numbers() & 0x7fffffffffffffffULL;
+    }
+    return token;
+}
+
+std::string tokenTable() {
+    return "`" + std::string(commitTokenTable) + "`";
+}
+
+} // namespace
+
+std::string commitTokenTableSql(std::string_view name) {
+    return "CREATE TABLE " + std::string(name) +
+           " (\n"
+           "  `oznaka` BIGINT(20) UNSIGNED NOT NULL,\n"
+           "  `upisano` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,\n"
+           "  PRIMARY KEY (`oznaka`),\n"
+           "  KEY `KUPISANO` (`upisano`)\n"
+           ") ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci";
+}
+
+void Connection::removeOldTokens(std::optional<std::uint64_t> previous) {
+    Diagnostic ignored;
+    if (previous) {
+        executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka=" + std::to_string(*previous),
+                    ignored);
+        return;
+    }
+    // Found by a read that locks nothing and removed by their keys, so that no other station's
+    // token is waited for or held back.
+    Statement old(shared_from_this());
+    if (!old.executeDirect("SELECT oznaka FROM " + tokenTable() +
+                           " WHERE upisano < NOW() - INTERVAL 1 DAY LIMIT 500")) {
+        return;
+    }
+    std::string keys;
+    Row row;
+    bool failed = false;
+    while (old.fetch(row, failed)) {
+        if (!row.empty() && row[0]) {
+            keys += (keys.empty() ? "" : ",") + *row[0];
+        }
+    }
+    old.closeCursor();
+    if (!failed && !keys.empty()) {
+        executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka IN (" + keys + ")", ignored);
+    }
+}
+
+bool Connection::writeCommitToken() {
+    token_.reset();
+    if (!wrote_ || noTokenTable_ || state_.transactionLost()) {
+        return true;
+    }
+    removeOldTokens(std::exchange(previousToken_, std::nullopt));
+    const std::uint64_t token = newToken();
+    Diagnostic failure;
+    if (executeOnce("INSERT INTO " + tokenTable() + " (oznaka) VALUES (" + std::to_string(token) +
+                        ")",
+                    failure)) {
+        token_ = token;
+        return true;
+    }
+    if (failure.nativeCode == missingTable) {
+        noTokenTable_ = true; // an older database: its commits are checked by their witness
+        return true;
+    }
+    if (lostConnection(failure) || !alive()) {
+        state_.lostTransaction();
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> Connection::tokenKept(std::uint64_t token) {
+    // A locking read waits for a transaction of the lost session that the server is still
+    // ending, and so sees what it left.
+    Statement check(shared_from_this());
+    if (!check.executeDirect("SELECT 1 FROM " + tokenTable() +
+                             " WHERE oznaka=" + std::to_string(token) + " LOCK IN SHARE MODE")) {
+        return std::nullopt;
+    }
+    Row row;
+    bool failed = false;
+    const bool found = check.fetch(row, failed);
+    check.closeCursor();
+    if (failed) {
+        return std::nullopt;
+    }
+    if (found) {
+        previousToken_ = token;
+    }
+    return found;
+}
+
+} // namespace rt::data::odbc

@@ -1,0 +1,195 @@
+// What a station is told, and what it does next, when the outcome of its write or commit was
+// lost on the way: a commit is read by the transaction's own token whatever another station
+// saves meanwhile; a write that cannot be asked about is "not known", and the next save of the
+// same row finds out; an abandoned statement never lands later; a rolled-back change is tried
+// again against the row as it was read.
+#include "connection_faults_fixture.h"
+#include "runtime/core/failure.h"
+#include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/commit_token.h"
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+class LostOutcomeTest : public ConnectionFaultsTest {
+protected:
+    void SetUp() override {
+        ConnectionFaultsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // The other station holds its rows as long as the test needs: its session is not given
+        // up as a silent one.
+        rt::data::odbc::setConnectionTimeouts(ConnectionTimeouts{3s, 3s, 120s});
+        ASSERT_TRUE(db_->execute(rt::data::odbc::commitTokenTableSql(
+            "`" + db_->name() + "`.`" + std::string(rt::data::odbc::commitTokenTable) + "`")));
+    }
+
+    std::string tokens() {
+        return seen("SELECT COUNT(*) FROM `" + db_->name() + "`.`" +
+                    std::string(rt::data::odbc::commitTokenTable) + "`");
+    }
+};
+
+bool readPerson(std::int32_t id) {
+    PERSON.clear();
+    PERSON->ID = id;
+    return PERSON.get(PE_PRIMARY);
+}
+
+struct OtherSaveCase {
+    const char* name;
+    std::function<bool()> write; // this station's, in its transaction
+    std::string otherSql;        // the other station's save of the same row, waiting for it
+    std::string where;           // both saves kept, in their order
+};
+
+// The reply to a commit is lost while another station waits to save the same row: the other
+// station's save lands right after ours, and the check still reads ours as kept (a freed number
+// taken again, a changed row changed again). The station's last token stays until its next
+// save removes it.
+TEST_F(LostOutcomeTest, ALostCommitReplyIsReadByTheTransactionsOwnToken) {
+    fillPerson(1, "Ana", "A");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    fillPerson(2, "Iva", "I");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    const std::string person = "`" + db_->name() + "`.person";
+    const std::vector<OtherSaveCase> cases = {
+        {"a deleted number taken again", [] { return readPerson(1) && PERSON.erase(); },
+         "INSERT INTO " + person + " (id, name, code) VALUES (1, 'Druga', 'D')",
+         "id=1 AND name='Druga'"},
+        {"a changed row changed again",
+         [] {
+             if (!readPerson(2)) {
+                 return false;
+             }
+             PERSON->NAME = "Moja";
+             return PERSON.put();
+         },
+         "UPDATE " + person + " SET name=CONCAT(name, '+Druga') WHERE id=2",
+         "id=2 AND name='Moja+Druga'"},
+    };
+    for (const OtherSaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::endUserTurn();
+        ASSERT_TRUE(rt::data::logout(2s, {&PERSON})) << rt::fileError();
+        ASSERT_TRUE(c.write()) << rt::fileError();
+        bool otherSaved = false;
+        std::thread otherStation([&] {
+            otherSaved = other_->begin(60s) && other_->execute(c.otherSql) && other_->commit();
+        });
+        const bool met = someoneWaitsForALock();
+        relay_->dropReplyTo("COMMIT");
+        const bool committed = met && rt::data::commit();
+        const std::string reason = rt::Failure::now().reason();
+        if (!met) {
+            rt::data::rollback();
+        }
+        otherStation.join();
+        ASSERT_TRUE(met);
+        EXPECT_TRUE(relay_->replyDropped());
+        EXPECT_TRUE(committed) << reason;
+        EXPECT_TRUE(otherSaved);
+        EXPECT_EQ(personCount(c.where), "1");
+    }
+    rt::endUserTurn();
+    ASSERT_TRUE(rt::data::logout(2s, {&PERSON}));
+    fillPerson(3, "Treci", "T");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    ASSERT_TRUE(rt::data::commit()) << rt::fileError();
+    // One a station: this station's last and the other station's last (it saved twice).
+    EXPECT_EQ(tokens(), "2");
+}
+
+// A new row whose reply is lost while the server cannot be asked (the whole network freezes
+// right after the request): told "not known", never "not saved"; once the server is back the
+// same row saved again is found stored, and is not a duplicate of itself.
+TEST_F(LostOutcomeTest, AnAddThatCannotBeAskedAboutIsNotKnownAndFoundOnTheNextSave) {
+    struct Case {
+        const char* name;
+        const char* marker;
+        std::function<bool()> add;
+        std::string count;
+    };
+    const std::vector<Case> cases = {
+        {"by key", "Nepoznati",
+         [] {
+             fillPerson(30, "Nepoznati", "N");
+             return PERSON.add();
+         },
+         "SELECT COUNT(*) FROM `" + db_->name() + "`.person WHERE id=30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::endUserTurn();
+        relay_->freezeAllAfter(c.marker);
+        EXPECT_FALSE(c.add());
+        const int code = rt::errorCode();
+        const std::string fileCode = rt::fileErrorCode();
+        relay_->restore();
+        EXPECT_TRUE(rt::data::commitOutcomeUnknown(code, fileCode)) << code << " " << fileCode;
+        EXPECT_EQ(seen(c.count), "1");
+        rt::endUserTurn();
+        EXPECT_TRUE(c.add()) << rt::errorCode() << " " << rt::fileError();
+        EXPECT_EQ(seen(c.count), "1");
+    }
+}
+
+// A new row waits for a row lock that another station holds longer than the read timeout: the
+// station gives the statement up, ends it on the server before it asks what happened, and is
+// told "not known"; nothing of it lands when the other station lets go, and the next save
+// stores the row once.
+TEST_F(LostOutcomeTest, AnAbandonedWriteIsEndedOnTheServerAndNeverLandsLater) {
+    const std::string person = "`" + db_->name() + "`.person";
+    ASSERT_TRUE(other_->begin(60s)) << rt::fileError();
+    ASSERT_TRUE(
+        other_->execute("INSERT INTO " + person + " (id, name, code) VALUES (40, 'Druga', 'D40')"));
+    const auto* connection = connectionOf(PERSON);
+    ASSERT_NE(connection, nullptr);
+    const std::optional<std::int64_t> session = connection->sessionId();
+    ASSERT_TRUE(session.has_value());
+    fillPerson(40, "Moja", "M40");
+    EXPECT_FALSE(PERSON.add());
+    EXPECT_TRUE(rt::data::commitOutcomeUnknown(rt::errorCode(), rt::fileErrorCode()))
+        << rt::errorCode() << " " << rt::fileErrorCode();
+    // Every session the station gave up is gone from the server.
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
+                   std::to_string(*session)),
+              "0");
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state='LOCK "
+                   "WAIT'"),
+              "0");
+    ASSERT_TRUE(other_->rollback());
+    EXPECT_EQ(personCount(), "0");
+    rt::endUserTurn();
+    fillPerson(40, "Moja", "M40");
+    EXPECT_TRUE(PERSON.add()) << rt::errorCode() << " " << rt::fileError();
+    EXPECT_EQ(personCount("id=40 AND name='Moja'"), "1");
+    EXPECT_EQ(personCount(), "1");
+}
+
+// A change rolled back (the save met another station and runs again) leaves the driver's
+// memory of the row as it was read: the next try finds the row and writes the typed values.
+TEST_F(LostOutcomeTest, ARolledBackChangeIsTriedAgainAgainstTheRowAsRead) {
+    fillPerson(50, "Prvi", "P");
+    ASSERT_TRUE(PERSON.add()) << rt::fileError();
+    ASSERT_TRUE(readPerson(50));
+    PERSON->NAME = "Drugi";
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(rt::data::logout(2s, {&PERSON})) << rt::fileError();
+        EXPECT_TRUE(PERSON.put()) << rt::errorCode() << " " << rt::fileError();
+        if (attempt == 1) {
+            ASSERT_TRUE(rt::data::rollback());
+            EXPECT_EQ(personCount("id=50 AND name='Prvi'"), "1");
+        } else {
+            ASSERT_TRUE(rt::data::commit()) << rt::fileError();
+        }
+    }
+    EXPECT_EQ(personCount("id=50 AND name='Drugi'"), "1");
+}
+
+} // namespace
