@@ -69,6 +69,7 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     }
     state_.began();
     witness_.reset();
+    abortedBy_.reset();
     return true;
 }
 
@@ -115,6 +116,14 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         setErrorFrom(lostTransaction());
         return false;
     }
+    if (how == SQL_COMMIT && abortedBy_) {
+        // A statement of the transaction failed in a way that ended it: nothing of it is
+        // committed, whatever came after.
+        const Diagnostic aborted = *abortedBy_;
+        endTransaction(SQL_ROLLBACK);
+        setErrorFrom(aborted);
+        return false;
+    }
     SQLRETURN r;
     {
         rt::RuntimeUnlock unlock;
@@ -152,6 +161,7 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     }
     state_.ended();
     witness_.reset();
+    abortedBy_.reset();
     SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       0);
     const int code = rt::errorCode();
