@@ -76,6 +76,15 @@ bool storedUnchanged(const EvidencijaRecord& before, const EvidencijaRecord& kee
     return same;
 }
 
+// When storedUnchanged said no: the row was changed or deleted by another workstation, or the
+// read failed, which is the save's failure and never another workstation's change.
+DonationSaveResult changedOrFailed() {
+    if (rt::errorCode() != rt::error::None && !rt::data::noSuchRow()) {
+        return failedNow("čitanje davanja");
+    }
+    return outcome(Kind::Changed);
+}
+
 DonationSaveResult writeRow(DonationRequest request, const EvidencijaRecord& before) {
     const EvidencijaRecord row = EVIDENCIJA.record();
     switch (request) {
@@ -83,7 +92,7 @@ DonationSaveResult writeRow(DonationRequest request, const EvidencijaRecord& bef
         return addRow();
     case DonationRequest::Change:
         if (!storedUnchanged(before, row)) {
-            return outcome(Kind::Changed);
+            return changedOrFailed();
         }
         EVIDENCIJA.clear();
         EVIDENCIJA->ID = before.ID;
@@ -96,7 +105,7 @@ DonationSaveResult writeRow(DonationRequest request, const EvidencijaRecord& bef
                                                                  : failedNow("upis davanja");
     case DonationRequest::Delete:
         if (!storedUnchanged(before, before)) {
-            return outcome(Kind::Changed);
+            return changedOrFailed();
         }
         EVIDENCIJA.get(EVI_PRIMARY);
         return EVIDENCIJA.erase() ? outcome(Kind::Saved) : failedNow("brisanje davanja");
@@ -200,10 +209,14 @@ rt::Status checkNewDonation(EvidencijaRecord& row, const SaveSteps& steps,
     }
     // The ordinal number proposed from the donor's counts when the form took the donor
     // follows the counts as they stand now; a number that the user typed stays.
-    if (steps.proposedOrdinal && row.BRDAVANJA == *steps.proposedOrdinal &&
-        readDonor(row.ID_DAVATELJA)) {
-        row.BRDAVANJA =
-            static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+    if (steps.proposedOrdinal && row.BRDAVANJA == *steps.proposedOrdinal) {
+        if (readDonor(row.ID_DAVATELJA)) {
+            row.BRDAVANJA =
+                static_cast<std::uint16_t>(DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO + 1);
+        } else if (!rt::data::noSuchRow()) {
+            return failedWith(result, rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") +
+                                                       std::to_string(row.ID_DAVATELJA)));
+        }
     }
     return {};
 }
@@ -299,7 +312,8 @@ DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,
     // A donor number without a row: its counter is left alone, the row is saved all the same.
     // Told before the transaction begins, so that no row stays locked while the box is open.
     std::erase_if(moves, [](const CounterMove& m) {
-        if (readDonor(m.donor)) {
+        // A read that failed is no missing donor: the save's own read of the donor tells it.
+        if (readDonor(m.donor) || !rt::data::noSuchRow()) {
             return false;
         }
         rt::ui::message(rt::utf8ToCp1250("Ne postoji davatelj sa šifrom ") +

@@ -138,7 +138,9 @@ void recomputeDriveDates(std::int32_t drive, const std::function<void(int)>& pro
             }
             const std::int32_t lastBefore = DAVATELJI->DATZADDARIVANJA;
             const std::int32_t banBefore = DAVATELJI->ZABRANADARIVANJADO;
-            AZURIRAJDATUMEDAVANJAZABRANE(donor);
+            if (!AZURIRAJDATUMEDAVANJAZABRANE(donor)) {
+                continue; // told already; nothing of the donor was written
+            }
             if (DAVATELJI->DATZADDARIVANJA != lastBefore ||
                 DAVATELJI->ZABRANADARIVANJADO != banBefore) {
                 QXPODACI.clearBuffer();
@@ -222,7 +224,8 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
         // The list stays on its drive, whatever drive a pick list in the form chose.
         GLO_IDAKCIJE = state->drive;
         if (EVIDENCIJA->ID_DAVATELJA != 0) {
-            AZURIRAJDATUMEDAVANJAZABRANE(EVIDENCIJA->ID_DAVATELJA);
+            // Outside a transaction a failure is told where it happens.
+            static_cast<void>(AZURIRAJDATUMEDAVANJAZABRANE(EVIDENCIJA->ID_DAVATELJA));
         }
         state->total = donationsOfDrive(state->drive);
         rt::GLOBALRESPONSE = response;

@@ -98,6 +98,9 @@ rt::Status merge(std::int32_t first, std::int32_t second) {
         EVIDENCIJAPRIZNANJA->ID_DAVATELJA = first;
         EVIDENCIJAPRIZNANJA->KATEGORIJA = award.category;
         if (!EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA)) {
+            if (!rt::data::noSuchRow()) {
+                return failedNow("čitanje priznanja davatelja ", first);
+            }
             continue; // a category in which the first donor has no row changes nothing
         }
         EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = award.state;

@@ -1,5 +1,6 @@
 #include "donations/import/posting_batch.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
 #include "runtime/core/text.h"
@@ -100,7 +101,7 @@ public:
             }
         }
         if (transaction.commit()) {
-            return CommitOutcome::Done;
+            return keptAfterCommit();
         }
         failure_ = rt::Failure::now();
         return commitOutcome(donations_);
@@ -148,7 +149,8 @@ public:
             const RowResult& r = results_[k];
             if (r.kind == RowResult::Kind::Posted) {
                 *PODCSV = rows_[first_ + k];
-                outcome.failed(rowWithUnknownOutcome(), failure_); // the commit's failure
+                // the commit's failure, or the donations missing after it
+                outcome.failed(notKept_ ? rowNotKept() : rowWithUnknownOutcome(), failure_);
             } else if (r.kind == RowResult::Kind::Skipped) {
                 ++outcome.skipped;
             } else {
@@ -158,6 +160,35 @@ public:
     }
 
 private:
+    // After a commit that the server answered ok: whether it kept the batch's donations, by
+    // one read of the numbers they took. A transaction that a statement's failure ended
+    // unseen (a cluster's node may end it for another node's write) commits whatever came
+    // after, so the answer alone is not taken for the batch: missing donations make it
+    // Unknown, each row told as not kept, and the numbers stay taken.
+    CommitOutcome keptAfterCommit() {
+        if (donations_.empty()) {
+            return CommitOutcome::Done;
+        }
+        const CommitOutcome kept = commitOutcome(donations_);
+        if (kept == CommitOutcome::Done) {
+            return CommitOutcome::Done;
+        }
+        if (kept == CommitOutcome::NotDone) {
+            notKept_ = true;
+            failure_ = rt::Failure::plain(
+                rt::utf8ToCp1250("poslužitelj je potvrdio upis skupine, a davanja nema"));
+        } else {
+            failure_ = rt::Failure::now(rt::utf8ToCp1250("provjera upisane skupine"));
+        }
+        return CommitOutcome::Unknown;
+    }
+
+    static std::string rowNotKept() {
+        return postingRowName() +
+               rt::utf8ToCp1250(": poslužitelj nije zadržao upisano davanje iako je potvrdio "
+                                "upis; prije ponovnog upisa provjerite broj davanja davatelja");
+    }
+
     // The batch is not done, for the reason of the thread's error now (taken before the
     // rollback).
     CommitOutcome notDone() {
@@ -402,6 +433,7 @@ private:
     std::size_t handled_ = 0;
     bool cancelled_ = false;
     bool numbered_ = false; // the donations hold numbers kept for them
+    bool notKept_ = false;  // committed, and the donations were not there after
     rt::Failure failure_;
     std::vector<RowResult> results_;
     std::map<std::int32_t, DavateljiRecord> read_;   // the donors as read

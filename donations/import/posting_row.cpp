@@ -43,7 +43,7 @@ Award markAward(PostingLookups& lookups) {
     EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
     EVIDENCIJAPRIZNANJA->KATEGORIJA = category;
     if (!EVIDENCIJAPRIZNANJA.get(EV_KDAVATELJKATEGORIJA)) {
-        return Award::MissingRow;
+        return rt::data::noSuchRow() ? Award::MissingRow : Award::Failed;
     }
     // A received award stays received.
     if (rt::clip(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) != "DA") {
@@ -101,6 +101,10 @@ std::string PostingLookups::siteAddress(std::int32_t site) {
         DAVALISTA.clear();
         DAVALISTA->ID = site;
         const bool exists = DAVALISTA.get(DAV_PRIMARY);
+        if (!exists && !rt::data::noSuchRow()) {
+            // Not kept for the rows after: the failure ends the row's transaction.
+            return {};
+        }
         found = sites_.emplace(site, exists ? std::string(DAVALISTA->ADRESA.view()) : "").first;
     }
     return found->second;
@@ -114,6 +118,10 @@ std::int32_t PostingLookups::category(const std::string& sex, std::int32_t total
         KATPRIZNANJA->SPOL = sex;
         KATPRIZNANJA->MIN = total;
         const bool exists = !sex.empty() && KATPRIZNANJA.get(KAT_KSPOLBROJ);
+        if (!exists && !sex.empty() && !rt::data::noSuchRow()) {
+            // Not kept for the rows after: the failure ends the row's transaction.
+            return 0;
+        }
         found = categories_.emplace(key, exists ? KATPRIZNANJA->ID : 0).first;
     }
     return found->second;

@@ -430,4 +430,9 @@ void TableBase::closeAllOnThisThread() {
     }
 }
 
+bool noSuchRow() {
+    const int code = rt::errorCode();
+    return code == rt::error::RecordNotFound || code == rt::error::RecordNotAvailable;
+}
+
 } // namespace rt::data

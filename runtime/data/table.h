@@ -5,7 +5,10 @@
 //
 //   DAVATELJI.clear();
 //   DAVATELJI->ID = 5;
-//   if (!DAVATELJI.get(DA_PRIMARY)) { ... rt::errorCode() == 35 ... }
+//   if (!DAVATELJI.get(DA_PRIMARY)) {
+//       if (rt::data::noSuchRow()) { ... there is no such donor ... }
+//       ... the read failed: inside a save, the save fails ...
+//   }
 //
 //   DAVATELJI.clear();
 //   DAVATELJI->ID_ORGANIZACIJE = orgId;
@@ -150,6 +153,11 @@ private:
     RecordOps ops_;
     std::size_t id_; // index of this table's slot in each thread's state
 };
+
+// Whether the read that just failed on the calling thread (get, reget, next, previous) found no
+// row (35 from an exact read, 33 at the end of a sequence) rather than failing: a read the
+// server refused, or one cut by a lost server, is never "no row".
+bool noSuchRow();
 
 template <class Record>
 class Table : public TableBase {

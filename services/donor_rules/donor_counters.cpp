@@ -90,7 +90,10 @@ rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int
     CHECKOPEN(EVIDENCIJA);
     DAVATELJI->ID = donor;
     if (!DAVATELJI.get(DA_PRIMARY)) {
-        return {};
+        if (rt::data::noSuchRow()) {
+            return {};
+        }
+        return rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") + rt::numberText(donor));
     }
     const auto last = lastDonationOf(donor);
     if (!last) {
@@ -105,16 +108,15 @@ rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int
 
 } // namespace services
 
-void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
+rt::Status AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     CHECKOPEN(QXSELECT, 1);
     const services::BanMonths ban = services::BanMonths::read();
     if (rt::data::inTransaction()) {
-        // The caller's transaction decides; a failure stays the thread's error, told by the
-        // caller after its rollback, as is a parameter that is not set.
-        static_cast<void>(services::writeDonationDates(XIDDAVATELJA, ban));
-        return;
+        // The caller's transaction decides: it rolls back on a failure and tells it, as it
+        // tells a parameter that is not set.
+        return services::writeDonationDates(XIDDAVATELJA, ban);
     }
     // The donor's row stays locked from the read to the write, so that a save of another
     // workstation waits instead of making the write fail.
@@ -134,6 +136,7 @@ void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA) {
             rt::ui::message(notDone + "|" + written.failure().sentence());
         }
     }
+    return written;
 }
 
 rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
@@ -144,6 +147,10 @@ rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
     services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
     DAVATELJI->ID = XDAVATELJ;
     if (!DAVATELJI.get(DA_PRIMARY)) {
+        if (!rt::data::noSuchRow()) {
+            return rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") +
+                                    rt::numberText(XDAVATELJ));
+        }
         return rt::Failure::plain("Davatelj s ID-om: " + rt::numberText(XDAVATELJ) +
                                   " ne postoji u evidenciji");
     }

@@ -12,7 +12,7 @@
 //   const rt::Status awards = AZURIRAJPRIZNANJA(donor, DAVATELJI->SPOL.view(),
 //                                               DAVATELJI->BROJDAVANJA +
 //                                               DAVATELJI->BROJDARIVANJADO);
-//   AZURIRAJDATUMEDAVANJAZABRANE(donor);
+//   const rt::Status dates = AZURIRAJDATUMEDAVANJAZABRANE(donor);
 
 #include "runtime/core/failure.h"
 #include "services/donor_rules/ban_months.h"
@@ -31,15 +31,16 @@
 // the write (rt::data::runSave); when that fails, nothing is written and, after the rollback,
 // "Nije upisano!!!Greška kod ažuriranja davatelja N" says why. A ban parameter that is not set
 // counts as 0 months and is named once the transaction has ended (services::BanMonths). Inside the
-// caller's transaction it writes there and says nothing (the caller's save decides whether it
-// stays; a failure is the thread's error).
-void AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
+// caller's transaction it writes there and says nothing: a failure (a refused read or write) is
+// handed back for the caller to roll back and tell. Outside one, what failed was told already.
+rt::Status AZURIRAJDATUMEDAVANJAZABRANE(std::int32_t XIDDAVATELJA);
 
 // Brings the award rows of the donor in line with `XBRDAVANJA` donations, for every category
 // of the sex `XSPOL` (its first character) whose minimum is at least 1: a missing row is added
 // (with the donor's names), an existing one takes the state of services::awardState. Never
 // deletes a row. Shows nothing: it is called inside the save's transaction, and hands the first
-// failure back (a donor number without a row, a refused read, add or write, with what it was
+// failure back (a donor number without a row, a read of the donor that failed, a refused read,
+// add or write, with what it was
 // doing and the server's own reason) for the caller to tell after its rollback; the categories
 // after a failure are left alone.
 rt::Status AZURIRAJPRIZNANJA(std::int32_t XDAVATELJ, std::string_view XSPOL,
@@ -56,8 +57,9 @@ bool lockDonors(const std::vector<std::int32_t>& donors);
 // The work of AZURIRAJDATUMEDAVANJAZABRANE without its message, for a caller that writes in
 // a transaction of its own, with the ban months it read before the transaction opened:
 // succeeds when the donor was written or has no row, else hands back what failed (nothing
-// written). `removedRow`: the date of the donor's row that the save deleted or gave to another
-// donor (services::setDonationDates), 0 for none.
+// written; a read of the donor that failed is never taken for a donor without a row).
+// `removedRow`: the date of the donor's row that the save deleted or gave to another donor
+// (services::setDonationDates), 0 for none.
 rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban,
                               std::int32_t removedRow = 0);
 

@@ -290,7 +290,13 @@ std::int32_t updateOnce(rt::data::TableBase& table, std::uint8_t fromForm) {
         if (services::savedError().code == rt::error::RecordChangedByAnotherStation) {
             rt::data::rollback();
             table.watch();
-            if (!table.reget(holdPosition)) {
+            if (!table.reget(holdPosition) && !rt::data::noSuchRow()) {
+                // The read failed: said as a failed write, never as a row deleted.
+                RISAVEERROR();
+                STANDARDWARNING(15, text);
+                return 1;
+            }
+            if (rt::errorCode() != rt::error::None) {
                 // Not changed but deleted: no later save can succeed.
                 rt::ui::message(rt::utf8ToCp1250("Slog je u međuvremenu obrisan na drugoj radnoj "
                                                  "stanici.|Promjene nisu spremljene."),

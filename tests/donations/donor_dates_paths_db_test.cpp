@@ -132,7 +132,7 @@ void throughBatchCorrection(std::int32_t donor, bool refused) {
 
 void throughDriveRecompute(std::int32_t donor, bool refused) {
     insertRowOnly(donor, refused);
-    AZURIRAJDATUMEDAVANJAZABRANE(donor);
+    EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(donor).ok()) << rt::errorText();
 }
 
 const std::vector<Path>& paths() {
@@ -208,7 +208,7 @@ TEST_F(DonorDatesPathsTest, TheSameDonationOrRefusalLeavesTheSameDonorWhicheverW
             std::string before = donorRow(id);
             runner.run([&] {
                 openForImport();
-                AZURIRAJDATUMEDAVANJAZABRANE(id);
+                EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(id).ok());
             });
             EXPECT_EQ(donorRow(id), before);
         }

@@ -6,6 +6,7 @@
 
 #include "donations/import/posting.h"
 #include "donations/import/posting_row.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/user_turn.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
@@ -181,6 +182,42 @@ TEST_F(ImportDatabaseTest, ARefusedWriteTakesTheWholeRowBackAndSaysWhy) {
         EXPECT_EQ(donor(1), before) << c.trigger;
         EXPECT_EQ(value("select primiopriznanje from evidencijapriznanja where id = 1"), "XX")
             << c.trigger;
+    }
+}
+
+// A batch whose commit the server answered ok is read back by its numbers: donations that are
+// not there as written (a trigger moves them to other numbers, standing in for a cluster's node
+// that ended the transaction unseen) make every row of the batch told as not kept, never posted.
+TEST_F(ImportDatabaseTest, ABatchCommittedWithoutItsDonationsIsNeverToldPosted) {
+    sql("create trigger premjesti before insert on evidencija for each row "
+        "set new.id = if(@premjesti = 1, new.id + 1000, new.id)");
+    const struct {
+        bool moved;
+        int posted;
+        std::size_t failures;
+    } cases[] = {{false, 2, 0}, {true, 0, 2}};
+    for (const auto& c : cases) {
+        sql("delete from evidencija");
+        donations::PostingOutcome outcome;
+        runner.run([&] {
+            openForImport();
+            donations::emptyStaging();
+            stage(1, 81517, 31);
+            stage(2, 81517, 1, {}, 1, "Kovac");
+            QXSELECT.sql(c.moved ? "set @premjesti = 1" : "set @premjesti = 0");
+            outcome = donations::postStagedRows({});
+        });
+        EXPECT_EQ(outcome.posted, c.posted) << c.moved;
+        ASSERT_EQ(outcome.failures.size(), c.failures) << c.moved;
+        for (const std::string& failure : outcome.failures) {
+            EXPECT_NE(rt::cp1250ToUtf8(failure).find("nije zadržao upisano davanje"),
+                      std::string::npos)
+                << rt::cp1250ToUtf8(failure);
+        }
+        EXPECT_EQ(donations::postingMessage(outcome).rfind(
+                      "Upisano " + std::to_string(c.posted) + " stavaka", 0),
+                  0U);
+        EXPECT_EQ(value("select count(*) from evidencija"), "2") << c.moved;
     }
 }
 

@@ -223,7 +223,7 @@ void importPosting(const char* sex) {
 
 void donorDates(const char*) {
     openForDonations();
-    AZURIRAJDATUMEDAVANJAZABRANE(2);
+    EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(2).ok());
 }
 
 class MissingParameterTest : public MeetingSavesTest,

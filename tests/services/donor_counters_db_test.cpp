@@ -94,7 +94,7 @@ TEST_F(DonorCountersTest, TheLastDonationOfEveryRowGivesTheBanBySex) {
 
     const auto boxes = runner.run([] {
         for (int id = 1; id <= 6; ++id) {
-            AZURIRAJDATUMEDAVANJAZABRANE(id);
+            EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(id).ok());
         }
     });
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
@@ -106,13 +106,13 @@ TEST_F(DonorCountersTest, TheLastDonationOfEveryRowGivesTheBanBySex) {
     EXPECT_EQ(dates(6), "0/0");
 
     // Twice in a row changes nothing.
-    runner.run([] { AZURIRAJDATUMEDAVANJAZABRANE(1); });
+    runner.run([] { EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(1).ok()); });
     EXPECT_EQ(dates(1), day(2011, 10, 15) + "/" + day(2012, 2, 15));
 }
 
 TEST_F(DonorCountersTest, AnUnknownDonorChangesNothingAndSaysNothing) {
     donor(1, "M");
-    const auto boxes = runner.run([] { AZURIRAJDATUMEDAVANJAZABRANE(9); });
+    const auto boxes = runner.run([] { EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(9).ok()); });
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(dates(1), "77/88");
 }
@@ -125,7 +125,7 @@ TEST_F(DonorCountersTest, ARefusedStatementWritesNothing) {
         CHECKOPEN(DAVATELJI);
         CHECKOPEN(EVIDENCIJA);
         ASSERT_TRUE(database->execute("alter table evidencija change datum datum_x int"));
-        AZURIRAJDATUMEDAVANJAZABRANE(1);
+        EXPECT_FALSE(AZURIRAJDATUMEDAVANJAZABRANE(1).ok());
     });
     // Told once, after the rollback: what was not written and the server's own reason.
     ASSERT_EQ(boxes.size(), 1U);

@@ -93,8 +93,11 @@ public:
 
     // What a failed call's diagnostic means for the connection: the failed connect of a
     // connection that cannot be made anew, or a lost connection where a call on a dead
-    // connection left no diagnostic of its own; otherwise `d` itself.
-    Diagnostic explain(const Diagnostic& d) const;
+    // connection left no diagnostic of its own; otherwise `d` itself. A failure that ended
+    // the open transaction on the server or undid one of its statements (a deadlock, a lock
+    // wait) ends the transaction here too: whatever its caller makes of the failure, the
+    // commit fails with it (after a rollback), and the save runs again whole.
+    Diagnostic explain(const Diagnostic& d);
 
     // Counts the times the connection was made anew.
     std::uint64_t generation() const { return generation_; }
@@ -183,6 +186,8 @@ private:
     std::uint64_t transactions_ = 0;
     std::vector<std::weak_ptr<std::function<void()>>> undo_;
     std::optional<std::int64_t> sessionId_;
+    // The failure that ended the open transaction on the server (see explain()).
+    std::optional<Diagnostic> abortedBy_;
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.

@@ -99,9 +99,23 @@ bool Connection::renew() {
     return false;
 }
 
-Diagnostic Connection::explain(const Diagnostic& d) const {
+namespace {
+
+// Whether a statement's failure leaves its transaction other than its caller wrote it: a
+// deadlock (the server rolled the whole transaction back; what follows would run in a new one)
+// or a lock wait timeout (the statement was undone, the rest kept).
+bool endsTransaction(const Diagnostic& d) {
+    return d.nativeCode == 1213 || d.nativeCode == 1205;
+}
+
+} // namespace
+
+Diagnostic Connection::explain(const Diagnostic& d) {
     if (state_.broken()) {
         return state_.brokenBy();
+    }
+    if (state_.inTransaction() && !abortedBy_ && endsTransaction(d)) {
+        abortedBy_ = d;
     }
     if (d.nativeCode == 0 && !lostConnection(d) && !alive()) {
         return Diagnostic{"08S01", 2013, rt::serverErrorText(2013, {}).value_or(std::string())};

@@ -75,6 +75,7 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     token_.reset();
     ++transactions_;
     undo_.clear();
+    abortedBy_.reset();
     return true;
 }
 
@@ -142,6 +143,14 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         setErrorFrom(lostTransaction());
         return false;
     }
+    if (how == SQL_COMMIT && abortedBy_) {
+        // A statement of the transaction failed in a way that ended it: nothing of it is
+        // committed, whatever came after.
+        const Diagnostic aborted = *abortedBy_;
+        endTransaction(SQL_ROLLBACK);
+        setErrorFrom(aborted);
+        return false;
+    }
     if (how == SQL_COMMIT && !writeCommitToken()) {
         return endTransaction(how); // the work went with the connection
     }
@@ -197,6 +206,7 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     token_.reset();
     state_.ended();
     witness_.reset();
+    abortedBy_.reset();
     ServerWait::around(watched_, [&] {
         return SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
