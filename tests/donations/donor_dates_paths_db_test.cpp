@@ -279,7 +279,7 @@ void correctInBatch(std::int32_t) {
 }
 
 void recomputeForTheDrive(std::int32_t donor) {
-    AZURIRAJDATUMEDAVANJAZABRANE(donor);
+    EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(donor).ok());
 }
 
 // A man with 40 donations carried over whose dates are kept (or not kept) without a donation
