@@ -172,6 +172,9 @@ std::string conversionStepName(std::string_view statement) {
     if (!key.empty()) {
         return rt::utf8ToCp1250("Dodajem ključ ") + key + rt::utf8ToCp1250(" tablici ") + table;
     }
+    if (statement.starts_with("CREATE TABLE")) {
+        return rt::utf8ToCp1250("Dodajem tablicu ") + table;
+    }
     return rt::utf8ToCp1250("Mijenjam tablicu ") + table;
 }
 

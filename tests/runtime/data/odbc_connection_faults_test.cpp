@@ -211,8 +211,9 @@ TEST_F(ConnectionFaultsTest, ALockWaitIsToldInWords) {
     const std::string reason = rt::Failure::now().reason();
     rt::data::rollback();
     ASSERT_TRUE(other_->rollback());
-    EXPECT_NE(reason.find(rt::utf8ToCp1250("Druga radna stanica upravo sprema podatke")),
-              std::string::npos)
+    EXPECT_NE(
+        reason.find(rt::utf8ToCp1250("Podatke koje spremate upravo mijenja druga radna stanica")),
+        std::string::npos)
         << reason;
     EXPECT_NE(reason.find("(1205)"), std::string::npos) << reason;
 }

@@ -68,9 +68,9 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
-    // Ten changes of the layout, then the padded texts of the fourteen tables that forms
-    // and jobs write.
-    ASSERT_EQ(statements.size(), 26U);
+    // Twelve changes of the layout, the table of commit tokens, then the padded texts of the
+    // fourteen tables that forms and jobs write.
+    ASSERT_EQ(statements.size(), 27U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -107,12 +107,12 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
                                   "'cp1250_croatian_ci' NOT NULL DEFAULT ''"),
               std::string::npos)
         << statements[11];
-    EXPECT_TRUE(statements[12].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
+    EXPECT_TRUE(statements[13].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
                                            "RTRIM(`prezime`), `ime` = RTRIM(`ime`), "))
-        << statements[12];
-    EXPECT_NE(statements[12].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
+        << statements[13];
+    EXPECT_NE(statements[13].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
               std::string::npos)
-        << statements[12];
+        << statements[13];
 }
 
 // While a statement of the conversion runs, its line says which key is added to which table
@@ -125,7 +125,7 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
     }
     const std::vector<std::pair<std::size_t, std::string>> expected{
         {0, "Mijenjam tablicu evidencija"},
-        {1, "Mijenjam tablicu praznici"},
+        {1, "Dodajem tablicu praznici"},
         {3, "Dodajem ključ KGODINADATUM tablici praznici"},
         {4, "Mijenjam tablicu dopisnice"},
         {5, "Dodajem ključ KSPOLAKTIVANBROJ tablici davatelji"},
@@ -135,9 +135,10 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {9, "Dodajem ključ KKATPRIMIOIMEDATUM tablici evidencijapriznanja"},
         {10, "Mijenjam tablicu evidencija"},
         {11, "Mijenjam tablicu dopisnice"},
-        {12, "Mijenjam tablicu davatelji"},
-        {13, "Mijenjam tablicu evidencija"},
-        {25, "Mijenjam tablicu ucenjespola"},
+        {12, "Dodajem tablicu potvrde_upisa"},
+        {13, "Mijenjam tablicu davatelji"},
+        {14, "Mijenjam tablicu evidencija"},
+        {26, "Mijenjam tablicu ucenjespola"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {
