@@ -139,10 +139,11 @@ TEST_F(LostOutcomeTest, AnAddThatCannotBeAskedAboutIsNotKnownAndFoundOnTheNextSa
 }
 
 // A new row waits for a row lock that another station holds longer than the read timeout: the
-// station gives the statement up, ends it on the server before it asks what happened, and is
-// told "not known"; nothing of it lands when the other station lets go, and the next save
-// stores the row once.
-TEST_F(LostOutcomeTest, AnAbandonedWriteIsEndedOnTheServerAndNeverLandsLater) {
+// server is at work on the statement, so the station waits with it and never takes it for a
+// lost server; when the server ends the wait (its lock wait timeout) the save is told failed in
+// words, and nothing of it lands when the other station lets go; the next save stores the row
+// once.
+TEST_F(LostOutcomeTest, AWriteWaitingForALockIsWaitedForAndNeverLandsLater) {
     const std::string person = "`" + db_->name() + "`.person";
     ASSERT_TRUE(other_->begin(60s)) << rt::fileError();
     ASSERT_TRUE(
@@ -151,14 +152,14 @@ TEST_F(LostOutcomeTest, AnAbandonedWriteIsEndedOnTheServerAndNeverLandsLater) {
     ASSERT_NE(connection, nullptr);
     const std::optional<std::int64_t> session = connection->sessionId();
     ASSERT_TRUE(session.has_value());
+    // Twice the read timeout of this station (3 s).
+    ASSERT_TRUE(PERSON.sql("SET SESSION innodb_lock_wait_timeout=6")) << rt::fileError();
     fillPerson(40, "Moja", "M40");
     EXPECT_FALSE(PERSON.add());
-    EXPECT_TRUE(rt::data::commitOutcomeUnknown(rt::errorCode(), rt::fileErrorCode()))
-        << rt::errorCode() << " " << rt::fileErrorCode();
-    // Every session the station gave up is gone from the server.
-    EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
-                   std::to_string(*session)),
-              "0");
+    EXPECT_EQ(rt::fileErrorCode(), "1205") << rt::fileError();
+    EXPECT_FALSE(rt::data::connectionFailed());
+    // The station kept its session: nothing was taken for lost, and nothing waits any more.
+    EXPECT_EQ(connection->sessionId(), session);
     EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state='LOCK "
                    "WAIT'"),
               "0");
