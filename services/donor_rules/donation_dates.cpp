@@ -19,11 +19,6 @@ std::int32_t banUntil(std::int32_t lastDonation, int months) {
     return rt::date(month, rt::day(lastDonation), year);
 }
 
-int banMonthsFor(std::string_view sex) {
-    const rt::String<222> value = QSET(rt::clip(sex) == "M" ? "ZABRANAMJM" : "ZABRANAMJZ");
-    return static_cast<int>(rt::valInteger(rt::trim(value.view())));
-}
-
 void setDonationDates(DavateljiRecord& donor, std::int32_t latestRow, int months,
                       std::int32_t removedRow) {
     if (latestRow != 0) {

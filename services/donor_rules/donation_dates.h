@@ -21,11 +21,6 @@
 
 namespace services {
 
-// The months of the ban for a donor of sex `sex`: the named parameter ZABRANAMJM for "M",
-// ZABRANAMJZ for any other sex (blank too), read as a whole number; a parameter that is not
-// set shows the message of QSET and counts as 0.
-int banMonthsFor(std::string_view sex);
-
 // The ban date after a last donation on `lastDonation` (a day number; 0 for none) for a ban
 // of `months` months: the month moves on by `months` (carrying into the next year), the day
 // stays, and a day past the end of the month carries into the following month.
