@@ -234,6 +234,9 @@ public:
     // may change data: the connection is made anew, and the caller finds out what it did.
     bool replyLost() const { return replyLost_; }
     void closeCursor();
+    // Whether the executed statement gave a row, its cursor closed after; nothing when reading
+    // it failed.
+    std::optional<bool> givesRow();
     Diagnostic diagnostic() const;
 
 private:

@@ -99,14 +99,11 @@ std::optional<bool> Connection::tokenKept(std::uint64_t token) {
                              " WHERE oznaka=" + std::to_string(token) + " LOCK IN SHARE MODE")) {
         return std::nullopt;
     }
-    Row row;
-    bool failed = false;
-    const bool found = check.fetch(row, failed);
-    check.closeCursor();
-    if (failed) {
+    const std::optional<bool> found = check.givesRow();
+    if (!found) {
         return std::nullopt;
     }
-    if (found) {
+    if (*found) {
         previousToken_ = token;
     }
     return found;

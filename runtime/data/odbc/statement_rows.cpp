@@ -270,4 +270,15 @@ bool Statement::readCell(SQLUSMALLINT column, Cell& cell) {
     return true;
 }
 
+std::optional<bool> Statement::givesRow() {
+    Row row;
+    bool failed = false;
+    const bool found = fetch(row, failed);
+    closeCursor();
+    if (failed) {
+        return std::nullopt;
+    }
+    return found;
+}
+
 } // namespace rt::data::odbc

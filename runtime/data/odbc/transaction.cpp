@@ -115,14 +115,11 @@ std::optional<bool> Connection::keptAfterLostCommit() {
     if (!check.prepare(w->sql + " LOCK IN SHARE MODE") || !check.execute(w->parameters)) {
         return std::nullopt;
     }
-    Row row;
-    bool failed = false;
-    const bool found = check.fetch(row, failed);
-    check.closeCursor();
-    if (failed) {
+    const std::optional<bool> found = check.givesRow();
+    if (!found) {
         return std::nullopt;
     }
-    return found == w->keptWhenFound;
+    return *found == w->keptWhenFound;
 }
 
 bool Connection::endTransaction(SQLSMALLINT how) {
