@@ -10,8 +10,11 @@
 
 namespace testsupport {
 
-// The id of a transaction that waits for a row lock, or empty when none does.
-inline std::string lockWaiter() {
+// A wait for a row lock by a session on the database `database` (the test's own: tests running
+// beside it on the same server wait for their own locks), as the transaction's id and when its
+// wait began, or empty when no transaction waits: a transaction that is rolled back and tried
+// again on the same connection may keep its id, so a new wait is told by its start.
+inline std::string lockWaiter(const std::string& database) {
     const char* socket = std::getenv("VOMAR_DB_SOCKET");
     const char* user = std::getenv("VOMAR_DB_USER");
     const char* password = std::getenv("VOMAR_DB_PASSWORD");
@@ -19,7 +22,10 @@ inline std::string lockWaiter() {
     const std::string command =
         std::string("mariadb -N -S '") + (socket == nullptr ? "" : socket) + "' -u '" +
         (user == nullptr ? "" : user) +
-        "' -e 'SELECT requesting_trx_id FROM information_schema.INNODB_LOCK_WAITS LIMIT 1'";
+        "' -e \"SELECT CONCAT(trx_id, '@', trx_wait_started) FROM information_schema.INNODB_TRX "
+        "WHERE trx_state = 'LOCK WAIT' AND trx_mysql_thread_id IN (SELECT ID FROM "
+        "information_schema.PROCESSLIST WHERE DB = '" +
+        database + "') LIMIT 1\"";
     std::string line;
     if (FILE* out = ::popen(command.c_str(), "r")) {
         char buffer[256];
