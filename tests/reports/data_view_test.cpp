@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -86,21 +87,32 @@ TEST_F(DataViewTest, OpensFoldedAndTheSmallButtonUnfoldsAndFoldsIt) {
     closeView(view);
 }
 
-// The search path of programs for as long as it lives: only `folder`.
+// The search path of programs for as long as it lives: only `folder`, where the office program
+// is looked for (no office program named by the environment).
 class SearchPath {
 public:
     explicit SearchPath(const std::filesystem::path& folder) {
         if (const char* path = std::getenv("PATH")) {
             previous_ = path;
         }
+        if (const char* office = std::getenv("VOMAR_OFFICE_PROGRAM")) {
+            office_ = office;
+        }
         ::setenv("PATH", folder.c_str(), 1);
+        ::unsetenv("VOMAR_OFFICE_PROGRAM");
     }
-    ~SearchPath() { ::setenv("PATH", previous_.c_str(), 1); }
+    ~SearchPath() {
+        ::setenv("PATH", previous_.c_str(), 1);
+        if (office_) {
+            ::setenv("VOMAR_OFFICE_PROGRAM", office_->c_str(), 1);
+        }
+    }
     SearchPath(const SearchPath&) = delete;
     SearchPath& operator=(const SearchPath&) = delete;
 
 private:
     std::string previous_;
+    std::optional<std::string> office_;
 };
 
 // A folder of programs holding an office program that opens nothing (or no program at all).
