@@ -1,3 +1,10 @@
+# vomar_checked_by_sanitizers(<target>...)
+# Targets the unit and UI tests run, which scripts/test builds again with the sanitizers
+# (the target vomar_checked_tests).
+function(vomar_checked_by_sanitizers)
+    set_property(GLOBAL APPEND PROPERTY VOMAR_CHECKED_TARGETS ${ARGN})
+endfunction()
+
 # vomar_test(NAME <name> LABEL <unit|db|ui|scenario> SOURCES ... LIBS ...)
 # One test executable per area; every GoogleTest case becomes a CTest test with the label.
 # Tests labelled "db" need the private MariaDB (see scripts/test); "unit" ones need nothing.
@@ -8,6 +15,9 @@ function(vomar_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vomar_test_transaction_guard GTest::gtest
         GTest::gtest_main)
+    if(T_LABEL MATCHES "^(unit|ui)$")
+        vomar_checked_by_sanitizers(${T_NAME})
+    endif()
     gtest_discover_tests(${T_NAME}
         PROPERTIES LABELS ${T_LABEL}
         DISCOVERY_TIMEOUT 60)
