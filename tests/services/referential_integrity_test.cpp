@@ -295,12 +295,9 @@ TEST_F(KeyChangeTest, ADriveNumberIsCarriedIntoItsDonationRecords) {
 // changed: the carrying of the number into the donors waits and gives up, the whole update is
 // rolled back and runs again, and the second try finds the settlement as it was read and
 // writes the typed number. The other station lets its row go only once the first try's wait
-// has ended.
-// Disabled: with the session watch and the refused commit of a transaction that met a lock
-// wait, every try of the key change here ends in the lock wait and the change is told failed;
-// the cause is not found yet. The rollback's giving back of the rows the driver took as written
-// is shown by LostOutcomeTest.ARolledBackChangeIsTriedAgainAgainstTheRowAsRead.
-TEST_F(KeyChangeTest, DISABLED_AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
+// has ended: the barrier looks only at waits of this test's database, since a test beside it on
+// the same server may hold a wait of its own for longer than every try of this one.
+TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
     auto other = rt::data::odbc::Connection::connect(
         rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
     ASSERT_TRUE(other) << rt::fileError();
