@@ -71,11 +71,14 @@ protected:
     std::string table(const std::string& name) const { return "`" + db->name() + "`." + name; }
 
     // Until the server shows the station locking its donors (and waiting for the one that the
-    // other workstation holds).
+    // other workstation holds); a session of this test's database only, since tests beside it
+    // on the same server lock donors of their own.
     bool stationLocksDonors() {
         for (int asked = 0; asked < 1'000'000; ++asked) {
             const auto found = db->rows("SELECT COUNT(*) FROM information_schema.processlist "
-                                        "WHERE id <> CONNECTION_ID() AND info LIKE "
+                                        "WHERE id <> CONNECTION_ID() AND db = '" +
+                                        db->name() +
+                                        "' AND info LIKE "
                                         "'select id from davatelji where id in %for update'");
             if (!found.empty() && found.front().front() != "0") {
                 return true;

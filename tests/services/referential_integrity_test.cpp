@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -137,6 +138,46 @@ TEST_F(ReferentialIntegrityTest, ACountyIsDeletedOnceItsLastSettlementIsGone) {
 }
 
 // A donor with three donation records and five award rows, and another donor with one of each.
+// What the barrier of runWhileAnotherStationHolds saw: the first try's wait for the held row,
+// and what came after it ("none" once nothing waited any more, or the next try's wait).
+struct Waits {
+    std::string first;
+    std::string after;
+};
+
+// Runs `station` while another connection holds rows (`holding`, run in an open transaction of
+// its own) that the station's procedure writes: the procedure waits for them and gives up, is
+// rolled back and runs again. The other station lets its rows go only once the first try's wait
+// has ended; the barrier looks only at waits of this test's database, since a test beside it on
+// the same server may hold a wait of its own for longer than every try of this one.
+Waits runWhileAnotherStationHolds(const TestDatabase& db, const std::string& holding,
+                                  const std::function<void()>& station) {
+    Waits waits;
+    auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db.owner())));
+    if (!other || !other->begin(std::chrono::seconds(60)) || !other->execute(holding)) {
+        ADD_FAILURE() << holding << ": " << rt::fileError();
+        return waits;
+    }
+    std::atomic<bool> finished = false;
+    std::thread otherStation([&] {
+        while (!finished && waits.first.empty()) {
+            waits.first = testsupport::lockWaiter(db.name());
+        }
+        while (!finished && waits.after.empty()) {
+            const std::string found = testsupport::lockWaiter(db.name());
+            if (found != waits.first) {
+                waits.after = found.empty() ? "none" : found;
+            }
+        }
+        other->rollback();
+    });
+    station();
+    finished = true;
+    otherStation.join();
+    return waits;
+}
+
 class DonorDeleteTest : public ReferentialIntegrityTest {
 protected:
     void SetUp() override {
@@ -171,6 +212,23 @@ TEST_F(DonorDeleteTest, TheDonorsDonationRecordsAndAwardRowsGoWithTheDonor) {
     EXPECT_EQ(value("select group_concat(id order by id) from davatelji"), "2");
     EXPECT_EQ(value("select group_concat(id order by id) from evidencija"), "4");
     EXPECT_EQ(value("select group_concat(id order by id) from evidencijapriznanja"), "6");
+}
+
+// Another station's save holds one of the donor's donation records while the donor is deleted:
+// the deleting of the donor's rows waits and gives up, the whole delete is rolled back and runs
+// again, reading the donor again, and the second try deletes the donor with every row of it.
+TEST_F(DonorDeleteTest, ADeleteThatMetAnotherSaveRunsAgainWhole) {
+    int result = -1;
+    const Waits waits = runWhileAnotherStationHolds(
+        *db, "UPDATE `" + db->name() + "`.evidencija SET datum = 80101 WHERE id = 2",
+        [&] { result = deleteDonorOne(); });
+    EXPECT_FALSE(waits.first.empty());
+    EXPECT_FALSE(waits.after.empty());
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(value("select group_concat(id) from davatelji"), "2");
+    EXPECT_EQ(value("select group_concat(id) from evidencija"), "4");
+    EXPECT_EQ(value("select group_concat(id) from evidencijapriznanja"), "6");
 }
 
 TEST_F(DonorDeleteTest, AFailureOnTheFourthAwardRowLeavesEveryRow) {
@@ -296,47 +354,21 @@ TEST_F(KeyChangeTest, ADriveNumberIsCarriedIntoItsDonationRecords) {
 // rolled back and runs again, and the second try finds the settlement as it was read and
 // writes the typed number. The other station lets its row go only once the first try's wait
 // has ended.
-// Disabled: with the session watch and the refused commit of a transaction that met a lock
-// wait, every try of the key change here ends in the lock wait and the change is told failed;
-// the cause is not found yet. The rollback's giving back of the rows the driver took as written
-// is shown by LostOutcomeTest.ARolledBackChangeIsTriedAgainAgainstTheRowAsRead.
-TEST_F(KeyChangeTest, DISABLED_AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
-    auto other = rt::data::odbc::Connection::connect(
-        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
-    ASSERT_TRUE(other) << rt::fileError();
-    ASSERT_TRUE(other->begin(std::chrono::seconds(60)));
-    ASSERT_TRUE(
-        other->execute("UPDATE `" + db->name() + "`.davatelji SET prezime = 'Z' WHERE id = 1"));
-    std::atomic<bool> finished = false;
-    std::string firstWaiter;
-    std::string secondWaiter;
-    std::thread otherStation([&] {
-        // The barrier: the first try waits for the donor, and its wait has ended (the server
-        // gave it up, so the update is rolled back and runs again).
-        while (!finished && firstWaiter.empty()) {
-            firstWaiter = testsupport::lockWaiter(db->name());
-        }
-        while (!finished && secondWaiter.empty()) {
-            const std::string found = testsupport::lockWaiter(db->name());
-            if (found != firstWaiter) {
-                secondWaiter = found.empty() ? "none" : found;
-            }
-        }
-        other->rollback();
-    });
+TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
     int result = -1;
-    const auto boxes = runner.run([&] {
-        openAsAWindow(NASELJA);
-        readRow(NASELJA, "NAS:SIFRANASELJA", 12, "NAS:PRIMARY");
-        RISNAP(NASELJA);
-        NASELJA->SIFRANASELJA = 77;
-        result = RIUPDATE(NASELJA, 1);
-        finished = true;
-    });
-    finished = true;
-    otherStation.join();
-    EXPECT_FALSE(firstWaiter.empty());
-    EXPECT_FALSE(secondWaiter.empty());
+    std::vector<ShownBox> boxes;
+    const Waits waits = runWhileAnotherStationHolds(
+        *db, "UPDATE `" + db->name() + "`.davatelji SET prezime = 'Z' WHERE id = 1", [&] {
+            boxes = runner.run([&] {
+                openAsAWindow(NASELJA);
+                readRow(NASELJA, "NAS:SIFRANASELJA", 12, "NAS:PRIMARY");
+                RISNAP(NASELJA);
+                NASELJA->SIFRANASELJA = 77;
+                result = RIUPDATE(NASELJA, 1);
+            });
+        });
+    EXPECT_FALSE(waits.first.empty());
+    EXPECT_FALSE(waits.after.empty());
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
     EXPECT_EQ(value("select group_concat(sifranaselja order by sifranaselja) from naselja"),

@@ -166,6 +166,10 @@ void TcpProxy::freeze() {
     setMode(Mode::Frozen);
 }
 
+void TcpProxy::dropConnections() {
+    order([&] { dropNow_ = true; });
+}
+
 void TcpProxy::dropReplyTo(std::string marker) {
     arm(std::move(marker), Fault::DropReply);
 }
@@ -259,8 +263,9 @@ void TcpProxy::relay() {
             mode = mode_;
             marker = marker_;
             fault = fault_;
-            if (mode == Mode::Cut) {
+            if (mode == Mode::Cut || dropNow_) {
                 links.clear();
+                dropNow_ = false;
             }
             if (mode == Mode::Passing) {
                 for (Link& link : links) {

@@ -39,6 +39,9 @@ public:
     void restore();
     // Passes nothing and closes nothing until restore().
     void freeze();
+    // Drops every connection through the relay now, as a network that fails in between
+    // while a statement runs; new connections pass.
+    void dropConnections();
     // The next request from the program that holds `marker` reaches the server; its reply is
     // thrown away and its connection dropped. New connections pass meanwhile.
     void dropReplyTo(std::string marker);
@@ -77,6 +80,7 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
     Mode mode_ = Mode::Passing; // what the test asked for
+    bool dropNow_ = false;      // the connections through the relay to drop at once
     std::string marker_;        // armed: the request whose connection meets `fault_`
     Fault fault_ = Fault::DropReply;
     bool dropped_ = false;

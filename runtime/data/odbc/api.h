@@ -138,6 +138,10 @@ public:
 
     // The server's id of the connection's session (CONNECTION_ID()), when it could be read.
     std::optional<std::int64_t> sessionId() const { return sessionId_; }
+    // Whether the session that the connection had before it was last made anew could not be
+    // seen ended: a write or commit it was running may still land, so what it left is not
+    // known.
+    bool abandonedMayRun() const { return abandonedMayRun_; }
 
 private:
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
@@ -147,12 +151,16 @@ private:
     // nothing when that cannot be found out.
     std::optional<bool> keptAfterLostCommit();
     bool reconnect();
-    // Ends the session that this connection had before it was made anew (its id `abandoned`),
-    // with any statement the server still runs for it, and waits until the server has ended it:
-    // only then can a check see for certain what that session's write or commit left.
-    void endAbandonedSession(std::int64_t abandoned);
+    // Ends the session that this connection had before it was made anew (its id `abandoned`,
+    // its named lock `mark`), with any statement the server still runs for it, and waits until
+    // the server has ended it: only then can a check see for certain what that session's write
+    // or commit left. False when the session may still be there.
+    bool endAbandonedSession(std::int64_t abandoned, const std::optional<std::string>& mark);
     // Reads the session's id.
     void readSessionId();
+    // Takes the session's own named lock (sessionMark_), which the server frees when the
+    // session has ended.
+    void takeSessionMark();
     // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
     // transaction's work is lost meanwhile.
     bool writeCommitToken();
@@ -186,6 +194,10 @@ private:
     std::uint64_t transactions_ = 0;
     std::vector<std::weak_ptr<std::function<void()>>> undo_;
     std::optional<std::int64_t> sessionId_;
+    std::optional<std::string> sessionMark_; // the named lock the session holds while it lives
+    // Whether the session this connection had before it was last made anew may still run (it
+    // could not be seen ended): what it did is not known then.
+    bool abandonedMayRun_ = false;
     // The failure that ended the open transaction on the server (see explain()).
     std::optional<Diagnostic> abortedBy_;
 };

@@ -61,13 +61,12 @@ bool Connection::reconnect() {
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
     watched_ = std::move(fresh->watched_);
     const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
+    const std::optional<std::string> mark = std::exchange(sessionMark_, fresh->sessionMark_);
     ++generation_;
     state_.connected();
     witness_.reset();
     noTokenTable_ = false;
-    if (abandoned) {
-        endAbandonedSession(*abandoned);
-    }
+    abandonedMayRun_ = abandoned && !endAbandonedSession(*abandoned, mark);
     return true;
 }
 
@@ -244,6 +243,7 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
     if (!connection->sessionId_) {
         connection->readSessionId();
     }
+    connection->takeSessionMark();
     return connection;
 }
 

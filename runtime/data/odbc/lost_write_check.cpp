@@ -11,6 +11,13 @@ bool TableDriver::stillAsRead() {
     return rowAsWritten(rowOfRecord()) > 0;
 }
 
+int TableDriver::lostRowAsWritten(const Row& row) {
+    if (connection_->abandonedMayRun()) {
+        return -1; // the lost write may still land
+    }
+    return rowAsWritten(row);
+}
+
 int TableDriver::rowAsWritten(const Row& row) {
     SqlText q;
     q << "SELECT 1 FROM " << tableSql_ << " WHERE ";
@@ -21,6 +28,9 @@ int TableDriver::rowAsWritten(const Row& row) {
 
 std::optional<std::int64_t> TableDriver::numberOfRowAsWritten(const Row& row,
                                                               std::size_t numbered) {
+    if (connection_->abandonedMayRun()) {
+        return std::nullopt; // the lost write may still land
+    }
     SqlText q;
     q << "SELECT " << columnSql(numbered) << " FROM " << tableSql_ << " WHERE 1=1";
     for (std::size_t i = 0; i < columns_.size(); ++i) {

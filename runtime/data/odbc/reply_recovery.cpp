@@ -3,8 +3,13 @@
 // statement that may change data is never run again after its reply was lost; only a read is.
 #include "runtime/core/error.h"
 #include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/diagnostics.h"
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <sstream>
 #include <string>
 
 namespace rt::data::odbc {
@@ -20,27 +25,89 @@ void Connection::readSessionId() {
     id.closeCursor();
 }
 
-void Connection::endAbandonedSession(std::int64_t abandoned) {
+namespace {
+
+// A name no other session has: the mark of one session, as the server's named locks take it.
+std::string newSessionMark() {
+    thread_local std::mt19937_64 numbers{std::random_device{}()};
+    std::ostringstream name;
+    name << "vomar.sesija." << std::hex << numbers() << numbers();
+    return name.str();
+}
+
+// The first cell of a one-row answer, or nothing when the statement failed or gave none.
+std::optional<std::string> answerOf(Statement& statement, std::string_view sql) {
+    Row row;
+    bool failed = false;
+    std::optional<std::string> answer;
+    if (statement.executeDirect(sql) && statement.fetch(row, failed) && !row.empty()) {
+        answer = row[0].value_or(std::string());
+    }
+    statement.closeCursor();
+    return answer;
+}
+
+} // namespace
+
+void Connection::takeSessionMark() {
+    // The session holds a named lock of its own for as long as it lives. The server lets a
+    // session's named locks go only once it has rolled back what the session left open, so
+    // another session that asks for the same lock is let in exactly when this one is gone.
+    const std::string mark = newSessionMark();
+    Statement take(shared_from_this());
+    if (answerOf(take, "SELECT GET_LOCK('" + mark + "',0)") == "1") {
+        sessionMark_ = mark;
+    }
+}
+
+bool Connection::endAbandonedSession(std::int64_t abandoned,
+                                     const std::optional<std::string>& mark) {
     // A statement whose reply was lost may still run on the server (waiting for a row that
     // another station holds, say) and land after a check found nothing. The session is ended
-    // first, which rolls back whatever it had not finished, and the check waits until the
-    // server has let it go.
-    Diagnostic ignored; // a session that has ended already is not there to end
+    // first, which rolls back whatever it had not finished; only then is anything looked for.
     const std::string id = std::to_string(abandoned);
-    executeOnce("KILL CONNECTION " + id, ignored);
-    constexpr int looks = 200; // of 25 ms each at most
-    for (int look = 0; look < looks; ++look) {
-        Statement still(shared_from_this());
-        Row row;
-        bool failed = false;
-        if (!still.executeDirect("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
-                                 id) ||
-            !still.fetch(row, failed) || row.empty() || !row[0] || *row[0] == "0") {
-            return;
+    if (!mark) {
+        // Without its mark the session is ended and looked for in the server's list of
+        // sessions, again at each answer that it is still there, for as long as a connection may
+        // take to be made; a session still there then leaves the outcome unknown.
+        Diagnostic ignored; // a session that has ended already is not there to end
+        executeOnce("KILL CONNECTION " + id, ignored);
+        const auto bound = std::chrono::steady_clock::now() + connectionTimeouts().login;
+        while (std::chrono::steady_clock::now() < bound) {
+            Statement still(shared_from_this());
+            const auto count = answerOf(
+                still, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id);
+            if (!count || *count == "0") {
+                return count.has_value();
+            }
         }
-        still.closeCursor();
-        executeOnce("DO SLEEP(0.025)", ignored);
+        return false;
     }
+    // The session is ended only while it is the one that holds its mark (the server may have
+    // started again meanwhile and given its number to another session), and then waited for
+    // by asking for the mark: the server answers when the session has gone.
+    Statement holder(shared_from_this());
+    const auto holding = answerOf(holder, "SELECT IS_USED_LOCK('" + *mark + "')");
+    if (!holding) {
+        return false;
+    }
+    if (holding->empty()) {
+        return true; // gone already, and with it what it ran
+    }
+    if (*holding == id) {
+        Diagnostic ignored;
+        executeOnce("KILL CONNECTION " + id, ignored);
+    }
+    const auto seconds = std::max<long long>(1, connectionTimeouts().login.count());
+    Statement wait(shared_from_this());
+    const auto taken =
+        answerOf(wait, "SELECT GET_LOCK('" + *mark + "'," + std::to_string(seconds) + ")");
+    if (taken != "1") {
+        return false;
+    }
+    Diagnostic ignored;
+    executeOnce("DO RELEASE_LOCK('" + *mark + "')", ignored);
+    return true;
 }
 
 bool Connection::lostConnection(const Diagnostic& d) {

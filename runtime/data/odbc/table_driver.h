@@ -181,9 +181,13 @@ private:
 
     // Whether the table holds the row with exactly these values: 1, 0, or -1 on failure.
     int rowAsWritten(const Row& row);
+    // The same after a write whose reply was lost: -1 also while the session that ran the write
+    // may still land it.
+    int lostRowAsWritten(const Row& row);
 
-    // The number the server gave the newest row that holds these values in every other column:
-    // 0 for none, nothing on failure.
+    // After an add whose reply was lost, the number the server gave the newest row that holds
+    // these values in every other column: 0 for none, nothing on failure or while the session
+    // that ran the add may still land it.
     std::optional<std::int64_t> numberOfRowAsWritten(const Row& row, std::size_t numbered);
 
     // Before a write in a transaction: the first in it remembers the row image as it was, for

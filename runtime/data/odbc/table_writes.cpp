@@ -80,7 +80,7 @@ bool TableDriver::add() {
         // Whether the row went in is found by its key (by its values, where the server numbers
         // it): a row of ours is kept, and only a row that is not there is added again.
         const auto stored = numbered ? numberOfRowAsWritten(written, *numbered)
-                                     : std::optional<std::int64_t>(rowAsWritten(written));
+                                     : std::optional<std::int64_t>(lostRowAsWritten(written));
         if (!stored || *stored < 0) {
             unknownAdd_ = written;
             writeOutcomeUnknown();
@@ -158,7 +158,7 @@ bool TableDriver::put() {
     if (outcome == WriteOutcome::ReplyLost) {
         // Changed already when the row holds the new values; run again only while it holds
         // the ones it was read with. Not known, the next save finds the row changed or not.
-        const int asWritten = rowAsWritten(rowOfRecord());
+        const int asWritten = lostRowAsWritten(rowOfRecord());
         if (asWritten < 0) {
             writeOutcomeUnknown();
             return false;
@@ -211,7 +211,7 @@ bool TableDriver::erase() {
     }
     if (outcome == WriteOutcome::ReplyLost) {
         // Gone already, or run again while the row is there as it was read.
-        const int stillThere = rowAsWritten(*image_);
+        const int stillThere = lostRowAsWritten(*image_);
         if (stillThere < 0) {
             unknownErase_ = image_;
             writeOutcomeUnknown();

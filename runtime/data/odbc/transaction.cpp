@@ -103,7 +103,7 @@ void Connection::undoWrites() {
 std::optional<bool> Connection::keptAfterLostCommit() {
     std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
     const std::optional<std::uint64_t> token = std::exchange(token_, std::nullopt);
-    if ((!w && !token) || !reconnect()) {
+    if ((!w && !token) || !reconnect() || abandonedMayRun_) {
         return std::nullopt;
     }
     if (token) {

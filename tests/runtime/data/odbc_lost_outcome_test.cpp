@@ -160,9 +160,8 @@ TEST_F(LostOutcomeTest, AWriteWaitingForALockIsWaitedForAndNeverLandsLater) {
     EXPECT_FALSE(rt::data::connectionFailed());
     // The station kept its session: nothing was taken for lost, and nothing waits any more.
     EXPECT_EQ(connection->sessionId(), session);
-    EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state='LOCK "
-                   "WAIT'"),
-              "0");
+    // (Of this test's database: tests beside it on the same server wait for their own locks.)
+    EXPECT_EQ(testsupport::lockWaiter(db_->name()), "");
     ASSERT_TRUE(other_->rollback());
     EXPECT_EQ(personCount(), "0");
     rt::endUserTurn();
@@ -170,6 +169,82 @@ TEST_F(LostOutcomeTest, AWriteWaitingForALockIsWaitedForAndNeverLandsLater) {
     EXPECT_TRUE(PERSON.add()) << rt::errorCode() << " " << rt::fileError();
     EXPECT_EQ(personCount("id=40 AND name='Moja'"), "1");
     EXPECT_EQ(personCount(), "1");
+}
+
+// A new row waits for a row lock that another station holds, longer than the station's read
+// timeout, when the station's connection is lost. Before the station looks whether the row went
+// in, the abandoned session is ended on the server, so its INSERT can no longer land: the
+// station's own INSERT, run again on the connection made anew, is the only one that waits on.
+// Without that, the abandoned INSERT would be first in the queue for the lock and the station
+// would be told that its own row is a duplicate. The other station then rolls back (the row is
+// the station's, stored once and told saved) or commits (the key is the other station's; the
+// station is told so, and nothing of its row is stored).
+TEST_F(LostOutcomeTest, AWriteWhoseConnectionIsLostWhileItWaitsIsEndedBeforeItIsLookedFor) {
+    struct Case {
+        const char* name;
+        bool otherCommits;
+    };
+    const std::string person = "`" + db_->name() + "`.person";
+    for (const Case& c :
+         {Case{"the other station rolls back", false}, Case{"the other station commits", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db_->execute("DELETE FROM " + person)) << rt::fileError();
+        rt::endUserTurn();
+        const auto* connection = connectionOf(PERSON);
+        ASSERT_NE(connection, nullptr);
+        const std::optional<std::int64_t> abandoned = connection->sessionId();
+        ASSERT_TRUE(abandoned.has_value());
+        const std::uint64_t generation = connection->generation();
+        ASSERT_TRUE(PERSON.sql("SET SESSION innodb_lock_wait_timeout=120")) << rt::fileError();
+        ASSERT_TRUE(other_->begin(120s)) << rt::fileError();
+        ASSERT_TRUE(other_->execute("INSERT INTO " + person +
+                                    " (id, name, code) VALUES (40, 'Druga', 'D40')"));
+        std::string firstWait;
+        std::string secondWait;
+        bool otherEnded = false;
+        std::thread otherStation([&] {
+            // The barrier: the station's INSERT has waited longer than its read timeout (3 s by
+            // the server's clock); its connection goes; then the INSERT run again waits.
+            const auto bound = std::chrono::steady_clock::now() + 60s;
+            while (firstWait.empty() && std::chrono::steady_clock::now() < bound) {
+                firstWait = testsupport::lockWaiter(db_->name(), 4);
+            }
+            relay_->dropConnections();
+            while (secondWait.empty() && std::chrono::steady_clock::now() < bound) {
+                const std::string found = testsupport::lockWaiter(db_->name());
+                if (!found.empty() && found != firstWait) {
+                    secondWait = found;
+                }
+            }
+            otherEnded = c.otherCommits ? other_->commit() : other_->rollback();
+        });
+        fillPerson(40, "Moja", "M40");
+        const bool added = PERSON.add();
+        const int code = rt::errorCode();
+        const std::string reason = rt::fileError();
+        otherStation.join();
+        EXPECT_FALSE(firstWait.empty());
+        EXPECT_FALSE(secondWait.empty());
+        EXPECT_TRUE(otherEnded);
+        // Made anew once, and the abandoned session is gone from the server.
+        EXPECT_EQ(connection->generation(), generation + 1);
+        EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
+                       std::to_string(*abandoned)),
+                  "0");
+        EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                       "trx_mysql_thread_id=" +
+                       std::to_string(*abandoned)),
+                  "0");
+        if (c.otherCommits) {
+            EXPECT_FALSE(added);
+            EXPECT_EQ(code, rt::error::CreatesDuplicateKey) << reason;
+            EXPECT_EQ(personCount("id=40 AND name='Druga'"), "1");
+        } else {
+            EXPECT_TRUE(added) << code << " " << reason;
+            EXPECT_EQ(personCount("id=40 AND name='Moja'"), "1");
+        }
+        EXPECT_EQ(personCount(), "1");
+    }
 }
 
 // A change rolled back (the save met another station and runs again) leaves the driver's
