@@ -131,9 +131,11 @@ void awardList(ReportCriteria& c, const char* code, const char* mark, const char
     if (!readCategory(c)) {
         return;
     }
+    // A donor has one award row of a category at most (the pair is a unique key), joined to
+    // the one donor and the one category of its numbers: no row repeats, and the server sorts
+    // the rows as they come, without gathering them first to drop repeats.
     BoundStatement s;
-    s << "select distinct e.id_davatelja,concat(e.prezime,\" \",e.ime),"
-      << std::string_view(oibOf("d"))
+    s << "select e.id_davatelja,concat(e.prezime,\" \",e.ime)," << std::string_view(oibOf("d"))
       << ",d.datumr,d.adresa,"
          "d.mjesto,d.nazivorganizacije,d.mjestoorganizacije,"
       << lastColumn
