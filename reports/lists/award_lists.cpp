@@ -81,9 +81,10 @@ void candidates(ReportCriteria& c) {
         return;
     }
     const KatPriznanjaRecord& k = *KATPRIZNANJA;
-    // The donors are chosen first, from their key of sex, status, number of donations,
-    // residence and organisation alone (x); only the award rows of those are read, and only
-    // the donors of the rows found are read whole (d).
+    // The donors are chosen first, from their key of sex, status, number, number of
+    // donations, residence and organisation alone (x), in the order of their numbers; only
+    // the award rows of those are read, and only the donors of the rows found are read whole
+    // (d), both looked up in the order of their keys.
     BoundStatement s;
     s << "select STRAIGHT_JOIN e.id_davatelja,Concat(e.prezime,\" \",e.ime),"
       << std::string_view(oibOf("d"))
