@@ -120,10 +120,13 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         "ALTER TABLE " + schema + ".dopisnice ADD COLUMN `napomena` VARCHAR(255)" + textNull +
             " AFTER `nazivorganizacije`",
         // The keys by which the award lists choose their donors and read their award rows,
-        // and the control of award dates its rows (a schema that has them keeps them).
+        // and the control of award dates its rows (a schema that has them keeps them). The
+        // donors' key of an earlier conversion, without their numbers after sex and status,
+        // gives way to the current one.
         "ALTER TABLE " + schema +
-            ".davatelji ADD INDEX IF NOT EXISTS `KSPOLAKTIVANBROJ` (`spol`, `aktivan`, "
-            "`brojdarivanjado`, `brojdavanja`, `id_prebivalista`, `id_organizacije`)",
+            ".davatelji DROP INDEX IF EXISTS `KSPOLAKTIVANBROJ`, ADD INDEX IF NOT EXISTS "
+            "`KSPOLAKTIVANIDBROJ` (`spol`, `aktivan`, `id`, `brojdarivanjado`, `brojdavanja`, "
+            "`id_prebivalista`, `id_organizacije`)",
         "ALTER TABLE " + schema +
             ".evidencijapriznanja ADD INDEX IF NOT EXISTS `KKATPRIMIODAVATELJ` (`kategorija`, "
             "`primiopriznanje`, `id_davatelja`)",

@@ -150,7 +150,7 @@ CREATE TABLE `davatelji` (
   KEY `KMJESTO` (`id_prebivalista`),
   UNIQUE KEY `KOIB` (`oib`),
   KEY `KPREZIMEIMEDATUMRMJESTOADRESA` (`prezime`,`ime`,`datumr`,`mjesto`,`adresa`),
-  KEY `KSPOLAKTIVANBROJ` (`spol`,`aktivan`,`brojdarivanjado`,`brojdavanja`,`id_prebivalista`,`id_organizacije`)
+  KEY `KSPOLAKTIVANIDBROJ` (`spol`,`aktivan`,`id`,`brojdarivanjado`,`brojdavanja`,`id_prebivalista`,`id_organizacije`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
 CREATE TABLE `dopisnice` (

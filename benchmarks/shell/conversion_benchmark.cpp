@@ -36,7 +36,7 @@ const std::string databaseName = "vomar_bench_conversion";
 // The older layout, made from the base schema's.
 const std::vector<std::string> olderLayout = {
     "ALTER TABLE evidencija DROP COLUMN brdavanja, MODIFY adresa VARCHAR(99) NULL DEFAULT ''",
-    "ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ",
+    "ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANIDBROJ",
     "ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIODAVATELJ, DROP INDEX KDAVATELJPRIMIO",
     "DROP TABLE praznici",
     "ALTER TABLE dopisnice DROP COLUMN napomena",
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
          "1"},
         {"keys of the award lists",
          "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE " + schema +
-             " AND INDEX_NAME IN ('KSPOLAKTIVANBROJ', 'KKATPRIMIODAVATELJ', 'KDAVATELJPRIMIO')",
+             " AND INDEX_NAME IN ('KSPOLAKTIVANIDBROJ', 'KKATPRIMIODAVATELJ', 'KDAVATELJPRIMIO')",
          "3"},
         {"padded texts left",
          "SELECT (SELECT COUNT(*) FROM davatelji WHERE prezime LIKE '% ') + (SELECT COUNT(*) FROM "

@@ -116,22 +116,16 @@ inline bool loadOnce(const std::string& database, rt::data::TableBase& table, st
     return true;
 }
 
-// The mariadb client runs the statement on the database with its rows into /dev/null, or
-// into `output` when one is given (the rows as tab-separated lines without the column names);
-// the wall-clock time in milliseconds, or a negative number when it failed.
-inline double runClient(const std::string& statement, const std::string& database,
-                        std::string* output = nullptr) {
-    std::vector<std::string> arguments = {"mariadb",
-                                          "--socket=" + env("VOMAR_DB_SOCKET"),
+// Starts the mariadb client on the private server with `options` after its connection's
+// (socket, user, the program's character set), its password in MYSQL_PWD of its environment
+// (never on its command line), its descriptors set by `actions`; the child's id, or 0 when it
+// could not be started.
+inline pid_t spawnClient(const std::vector<std::string>& options,
+                         const posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> arguments = {"mariadb", "--socket=" + env("VOMAR_DB_SOCKET"),
                                           "--user=" + env("VOMAR_DB_USER"),
-                                          "--default-character-set=cp1250",
-                                          "--batch",
-                                          "--skip-column-names",
-                                          "--execute",
-                                          statement};
-    if (!database.empty()) {
-        arguments.push_back(database);
-    }
+                                          "--default-character-set=cp1250"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : arguments) {
         argv.push_back(a.data());
@@ -147,6 +141,22 @@ inline double runClient(const std::string& statement, const std::string& databas
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "mariadb", &actions, nullptr, argv.data(), envp.data()) != 0) {
+        return 0;
+    }
+    return child;
+}
+
+// The mariadb client runs the statement on the database with its rows into /dev/null, or
+// into `output` when one is given (the rows as tab-separated lines without the column names);
+// the wall-clock time in milliseconds, or a negative number when it failed.
+inline double runClient(const std::string& statement, const std::string& database,
+                        std::string* output = nullptr) {
+    std::vector<std::string> options = {"--batch", "--skip-column-names", "--execute", statement};
+    if (!database.empty()) {
+        options.push_back(database);
+    }
     int rows[2] = {-1, -1};
     if (output != nullptr && pipe(rows) != 0) {
         return -1;
@@ -160,9 +170,8 @@ inline double runClient(const std::string& statement, const std::string& databas
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const bool started =
-        posix_spawnp(&child, "mariadb", &actions, nullptr, argv.data(), envp.data()) == 0;
+    const pid_t child = spawnClient(options, actions);
+    const bool started = child > 0;
     posix_spawn_file_actions_destroy(&actions);
     if (output != nullptr) {
         close(rows[1]);

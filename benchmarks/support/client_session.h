@@ -43,31 +43,6 @@ public:
         if (pipe(input) != 0 || pipe(output) != 0) {
             return;
         }
-        std::vector<std::string> arguments = {"mariadb",
-                                              "--socket=" + env("VOMAR_DB_SOCKET"),
-                                              "--user=" + env("VOMAR_DB_USER"),
-                                              "--default-character-set=cp1250",
-                                              "--batch",
-                                              "--quick",
-                                              "--unbuffered",
-                                              "--skip-column-names",
-                                              "--force",
-                                              database};
-        std::vector<char*> argv;
-        for (auto& a : arguments) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            environment.emplace_back(*e);
-        }
-        environment.push_back("MYSQL_PWD=" + env("VOMAR_DB_PASSWORD"));
-        std::vector<char*> envp;
-        for (auto& e : environment) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, input[0], 0);
@@ -76,16 +51,14 @@ public:
                                          0600);
         posix_spawn_file_actions_addclose(&actions, input[1]);
         posix_spawn_file_actions_addclose(&actions, output[0]);
-        const bool started =
-            posix_spawnp(&child_, "mariadb", &actions, nullptr, argv.data(), envp.data()) == 0;
+        child_ = spawnClient(
+            {"--batch", "--quick", "--unbuffered", "--skip-column-names", "--force", database},
+            actions);
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);
         toClient_ = input[1];
         fromClient_ = output[0];
-        if (!started) {
-            child_ = 0;
-        }
     }
 
     ~ClientSession() {

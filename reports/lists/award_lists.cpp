@@ -81,9 +81,10 @@ void candidates(ReportCriteria& c) {
         return;
     }
     const KatPriznanjaRecord& k = *KATPRIZNANJA;
-    // The donors are chosen first, from their key of sex, status, number of donations,
-    // residence and organisation alone (x); only the award rows of those are read, and only
-    // the donors of the rows found are read whole (d).
+    // The donors are chosen first, from their key of sex, status, number, number of
+    // donations, residence and organisation alone (x), in the order of their numbers; only
+    // the award rows of those are read, and only the donors of the rows found are read whole
+    // (d), both looked up in the order of their keys.
     BoundStatement s;
     s << "select STRAIGHT_JOIN e.id_davatelja,Concat(e.prezime,\" \",e.ime),"
       << std::string_view(oibOf("d"))
@@ -131,9 +132,11 @@ void awardList(ReportCriteria& c, const char* code, const char* mark, const char
     if (!readCategory(c)) {
         return;
     }
+    // A donor has one award row of a category at most (the pair is a unique key), joined to
+    // the one donor and the one category of its numbers: no row repeats, and the server sorts
+    // the rows as they come, without gathering them first to drop repeats.
     BoundStatement s;
-    s << "select distinct e.id_davatelja,concat(e.prezime,\" \",e.ime),"
-      << std::string_view(oibOf("d"))
+    s << "select e.id_davatelja,concat(e.prezime,\" \",e.ime)," << std::string_view(oibOf("d"))
       << ",d.datumr,d.adresa,"
          "d.mjesto,d.nazivorganizacije,d.mjestoorganizacije,"
       << lastColumn

@@ -247,8 +247,10 @@ void fillDriveInvitations(ReportCriteria& c) {
 
 void labelsOfRange(ReportCriteria& c) {
     emptyLabelFile();
+    // Each donor is joined to his settlement by its number alone, so no row repeats: the
+    // server sorts the rows as they come, without gathering them first to drop repeats.
     BoundStatement s;
-    s << "select distinct d.id,d.prezime,d.ime,d.adresa,n.ptt,d.mjesto,d.nazivorganizacije,"
+    s << "select d.id,d.prezime,d.ime,d.adresa,n.ptt,d.mjesto,d.nazivorganizacije,"
          "d.mjestoorganizacije from davatelji d, naselja n  where d.id_prebivalista >="
       << Value(c.ODSIFRE) << " and d.id_prebivalista<=" << Value(c.DOSIFRE)
       << " and d.id_organizacije>=" << Value(c.ODSIFREORG)
@@ -261,12 +263,13 @@ void labelsOfRange(ReportCriteria& c) {
     c.PROGRES = 0;
     std::int64_t counter = 0;
     RowsNotAdded notAdded;
-    while (sent && QXREPORT.next()) {
+    // The rows are read as cells, not through the result holder's record.
+    std::vector<std::optional<std::string_view>> row;
+    while (sent && QXREPORT.nextCells(row)) {
         showProgress(c, ++counter, 5000);
-        if (!addLabel(reportColumn(2), reportColumn(3), reportColumn(4), reportColumn(5),
-                      reportColumn(6))) {
-            notAdded.note(trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2)) + " " +
-                          clipped(reportColumn(3)));
+        const auto cell = [&row](std::size_t k) { return resultCell(row, k); };
+        if (!addLabel(cell(2), cell(3), cell(4), cell(5), cell(6))) {
+            notAdded.note(trimmed(cell(1)) + " - " + clipped(cell(2)) + " " + clipped(cell(3)));
         }
     }
     ETIKETE.flush();

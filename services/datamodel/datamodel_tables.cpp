@@ -77,9 +77,11 @@ const TableDeclaration& davateljiDeclaration() {
                {"PREZIME", "IME", "DATUMR", "MJESTO", "ADRESA"},
                {.unique = false, .primary = false, .caseInsensitive = true});
         // The award lists choose their donors by sex, status and number of donations within
-        // the ranges of residence and organisation: all of it is read from this key.
-        addKey(t, "DA:KSPOLAKTIVANBROJ",
-               {"SPOL", "AKTIVAN", "BROJDARIVANJADO", "BROJDAVANJA", "ID_PREBIVALISTA",
+        // the ranges of residence and organisation: all of it is read from this key, the donors
+        // of one sex and status in the order of their numbers, so that their award rows and
+        // their own rows are then looked up in the order of those keys.
+        addKey(t, "DA:KSPOLAKTIVANIDBROJ",
+               {"SPOL", "AKTIVAN", "ID", "BROJDARIVANJADO", "BROJDAVANJA", "ID_PREBIVALISTA",
                 "ID_ORGANIZACIJE"},
                {.unique = false, .primary = false, .caseInsensitive = true});
         // Read by the donor search through SQL; not part of the record.

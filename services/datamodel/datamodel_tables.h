@@ -66,7 +66,7 @@ inline constexpr rt::data::Key<DavateljiRecord> DA_KORGANIZACIJA{5};
 inline constexpr rt::data::Key<DavateljiRecord> DA_KMJESTO{6};
 inline constexpr rt::data::Key<DavateljiRecord> DA_KOIB{7};
 inline constexpr rt::data::Key<DavateljiRecord> DA_KPREZIMEIMEDATUMRMJESTOADRESA{8};
-inline constexpr rt::data::Key<DavateljiRecord> DA_KSPOLAKTIVANBROJ{9};
+inline constexpr rt::data::Key<DavateljiRecord> DA_KSPOLAKTIVANIDBROJ{9};
 
 // ---- EVIDENCIJA (prefix EVI) ----
 

@@ -1111,6 +1111,20 @@ TEST_F(DriveFillTest, LabelsOfTheInvitedDonorsAndOfARange) {
     EXPECT_EQ(labels, (std::vector<std::string>{"Babić Marko|Vlaška 3|10000 Zagreb",
                                                 "Horvat Ana|Ilica 5|10000 Zagreb",
                                                 "Jurić Petra|Kapucinski 1|42000 Varaždin"}));
+    // The statement sent gives the rows of the plain one that joins every drive and drops the
+    // repeats, in the same order (several drives, so the plain join repeats every donor).
+    const std::string sent(rt::clip(GLO_UPIT.view()));
+    ASSERT_FALSE(sent.empty());
+    ASSERT_TRUE(db->execute("USE `" + db->name() + "`"));
+    ASSERT_GT(std::stoi(db->rows("SELECT count(*) FROM akcije").at(0).at(0)), 1);
+    const auto plain = db->rows(
+        "select distinct d.id,d.prezime,d.ime,d.adresa,n.ptt,d.mjesto,d.nazivorganizacije,"
+        "d.mjestoorganizacije from davatelji d, naselja n, akcije a where d.id_prebivalista >=0 "
+        "and d.id_prebivalista<=99999 and d.id_organizacije>=0 and d.aktivan='A' and "
+        "d.id_organizacije<=99999 and n.sifranaselja=d.id_prebivalista order by "
+        "d.prezime,d.ime,d.mjesto");
+    EXPECT_EQ(plain.size(), 3U);
+    EXPECT_EQ(db->rows(sent), plain) << sent;
 }
 
 } // namespace

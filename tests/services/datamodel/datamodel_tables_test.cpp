@@ -20,6 +20,8 @@ TEST(DatamodelTablesTest, KeyConstantsNameTheirKeys) {
     EXPECT_EQ(davateljiDeclaration().keys[DA_KOIB.index].name, "DA:KOIB");
     EXPECT_EQ(davateljiDeclaration().keys[DA_KPREZIMEIMEDATUMRMJESTOADRESA.index].name,
               "DA:KPREZIMEIMEDATUMRMJESTOADRESA");
+    EXPECT_EQ(davateljiDeclaration().keys[DA_KSPOLAKTIVANIDBROJ.index].name,
+              "DA:KSPOLAKTIVANIDBROJ");
     EXPECT_EQ(evidencijaDeclaration().keys[EVI_KKONTROLA.index].name, "EVI:KKONTROLA");
     EXPECT_EQ(akcijeDeclaration().keys[AKC_KDATUM.index].name, "AKC:KDATUM");
     EXPECT_TRUE(akcijeDeclaration().keys[AKC_KDATUM.index].components[0].descending);

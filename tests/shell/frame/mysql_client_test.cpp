@@ -128,7 +128,7 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {1, "Dodajem tablicu praznici"},
         {3, "Dodajem ključ KGODINADATUM tablici praznici"},
         {4, "Mijenjam tablicu dopisnice"},
-        {5, "Dodajem ključ KSPOLAKTIVANBROJ tablici davatelji"},
+        {5, "Dodajem ključ KSPOLAKTIVANIDBROJ tablici davatelji"},
         {6, "Dodajem ključ KKATPRIMIODAVATELJ tablici evidencijapriznanja"},
         {7, "Dodajem ključ KDAVATELJPRIMIO tablici evidencijapriznanja"},
         {8, "Dodajem ključ KDATUM tablici evidencijapriznanja"},

@@ -121,7 +121,10 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencija DROP COLUMN brdavanja"));
     ASSERT_TRUE(db_->execute("DROP TABLE praznici"));
     ASSERT_TRUE(db_->execute("ALTER TABLE dopisnice DROP COLUMN napomena"));
-    ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
+    // The donors' key as an earlier conversion made it, without the number after sex and status.
+    ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANIDBROJ, ADD INDEX "
+                             "KSPOLAKTIVANBROJ (spol, aktivan, brojdarivanjado, brojdavanja, "
+                             "id_prebivalista, id_organizacije)"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIODAVATELJ"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDAVATELJPRIMIO"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDATUM"));
@@ -139,9 +142,13 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     EXPECT_NE(std::find(postcards.begin(), postcards.end(), "napomena"), postcards.end());
     EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
                      "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
-                     "TABLE_NAME = 'davatelji' AND INDEX_NAME = 'KSPOLAKTIVANBROJ'"),
+                     "TABLE_NAME = 'davatelji' AND INDEX_NAME = 'KSPOLAKTIVANIDBROJ'"),
               std::vector<std::string>{
-                  "spol,aktivan,brojdarivanjado,brojdavanja,id_prebivalista,id_organizacije"});
+                  "spol,aktivan,id,brojdarivanjado,brojdavanja,id_prebivalista,id_organizacije"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                     "DATABASE() AND TABLE_NAME = 'davatelji' AND INDEX_NAME = "
+                     "'KSPOLAKTIVANBROJ'"),
+              std::vector<std::string>{"0"});
     EXPECT_EQ(column("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
                      "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
                      "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KKATPRIMIODAVATELJ'"),
@@ -253,7 +260,7 @@ TEST_F(SchemaConversionDbTest, StepsWhoseChangeIsThereAlreadyAreNoFailure) {
 // key of the year and the date cannot take) is named with the server's reason once the window
 // has closed; the steps after it were sent all the same.
 TEST_F(SchemaConversionDbTest, AFailedStepIsNamedAfterTheWindowCloses) {
-    ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANBROJ"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANIDBROJ"));
     ASSERT_TRUE(db_->execute("ALTER TABLE praznici DROP INDEX KGODINADATUM"));
     ASSERT_TRUE(db_->execute("INSERT INTO praznici (godina, datum, naziv) VALUES "
                              "(2024, 81000, 'Nova godina'), (2024, 81000, 'Nova godina')"));
@@ -268,12 +275,12 @@ TEST_F(SchemaConversionDbTest, AFailedStepIsNamedAfterTheWindowCloses) {
     EXPECT_TRUE(ui->findMessage("(1062)").has_value()) << ui->describe();
     // One step failed: the message names no other.
     EXPECT_FALSE(ui->findMessage("|Mijenjam tablicu").has_value()) << ui->describe();
-    EXPECT_FALSE(ui->findMessage("KSPOLAKTIVANBROJ").has_value()) << ui->describe();
+    EXPECT_FALSE(ui->findMessage("KSPOLAKTIVANIDBROJ").has_value()) << ui->describe();
     ui->answerMessage("OK");
     EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
     EXPECT_EQ(column("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
                      "DATABASE() AND TABLE_NAME = 'davatelji' AND INDEX_NAME = "
-                     "'KSPOLAKTIVANBROJ' AND SEQ_IN_INDEX = 1"),
+                     "'KSPOLAKTIVANIDBROJ' AND SEQ_IN_INDEX = 1"),
               std::vector<std::string>{"1"});
     EXPECT_EQ(column("SELECT COUNT(*) FROM praznici"), std::vector<std::string>{"2"});
 }
