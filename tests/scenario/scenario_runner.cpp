@@ -420,14 +420,31 @@ void ScenarioRunner::execute(const Command& command) {
             throw Failure{"the window at " + wanted, shown};
         }
     } else if (name == "server") {
-        if (argument(0) != "down" && argument(0) != "up") {
-            throw Failure{"server down or server up", "server " + argument(0)};
+        static constexpr std::string_view losesReplyTo = "loses reply to ";
+        static constexpr std::string_view losesReplyAfter = "loses reply after ";
+        const std::string& what = argument(0);
+        const auto markerAfter = [&](std::string_view words) -> std::optional<std::string> {
+            if (!what.starts_with(words) || what.size() == words.size()) {
+                return std::nullopt;
+            }
+            return cp(what.substr(words.size()));
+        };
+        const auto to = markerAfter(losesReplyTo);
+        const auto after = markerAfter(losesReplyAfter);
+        if (what != "down" && what != "up" && !to && !after) {
+            throw Failure{"server down, server up, server loses reply to TEXT or server loses "
+                          "reply after TEXT",
+                          "server " + what};
         }
         idle(); // the program's statements under way end first
-        if (argument(0) == "down") {
+        if (what == "down") {
             serverLink_->down();
-        } else {
+        } else if (what == "up") {
             serverLink_->up();
+        } else if (to) {
+            serverLink_->losesReplyTo(*to);
+        } else {
+            serverLink_->losesReplyAfter(*after);
         }
     } else if (name == "today") {
         const auto day = rt::deformatDate(argument(0), "@d06.");
