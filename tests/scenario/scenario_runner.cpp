@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -411,6 +412,20 @@ void ScenarioRunner::execute(const Command& command) {
         rect.x = position(argument(0));
         rect.y = position(argument(1));
         ui_.resize(currentWindow(), rect);
+    } else if (name == "snapshot") {
+        // A picture for a person to look at, never a check: the screen as the virtual X
+        // display keeps it in its frame-buffer file (Xvfb -fbdir), once the program is idle.
+        const char* screen = std::getenv("VOMAR_SCREEN_DUMP");
+        if (screen == nullptr || *screen == '\0') {
+            throw Failure{"VOMAR_SCREEN_DUMP naming the X screen's frame-buffer file", "none"};
+        }
+        idle();
+        std::error_code failed;
+        std::filesystem::copy_file(screen, argument(0),
+                                   std::filesystem::copy_options::overwrite_existing, failed);
+        if (failed) {
+            throw Failure{"a copy of " + std::string(screen), failed.message()};
+        }
     } else if (name == "placed") {
         idle();
         const rt::ui::Rect rect = ui_.windowProps(currentWindow()).rect;
