@@ -12,6 +12,7 @@
 #include "scenario_variables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,23 @@ using rt::ui::DriverError;
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
+}
+
+// A text with "\xNN" standing for the byte NN (hexadecimal), as a request's marker may need
+// ("\x03COMMIT": the statement COMMIT as the client sends it, not a word of another one).
+std::string withBytes(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0 &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 3])) != 0) {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
 }
 
 std::string utf8(std::string_view cp1250) {
@@ -442,7 +460,7 @@ void ScenarioRunner::execute(const Command& command) {
             if (!what.starts_with(words) || what.size() == words.size()) {
                 return std::nullopt;
             }
-            return cp(what.substr(words.size()));
+            return withBytes(cp(what.substr(words.size())));
         };
         const auto to = markerAfter(losesReplyTo);
         const auto after = markerAfter(losesReplyAfter);
