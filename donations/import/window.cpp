@@ -404,7 +404,7 @@ void teachSex(Browse& browse) {
         UCENJESPOLA->SPOL = sex;
         if (UCENJESPOLA.add()) {
             tell(cp("Učenje upisano!"), {}, Icon::None);
-        } else {
+        } else if (!services::toldConnectionLost(cp("Učenje nije upisano!"))) {
             tell(cp("Učenje nije upisano!|") + std::to_string(rt::errorCode()) + " " +
                  rt::errorText());
         }
@@ -419,7 +419,7 @@ void teachSex(Browse& browse) {
     UCENJESPOLA->SPOL = sex;
     if (UCENJESPOLA.put()) {
         tell(cp("Učenje ažurirano!"), {}, Icon::None);
-    } else {
+    } else if (!services::toldConnectionLost(cp("Učenje nije ažurirano!"))) {
         tell(cp("Učenje nije ažurirano!|") + std::to_string(rt::errorCode()) + " " +
              rt::errorText());
     }
