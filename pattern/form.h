@@ -89,6 +89,8 @@ private:
     RecordImage saved_;               // SAV::<prefix>:RECORD
     bool reserved_ = false;           // a reserved row exists
     std::int64_t reservedNumber_ = 0; // AUTO::SAVE:<number field>
+    // The number of a row added on save whose reply was lost: the next save looks for it there.
+    std::int64_t unsettledNumber_ = 0;
 };
 
 } // namespace pattern

@@ -3,6 +3,7 @@
 
 #include "pattern/form.h"
 #include "pattern/requests.h"
+#include "pattern/unsettled_rows.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
 #include "runtime/ui/feedback.h"
@@ -49,6 +50,7 @@ bool Form::primeFields() {
     }
     // The reserved row: a number that another workstation takes meanwhile gives way to the
     // next free one; an add that fails otherwise offers message 25.
+    settleReservation(table, *config_.numberKey);
     while (true) {
         const auto highest = highestNumber();
         if (!highest) {
@@ -61,6 +63,9 @@ bool Form::primeFields() {
             reserved_ = true;
             reservedNumber_ = numbers.number();
             return true;
+        }
+        if (writeOutcomeUnknown()) {
+            rememberUnsettledReservation(table);
         }
         if (STANDARDWARNING(25) != rt::ui::button::retry) {
             return false;
@@ -137,13 +142,34 @@ void Form::saveInsert() {
 // the number the row took is the one it was saved under, whatever other workstations save
 // meanwhile. A number that the user typed is never changed: its duplicate is the key clash of
 // the save.
+//
+// An add whose reply was lost and whose outcome could not be asked keeps its number in the form:
+// the next save adds the same row under it again, which the table finds stored and takes as
+// this one (or adds now); only when another row has taken the number meanwhile does the save go
+// on to the next free one.
 bool Form::addUnderNextNumber() {
     rt::data::TableBase& table = *config_.table;
+    const bool unsettled = unsettledNumber_ != 0 && number() == unsettledNumber_;
+    unsettledNumber_ = 0;
     if (number() != 0) {
-        return table.add();
+        if (table.add()) {
+            return true;
+        }
+        if (!unsettled) {
+            return false;
+        }
+        if (rt::errorCode() != rt::error::CreatesDuplicateKey) {
+            unsettledNumber_ = number(); // still not known
+            return false;
+        }
+        setNumber(0);
     }
     if (services::RowNumbers(table, config_.numberField).add()) {
         return true;
+    }
+    if (writeOutcomeUnknown()) {
+        unsettledNumber_ = number();
+        return false;
     }
     // The form stays open without a number, as it was typed.
     setNumber(0);

@@ -10,6 +10,7 @@
 #include "runtime/core/failure.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/entry_refusal.h"
 #include "runtime/ui/event.h"
@@ -22,6 +23,7 @@
 #include "services/messages/connection_lost.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace registers {
@@ -252,6 +254,9 @@ void addNotDueAwardRows() {
     // The categories whose row was not added, each with why; told once, after the last.
     std::vector<std::string> notAdded;
     int added = 0;
+    // The add that met a lost server: the categories after it are not tried, and the message
+    // says what that add left (not known whether its row was stored, when its reply was lost).
+    std::optional<rt::Failure> lost;
     services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
     const std::string sex(DAVATELJI->SPOL.view());
     KATPRIZNANJA.clear();
@@ -271,10 +276,20 @@ void addNotDueAwardRows() {
         });
         if (rowAdded) {
             ++added;
+        } else if (rt::data::connectionFailed(rowAdded.failure().code,
+                                              rowAdded.failure().driverCode)) {
+            lost = rowAdded.failure();
+            break;
         } else {
             notAdded.push_back("kategorija " + rt::numberText(KATPRIZNANJA->ID) + ": " +
                                rowAdded.failure().reason());
         }
+    }
+    if (lost) {
+        services::toldConnectionLost(added == 0 ? rt::utf8ToCp1250("Priznanja nisu upisana.")
+                                                : rt::utf8ToCp1250("Nisu upisana sva priznanja."),
+                                     *lost);
+        return;
     }
     // The categories cut short by a failure (a server gone among them): the rows of the
     // categories not read were not added, which is told instead of "Upisano".

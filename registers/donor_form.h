@@ -23,7 +23,10 @@ pattern::FormConfig donorForm();
 // The award rows that "Button 6" adds for the donor in the DAVATELJI record buffer: one row
 // "XX" per category of its sex with a minimum of at least 1. A category that the donor has
 // already, or an add that fails otherwise, is passed over and the next one tried; one message
-// ends it: "Upisano", followed, when some were not added, by each such category with why.
+// ends it: "Upisano", followed, when some were not added, by each such category with why. An
+// add that meets a lost server ends it: the categories after it are not tried, and the one
+// message of a lost server says what that add left (whether its row was stored is not known
+// when its reply was lost).
 void addNotDueAwardRows();
 
 } // namespace registers

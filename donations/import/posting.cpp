@@ -57,7 +57,8 @@ std::vector<PodcsvRecord> stagedRowsBySurname() {
 } // namespace
 
 void PostingOutcome::failed(std::string text, const rt::Failure& why) {
-    failures.push_back(std::move(text));
+    (rt::data::commitOutcomeUnknown(why.code, why.driverCode) ? unknown : failures)
+        .push_back(std::move(text));
     if (!serverLost && rt::data::connectionFailed(why.code, why.driverCode)) {
         serverLost = true;
         serverLostReason = why.reason();
@@ -86,6 +87,9 @@ std::string postingMessage(const PostingOutcome& outcome) {
     }
     if (!outcome.failures.empty()) {
         text += cp("|Nije upisano: ") + std::to_string(outcome.failures.size());
+    }
+    if (!outcome.unknown.empty()) {
+        text += cp("|Nije poznato je li upisano: ") + std::to_string(outcome.unknown.size());
     }
     if (outcome.cancelled) {
         text += "|Upis je prekinut.";

@@ -43,7 +43,10 @@ struct PostingOutcome {
     int skipped = 0; // rows already recorded
     bool cancelled = false;
     std::vector<std::string> failures; // one text per row that could not be posted
-    std::vector<std::string> notices;  // donors without the award row of a reached category
+    // One text per row whose commit's reply was lost and whose outcome the server could not be
+    // asked about: it may be recorded (a posting again passes it over then).
+    std::vector<std::string> unknown;
+    std::vector<std::string> notices; // donors without the award row of a reached category
     // Rows failed because the server could not be reached, on whichever thread posted them,
     // and why (rt::Failure::reason()).
     bool serverLost = false;

@@ -44,7 +44,8 @@ bool shareADonor(const std::set<std::int32_t>& a, const std::set<std::int32_t>& 
 }
 
 std::size_t rowsHandled(const PostingOutcome& outcome) {
-    return static_cast<std::size_t>(outcome.posted + outcome.skipped) + outcome.failures.size();
+    return static_cast<std::size_t>(outcome.posted + outcome.skipped) + outcome.failures.size() +
+           outcome.unknown.size();
 }
 
 void addUp(PostingOutcome& total, PostingOutcome&& part) {
@@ -57,6 +58,7 @@ void addUp(PostingOutcome& total, PostingOutcome&& part) {
         total.serverLostReason = std::move(part.serverLostReason);
     }
     std::move(part.failures.begin(), part.failures.end(), std::back_inserter(total.failures));
+    std::move(part.unknown.begin(), part.unknown.end(), std::back_inserter(total.unknown));
     std::move(part.notices.begin(), part.notices.end(), std::back_inserter(total.notices));
 }
 

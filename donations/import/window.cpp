@@ -294,15 +294,24 @@ void post(Browse& browse, ImportState& state) {
             tell(notice);
         }
     }
-    if (!outcome.failures.empty()) {
-        std::string text =
-            cp("Ovi redovi nisu upisani; njihovi davatelji su ostali nepromijenjeni:");
-        for (std::size_t i = 0; i < outcome.failures.size() && i < 15; ++i) {
-            text += "|" + outcome.failures[i];
-        }
-        if (outcome.failures.size() > 15) {
-            text += "|... (" + std::to_string(outcome.failures.size()) + ")";
-        }
+    if (!outcome.failures.empty() || !outcome.unknown.empty()) {
+        std::string text;
+        // The rows under a title, the first 15 of them.
+        const auto list = [&text](std::string_view title, const std::vector<std::string>& rows) {
+            if (rows.empty()) {
+                return;
+            }
+            text += (text.empty() ? "" : "|") + std::string(title);
+            for (std::size_t i = 0; i < rows.size() && i < 15; ++i) {
+                text += "|" + rows[i];
+            }
+            if (rows.size() > 15) {
+                text += "|... (" + std::to_string(rows.size()) + ")";
+            }
+        };
+        list(cp("Ovi redovi nisu upisani; njihovi davatelji su ostali nepromijenjeni:"),
+             outcome.failures);
+        list(cp("Za ove redove nije poznato jesu li upisani:"), outcome.unknown);
         if (serverLost) {
             services::tellConnectionLost(text, outcome.serverLostReason);
             reload(browse, state);
@@ -395,7 +404,7 @@ void teachSex(Browse& browse) {
         UCENJESPOLA->SPOL = sex;
         if (UCENJESPOLA.add()) {
             tell(cp("Učenje upisano!"), {}, Icon::None);
-        } else {
+        } else if (!services::toldConnectionLost(cp("Učenje nije upisano!"))) {
             tell(cp("Učenje nije upisano!|") + std::to_string(rt::errorCode()) + " " +
                  rt::errorText());
         }
@@ -410,7 +419,7 @@ void teachSex(Browse& browse) {
     UCENJESPOLA->SPOL = sex;
     if (UCENJESPOLA.put()) {
         tell(cp("Učenje ažurirano!"), {}, Icon::None);
-    } else {
+    } else if (!services::toldConnectionLost(cp("Učenje nije ažurirano!"))) {
         tell(cp("Učenje nije ažurirano!|") + std::to_string(rt::errorCode()) + " " +
              rt::errorText());
     }

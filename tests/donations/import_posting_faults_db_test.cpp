@@ -364,8 +364,12 @@ TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords
     });
     EXPECT_GE(firstRound, 1);
     EXPECT_EQ(afterFirst, std::to_string(first.posted));
-    EXPECT_EQ(first.posted + first.skipped + static_cast<int>(first.failures.size()), donors);
+    EXPECT_EQ(first.posted + first.skipped + static_cast<int>(first.failures.size()) +
+                  static_cast<int>(first.unknown.size()),
+              donors);
     EXPECT_EQ(first.skipped, 0);
+    // Every outcome was asked for on a connection made anew: none is left not known.
+    EXPECT_TRUE(first.unknown.empty()) << (first.unknown.empty() ? "" : first.unknown.front());
     for (const std::string& failure : first.failures) {
         EXPECT_EQ(failure.find("ne postoji davatelj"), std::string::npos) << failure;
         EXPECT_EQ(failure.find("nije poznato"), std::string::npos) << failure;

@@ -12,7 +12,9 @@
 #include "scenario_variables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,23 @@ using rt::ui::DriverError;
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
+}
+
+// A text with "\xNN" standing for the byte NN (hexadecimal), as a request's marker may need
+// ("\x03COMMIT": the statement COMMIT as the client sends it, not a word of another one).
+std::string withBytes(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0 &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 3])) != 0) {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
 }
 
 std::string utf8(std::string_view cp1250) {
@@ -411,6 +430,20 @@ void ScenarioRunner::execute(const Command& command) {
         rect.x = position(argument(0));
         rect.y = position(argument(1));
         ui_.resize(currentWindow(), rect);
+    } else if (name == "snapshot") {
+        // A picture for a person to look at, never a check: the screen as the virtual X
+        // display keeps it in its frame-buffer file (Xvfb -fbdir), once the program is idle.
+        const char* screen = std::getenv("VOMAR_SCREEN_DUMP");
+        if (screen == nullptr || *screen == '\0') {
+            throw Failure{"VOMAR_SCREEN_DUMP naming the X screen's frame-buffer file", "none"};
+        }
+        idle();
+        std::error_code failed;
+        std::filesystem::copy_file(screen, argument(0),
+                                   std::filesystem::copy_options::overwrite_existing, failed);
+        if (failed) {
+            throw Failure{"a copy of " + std::string(screen), failed.message()};
+        }
     } else if (name == "placed") {
         idle();
         const rt::ui::Rect rect = ui_.windowProps(currentWindow()).rect;
@@ -420,14 +453,31 @@ void ScenarioRunner::execute(const Command& command) {
             throw Failure{"the window at " + wanted, shown};
         }
     } else if (name == "server") {
-        if (argument(0) != "down" && argument(0) != "up") {
-            throw Failure{"server down or server up", "server " + argument(0)};
+        static constexpr std::string_view losesReplyTo = "loses reply to ";
+        static constexpr std::string_view losesReplyAfter = "loses reply after ";
+        const std::string& what = argument(0);
+        const auto markerAfter = [&](std::string_view words) -> std::optional<std::string> {
+            if (!what.starts_with(words) || what.size() == words.size()) {
+                return std::nullopt;
+            }
+            return withBytes(cp(what.substr(words.size())));
+        };
+        const auto to = markerAfter(losesReplyTo);
+        const auto after = markerAfter(losesReplyAfter);
+        if (what != "down" && what != "up" && !to && !after) {
+            throw Failure{"server down, server up, server loses reply to TEXT or server loses "
+                          "reply after TEXT",
+                          "server " + what};
         }
         idle(); // the program's statements under way end first
-        if (argument(0) == "down") {
+        if (what == "down") {
             serverLink_->down();
-        } else {
+        } else if (what == "up") {
             serverLink_->up();
+        } else if (to) {
+            serverLink_->losesReplyTo(*to);
+        } else {
+            serverLink_->losesReplyAfter(*after);
         }
     } else if (name == "today") {
         const auto day = rt::deformatDate(argument(0), "@d06.");

@@ -32,4 +32,12 @@ void ServerLink::up() {
     relay_->restore();
 }
 
+void ServerLink::losesReplyTo(const std::string& marker) {
+    relay_->dropReplyToAndCut(marker);
+}
+
+void ServerLink::losesReplyAfter(const std::string& marker) {
+    relay_->dropReplyAfterAndCut(marker);
+}
+
 } // namespace scenario

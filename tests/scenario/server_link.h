@@ -1,10 +1,10 @@
 #pragma once
 
 // The program's road to the database server in a scenario that cuts it (`server down`,
-// `server up`): the program connects through a relay of the runner's own, over TCP, by an
-// ODBC data source that the runner writes into the working folder. The scenario's `sql` and
-// `query` keep their own road to the server, so a scenario can look at the database while
-// the program cannot reach it.
+// `server up`, `server loses reply to TEXT`, `server loses reply after TEXT`): the program connects
+// through a relay of the runner's own, over TCP, by an ODBC data source that the runner writes into
+// the working folder. The scenario's `sql` and `query` keep their own road to the server, so a
+// scenario can look at the database while the program cannot reach it.
 
 #include "tests/support/tcp_proxy.h"
 
@@ -24,6 +24,12 @@ public:
     // through again.
     void down();
     void up();
+    // The next request of the program that holds `marker` reaches the server; its reply is
+    // lost and the program is cut off the server, as by down(), until up().
+    void losesReplyTo(const std::string& marker);
+    // The same for the request that follows the next one holding `marker` on its connection:
+    // the run of a statement prepared with that text.
+    void losesReplyAfter(const std::string& marker);
 
 private:
     std::unique_ptr<testsupport::TcpProxy> relay_;

@@ -62,8 +62,10 @@ struct Link {
     Flow up;   // client to server
     Flow down; // server to client
     bool broken = false;
-    bool dropsReply = false; // its request held the marker: the server's next reply goes
-    bool frozen = false;     // its request held the marker: nothing passes until a restore
+    bool dropsReply = false;     // its request held the marker: the server's next reply goes
+    bool cutsAfterReply = false; // and with it every connection, new ones refused
+    bool dropsNextReply = false; // its request held the marker: the next request's reply goes
+    bool frozen = false;         // its request held the marker: nothing passes until a restore
 
     ~Link() {
         ::close(client);
@@ -172,6 +174,14 @@ void TcpProxy::dropConnections() {
 
 void TcpProxy::dropReplyTo(std::string marker) {
     arm(std::move(marker), Fault::DropReply);
+}
+
+void TcpProxy::dropReplyToAndCut(std::string marker) {
+    arm(std::move(marker), Fault::DropReplyAndCut);
+}
+
+void TcpProxy::dropReplyAfterAndCut(std::string marker) {
+    arm(std::move(marker), Fault::DropNextReplyAndCut);
 }
 
 bool TcpProxy::replyDropped() {
@@ -290,13 +300,26 @@ void TcpProxy::relay() {
                 continue;
             }
             if ((clientEvents & POLLIN) != 0) {
+                const std::size_t before = link.up.pending.size();
                 readInto(link.client, link.up, link.broken);
-                if (!marker.empty() && link.up.pending.find(marker) != std::string::npos) {
-                    (fault == Fault::DropReply ? link.dropsReply : link.frozen) = true;
+                if (link.dropsNextReply && link.up.pending.size() > before) {
+                    // The request after the marked one: its reply goes.
+                    link.dropsNextReply = false;
+                    link.dropsReply = true;
+                    link.cutsAfterReply = true;
+                } else if (!marker.empty() && link.up.pending.find(marker) != std::string::npos) {
+                    const bool next = fault == Fault::DropNextReplyAndCut;
+                    const bool drops = fault == Fault::DropReply || fault == Fault::DropReplyAndCut;
+                    if (next) {
+                        link.dropsNextReply = true;
+                    } else {
+                        (drops ? link.dropsReply : link.frozen) = true;
+                    }
+                    link.cutsAfterReply = fault == Fault::DropReplyAndCut;
                     marker.clear();
                     const std::lock_guard lock(mutex_);
                     marker_.clear();
-                    frozen_ = frozen_ || fault != Fault::DropReply;
+                    frozen_ = frozen_ || !(drops || next);
                     if (fault == Fault::FreezeAll) {
                         // From the next turn on nothing passes and new connections wait.
                         mode = mode_ = Mode::Frozen;
@@ -313,9 +336,17 @@ void TcpProxy::relay() {
                 if (link.dropsReply && !link.down.pending.empty()) {
                     // The request reached the server; its reply goes, and the connection.
                     // Told before the connection closes, which the program sees at once.
+                    const bool cutsAll = link.cutsAfterReply;
                     {
                         const std::lock_guard lock(mutex_);
                         dropped_ = true;
+                        if (cutsAll) {
+                            mode = mode_ = Mode::Cut;
+                        }
+                    }
+                    if (cutsAll) {
+                        links.clear(); // every connection at once, as a cut() does
+                        break;
                     }
                     it = links.erase(it);
                     continue;

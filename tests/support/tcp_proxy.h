@@ -45,6 +45,13 @@ public:
     // The next request from the program that holds `marker` reaches the server; its reply is
     // thrown away and its connection dropped. New connections pass meanwhile.
     void dropReplyTo(std::string marker);
+    // The same, and once the reply is thrown away the relay is cut as cut() does, as a network
+    // that fails between a request and its reply and stays away: the program cannot ask the
+    // server what became of the request until restore().
+    void dropReplyToAndCut(std::string marker);
+    // The same for the request that follows, on the same connection, the next one that holds
+    // `marker`: the run of a statement after its preparation, which alone holds the text.
+    void dropReplyAfterAndCut(std::string marker);
     // Whether an armed drop has happened.
     bool replyDropped();
     // The next request from the program that holds `marker` reaches the server; then its
@@ -66,7 +73,13 @@ public:
 private:
     enum class Mode : std::uint8_t { Passing, Cut, Frozen };
     // What happens to the connection whose request holds the armed marker.
-    enum class Fault : std::uint8_t { DropReply, Freeze, FreezeAll };
+    enum class Fault : std::uint8_t {
+        DropReply,
+        DropReplyAndCut,
+        DropNextReplyAndCut,
+        Freeze,
+        FreezeAll
+    };
     void arm(std::string marker, Fault fault);
     void setMode(Mode mode);
     void order(const std::function<void()>& change);
