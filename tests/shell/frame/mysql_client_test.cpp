@@ -68,9 +68,10 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
-    // Twelve changes of the layout, the table of commit tokens, then the padded texts of the
-    // fourteen tables that forms and jobs write.
-    ASSERT_EQ(statements.size(), 27U);
+    // Twelve changes of the layout, the table of commit tokens, the unique key of the
+    // invitation rows' numbers, then the padded texts of the fourteen tables that forms and
+    // jobs write.
+    ASSERT_EQ(statements.size(), 28U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -107,12 +108,18 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
                                   "'cp1250_croatian_ci' NOT NULL DEFAULT ''"),
               std::string::npos)
         << statements[11];
-    EXPECT_TRUE(statements[13].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
+    EXPECT_EQ(statements[13],
+              "BEGIN NOT ATOMIC IF NOT EXISTS (SELECT 1 FROM information_schema.STATISTICS WHERE "
+              "TABLE_SCHEMA = \"donori\" AND TABLE_NAME = 'poziv_akcija' AND INDEX_NAME = "
+              "'KIDAKCIJEBR' AND NON_UNIQUE = 0) THEN ALTER TABLE `donori`.poziv_akcija DROP "
+              "INDEX IF EXISTS `KIDAKCIJEBR`, ADD UNIQUE INDEX `KIDAKCIJEBR` (`id_akcije`, "
+              "`rbr`); END IF; END");
+    EXPECT_TRUE(statements[14].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
                                            "RTRIM(`prezime`), `ime` = RTRIM(`ime`), "))
-        << statements[13];
-    EXPECT_NE(statements[13].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
+        << statements[14];
+    EXPECT_NE(statements[14].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
               std::string::npos)
-        << statements[13];
+        << statements[14];
 }
 
 // While a statement of the conversion runs, its line says which key is added to which table
@@ -136,9 +143,10 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {10, "Mijenjam tablicu evidencija"},
         {11, "Mijenjam tablicu dopisnice"},
         {12, "Dodajem tablicu potvrde_upisa"},
-        {13, "Mijenjam tablicu davatelji"},
-        {14, "Mijenjam tablicu evidencija"},
-        {26, "Mijenjam tablicu ucenjespola"},
+        {13, "Dodajem jedinstveni ključ KIDAKCIJEBR tablici poziv_akcija (na velikoj tablici"},
+        {14, "Mijenjam tablicu davatelji"},
+        {15, "Mijenjam tablicu evidencija"},
+        {27, "Mijenjam tablicu ucenjespola"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {
