@@ -1,12 +1,15 @@
 #include "runtime/core/cp1250.h"
+#include "runtime/data/odbc/server_hosts.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "shell/mysql_client.h"
 #include "shell/schema_conversion.h"
+#include "shell/server_hosts.h"
 #include "temporary_folder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -22,6 +25,69 @@ TEST(MysqlClientTest, DatabaseNamesAreIdentifiersOnly) {
           Case{"a.b", false}, Case{"\xE8", false}}) {
         EXPECT_EQ(shell::isDatabaseIdentifier(c.name), c.accepted) << c.name;
     }
+}
+
+// The servers of the settings: each item a host name or address with an optional port, the
+// port of the settings where it has none; anything else makes the list no list.
+TEST(ServerHostsTest, AListOfServersIsReadItemByItem) {
+    const struct {
+        const char* typed;
+        std::optional<std::string> list;
+    } cases[] = {
+        {"db1", "db1:3306"},
+        {" db1 , db2:3307,,10.0.0.3 ", "db1:3306,db2:3307,10.0.0.3:3306"},
+        {"[::1]:3308,[fe80::1]", "[::1]:3308,[fe80::1]:3306"},
+        {"baza-1.ured_2.hr:65535", "baza-1.ured_2.hr:65535"},
+        {"", std::nullopt},
+        {" , ", std::nullopt},
+        {"db1;SERVER=x", std::nullopt},
+        {"db1:0", std::nullopt},
+        {"db1:65536", std::nullopt},
+        {"db1:33a", std::nullopt},
+        {"db1:", std::nullopt},
+        {"db 1", std::nullopt},
+        {"::1", std::nullopt},
+        {"[::1", std::nullopt},
+        {"[::1]x", std::nullopt},
+        {"[::g]", std::nullopt},
+        {"db1,{x}", std::nullopt},
+        {"db1,--port=1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell::serverHostList(c.typed, 3306), c.list) << c.typed;
+    }
+    // Without a port in the settings, an item needs its own.
+    EXPECT_EQ(shell::serverHostList("db1:3307", 0), "db1:3307");
+    EXPECT_EQ(shell::serverHostList("db1:3307,db2", 0), std::nullopt);
+}
+
+// The command-line client and the archiving scripts go to the same servers: one server without
+// a port as typed (beside --port), a list as "host:port,...", and a single "host:port" with a
+// comma after it, which the client library reads as a list of one. The program's connections
+// take a list of more than one server in place of their data source's server.
+TEST(ServerHostsTest, TheClientAndTheConnectionsTakeTheSameList) {
+    K_PORT = 3306;
+    const struct {
+        const char* typed;
+        const char* host;        // the client's --host
+        const char* connections; // the servers of the program's connections
+    } cases[] = {
+        {" db1 ", "db1", ""},
+        {"db1:3307", "db1:3307,", ""},
+        {"db1, db2:3307", "db1:3306,db2:3307", "db1:3306,db2:3307"},
+        {"db1;x", "db1;x", ""},
+    };
+    for (const auto& c : cases) {
+        K_HOST = c.typed;
+        EXPECT_EQ(shell::settingsHostList(), c.host) << c.typed;
+        const auto arguments = shell::createDatabaseCall().arguments;
+        EXPECT_NE(std::find(arguments.begin(), arguments.end(), std::string("--host=") + c.host),
+                  arguments.end())
+            << c.typed;
+        shell::applyServerHosts();
+        EXPECT_EQ(rt::data::odbc::serverHosts(), c.connections) << c.typed;
+    }
+    rt::data::odbc::setServerHosts({});
 }
 
 class ClientCallTest : public ::testing::Test {

@@ -1,0 +1,77 @@
+// The list of servers in the settings reaches the program's connections: a station connects to
+// the first server of the list that answers, whatever server or local socket its data source
+// names, and to none when none answers, which is a lost connection to the server.
+
+#include "runtime/core/error.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/server_hosts.h"
+#include "services/datamodel/datamodel_files.h"
+#include "shell/server_hosts.h"
+#include "shell_database.h"
+#include "tests/support/dead_port.h"
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+class ServerHostsDbTest : public ShellDatabaseTest {
+protected:
+    void TearDown() override {
+        rt::data::odbc::setServerHosts({});
+        K_HOST = "";
+        ShellDatabaseTest::TearDown();
+    }
+};
+
+TEST_F(ServerHostsDbTest, AStationConnectsToTheFirstServerOfTheListThatAnswers) {
+    const testsupport::DeadPort down;
+    const testsupport::DeadPort alsoDown;
+    ASSERT_NE(down.port(), 0);
+    ASSERT_NE(alsoDown.port(), 0);
+    const char* port = std::getenv("VOMAR_DB_PORT");
+    ASSERT_NE(port, nullptr);
+    const std::string live = port;
+    const std::string dead = std::to_string(down.port());
+    const struct {
+        std::string hosts;
+        bool connects;
+    } cases[] = {
+        {"127.0.0.1:" + dead + ", 127.0.0.1:" + live, true},
+        {"127.0.0.1:" + live + ",127.0.0.1:" + dead, true},
+        {"127.0.0.1:" + dead + ", 127.0.0.1:" + std::to_string(alsoDown.port()), false},
+    };
+    for (const auto& c : cases) {
+        K_HOST = c.hosts;
+        K_PORT = 3306;
+        shell::applyServerHosts();
+        ASSERT_NE(rt::data::odbc::serverHosts(), "") << c.hosts;
+        // A thread of its own: its connections are made anew, from the list.
+        std::string answer;
+        bool opened = false;
+        bool lost = false;
+        std::thread station([&] {
+            opened = QXSELECT.open() &&
+                     QXSELECT.sql("SELECT @@port, DATABASE(), (SELECT HOST LIKE '%:%' FROM "
+                                  "information_schema.PROCESSLIST WHERE ID = CONNECTION_ID())") &&
+                     QXSELECT.next();
+            answer = opened ? QXSELECT->P1.clipped() + " " + QXSELECT->P2.clipped() + " " +
+                                  QXSELECT->P3.clipped()
+                            : rt::fileError();
+            lost = !opened && rt::data::connectionFailed();
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+        station.join();
+        EXPECT_EQ(opened, c.connects) << c.hosts << ": " << answer;
+        if (c.connects) {
+            // Over the network (the session's host has a port), not through the data
+            // source's local socket.
+            EXPECT_EQ(answer, live + " " + db_->name() + " 1") << c.hosts;
+        } else {
+            EXPECT_TRUE(lost) << c.hosts << ": " << answer;
+        }
+    }
+}
+
+} // namespace
