@@ -420,12 +420,14 @@ void ScenarioRunner::execute(const Command& command) {
             throw Failure{"the window at " + wanted, shown};
         }
     } else if (name == "server") {
-        if (argument(0) != "down" && argument(0) != "up") {
-            throw Failure{"server down or server up", "server " + argument(0)};
+        if (argument(0) != "down" && argument(0) != "up" && argument(0) != "stop") {
+            throw Failure{"server down, server stop or server up", "server " + argument(0)};
         }
         idle(); // the program's statements under way end first
         if (argument(0) == "down") {
             serverLink_->down();
+        } else if (argument(0) == "stop") {
+            serverLink_->stop();
         } else {
             serverLink_->up();
         }

@@ -9,6 +9,7 @@
 #include "shell/server_hosts.h"
 #include "shell_database.h"
 #include "tests/support/dead_port.h"
+#include "tests/support/tcp_proxy.h"
 
 #include <cstdlib>
 #include <string>
@@ -72,6 +73,40 @@ TEST_F(ServerHostsDbTest, AStationConnectsToTheFirstServerOfTheListThatAnswers) 
             EXPECT_TRUE(lost) << c.hosts << ": " << answer;
         }
     }
+}
+
+// The first server of the list stops while a station works on it (its port then refuses, as
+// that of a server whose process has ended): the station's next read is run again on a
+// connection made anew, which goes to the next server of the list.
+TEST_F(ServerHostsDbTest, AStationGoesOnOnTheNextServerWhenTheFirstStops) {
+    const char* port = std::getenv("VOMAR_DB_PORT");
+    ASSERT_NE(port, nullptr);
+    testsupport::TcpProxy first(std::atoi(port));
+    ASSERT_TRUE(first.listening());
+    K_HOST = "127.0.0.1:" + std::to_string(first.port()) + ", 127.0.0.1:" + port;
+    K_PORT = 3306;
+    shell::applyServerHosts();
+    const std::string session = "SELECT CONNECTION_ID()";
+    std::string before;
+    std::string after;
+    std::uint64_t relayedBefore = 0;
+    std::thread station([&] {
+        if (QXSELECT.open() && QXSELECT.sql(session) && QXSELECT.next()) {
+            before = QXSELECT->P1.clipped();
+        }
+        relayedBefore = first.connectionsRelayed();
+        first.stop();
+        after = QXSELECT.sql(session) && QXSELECT.next() ? QXSELECT->P1.clipped()
+                                                         : "failed: " + rt::fileError();
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    station.join();
+    ASSERT_FALSE(before.empty());
+    EXPECT_GE(relayedBefore, 1U); // the first server was the one used
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after.rfind("failed", 0), 0U) << after;
+    EXPECT_NE(after, before); // another session: the connection was made anew
+    EXPECT_EQ(first.connectionsRelayed(), relayedBefore); // and not through the first server
 }
 
 } // namespace
