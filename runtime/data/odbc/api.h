@@ -153,6 +153,9 @@ private:
     void endAbandonedSession(std::int64_t abandoned);
     // Reads the session's id.
     void readSessionId();
+    // On a connection that goes to the first of a list of servers: reads which server it
+    // reached into server_ (host and port, as the server names itself).
+    void readServer();
     // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
     // transaction's work is lost meanwhile.
     bool writeCommitToken();
@@ -186,6 +189,9 @@ private:
     std::uint64_t transactions_ = 0;
     std::vector<std::weak_ptr<std::function<void()>>> undo_;
     std::optional<std::int64_t> sessionId_;
+    // The server of the session, read only when the connection goes to a list of servers
+    // (empty otherwise): an abandoned session is ended only on its own server.
+    std::string server_;
     // The failure that ended the open transaction on the server (see explain()).
     std::optional<Diagnostic> abortedBy_;
 };

@@ -10,6 +10,7 @@
 #include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/environment.h"
+#include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/odbc/statement_log.h"
 
 #include <cstdlib>
@@ -61,11 +62,15 @@ bool Connection::reconnect() {
     dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
     watched_ = std::move(fresh->watched_);
     const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
+    // Made anew on another server of a list: the abandoned session's number means another
+    // session there, which is not this connection's to end.
+    const bool sameServer = server_ == fresh->server_;
+    server_ = fresh->server_;
     ++generation_;
     state_.connected();
     witness_.reset();
     noTokenTable_ = false;
-    if (abandoned) {
+    if (abandoned && sameServer) {
         endAbandonedSession(*abandoned);
     }
     return true;
@@ -243,6 +248,9 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
     }
     if (!connection->sessionId_) {
         connection->readSessionId();
+    }
+    if (goesToServerList(connectionString)) {
+        connection->readServer();
     }
     return connection;
 }

@@ -20,6 +20,17 @@ void Connection::readSessionId() {
     id.closeCursor();
 }
 
+void Connection::readServer() {
+    Statement server(shared_from_this());
+    Row row;
+    bool failed = false;
+    if (server.executeDirect("SELECT CONCAT(@@hostname, ':', @@port)") &&
+        server.fetch(row, failed) && !row.empty() && row[0]) {
+        server_ = *row[0];
+    }
+    server.closeCursor();
+}
+
 void Connection::endAbandonedSession(std::int64_t abandoned) {
     // A statement whose reply was lost may still run on the server (waiting for a row that
     // another station holds, say) and land after a check found nothing. The session is ended

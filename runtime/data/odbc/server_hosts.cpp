@@ -92,12 +92,20 @@ std::string serverHosts() {
     return h.list;
 }
 
+bool goesToServerList(std::string_view connectionString) {
+    return connectionString.find(";TCPIP=1;") != std::string_view::npos &&
+           connectionString.find("SERVER={") != std::string_view::npos;
+}
+
 std::string dataSourceAttributes(std::string_view dataSource, std::string_view list) {
     const std::string ownServer = "DSN=" + braced(dataSource) + ";";
     if (list.empty()) {
         return ownServer;
     }
     const std::string name(dataSource);
+    // The installer library's reading of odbc.ini, one thread at a time.
+    static std::mutex reading;
+    const std::lock_guard lock(reading);
     const std::string driver = profileValue(name, "Driver");
     if (driver.empty()) {
         return ownServer;

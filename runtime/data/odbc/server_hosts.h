@@ -20,4 +20,7 @@ std::string serverHosts();
 // "DSN={dataSource};" when `hosts` is empty or the data source cannot be read.
 std::string dataSourceAttributes(std::string_view dataSource, std::string_view hosts);
 
+// Whether a connection string made by dataSourceAttributes goes to a list of servers.
+bool goesToServerList(std::string_view connectionString);
+
 } // namespace rt::data::odbc

@@ -3,8 +3,10 @@
 // names, and to none when none answers, which is a lost connection to the server.
 
 #include "runtime/core/error.h"
+#include "runtime/core/user_turn.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/server_hosts.h"
+#include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "shell/server_hosts.h"
 #include "shell_database.h"
@@ -12,6 +14,7 @@
 #include "tests/support/tcp_proxy.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,8 +25,25 @@ protected:
     void TearDown() override {
         rt::data::odbc::setServerHosts({});
         K_HOST = "";
+        first_.reset();
         ShellDatabaseTest::TearDown();
     }
+
+    // The servers of the settings: first a relay to the test's server (first_), which the test
+    // stops as a server whose process ends, then the server itself.
+    bool listFirstTheRelayThenTheServer() {
+        const char* port = std::getenv("VOMAR_DB_PORT");
+        if (port == nullptr) {
+            return false;
+        }
+        first_ = std::make_unique<testsupport::TcpProxy>(std::atoi(port));
+        K_HOST = "127.0.0.1:" + std::to_string(first_->port()) + ", 127.0.0.1:" + port;
+        K_PORT = 3306;
+        shell::applyServerHosts();
+        return first_->listening();
+    }
+
+    std::unique_ptr<testsupport::TcpProxy> first_;
 };
 
 TEST_F(ServerHostsDbTest, AStationConnectsToTheFirstServerOfTheListThatAnswers) {
@@ -79,13 +99,8 @@ TEST_F(ServerHostsDbTest, AStationConnectsToTheFirstServerOfTheListThatAnswers) 
 // that of a server whose process has ended): the station's next read is run again on a
 // connection made anew, which goes to the next server of the list.
 TEST_F(ServerHostsDbTest, AStationGoesOnOnTheNextServerWhenTheFirstStops) {
-    const char* port = std::getenv("VOMAR_DB_PORT");
-    ASSERT_NE(port, nullptr);
-    testsupport::TcpProxy first(std::atoi(port));
-    ASSERT_TRUE(first.listening());
-    K_HOST = "127.0.0.1:" + std::to_string(first.port()) + ", 127.0.0.1:" + port;
-    K_PORT = 3306;
-    shell::applyServerHosts();
+    ASSERT_TRUE(listFirstTheRelayThenTheServer()) << "no server port, or the relay cannot listen";
+    testsupport::TcpProxy& first = *first_;
     const std::string session = "SELECT CONNECTION_ID()";
     std::string before;
     std::string after;
@@ -107,6 +122,48 @@ TEST_F(ServerHostsDbTest, AStationGoesOnOnTheNextServerWhenTheFirstStops) {
     EXPECT_NE(after.rfind("failed", 0), 0U) << after;
     EXPECT_NE(after, before); // another session: the connection was made anew
     EXPECT_EQ(first.connectionsRelayed(), relayedBefore); // and not through the first server
+}
+
+// A save under way when the first server stops is not stored there and fails as a lost
+// connection (the action tells it once); the user's next save goes to the next server.
+TEST_F(ServerHostsDbTest, ASaveCutByTheFirstServerStoppingFailsAndTheNextSaveGoesToTheNext) {
+    ASSERT_TRUE(db_->execute("INSERT INTO katpriznanja (id, opis) VALUES (1, 'prije')"));
+    ASSERT_TRUE(listFirstTheRelayThenTheServer()) << "no server port, or the relay cannot listen";
+    testsupport::TcpProxy& first = *first_;
+    const auto save = [](const std::string& text) {
+        return rt::data::logout(std::chrono::seconds(10), {&QXSELECT}) &&
+               QXSELECT.sql("UPDATE katpriznanja SET opis = '" + text + "' WHERE id = 1") &&
+               rt::data::commit();
+    };
+    bool cut = true;
+    bool lost = false;
+    bool next = false;
+    std::uint64_t relayed = 0;
+    std::thread station([&] {
+        if (!QXSELECT.open()) {
+            return;
+        }
+        cut = rt::data::logout(std::chrono::seconds(10), {&QXSELECT}) &&
+              QXSELECT.sql("UPDATE katpriznanja SET opis = 'presjeceno' WHERE id = 1");
+        relayed = first.connectionsRelayed();
+        first.stop();
+        cut = cut && rt::data::commit();
+        lost = rt::data::connectionFailed();
+        if (rt::data::inTransaction()) {
+            rt::data::rollback();
+        }
+        rt::endUserTurn();
+        next = save("poslije");
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    station.join();
+    EXPECT_GE(relayed, 1U);
+    EXPECT_FALSE(cut);
+    EXPECT_TRUE(lost);
+    EXPECT_TRUE(next) << rt::fileError();
+    EXPECT_EQ(column("SELECT opis FROM katpriznanja WHERE id = 1"),
+              std::vector<std::string>{"poslije"});
+    EXPECT_EQ(first.connectionsRelayed(), relayed);
 }
 
 } // namespace
