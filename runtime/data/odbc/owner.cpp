@@ -24,7 +24,7 @@ std::string braced(std::string_view value) {
 }
 
 std::string build(const OdbcOwner& owner, bool hidePassword) {
-    std::string s = odbc::dataSourceAttributes(owner.dataSource, odbc::serverHosts());
+    std::string s = odbc::dataSourceAttributes(owner.dataSource, odbc::serverHosts(), hidePassword);
     if (!owner.user.empty()) {
         s += "UID=" + braced(owner.user) + ";";
     }

@@ -78,6 +78,12 @@ std::vector<std::string> profileKeys(const std::string& dataSource) {
     return keys;
 }
 
+// The keys of a data source that hold a secret.
+bool secretKey(std::string_view key) {
+    const std::string name = upper(key);
+    return name == "PWD" || name == "PASSWORD" || name == "TLSKEYPWD";
+}
+
 } // namespace
 
 void setServerHosts(std::string list) {
@@ -97,7 +103,8 @@ bool goesToServerList(std::string_view connectionString) {
            connectionString.find("SERVER={") != std::string_view::npos;
 }
 
-std::string dataSourceAttributes(std::string_view dataSource, std::string_view list) {
+std::string dataSourceAttributes(std::string_view dataSource, std::string_view list,
+                                 bool hideSecrets) {
     const std::string ownServer = "DSN=" + braced(dataSource) + ";";
     if (list.empty()) {
         return ownServer;
@@ -115,7 +122,10 @@ std::string dataSourceAttributes(std::string_view dataSource, std::string_view l
         if (placeKey(key) || key.find_first_of("={};") != std::string::npos) {
             continue;
         }
-        s += key + "=" + braced(profileValue(name, key.c_str())) + ";";
+        s += key + "=" +
+             (hideSecrets && secretKey(key) ? std::string("***")
+                                            : braced(profileValue(name, key.c_str()))) +
+             ";";
     }
     return s + "SERVER=" + braced(list) + ";TCPIP=1;";
 }

@@ -16,9 +16,11 @@ std::string serverHosts();
 // servers `hosts` ("host:port,..."): the driver goes to the first server of the list that
 // answers (its own host list). The data source's driver and its settings are taken, but not
 // its server, port or local socket (a socket would be used whatever the list says), and the
-// connection goes over the network. Every value is braced, so no value adds an attribute.
+// connection goes over the network. Every value is braced, so no value adds an attribute;
+// with `hideSecrets` a password the data source holds shows as "***" (for messages).
 // "DSN={dataSource};" when `hosts` is empty or the data source cannot be read.
-std::string dataSourceAttributes(std::string_view dataSource, std::string_view hosts);
+std::string dataSourceAttributes(std::string_view dataSource, std::string_view hosts,
+                                 bool hideSecrets = false);
 
 // Whether a connection string made by dataSourceAttributes goes to a list of servers.
 bool goesToServerList(std::string_view connectionString);

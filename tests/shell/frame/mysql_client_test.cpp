@@ -8,6 +8,7 @@
 #include "temporary_folder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -88,6 +89,34 @@ TEST(ServerHostsTest, TheClientAndTheConnectionsTakeTheSameList) {
         EXPECT_EQ(rt::data::odbc::serverHosts(), c.connections) << c.typed;
     }
     rt::data::odbc::setServerHosts({});
+}
+
+// With a list, the program's connection string names the data source's driver and settings,
+// not its own server, port or socket, and then the list; a password of the data source shows
+// as "***" in the text for messages. Without a list, or for a data source that is not there,
+// it names the data source as before.
+TEST(ServerHostsTest, TheDataSourceIsReachedOnTheListWithoutItsOwnPlace) {
+    const TemporaryFolder folder;
+    folder.write("odbc.ini", "[uredski]\nDriver = /usr/lib/probe/libmaodbc.so\nDescription = "
+                             "ured\nSERVER = localhost\nSOCKET = /run/mysqld.sock\nPORT = "
+                             "3306\nCHARSET = cp1250\nPASSWORD = taj}na\nOPTION = 3\n");
+    const char* before = std::getenv("ODBCINI");
+    const std::string kept = before == nullptr ? std::string() : before;
+    ::setenv("ODBCINI", (folder.path() / "odbc.ini").c_str(), 1);
+    using rt::data::odbc::dataSourceAttributes;
+    EXPECT_EQ(dataSourceAttributes("uredski", "db1:3306,db2:3307"),
+              "DRIVER={/usr/lib/probe/libmaodbc.so};CHARSET={cp1250};PASSWORD={taj}}na};"
+              "OPTION={3};SERVER={db1:3306,db2:3307};TCPIP=1;");
+    EXPECT_EQ(dataSourceAttributes("uredski", "db1:3306,db2:3307", true),
+              "DRIVER={/usr/lib/probe/libmaodbc.so};CHARSET={cp1250};PASSWORD=***;OPTION={3};"
+              "SERVER={db1:3306,db2:3307};TCPIP=1;");
+    EXPECT_EQ(dataSourceAttributes("uredski", ""), "DSN={uredski};");
+    EXPECT_EQ(dataSourceAttributes("nema", "db1:3306,db2:3307"), "DSN={nema};");
+    if (before == nullptr) {
+        ::unsetenv("ODBCINI");
+    } else {
+        ::setenv("ODBCINI", kept.c_str(), 1);
+    }
 }
 
 class ClientCallTest : public ::testing::Test {
