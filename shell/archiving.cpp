@@ -8,6 +8,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "shell/program_settings.h"
+#include "shell/server_hosts.h"
 
 #include <atomic>
 #include <filesystem>
@@ -24,7 +25,7 @@ ProgramCall archiveScriptCall(const std::string& name) {
     call.arguments = {(std::filesystem::path(scriptFolder()) / name).string()};
     call.folder = current.string();
     call.environment = {
-        {"VOMAR_HOST", std::string(rt::trim(K_HOST.view()))},
+        {"VOMAR_HOST", settingsHostList()},
         {"VOMAR_PORT", rt::numberText(K_PORT)},
         {"VOMAR_USER", std::string(rt::trim(K_USERNAME.view()))},
         {"MYSQL_PWD", std::string(rt::trim(K_PASSWORD.view()))},

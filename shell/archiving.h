@@ -8,7 +8,8 @@
 //   Popuni   loads the base script OsnovnaBaza.sql of the current folder into it
 //   Dump     writes the whole database into <script folder>/<database>_<yyyymmdd>/
 //
-// The scripts get the server in their environment: VOMAR_HOST, VOMAR_PORT, VOMAR_USER,
+// The scripts get the server in their environment: VOMAR_HOST (the client's --host, a list
+// of servers as shell/server_hosts.h makes it), VOMAR_PORT, VOMAR_USER,
 // MYSQL_PWD (the password), VOMAR_DATABASE, VOMAR_SCHEMA (the base script), VOMAR_ARCHIVE
 // (the script folder) and VOMAR_CLIENT (the MySQL client). A script that cannot be started or
 // ends with an exit status other than 0 is reported with that status and the last lines it

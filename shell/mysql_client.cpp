@@ -5,6 +5,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "shell/program_settings.h"
+#include "shell/server_hosts.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ ProgramCall clientCall() {
     call.arguments = {mysqlClientProgram(),
                       "--no-defaults",
                       "--protocol=TCP",
-                      "--host=" + std::string(rt::trim(K_HOST.view())),
+                      "--host=" + settingsHostList(),
                       "--port=" + rt::numberText(K_PORT),
                       "--user=" + std::string(rt::trim(K_USERNAME.view())),
                       "--default-character-set=cp1250"};

@@ -2,7 +2,8 @@
 
 // Command lines of the MySQL command-line client (`mariadb` unless the program settings name
 // another). The client reaches the server given by the connection globals over TCP at
-// K_HOST and K_PORT as K_USERNAME; the password goes to it in its environment (MYSQL_PWD),
+// K_HOST and K_PORT (of a list of servers, the first that answers: shell/server_hosts.h) as
+// K_USERNAME; the password goes to it in its environment (MYSQL_PWD),
 // never on its command line. No option file of the system or the user is read, so the
 // command does exactly what these arguments say.
 

@@ -64,6 +64,21 @@ std::string widened(std::string_view database, const std::string& schema, const 
            textType + " NOT NULL DEFAULT ''; END IF; END";
 }
 
+// The invitation rows numbered once within their drive: the key of the drive and the number
+// made unique where it is not (a current table is left untouched). On a table where two rows
+// of a drive share a number the server refuses the key (1062, naming the drive and the
+// number) and the old key stays: the office renumbers one of them, the program never does.
+std::string uniqueInvitationNumbers(std::string_view database, const std::string& schema) {
+    return "BEGIN NOT ATOMIC IF NOT EXISTS (SELECT 1 FROM information_schema.STATISTICS WHERE "
+           "TABLE_SCHEMA = " +
+           rt::data::sqlStringLiteral(database) +
+           " AND TABLE_NAME = 'poziv_akcija' AND INDEX_NAME = 'KIDAKCIJEBR' AND NON_UNIQUE = 0) "
+           "THEN ALTER TABLE " +
+           schema +
+           ".poziv_akcija DROP INDEX IF EXISTS `KIDAKCIJEBR`, ADD UNIQUE INDEX `KIDAKCIJEBR` "
+           "(`id_akcije`, `rbr`); END IF; END";
+}
+
 } // namespace
 
 std::vector<std::string> schemaConversionStatements(std::string_view database) {
@@ -144,6 +159,7 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
         // The table of commit tokens, which an older database lacks (refused where it is there).
         rt::data::odbc::commitTokenTableSql(schema + "." +
                                             std::string(rt::data::odbc::commitTokenTable)),
+        uniqueInvitationNumbers(database, schema),
     };
     for (const rt::data::TableBase* table : std::initializer_list<const rt::data::TableBase*>{
              &DAVATELJI, &EVIDENCIJA, &AKCIJE, &DAVALISTA, &ORGANIZACIJE, &NASELJA, &OPCINE,
@@ -175,6 +191,11 @@ std::string conversionStepName(std::string_view statement) {
     if (!key.empty()) {
         return rt::utf8ToCp1250("Dodajem ključ ") + key + rt::utf8ToCp1250(" tablici ") + table;
     }
+    const std::string uniqueKey = after("ADD UNIQUE INDEX `");
+    if (!uniqueKey.empty()) {
+        return rt::utf8ToCp1250("Dodajem jedinstveni ključ ") + uniqueKey +
+               rt::utf8ToCp1250(" tablici ") + table;
+    }
     if (statement.starts_with("CREATE TABLE")) {
         return rt::utf8ToCp1250("Dodajem tablicu ") + table;
     }
@@ -183,7 +204,8 @@ std::string conversionStepName(std::string_view statement) {
 
 std::string conversionStepText(std::string_view statement) {
     std::string text = conversionStepName(statement);
-    if (statement.find("IF NOT EXISTS `") != std::string_view::npos) {
+    if (statement.find("IF NOT EXISTS `") != std::string_view::npos ||
+        statement.find("ADD UNIQUE INDEX `") != std::string_view::npos) {
         text += rt::utf8ToCp1250(" (na velikoj tablici to traje i nekoliko minuta)");
     }
     return text;

@@ -3,7 +3,8 @@
 // "Konv." of the login window: the statements that bring an older schema of the database
 // up to date (the donation records' columns and their count of donations, the holidays'
 // table with its name column and unique index, the postcard queue's note, the keys of the
-// award lists, the donation's address and the postcard's name as wide as what they copy), and
+// award lists, the donation's address and the postcard's name as wide as what they copy, the
+// unique key of an invitation row's drive and number), and
 // the texts that an older program stored padded with blanks, stored without
 // them. They name the configured database K_BAZA. Every text column they define keeps the
 // register's collation cp1250_croatian_ci. A statement whose change is there already (a

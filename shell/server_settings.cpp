@@ -12,6 +12,7 @@
 #include "services/desktop/ini_file.h"
 #include "shell/database_creation.h"
 #include "shell/mysql_client.h"
+#include "shell/server_hosts.h"
 
 #include <chrono>
 #include <filesystem>
@@ -65,6 +66,7 @@ std::string readServerSettings() {
     timeouts.reply = seconds("ReadTimeout", timeouts.reply);
     timeouts.idleInTransaction = seconds("SessionTimeout", timeouts.idleInTransaction);
     rt::data::odbc::setConnectionTimeouts(timeouts);
+    applyServerHosts();
     return serverSettingsProblem();
 }
 
@@ -131,7 +133,8 @@ void PODESISERVER() {
         return w.entry(picture, equate).at(62, y, 176, 10);
     };
     row("ODBC:", "@s150", "?K:SETODBC", 26).use(bind(K_SETODBC, "K:SETODBC"));
-    row("Server:", "@s222", "?K:HOST", 40).use(bind(K_HOST, "K:HOST"));
+    // One server, or a list of them separated by commas (the first is the one written to).
+    auto& host = row("Server:", "@s222", "?K:HOST", 40).use(bind(K_HOST, "K:HOST"));
     auto& port = row("Port:", "@n_7", "?K:PORT", 54).use(bind(K_PORT, "K:PORT"));
     row("Korisnik:", "@s100", "?K:USERNAME", 68).use(bind(K_USERNAME, "K:USERNAME"));
     row("Lozinka:", "@s100", "?K:PASSWORD", 82).use(bind(K_PASSWORD, "K:PASSWORD")).setPassword();
@@ -160,10 +163,17 @@ void PODESISERVER() {
             if (!shell::serverPortValid()) {
                 message(cp("Port mora biti broj od 1 do 65535!"), "", Icon::Exclamation);
                 w.select(port.id());
+            } else if (!shell::blank(K_HOST.view()) &&
+                       !shell::serverHostList(K_HOST.view(), K_PORT)) {
+                message(cp("Server: upišite poslužitelj ili više njih odvojenih zarezom, svaki "
+                           "po želji s portom (poslužitelj:port)!"),
+                        "", Icon::Exclamation);
+                w.select(host.id());
             } else if (const std::string problem = shell::serverSettingsProblem();
                        !problem.empty()) {
                 message(cp("Podaci nisu spremljeni. ") + problem, "", Icon::Exclamation);
             } else if (shell::saveServerSettings()) {
+                shell::applyServerHosts();
                 message("Podaci spremljeni");
             } else {
                 message(cp("Podaci nisu spremljeni: datoteka ") + shell::serverSettingsPath() +

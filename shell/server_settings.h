@@ -21,7 +21,8 @@ inline constexpr int highestPort = 65535;
 // Reads the six keys into the globals; a missing file or key reads as empty, the port as 0,
 // and so does a port outside lowestPort..highestPort. The optional keys ReadTimeout and
 // SessionTimeout (seconds) set the connections' timeouts (runtime/data/odbc/
-// connection_timeouts.h). Returns serverSettingsProblem().
+// connection_timeouts.h). K:Host may list several servers, which the program's connections
+// then go to (shell/server_hosts.h). Returns serverSettingsProblem().
 std::string readServerSettings();
 
 // Empty when the settings file can be read or is missing; else a message for the user that

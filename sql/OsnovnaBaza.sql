@@ -313,7 +313,7 @@ CREATE TABLE `poziv_akcija` (
   KEY `KIDAKCIJEPREZIMEIME` (`id_akcije`,`prezime`,`ime`),
   KEY `KPREZIMEIMEDATUMSLANJA` (`prezime`,`ime`,`datumslanja`),
   KEY `KIDAKCIJEISPRAVNOPREZIMEIME` (`id_akcije`,`ispravno`,`prezime`,`ime`),
-  KEY `KIDAKCIJEBR` (`id_akcije`,`rbr`)
+  UNIQUE KEY `KIDAKCIJEBR` (`id_akcije`,`rbr`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
 CREATE TABLE `praznici` (

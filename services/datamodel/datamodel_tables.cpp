@@ -556,7 +556,7 @@ const TableDeclaration& poziv_akcijaDeclaration() {
         addKey(t, "POZ:KIDAKCIJEISPRAVNOPREZIMEIME", {"ID_AKCIJE", "ISPRAVNO", "PREZIME", "IME"},
                {.unique = false, .primary = false, .caseInsensitive = true});
         addKey(t, "POZ:KIDAKCIJEBR", {"ID_AKCIJE", "RBR"},
-               {.unique = false, .primary = false, .caseInsensitive = true});
+               {.unique = true, .primary = false, .caseInsensitive = true});
         t.name = [] { return N_POZIV_AKCIJA.clipped(); };
         t.owner = [] { return K_POZIV_AKCIJA.clipped(); };
         return t;

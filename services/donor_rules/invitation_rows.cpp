@@ -6,6 +6,7 @@
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -66,10 +67,11 @@ bool addInvitationRow() {
         rt::setError(rt::error::FileIsAlreadyLocked);
         return false;
     }
-    if (row.RBR <= 0 || invitationNumberTaken(row.ID_AKCIJE, row.RBR, 0)) {
-        row.RBR = highestInvitationNumber(row.ID_AKCIJE) + 1;
-    }
-    return POZIV_AKCIJA.add();
+    // The lock spares the stations of one server their clashes. Another server of a cluster
+    // numbers under a lock of its own; its row shows only when it commits, and the unique key
+    // of the drive and the number then refuses this one: it takes the next number.
+    RowNumbers numbers(POZIV_AKCIJA, "POZ:RBR", {"POZ:ID_AKCIJE"});
+    return numbers.add(row.RBR > 0 ? std::optional<std::int64_t>(row.RBR) : std::nullopt);
 }
 
 } // namespace services

@@ -464,14 +464,16 @@ void ScenarioRunner::execute(const Command& command) {
         };
         const auto to = markerAfter(losesReplyTo);
         const auto after = markerAfter(losesReplyAfter);
-        if (what != "down" && what != "up" && !to && !after) {
-            throw Failure{"server down, server up, server loses reply to TEXT or server loses "
-                          "reply after TEXT",
+        if (what != "down" && what != "up" && what != "stop" && !to && !after) {
+            throw Failure{"server down, server stop, server up, server loses reply to TEXT or "
+                          "server loses reply after TEXT",
                           "server " + what};
         }
         idle(); // the program's statements under way end first
         if (what == "down") {
             serverLink_->down();
+        } else if (what == "stop") {
+            serverLink_->stop();
         } else if (what == "up") {
             serverLink_->up();
         } else if (to) {

@@ -6,8 +6,8 @@
 namespace scenario {
 
 std::string expandVariables(std::string_view text, const std::string& database) {
-    static constexpr std::array<const char*, 4> fromEnvironment = {
-        "VOMAR_ODBC_DSN", "VOMAR_DB_USER", "VOMAR_DB_PASSWORD", "VOMAR_DB_PORT"};
+    static constexpr std::array<const char*, 5> fromEnvironment = {
+        "VOMAR_ODBC_DSN", "VOMAR_DB_USER", "VOMAR_DB_PASSWORD", "VOMAR_DB_PORT", "VOMAR_LINK_PORT"};
     std::string result;
     std::size_t at = 0;
     while (at < text.size()) {

@@ -3,6 +3,7 @@
 #include "tests/support/relayed_data_source.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace scenario {
 
@@ -21,11 +22,16 @@ std::string ServerLink::open(const std::string& folder) {
         return relayed.problem;
     }
     ::setenv("VOMAR_ODBC_DSN", relayed.name.c_str(), 1);
+    ::setenv("VOMAR_LINK_PORT", std::to_string(relay_->port()).c_str(), 1);
     return {};
 }
 
 void ServerLink::down() {
     relay_->cut();
+}
+
+void ServerLink::stop() {
+    relay_->stop();
 }
 
 void ServerLink::up() {

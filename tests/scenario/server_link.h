@@ -17,12 +17,16 @@ class ServerLink {
 public:
     // Starts the relay and points the program at it: a copy of the ODBC data sources (the
     // file ODBCINI names) in `folder` with a data source of the relay's own, which
-    // VOMAR_ODBC_DSN and ODBCINI of this process then name. Answers "" or what failed.
+    // VOMAR_ODBC_DSN and ODBCINI of this process then name; VOMAR_LINK_PORT names the relay's
+    // port. Answers "" or what failed.
     std::string open(const std::string& folder);
 
     // Cuts the program off the server (every connection dropped, new ones refused), or lets it
     // through again.
     void down();
+    // Cuts it off as a server whose process has ended: every connection dropped, and the
+    // link's port refuses new ones.
+    void stop();
     void up();
     // The next request of the program that holds `marker` reaches the server; its reply is
     // lost and the program is cut off the server, as by down(), until up().

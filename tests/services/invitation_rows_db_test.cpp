@@ -1,10 +1,16 @@
 // The serial numbers of a drive's SMS invitations: the next number after the highest, a
-// number that another row carries replaced, and two threads (two connections, as two
-// workstations) adding rows to one drive at the same time never give one number twice.
+// number that another row carries replaced, two threads (two connections, as two
+// workstations) adding rows to one drive at the same time never give one number twice, and a
+// number that another server gave meanwhile gives way to the next.
 
+#include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/owner.h"
 #include "services/donor_rules/invitation_rows.h"
 #include "tests/services/database_fixture.h"
+#include "tests/support/lock_waits.h"
+#include "tests/support/patience.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -85,6 +91,61 @@ TEST_F(InvitationRowsTest, TwoWorkstationsAddingAtOnceNeverShareANumber) {
     EXPECT_EQ(value("select count(*) from poziv_akcija where id_akcije = 5"), "80");
     EXPECT_EQ(value("select count(distinct rbr) from poziv_akcija where id_akcije = 5"), "80");
     EXPECT_EQ(value("select max(rbr) from poziv_akcija where id_akcije = 5"), "80");
+}
+
+// Another server of a cluster knows nothing of this one's lock of the drive, and its new row
+// shows only when its transaction commits. Here the other server is a connection that takes
+// no such lock and holds the gap of the drive's numbers from 2 up: the station finds 7 free
+// and its add waits at the gap; the other then adds 7 itself and commits. The unique key of
+// the drive and the number refuses the station's row, which takes 8.
+TEST_F(InvitationRowsTest, ANumberThatAnotherServerGaveMeanwhileGivesWayToTheNext) {
+    sql("insert into poziv_akcija (rbr, sifra, id_akcije) values (1, 1, 5)");
+    const auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
+    ASSERT_TRUE(other) << rt::fileError();
+    ASSERT_TRUE(other->begin(std::chrono::seconds(60))) << rt::fileError();
+    const std::string table = "`" + db->name() + "`.poziv_akcija";
+    ASSERT_TRUE(
+        other->execute("SELECT idp FROM " + table + " WHERE id_akcije = 5 AND rbr >= 2 FOR UPDATE"))
+        << rt::fileError();
+    bool added = false;
+    std::int32_t given = 0;
+    std::string error;
+    std::thread station([&] {
+        openAsAWindow(POZIV_AKCIJA);
+        added = add(3, 7);
+        given = POZIV_AKCIJA->RBR;
+        error = rt::errorText() + " " + rt::fileError();
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    // The barrier: the station's add waits for the gap that the other server holds.
+    bool waits = false;
+    const auto bound = std::chrono::steady_clock::now() + testsupport::patience;
+    while (!waits && std::chrono::steady_clock::now() < bound) {
+        waits = !testsupport::lockWaiter(db->name()).empty();
+    }
+    EXPECT_TRUE(waits);
+    EXPECT_TRUE(
+        other->execute("INSERT INTO " + table + " (rbr, sifra, id_akcije) VALUES (7, 2, 5)"))
+        << rt::fileError();
+    EXPECT_TRUE(other->commit()) << rt::fileError();
+    station.join();
+    EXPECT_TRUE(added) << error;
+    EXPECT_EQ(given, 8);
+    EXPECT_EQ(value("select group_concat(concat(sifra, ':', rbr) order by sifra) from "
+                    "poziv_akcija where id_akcije = 5"),
+              "1:1,2:7,3:8");
+}
+
+// Whatever writes the rows, one number of a drive is never given twice; another drive may
+// have it.
+TEST_F(InvitationRowsTest, TheServerRefusesASecondRowUnderOneNumberOfADrive) {
+    sql("insert into poziv_akcija (rbr, sifra, id_akcije) values (4, 1, 5), (4, 1, 6)");
+    EXPECT_FALSE(db->execute("insert into `" + db->name() +
+                             "`.poziv_akcija (rbr, sifra, id_akcije) values (4, 2, 5)"));
+    EXPECT_EQ(value("select group_concat(concat(id_akcije, ':', rbr, ':', sifra) order by "
+                    "id_akcije) from poziv_akcija"),
+              "5:4:1,6:4:1");
 }
 
 } // namespace

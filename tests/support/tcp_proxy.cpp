@@ -127,13 +127,18 @@ TcpProxy::TcpProxy(int serverPort) : serverPort_(serverPort) {
     }
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    // The connections it takes carry the option too, so that after a stop() the port can be
+    // listened on again while they are still closing.
+    const int on = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 64) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         return;
     }
     listener_ = fd;
+    listening_ = true;
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { relay(); });
 }
@@ -158,6 +163,27 @@ TcpProxy::~TcpProxy() {
 
 void TcpProxy::cut() {
     setMode(Mode::Cut);
+}
+
+void TcpProxy::stop() {
+    setMode(Mode::Stopped);
+}
+
+bool TcpProxy::listenAgain() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    const sockaddr_in address = loopback(port_);
+    // The connections that the relay closed keep the port in TIME_WAIT for a while.
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 64) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    listener_ = fd;
+    return true;
 }
 
 void TcpProxy::restore() {
@@ -273,9 +299,16 @@ void TcpProxy::relay() {
             mode = mode_;
             marker = marker_;
             fault = fault_;
-            if (mode == Mode::Cut || dropNow_) {
+            if (mode == Mode::Cut || mode == Mode::Stopped || dropNow_) {
                 links.clear();
                 dropNow_ = false;
+            }
+            if (mode == Mode::Stopped && listener_ >= 0) {
+                ::close(listener_);
+                listener_ = -1;
+                listening_ = false;
+            } else if (mode != Mode::Stopped && listener_ < 0) {
+                listening_ = listenAgain();
             }
             if (mode == Mode::Passing) {
                 for (Link& link : links) {

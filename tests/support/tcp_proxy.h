@@ -3,15 +3,17 @@
 // A TCP relay on 127.0.0.1 between the program and its database server, which a test cuts
 // and restores. Cut, it drops every connection that runs through it and closes each new one
 // as soon as it comes, as a server that has stopped or a network that has gone would leave
-// them; restored, new connections pass again. Frozen, it passes nothing either way and closes
-// nothing, as a network that stops answering leaves both ends waiting. Armed to drop a reply,
-// it lets a request that holds given bytes reach the server, throws the server's reply away
-// and drops that connection, as a network that fails in between. Armed to freeze after a
+// them; stopped, it drops them too and its port refuses new ones, as the port of a server
+// whose process has ended; restored, new connections pass again. Frozen, it passes nothing either
+// way and closes nothing, as a network that stops answering leaves both ends waiting. Armed to drop
+// a reply, it lets a request that holds given bytes reach the server, throws the server's reply
+// away and drops that connection, as a network that fails in between. Armed to freeze after a
 // request, it lets the request reach the server and then freezes that one connection, as the
 // network of one station that stops answering (or, armed so, freezes the whole relay). Every call
 // returns once the relay has done what it asks, so a test goes on at once, without waiting for time
 // to pass.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,11 +32,14 @@ public:
     TcpProxy(const TcpProxy&) = delete;
     TcpProxy& operator=(const TcpProxy&) = delete;
 
-    bool listening() const { return listener_ >= 0; }
+    bool listening() const { return listening_; }
     int port() const { return port_; }
 
     // Drops every connection through the relay and refuses new ones until restore().
     void cut();
+    // Drops every connection through the relay and stops listening, so that new ones are
+    // refused, until restore() listens on the same port again.
+    void stop();
     // Lets new connections through again (and what a freeze held back).
     void restore();
     // Passes nothing and closes nothing until restore().
@@ -71,7 +76,7 @@ public:
     std::uint64_t connectionsTried();
 
 private:
-    enum class Mode : std::uint8_t { Passing, Cut, Frozen };
+    enum class Mode : std::uint8_t { Passing, Cut, Frozen, Stopped };
     // What happens to the connection whose request holds the armed marker.
     enum class Fault : std::uint8_t {
         DropReply,
@@ -85,8 +90,12 @@ private:
     void order(const std::function<void()>& change);
     void relay();
 
+    // Listens on port_ again after a stop; false when the port is taken meanwhile.
+    bool listenAgain();
+
     int serverPort_;
-    int listener_ = -1;
+    int listener_ = -1; // -1 while stopped; the relay's thread alone changes it once it runs
+    std::atomic<bool> listening_ = false;
     int port_ = 0;
     int wake_ = -1; // an eventfd that tells the relay's thread to look at its orders
 

@@ -161,6 +161,9 @@ private:
     // Takes the session's own named lock (sessionMark_), which the server frees when the
     // session has ended.
     void takeSessionMark();
+    // On a connection that goes to the first of a list of servers: reads which server it
+    // reached into server_ (host and port, as the server names itself).
+    void readServer();
     // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
     // transaction's work is lost meanwhile.
     bool writeCommitToken();
@@ -198,6 +201,9 @@ private:
     // Whether the session this connection had before it was last made anew may still run (it
     // could not be seen ended): what it did is not known then.
     bool abandonedMayRun_ = false;
+    // The server of the session, read only when the connection goes to a list of servers
+    // (empty otherwise): an abandoned session is ended only on its own server.
+    std::string server_;
     // The failure that ended the open transaction on the server (see explain()).
     std::optional<Diagnostic> abortedBy_;
 };

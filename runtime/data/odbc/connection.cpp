@@ -10,6 +10,7 @@
 #include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/environment.h"
+#include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/odbc/statement_log.h"
 
 #include <cstdlib>
@@ -62,11 +63,16 @@ bool Connection::reconnect() {
     watched_ = std::move(fresh->watched_);
     const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
     const std::optional<std::string> mark = std::exchange(sessionMark_, fresh->sessionMark_);
+    // Made anew on another server of a list: the abandoned session's number means another
+    // session there, which is not this connection's to end; a lost outcome is read on the new
+    // server (on a synchronous cluster it holds what the old one committed).
+    const bool sameServer = server_ == fresh->server_;
+    server_ = fresh->server_;
     ++generation_;
     state_.connected();
     witness_.reset();
     noTokenTable_ = false;
-    abandonedMayRun_ = abandoned && !endAbandonedSession(*abandoned, mark);
+    abandonedMayRun_ = abandoned && sameServer && !endAbandonedSession(*abandoned, mark);
     return true;
 }
 
@@ -244,6 +250,9 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
         connection->readSessionId();
     }
     connection->takeSessionMark();
+    if (goesToServerList(connectionString)) {
+        connection->readServer();
+    }
     return connection;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/data/odbc/owner.h"
 
 #include "runtime/core/text.h"
+#include "runtime/data/odbc/server_hosts.h"
 
 namespace rt::data {
 
@@ -23,7 +24,7 @@ std::string braced(std::string_view value) {
 }
 
 std::string build(const OdbcOwner& owner, bool hidePassword) {
-    std::string s = "DSN=" + braced(owner.dataSource) + ";";
+    std::string s = odbc::dataSourceAttributes(owner.dataSource, odbc::serverHosts(), hidePassword);
     if (!owner.user.empty()) {
         s += "UID=" + braced(owner.user) + ";";
     }

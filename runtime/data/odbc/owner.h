@@ -22,7 +22,8 @@ struct OdbcOwner {
 std::optional<OdbcOwner> parseOdbcOwner(std::string_view owner);
 
 // "DSN={..};UID={..};PWD={..};DATABASE={..};CHARSET=cp1250": every value in braces, a
-// closing brace inside doubled, so no value can add an attribute.
+// closing brace inside doubled, so no value can add an attribute. With a list of servers
+// (odbc/server_hosts.h) the data source is reached on them instead of its own server.
 std::string odbcConnectionString(const OdbcOwner& owner);
 
 // The same with the password hidden, for messages.

@@ -60,6 +60,13 @@ void Connection::takeSessionMark() {
     }
 }
 
+void Connection::readServer() {
+    Statement server(shared_from_this());
+    if (auto name = answerOf(server, "SELECT CONCAT(@@hostname, ':', @@port)")) {
+        server_ = std::move(*name);
+    }
+}
+
 bool Connection::endAbandonedSession(std::int64_t abandoned,
                                      const std::optional<std::string>& mark) {
     // A statement whose reply was lost may still run on the server (waiting for a row that

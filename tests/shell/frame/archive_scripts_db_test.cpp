@@ -6,6 +6,7 @@
 #include "shell/program_settings.h"
 #include "shell_database.h"
 #include "temporary_folder.h"
+#include "tests/support/dead_port.h"
 #include "tests/support/patience.h"
 
 #include <algorithm>
@@ -90,6 +91,22 @@ TEST_F(ArchiveScriptsTest, CreateFillAndDumpTheDatabase) {
     EXPECT_EQ(
         folder_.mode("UI/" + dumps[0].parent_path().filename().string() + "/" + created_ + ".sql"),
         0600U);
+}
+
+// With a list of servers the scripts go to the first that answers; with none that answers
+// they fail.
+TEST_F(ArchiveScriptsTest, TheScriptsGoToTheFirstServerOfTheListThatAnswers) {
+    const testsupport::DeadPort down;
+    ASSERT_NE(down.port(), 0);
+    const std::string dead = "127.0.0.1:" + std::to_string(down.port());
+    K_HOST = dead + ", 127.0.0.1";
+    ASSERT_EQ(run("Kreiraj"), 0);
+    ASSERT_EQ(run("Popuni"), 0);
+    EXPECT_EQ(column("SELECT id FROM `" + created_ + "`.t1"), std::vector<std::string>{"7"});
+    K_HOST = dead + "," + dead;
+    EXPECT_NE(run("Dump"), 0);
+    K_HOST = "127.0.0.1:" + environment("VOMAR_DB_PORT");
+    EXPECT_EQ(run("Dump"), 0);
 }
 
 TEST_F(ArchiveScriptsTest, ADatabaseNameThatIsNoIdentifierIsRefused) {

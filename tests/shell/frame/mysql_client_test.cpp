@@ -1,12 +1,16 @@
 #include "runtime/core/cp1250.h"
+#include "runtime/data/odbc/server_hosts.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "shell/mysql_client.h"
 #include "shell/schema_conversion.h"
+#include "shell/server_hosts.h"
 #include "temporary_folder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -21,6 +25,97 @@ TEST(MysqlClientTest, DatabaseNamesAreIdentifiersOnly) {
           Case{"vo mar", false}, Case{"vomar`; DROP DATABASE x; --", false}, Case{"a-b", false},
           Case{"a.b", false}, Case{"\xE8", false}}) {
         EXPECT_EQ(shell::isDatabaseIdentifier(c.name), c.accepted) << c.name;
+    }
+}
+
+// The servers of the settings: each item a host name or address with an optional port, the
+// port of the settings where it has none; anything else makes the list no list.
+TEST(ServerHostsTest, AListOfServersIsReadItemByItem) {
+    const struct {
+        const char* typed;
+        std::optional<std::string> list;
+    } cases[] = {
+        {"db1", "db1:3306"},
+        {" db1 , db2:3307,,10.0.0.3 ", "db1:3306,db2:3307,10.0.0.3:3306"},
+        {"[::1]:3308,[fe80::1]", "[::1]:3308,[fe80::1]:3306"},
+        {"baza-1.ured_2.hr:65535", "baza-1.ured_2.hr:65535"},
+        {"", std::nullopt},
+        {" , ", std::nullopt},
+        {"db1;SERVER=x", std::nullopt},
+        {"db1:0", std::nullopt},
+        {"db1:65536", std::nullopt},
+        {"db1:33a", std::nullopt},
+        {"db1:", std::nullopt},
+        {"db 1", std::nullopt},
+        {"::1", std::nullopt},
+        {"[::1", std::nullopt},
+        {"[::1]x", std::nullopt},
+        {"[::g]", std::nullopt},
+        {"db1,{x}", std::nullopt},
+        {"db1,--port=1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell::serverHostList(c.typed, 3306), c.list) << c.typed;
+    }
+    // Without a port in the settings, an item needs its own.
+    EXPECT_EQ(shell::serverHostList("db1:3307", 0), "db1:3307");
+    EXPECT_EQ(shell::serverHostList("db1:3307,db2", 0), std::nullopt);
+}
+
+// The command-line client and the archiving scripts go to the same servers: one server without
+// a port as typed (beside --port), a list as "host:port,...", and a single "host:port" with a
+// comma after it, which the client library reads as a list of one. The program's connections
+// take a list of more than one server in place of their data source's server.
+TEST(ServerHostsTest, TheClientAndTheConnectionsTakeTheSameList) {
+    K_PORT = 3306;
+    const struct {
+        const char* typed;
+        const char* host;        // the client's --host
+        const char* connections; // the servers of the program's connections
+    } cases[] = {
+        {" db1 ", "db1", ""},
+        {"db1:3307", "db1:3307,", ""},
+        {"db1, db2:3307", "db1:3306,db2:3307", "db1:3306,db2:3307"},
+        {"db1;x", "db1;x", ""},
+    };
+    for (const auto& c : cases) {
+        K_HOST = c.typed;
+        EXPECT_EQ(shell::settingsHostList(), c.host) << c.typed;
+        const auto arguments = shell::createDatabaseCall().arguments;
+        EXPECT_NE(std::find(arguments.begin(), arguments.end(), std::string("--host=") + c.host),
+                  arguments.end())
+            << c.typed;
+        shell::applyServerHosts();
+        EXPECT_EQ(rt::data::odbc::serverHosts(), c.connections) << c.typed;
+    }
+    rt::data::odbc::setServerHosts({});
+}
+
+// With a list, the program's connection string names the data source's driver and settings,
+// not its own server, port or socket, and then the list; a password of the data source shows
+// as "***" in the text for messages. Without a list, or for a data source that is not there,
+// it names the data source as before.
+TEST(ServerHostsTest, TheDataSourceIsReachedOnTheListWithoutItsOwnPlace) {
+    const TemporaryFolder folder;
+    folder.write("odbc.ini", "[uredski]\nDriver = /usr/lib/probe/libmaodbc.so\nDescription = "
+                             "ured\nSERVER = localhost\nSOCKET = /run/mysqld.sock\nPORT = "
+                             "3306\nCHARSET = cp1250\nPASSWORD = taj}na\nOPTION = 3\n");
+    const char* before = std::getenv("ODBCINI");
+    const std::string kept = before == nullptr ? std::string() : before;
+    ::setenv("ODBCINI", (folder.path() / "odbc.ini").c_str(), 1);
+    using rt::data::odbc::dataSourceAttributes;
+    EXPECT_EQ(dataSourceAttributes("uredski", "db1:3306,db2:3307"),
+              "DRIVER={/usr/lib/probe/libmaodbc.so};CHARSET={cp1250};PASSWORD={taj}}na};"
+              "OPTION={3};SERVER={db1:3306,db2:3307};TCPIP=1;");
+    EXPECT_EQ(dataSourceAttributes("uredski", "db1:3306,db2:3307", true),
+              "DRIVER={/usr/lib/probe/libmaodbc.so};CHARSET={cp1250};PASSWORD=***;OPTION={3};"
+              "SERVER={db1:3306,db2:3307};TCPIP=1;");
+    EXPECT_EQ(dataSourceAttributes("uredski", ""), "DSN={uredski};");
+    EXPECT_EQ(dataSourceAttributes("nema", "db1:3306,db2:3307"), "DSN={nema};");
+    if (before == nullptr) {
+        ::unsetenv("ODBCINI");
+    } else {
+        ::setenv("ODBCINI", kept.c_str(), 1);
     }
 }
 
@@ -68,9 +163,10 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
-    // Twelve changes of the layout, the table of commit tokens, then the padded texts of the
-    // fourteen tables that forms and jobs write.
-    ASSERT_EQ(statements.size(), 27U);
+    // Twelve changes of the layout, the table of commit tokens, the unique key of the
+    // invitation rows' numbers, then the padded texts of the fourteen tables that forms and
+    // jobs write.
+    ASSERT_EQ(statements.size(), 28U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -107,12 +203,18 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
                                   "'cp1250_croatian_ci' NOT NULL DEFAULT ''"),
               std::string::npos)
         << statements[11];
-    EXPECT_TRUE(statements[13].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
+    EXPECT_EQ(statements[13],
+              "BEGIN NOT ATOMIC IF NOT EXISTS (SELECT 1 FROM information_schema.STATISTICS WHERE "
+              "TABLE_SCHEMA = \"donori\" AND TABLE_NAME = 'poziv_akcija' AND INDEX_NAME = "
+              "'KIDAKCIJEBR' AND NON_UNIQUE = 0) THEN ALTER TABLE `donori`.poziv_akcija DROP "
+              "INDEX IF EXISTS `KIDAKCIJEBR`, ADD UNIQUE INDEX `KIDAKCIJEBR` (`id_akcije`, "
+              "`rbr`); END IF; END");
+    EXPECT_TRUE(statements[14].starts_with("UPDATE `donori`.`davatelji` SET `prezime` = "
                                            "RTRIM(`prezime`), `ime` = RTRIM(`ime`), "))
-        << statements[13];
-    EXPECT_NE(statements[13].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
+        << statements[14];
+    EXPECT_NE(statements[14].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
               std::string::npos)
-        << statements[13];
+        << statements[14];
 }
 
 // While a statement of the conversion runs, its line says which key is added to which table
@@ -136,9 +238,10 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {10, "Mijenjam tablicu evidencija"},
         {11, "Mijenjam tablicu dopisnice"},
         {12, "Dodajem tablicu potvrde_upisa"},
-        {13, "Mijenjam tablicu davatelji"},
-        {14, "Mijenjam tablicu evidencija"},
-        {26, "Mijenjam tablicu ucenjespola"},
+        {13, "Dodajem jedinstveni ključ KIDAKCIJEBR tablici poziv_akcija (na velikoj tablici"},
+        {14, "Mijenjam tablicu davatelji"},
+        {15, "Mijenjam tablicu evidencija"},
+        {27, "Mijenjam tablicu ucenjespola"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {

@@ -168,6 +168,55 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
                   "kategorija,primiopriznanje,id_davatelja,prezime,ime,datumprimitka"});
 }
 
+// The invitation rows' key of the drive and the number becomes unique where it was a plain key
+// or missing; where two rows of a drive share a number the step is told failed with the
+// number that clashed, and the old key and every row stay.
+TEST_F(SchemaConversionDbTest, InvitationNumbersGetAUniqueKeyUnlessTwoRowsShareOne) {
+    const struct {
+        const char* older; // the key in the older schema
+        const char* rows;
+        const char* key;  // NON_UNIQUE and the columns after "Konv."
+        const char* told; // the failed step, or "" when nothing is told
+        const char* kept; // the rows after it, as drive:number
+    } cases[] = {
+        {"ADD INDEX KIDAKCIJEBR (id_akcije, rbr)", "(1, 1, 5), (2, 2, 5), (1, 3, 6)",
+         "0,id_akcije,rbr", "", "5:1,5:2,6:1"},
+        {"", "(1, 1, 5), (2, 2, 5)", "0,id_akcije,rbr", "", "5:1,5:2"},
+        {"ADD INDEX KIDAKCIJEBR (id_akcije, rbr)", "(1, 1, 5), (1, 2, 5), (2, 3, 5)",
+         "1,id_akcije,rbr",
+         "|Dodajem jedinstveni ključ KIDAKCIJEBR tablici poziv_akcija: Već postoji zapis s "
+         "istim ključem KIDAKCIJEBR",
+         "5:1,5:1,5:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.older) + " " + c.rows);
+        ASSERT_TRUE(db_->execute("DELETE FROM poziv_akcija"));
+        ASSERT_TRUE(db_->execute("ALTER TABLE poziv_akcija DROP INDEX IF EXISTS KIDAKCIJEBR"));
+        if (*c.older != 0) {
+            ASSERT_TRUE(db_->execute(std::string("ALTER TABLE poziv_akcija ") + c.older));
+        }
+        ASSERT_TRUE(db_->execute(
+            std::string("INSERT INTO poziv_akcija (rbr, sifra, id_akcije) VALUES ") + c.rows));
+        const auto ui = startConversion();
+        if (*c.told == 0) {
+            EXPECT_FALSE(ui->findMessage("Konverzija baze").has_value()) << ui->describe();
+        } else {
+            EXPECT_TRUE(ui->findMessage(rt::utf8ToCp1250(c.told)).has_value()) << ui->describe();
+            EXPECT_TRUE(ui->findMessage("(1062)").has_value()) << ui->describe();
+            ui->answerMessage("OK");
+        }
+        EXPECT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+        EXPECT_EQ(column("SELECT CONCAT(MIN(NON_UNIQUE), ',', GROUP_CONCAT(COLUMN_NAME ORDER BY "
+                         "SEQ_IN_INDEX)) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                         "DATABASE() AND TABLE_NAME = 'poziv_akcija' AND INDEX_NAME = "
+                         "'KIDAKCIJEBR'"),
+                  std::vector<std::string>{c.key});
+        EXPECT_EQ(column("SELECT GROUP_CONCAT(CONCAT(id_akcije, ':', rbr) ORDER BY sifra) FROM "
+                         "poziv_akcija"),
+                  std::vector<std::string>{c.kept});
+    }
+}
+
 // A donation's address and a postcard's name narrower than what they copy (as older schemas
 // have them) are widened, their values kept and a NULL made empty; a column wider already
 // keeps its width.

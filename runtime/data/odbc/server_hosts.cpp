@@ -1,0 +1,133 @@
+#include "runtime/data/odbc/server_hosts.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <mutex>
+#include <odbcinst.h>
+#include <utility>
+#include <vector>
+
+namespace rt::data::odbc {
+
+namespace {
+
+struct Hosts {
+    std::mutex mutex;
+    std::string list;
+};
+
+Hosts& hosts() {
+    static Hosts h;
+    return h;
+}
+
+std::string braced(std::string_view value) {
+    std::string out = "{";
+    for (const char c : value) {
+        out += c;
+        if (c == '}') {
+            out += '}';
+        }
+    }
+    return out + "}";
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+// The keys of a data source that say where its server is, or name the data source itself:
+// the list takes their place.
+bool placeKey(std::string_view key) {
+    static constexpr std::array<std::string_view, 9> keys = {"DRIVER",     "DESCRIPTION", "SERVER",
+                                                             "SERVERNAME", "SOCKET",      "PORT",
+                                                             "TCPIP",      "NAMEDPIPE",   "DSN"};
+    const std::string name = upper(key);
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+}
+
+// One value of the data source's section of odbc.ini (the user's or the system's).
+std::string profileValue(const std::string& dataSource, const char* key) {
+    std::vector<char> buffer(4096);
+    const int length = SQLGetPrivateProfileString(dataSource.c_str(), key, "", buffer.data(),
+                                                  static_cast<int>(buffer.size()), "odbc.ini");
+    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length))
+                      : std::string();
+}
+
+// The keys of the data source's section.
+std::vector<std::string> profileKeys(const std::string& dataSource) {
+    std::vector<char> buffer(8192);
+    const int length = SQLGetPrivateProfileString(dataSource.c_str(), nullptr, "", buffer.data(),
+                                                  static_cast<int>(buffer.size()), "odbc.ini");
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    const auto end = static_cast<std::size_t>(std::max(length, 0));
+    for (std::size_t i = 0; i <= end && i < buffer.size(); ++i) {
+        if (i == end || buffer[i] == '\0') {
+            if (i > start) {
+                keys.emplace_back(buffer.data() + start, i - start);
+            }
+            start = i + 1;
+        }
+    }
+    return keys;
+}
+
+// The keys of a data source that hold a secret.
+bool secretKey(std::string_view key) {
+    const std::string name = upper(key);
+    return name == "PWD" || name == "PASSWORD" || name == "TLSKEYPWD";
+}
+
+} // namespace
+
+void setServerHosts(std::string list) {
+    Hosts& h = hosts();
+    const std::lock_guard lock(h.mutex);
+    h.list = std::move(list);
+}
+
+std::string serverHosts() {
+    Hosts& h = hosts();
+    const std::lock_guard lock(h.mutex);
+    return h.list;
+}
+
+bool goesToServerList(std::string_view connectionString) {
+    return connectionString.find(";TCPIP=1;") != std::string_view::npos &&
+           connectionString.find("SERVER={") != std::string_view::npos;
+}
+
+std::string dataSourceAttributes(std::string_view dataSource, std::string_view list,
+                                 bool hideSecrets) {
+    const std::string ownServer = "DSN=" + braced(dataSource) + ";";
+    if (list.empty()) {
+        return ownServer;
+    }
+    const std::string name(dataSource);
+    // The installer library's reading of odbc.ini, one thread at a time.
+    static std::mutex reading;
+    const std::lock_guard lock(reading);
+    const std::string driver = profileValue(name, "Driver");
+    if (driver.empty()) {
+        return ownServer;
+    }
+    std::string s = "DRIVER=" + braced(driver) + ";";
+    for (const std::string& key : profileKeys(name)) {
+        if (placeKey(key) || key.find_first_of("={};") != std::string::npos) {
+            continue;
+        }
+        s += key + "=" +
+             (hideSecrets && secretKey(key) ? std::string("***")
+                                            : braced(profileValue(name, key.c_str()))) +
+             ";";
+    }
+    return s + "SERVER=" + braced(list) + ";TCPIP=1;";
+}
+
+} // namespace rt::data::odbc
