@@ -307,6 +307,19 @@ void ScenarioRunner::execute(const Command& command) {
         if (enabled != (name == "enabled")) {
             throw Failure{name, enabled ? "enabled" : "disabled"};
         }
+    } else if (name == "focused") {
+        idle();
+        const int control = controlOf(argument(0));
+        const int focus = ui_.windowProps(currentWindow()).focus;
+        if (focus == 0) {
+            throw Failure{"the focus on " + argument(0), "no control"};
+        }
+        if (focus != control) {
+            const auto state = ui_.control(currentWindow(), focus);
+            throw Failure{"the focus on " + argument(0),
+                          "control " + std::to_string(focus) + " \"" +
+                              utf8(state.equate.empty() ? state.text : state.equate) + "\""};
+        }
     } else if (name == "hidden" || name == "visible") {
         idle();
         const bool visible = ui_.isVisible(currentWindow(), controlOf(argument(0)));

@@ -36,7 +36,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"move", {2, false, false}},    {"placed", {2, false, false}},
         {"folder", {1, false, false}},  {"headers", {1, true, false}},
         {"sample", {0, true, false}},   {"server", {0, true, false}},
-        {"keys", {0, true, false}},
+        {"keys", {0, true, false}},     {"focused", {0, true, false}},
     };
     return commands;
 }
