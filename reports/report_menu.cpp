@@ -210,7 +210,7 @@ Control& ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, 
     Lookup& kept = lookups_.back();
     return window_.string({}, parent)
         .use(rt::ui::bind(kept.shown, std::string(kept.window.name) + ":NAZIV"))
-        .at(x + 138, y, 90, 10);
+        .at(x + 142, y, 86, 10); // room after the button
 }
 
 void ReportMenu::counts(int parent, int y) {
