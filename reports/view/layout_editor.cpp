@@ -11,6 +11,7 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "services/desktop/enter_by_tab.h"
+#include "services/desktop/kept_printer.h"
 #include "services/layouts/table_use.h"
 
 namespace reports {
@@ -57,10 +58,7 @@ void choosePrinter() {
     if (!named.empty()) {
         rt::report::setCurrentPrinter(rt::report::printerNamed(named));
     }
-    std::string printer = rt::report::currentPrinter().name;
-    if (rt::ui::printerDialog("Odabir printer ", printer)) {
-        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
-    }
+    services::choosePrinter("Odabir printer ");
     const std::string current = rt::report::currentPrinter().name;
     rt::ui::message(cp("Podešen je printer:") + current);
     R_PDFPRINTER = current;

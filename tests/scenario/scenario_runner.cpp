@@ -307,6 +307,17 @@ void ScenarioRunner::execute(const Command& command) {
         if (enabled != (name == "enabled")) {
             throw Failure{name, enabled ? "enabled" : "disabled"};
         }
+    } else if (name == "printer-offered") {
+        idle();
+        const auto open = ui_.requests();
+        const auto* dialog =
+            open.empty() ? nullptr : std::get_if<rt::ui::PrinterDialogSpec>(&open.back().spec);
+        if (dialog == nullptr) {
+            throw Failure{"an open printer dialog", "none"};
+        }
+        if (dialog->printer != cp(argument(0))) {
+            throw Failure{"\"" + argument(0) + "\" offered", "\"" + utf8(dialog->printer) + "\""};
+        }
     } else if (name == "focused") {
         idle();
         const int control = controlOf(argument(0));
