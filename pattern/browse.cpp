@@ -225,6 +225,21 @@ void Browse::alertListKeys() {
     }
 }
 
+void Browse::focusShownRows() {
+    const rt::ui::ControlTree tree = window_->tree();
+    int shown = listId_;
+    if (const rt::ui::ControlState* rows = tree.find(listId_);
+        rows == nullptr || !tree.visible(*rows)) {
+        for (const rt::ui::ControlState* control : tree.ordered()) {
+            if (control->kind == rt::ui::ControlKind::List && tree.visible(*control)) {
+                shown = control->id;
+                break;
+            }
+        }
+    }
+    window_->select(shown);
+}
+
 // ---- the event loop ----------------------------------------------------------------------
 
 void Browse::handle(const rt::ui::Event& e) {
@@ -233,7 +248,7 @@ void Browse::handle(const rt::ui::Event& e) {
         refreshWindow();
         // The rows are what a list is opened for: the keys move through them at once (the
         // "Ispis" button above them comes first in the window, not in its use).
-        window_->select(listId_);
+        focusShownRows();
         return;
     case EventKind::GainFocus:
         forceRefresh();

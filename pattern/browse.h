@@ -152,6 +152,9 @@ private:
 
     // buttons
     void afterForm(int request, int response);
+    // Gives the focus to the rows the person works in: the list of the rows, or, on a tab
+    // that hides it, the first list that the tab shows in its place.
+    void focusShownRows();
 
     BrowseConfig config_;
     rt::data::View view_;

@@ -63,7 +63,7 @@ void Browse::afterForm(int request, int response) {
     }
     initializeBrowse();
     postNewSelection();
-    window_->select(listId_);
+    focusShownRows();
     localRequest_ = originalRequest_;
     localResponse_ = requestCancelled;
     refreshWindow();

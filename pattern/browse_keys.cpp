@@ -236,7 +236,7 @@ void Browse::entryLocatorAccepted(int control) {
     if (o->locator == LocatorKind::Filter) {
         initializeBrowse();
     }
-    window_->select(listId_);
+    focusShownRows();
     postNewSelection();
 }
 

@@ -5,6 +5,7 @@
 
 #include "pattern/config_defaults.h"
 #include "pattern/field_binding.h"
+#include "pattern/lookup_button_order.h"
 #include "pattern/requests.h"
 #include "pattern/window_places.h"
 #include "pattern/window_tables.h"
@@ -285,6 +286,7 @@ void Form::buildWindow() {
     if (config_.addControls) {
         config_.addControls(*this, w);
     }
+    placeLookupButtonsAfterTheirEntries(w);
     w.setProportional(true);
 }
 

@@ -195,7 +195,7 @@ std::vector<BrowseOrder> orders(const std::shared_ptr<DonorRegisterState>& state
     o[3].key = DA_KKRVNAGRUPA.index;
     o[3].locator = LocatorKind::Filter;
     o[3].locatorField = "DA:KRVNAGRUPA";
-    o[3].locatorEntry = LocatorEntry{"Krvna Grupa:", "@s3"};
+    o[3].locatorEntry = LocatorEntry{"Krvna Grupa:", "@s3", 60};
     o[3].filterOf = [](const Browse& b) {
         const std::string& typed = b.locatorValue(byBloodGroup);
         return typed.empty() ? std::string()
@@ -250,10 +250,10 @@ void addControls(Browse& b, rt::ui::Window& w, DonorRegisterState& s) {
     w.string("").use(rt::ui::bind(s.count, "LOC:BROJ")).at(list.x + 106, 5, 50, 10);
 
     // Tab 3: the date of birth whose donors are shown.
-    w.prompt(rt::utf8ToCp1250("Datum rođenja"), tabs.at(2)).at(list.x + 4, top + 2, 50, 10);
+    w.prompt(rt::utf8ToCp1250("Datum rođenja"), tabs.at(2)).at(list.x + 4, top + 2, 64, 10);
     s.birthDateEntry = w.entry("@d06.b", "?LOC:DATUMR", tabs.at(2))
                            .use(rt::ui::bind(s.birthDate, "LOC:DATUMR"))
-                           .at(list.x + 56, top, 50, 12)
+                           .at(list.x + 72, top, 50, 12)
                            .id();
     // Tabs 5 and 6: the organisation and the settlement whose donors are shown.
     s.organisationButton =

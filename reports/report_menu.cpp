@@ -21,6 +21,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/data_view_call.h"
 #include "services/desktop/enter_by_tab.h"
+#include "services/desktop/kept_printer.h"
 #include "services/desktop/postcard_queue.h"
 #include "services/desktop/window_catalog.h"
 #include "services/layouts/table_use.h"
@@ -104,10 +105,7 @@ struct MenuTables {
 
 // "Odabir printera": the printer of the program's next prints.
 void choosePrinter() {
-    std::string printer = rt::report::currentPrinter().name;
-    if (rt::ui::printerDialog("Odabir printera", printer)) {
-        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
-    }
+    services::choosePrinter("Odabir printera");
 }
 
 class ReportMenu {
@@ -210,7 +208,7 @@ Control& ReportMenu::lookupField(int parent, const char* prompt, Lookup lookup, 
     Lookup& kept = lookups_.back();
     return window_.string({}, parent)
         .use(rt::ui::bind(kept.shown, std::string(kept.window.name) + ":NAZIV"))
-        .at(x + 138, y, 90, 10);
+        .at(x + 142, y, 86, 10); // room after the button
 }
 
 void ReportMenu::counts(int parent, int y) {

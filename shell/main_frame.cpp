@@ -15,6 +15,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/enter_by_tab.h"
 #include "services/desktop/initializing_window.h"
+#include "services/desktop/kept_printer.h"
 #include "services/desktop/outside_programs.h"
 #include "services/desktop/window_catalog.h"
 #include "services/desktop/word_pad.h"
@@ -50,10 +51,7 @@ void startDeveloperTool() {
 
 // "&Odabir printer": the printer dialog sets the program's printer.
 void choosePrinter() {
-    std::string printer = rt::report::currentPrinter().name;
-    if (printerDialog("Odabir printera", printer)) {
-        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
-    }
+    services::choosePrinter("Odabir printera");
 }
 
 // "Mjesta": settlements, municipalities or counties, on the frame's thread.
@@ -225,6 +223,7 @@ void prepareStartUp() {
     }
     buildConnectionString();
     OTVORITABELE();
+    services::restoreKeptPrinter();
 }
 
 } // namespace shell

@@ -1,7 +1,6 @@
 #include "shell/program_settings.h"
 
 #include "runtime/core/cp1250.h"
-#include "services/datamodel/datamodel_files.h"
 #include "services/desktop/ini_file.h"
 #include "shell/passwords.h"
 
@@ -19,20 +18,7 @@ constexpr std::string_view builtInDefaultUserHash =
     "$argon2id$v=19$m=65536,t=2,p=1$3xgC93qLhHYlETtgj8IYHw$"
     "nUGjX80ry8ntmZ9LBlJlcq/3t1SlULu+XD4j3Qh9KCk";
 
-std::string workingFolder() {
-    std::string folder = GLO_MJESTORADA.clipped();
-    if (folder.empty()) {
-        std::error_code error;
-        folder = std::filesystem::current_path(error).string();
-    }
-    return folder;
-}
-
 } // namespace
-
-std::string programSettingsPath() {
-    return (std::filesystem::path(workingFolder()) / programSettingsFile).string();
-}
 
 std::string programSettingsProblem() {
     const std::string path = programSettingsPath();
@@ -88,8 +74,9 @@ std::string defaultUserPasswordHash() {
 
 std::string scriptFolder() {
     const std::filesystem::path folder(programSetting("ScriptFolder", "UI"));
-    return folder.is_absolute() ? folder.string()
-                                : (std::filesystem::path(workingFolder()) / folder).string();
+    return folder.is_absolute()
+               ? folder.string()
+               : (std::filesystem::path(programSettingsPath()).parent_path() / folder).string();
 }
 
 std::string mysqlClientProgram() {

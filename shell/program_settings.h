@@ -17,19 +17,17 @@
 //                              folder); a relative folder is taken in the working folder
 //   MysqlClient                the MySQL command-line client (default: "mariadb", found
 //                              through PATH)
+//   Printer                    the printer chosen last, a queue or the file printed into
+//                              (services/desktop/kept_printer.h)
 //
 // Hashes are made with shell::hashPassword (tools: `vomar --hash-password`).
+
+#include "services/desktop/program_settings_file.h"
 
 #include <string>
 #include <string_view>
 
 namespace shell {
-
-inline constexpr std::string_view programSettingsFile = "vomar.ini";
-inline constexpr std::string_view programSettingsSection = "VOMAR";
-
-// The full name of the settings file in the working folder.
-std::string programSettingsPath();
 
 std::string administratorPasswordHash();
 std::string defaultUserName();

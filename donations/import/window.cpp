@@ -484,9 +484,9 @@ void addControls(Browse& browse, rt::ui::Window& w, ImportState& state) {
     w.entry("@n_7", "?L:DOREDA", sheetTab)
         .at(142, 38, 40, 12)
         .use(rt::ui::bind(state.toRow, "L:DOREDA"));
-    w.prompt("Sheet Number:", sheetTab).at(190, 40, 50, 10);
+    w.prompt("Sheet Number:", sheetTab).at(190, 40, 54, 10);
     w.entry("@n3", "?L:SHEETNUMBER", sheetTab)
-        .at(242, 38, 30, 12)
+        .at(248, 38, 26, 12)
         .use(rt::ui::bind(state.sheetNumber, "L:SHEETNUMBER"));
     state.sheetRead =
         w.button(cp("2. Pročitaj Excel datoteku"), {}, sheetTab).at(10, 58, 120, 14).id();

@@ -329,7 +329,7 @@ void addControls(Browse& browse, rt::ui::Window& w, SmsWindow& s) {
     s.print = w.button("Ispis").at(58, buttons.y, 40, buttons.height).id();
     const int y = buttons.y + 3;
     w.prompt("Ukupno:").at(106, y, 30, 10);
-    w.string("").at(136, y, 30, 10).use(rt::ui::bind(s.total, "LOC:UKUPNODAVATELJA"));
+    w.string("").at(139, y, 28, 10).use(rt::ui::bind(s.total, "LOC:UKUPNODAVATELJA"));
     w.prompt("Ispravnih:").at(170, y, 38, 10);
     w.string("").at(208, y, 30, 10).use(rt::ui::bind(s.valid, "LOC:ISPRAVNIH"));
     w.prompt("Neispravnih:").at(242, y, 46, 10);

@@ -18,6 +18,7 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "services/desktop/enter_by_tab.h"
+#include "services/desktop/kept_printer.h"
 #include "services/layouts/table_use.h"
 #include "services/office/msexcel_class.h"
 #include "services/office/msword_class.h"
@@ -301,10 +302,7 @@ void DataView::saveLayoutAndEdit() {
 }
 
 void DataView::choosePrinter() {
-    std::string printer = rt::report::currentPrinter().name;
-    if (rt::ui::printerDialog("Odaberi  Printer", printer)) {
-        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
-    }
+    services::choosePrinter("Odaberi  Printer");
 }
 
 void DataView::fold() {

@@ -11,6 +11,7 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "services/desktop/enter_by_tab.h"
+#include "services/desktop/kept_printer.h"
 #include "services/layouts/table_use.h"
 
 namespace reports {
@@ -57,10 +58,7 @@ void choosePrinter() {
     if (!named.empty()) {
         rt::report::setCurrentPrinter(rt::report::printerNamed(named));
     }
-    std::string printer = rt::report::currentPrinter().name;
-    if (rt::ui::printerDialog("Odabir printer ", printer)) {
-        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
-    }
+    services::choosePrinter("Odabir printer ");
     const std::string current = rt::report::currentPrinter().name;
     rt::ui::message(cp("Podešen je printer:") + current);
     R_PDFPRINTER = current;
@@ -94,7 +92,7 @@ void PODESIPRIKAZ() {
     w.string("Naziv kolone").at(50, 18, 100, 10);
     w.string("Picture").at(152, 18, 60, 10);
     w.string("Pozicija(L/R/C)").at(214, 18, 40, 10);
-    w.string("Suma").at(265, 18, 19, 10);
+    w.string("Suma").at(266, 18, 19, 10);
     for (int k = 0; k < shownColumns; ++k) {
         const std::string n = std::to_string(k + 1);
         const int y = 30 + k * 12;
@@ -118,26 +116,28 @@ void PODESIPRIKAZ() {
     }
     const auto row = [&](const char* prompt, const char* picture, const char* equate, int y,
                          auto& variable) -> rt::ui::Control& {
-        w.prompt(cp(prompt)).at(284, y, 98, 10);
-        return w.entry(picture, equate).use(bind(variable, equate + 1)).at(384, y, 80, 10);
+        // The column beside the columns' table: room after their titles ("Suma"), and
+        // before the entries for the longest prompt.
+        w.prompt(cp(prompt)).at(290, y, 98, 10);
+        return w.entry(picture, equate).use(bind(variable, equate + 1)).at(390, y, 76, 10);
     };
     const int paper = row("A4/A3", "@s2", "?QXI:PAPIR", 4, QXISPIS->PAPIR).id();
     row("Polje grupe", "@s35", "?QXI:GRUPA", 18, QXISPIS->GRUPA);
-    w.string(cp("Grupa se uključuje sa 1 u polju br 20")).at(284, 29, 180, 10);
+    w.string(cp("Grupa se uključuje sa 1 u polju br 20")).at(290, 29, 176, 10);
     row("Nova Stanica grupe (DA/NE)", "@s2", "?QXI:GRUPANOVASTR", 40, QXISPIS->GRUPANOVASTR);
     row("Datum izmjene", "@d6.", "?QXI:DATUMIZMJENE", 54, QXISPIS->DATUMIZMJENE);
     row("Datum revizije:", "@d6.", "?QXI:DATUMREVIZIJE", 68, QXISPIS->DATUMREVIZIJE);
     row("Horizontalni pomak", "@n-6", "?QXI:HORPOMAK", 82, QXISPIS->HORPOMAK);
     row("Omjer List/Ispis", "@n6.2", "?QXI:OMJER", 96, QXISPIS->OMJER);
-    w.text("?QXI:QXSTRING").use(bind(QXISPIS->QXSTRING, "QXI:QXSTRING")).at(284, 112, 180, 70);
-    const int font = w.button("Font", "?BUTTON1").at(284, 188, 50, 14).id();
-    w.button("Podloga", "?BUTTON5").at(338, 188, 50, 14);
-    const int help = w.button("Info", "?BUTTON1:4").setTip(cp("Pomoć")).at(392, 188, 30, 14).id();
-    w.prompt("Pdf Printer:").at(284, 210, 50, 10);
-    w.entry("@s100", "?R:PDFPRINTER").use(bind(R_PDFPRINTER, "R:PDFPRINTER")).at(336, 210, 128, 10);
-    const int printer = w.button("Odaberi ", "?BUTTON4").at(336, 224, 60, 14).id();
-    const int keep = w.button("Spremi", "?BUTTON4:2").at(400, 224, 60, 14).id();
-    const int save = w.button("Spremi", "?BUTTON1:3").at(284, 270, 80, 18).id();
+    w.text("?QXI:QXSTRING").use(bind(QXISPIS->QXSTRING, "QXI:QXSTRING")).at(290, 112, 176, 70);
+    const int font = w.button("Font", "?BUTTON1").at(290, 188, 50, 14).id();
+    w.button("Podloga", "?BUTTON5").at(344, 188, 50, 14);
+    const int help = w.button("Info", "?BUTTON1:4").setTip(cp("Pomoć")).at(398, 188, 30, 14).id();
+    w.prompt("Pdf Printer:").at(290, 210, 50, 10);
+    w.entry("@s100", "?R:PDFPRINTER").use(bind(R_PDFPRINTER, "R:PDFPRINTER")).at(342, 210, 124, 10);
+    const int printer = w.button("Odaberi ", "?BUTTON4").at(342, 224, 60, 14).id();
+    const int keep = w.button("Spremi", "?BUTTON4:2").at(406, 224, 60, 14).id();
+    const int save = w.button("Spremi", "?BUTTON1:3").at(290, 270, 80, 18).id();
 
     ENTERBYTABCLASS keys;
     w.open();

@@ -323,7 +323,12 @@ std::optional<rt::ui::WindowInfo> QtDriver::findWindow(std::string_view captionP
 }
 
 rt::ui::WindowProps QtDriver::windowProps(rt::ui::WindowId window) const {
-    return onGui([window](GuiHost& host) { return windowOf(host, window).props(); });
+    return onGui([window](GuiHost& host) {
+        const WindowView& view = windowOf(host, window);
+        rt::ui::WindowProps props = view.props();
+        props.focus = view.focus(); // where the person's keys go, moved by them or the program
+        return props;
+    });
 }
 
 std::vector<rt::ui::ControlState> QtDriver::controls(rt::ui::WindowId window) const {

@@ -32,6 +32,9 @@ using rt::ui::WindowKind;
 
 namespace {
 
+// The room, in window units, that a window moved in from a screen's edge keeps to it.
+constexpr int edgeRoom = 8;
+
 // The area of a window's controls; it asks for the size that the window was designed with.
 class ClientArea : public QWidget {
 public:
@@ -449,8 +452,14 @@ QPoint WindowView::withinScreen(QPoint place, QSize whole) const {
         return place;
     }
     const QRect area = screen->availableGeometry();
-    const int x = std::max(area.left(), std::min(place.x(), area.right() + 1 - whole.width()));
-    const int y = std::max(area.top(), std::min(place.y(), area.bottom() + 1 - whole.height()));
+    // Moved in from the right or bottom edge, a window keeps some room to it: its own edge
+    // shows as an edge of its own, not as the screen's.
+    const int roomX = units_.toPixelsX(edgeRoom);
+    const int roomY = units_.toPixelsY(edgeRoom);
+    const int x =
+        std::max(area.left(), std::min(place.x(), area.right() + 1 - whole.width() - roomX));
+    const int y =
+        std::max(area.top(), std::min(place.y(), area.bottom() + 1 - whole.height() - roomY));
     return {x, y};
 }
 

@@ -230,6 +230,37 @@ std::vector<int> Window::controlIds() const {
     return order_;
 }
 
+void Window::placeAfter(int id, int after) {
+    if (opened_) {
+        throw std::logic_error("the declaration order is fixed once the window is open");
+    }
+    if (id == after || !controls_.contains(id) || !controls_.contains(after)) {
+        throw std::invalid_argument("no such control to place");
+    }
+    std::erase(order_, id);
+    // After the controls that lie inside `after` too (the radios of an option).
+    const auto inside = [this, after](int each) {
+        for (int parent = controls_.at(each)->state_.parent; parent > 0;
+             parent = controls_.contains(parent) ? controls_.at(parent)->state_.parent : 0) {
+            if (parent == after) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto at = std::next(std::find(order_.begin(), order_.end(), after));
+    while (at != order_.end() && inside(*at)) {
+        ++at;
+    }
+    order_.insert(at, id);
+    // The backends order the controls by their sequence: it follows the new order.
+    int sequence = 1;
+    for (const int each : order_) {
+        controls_.at(each)->state_.sequence = sequence++;
+    }
+    nextSequence_ = sequence;
+}
+
 void Window::destroy(int id) {
     if (!controls_.contains(id)) {
         return;

@@ -95,6 +95,9 @@ public:
     int idOf(std::string_view equate) const;
     // Control numbers in declaration (and creation) order.
     std::vector<int> controlIds() const;
+    // Before open(): moves the control to just after `after` in the declaration order, the
+    // order that Tab follows (a button declared later that belongs to a field).
+    void placeAfter(int id, int after);
     void destroy(int id); // with the controls inside it
     ControlTree tree() const;
 

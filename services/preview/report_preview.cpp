@@ -9,6 +9,7 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/standard_dialogs.h"
 #include "services/datamodel/datamodel_files.h"
+#include "services/desktop/kept_printer.h"
 #include "services/preview/preview_window.h"
 
 #include <algorithm>
@@ -54,10 +55,7 @@ void Preview::archivePage() {
 }
 
 void Preview::printerSetup() {
-    std::string printer = rt::report::currentPrinter().name;
-    if (rt::ui::printerDialog("Podesavanje printera", printer)) {
-        rt::report::setCurrentPrinter(rt::report::printerNamed(printer));
-    }
+    services::choosePrinter("Podesavanje printera");
 }
 
 void Preview::printAll() {

@@ -6,9 +6,10 @@
 // opening size and its small windows, and every message box they raise. In none may a
 // caption, a prompt, a tab, a column header or a typical value of a column be cut by its box,
 // nor a control lie outside its window or its group, nor a group or any two controls be drawn
-// one over the other, nor a window that cannot be widened cut its title
-// (runtime/qt/layout_check/layout_faults.h). Message boxes show their whole title under long
-// program names; the report menu shows a long drive description whole.
+// one over the other, nor a text or a button touch its neighbour on its line, nor a window
+// that cannot be widened cut its title (runtime/qt/layout_check/layout_faults.h). Message boxes
+// show their whole title under long program names; the report menu shows a long drive description
+// whole.
 
 #include "donations/donor_search.h"
 #include "pattern/config_catalog.h"
@@ -113,6 +114,32 @@ protected:
         });
     }
 
+    // The layout faults of the window as it opens and on each of its other tabs, each chosen
+    // by the mouse as a person does (a sheet whose tabs show no headers is left as it opens).
+    std::vector<std::string> layoutFaultsOnEveryTab(const std::string& name, WindowId id) {
+        std::vector<std::string> found = layoutFaultsOf(name, id);
+        const std::set<std::string> asOpened(found.begin(), found.end());
+        for (const auto& control : ui.controls(id)) {
+            if (control.kind != rt::ui::ControlKind::Tab || control.text.empty() ||
+                !openWindows().contains(id)) {
+                continue;
+            }
+            try {
+                ui.chooseTab(id, control.text);
+            } catch (const std::exception&) {
+                continue;
+            }
+            settle();
+            const std::string tab = name + "-" + rt::cp1250ToUtf8(control.text);
+            for (auto& fault : layoutFaultsOf(tab, id)) {
+                if (!asOpened.contains(fault)) {
+                    found.push_back("(" + tab + ") " + fault);
+                }
+            }
+        }
+        return found;
+    }
+
     // Starts the procedure, looks at every window it opened (`check`: its layout unless set
     // otherwise), closes them (answering "Ne"), and adds what is wrong, under `name`, to the
     // faults.
@@ -124,7 +151,7 @@ protected:
             EXPECT_FALSE(opened.empty()) << name << " opened no window";
         }
         for (const WindowId id : opened) {
-            const auto seen = check ? check(name, id) : layoutFaultsOf(name, id);
+            const auto seen = check ? check(name, id) : layoutFaultsOnEveryTab(name, id);
             for (const auto& fault : seen) {
                 faults.push_back(name + " " + fault);
             }
@@ -343,6 +370,76 @@ TEST_F(WindowLayouts, NoTwoControlsOfAWindowShareAnAccelerator) {
     };
     lookAtEveryWindow();
     expectNoFaults("clashes");
+}
+
+// Every report of the report menu shows its criteria in place: each entry of the menu's tree
+// chosen in turn (its sections unfolded by their expanders), a drive chosen where its tab asks
+// for one, the tab of its criteria looked at as the window's layout.
+TEST_F(WindowLayouts, EveryReportOfTheReportMenuShowsItsCriteriaInPlace) {
+    ASSERT_TRUE(db->execute("INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES "
+                            "(7, 'Akcija Gornja Stubica', 82000, 82000, 'Gornja Stubica')"));
+    std::ofstream("meni.inc", std::ios::binary) << reports::shippedMenuFile();
+    const auto before = openWindows();
+    const auto opened = start([] { ISPISI(); });
+    ASSERT_EQ(opened.size(), 1u) << ui.describe();
+    const WindowId menu = opened.front();
+    const int list = ui.findControl(menu, "?List1");
+    const auto collapsedRow = [&] {
+        const auto rows = ui.rowTexts(menu, list);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (rows[row].find_first_not_of(' ') != std::string::npos &&
+                rows[row].substr(rows[row].find_first_not_of(' '), 2) == "+ ") {
+                return static_cast<int>(row) + 1;
+            }
+        }
+        return 0;
+    };
+    for (int row = collapsedRow(); row != 0; row = collapsedRow()) {
+        ui.clickExpander(menu, list, row);
+        settle();
+    }
+    const auto rows = ui.rowTexts(menu, list);
+    EXPECT_GT(rows.size(), 20u);
+    // A drive chosen by its number where a tab asks for one: its name shows beside its "...".
+    const auto chooseDrive = [&] {
+        const auto controls = ui.controls(menu);
+        for (std::size_t k = 1; k < controls.size(); ++k) {
+            if (controls[k].kind == rt::ui::ControlKind::Entry &&
+                controls[k - 1].kind == rt::ui::ControlKind::Prompt &&
+                controls[k - 1].text == "Akcija:" && ui.isVisible(menu, controls[k].id)) {
+                ui.type(menu, controls[k].id, "7");
+                ui.key(menu, controls[k].id, rt::ui::key::tab);
+                settle();
+            }
+        }
+    };
+    std::set<std::string> seen;
+    for (int row = 1; row <= static_cast<int>(rows.size()); ++row) {
+        ui.selectRow(menu, list, row);
+        settle();
+        chooseDrive();
+        const std::string picture = pictureFolder().empty() ? std::string()
+                                                            : pictureFolder() + "/ISPISI-row-" +
+                                                                  std::to_string(row) + ".png";
+        const auto found = widgets().onGui([menu, picture](rt::qt::GuiHost& host) {
+            if (!picture.empty()) {
+                host.window(menu)->root()->grab().save(QString::fromStdString(picture));
+            }
+            return rt::qt::layoutFaults(*host.window(menu));
+        });
+        for (const auto& fault : found) {
+            if (seen.insert(fault).second) {
+                faults.push_back(rt::cp1250ToUtf8(rows[static_cast<std::size_t>(row - 1)]) + ": " +
+                                 fault);
+            }
+        }
+    }
+    closeAllBut(before);
+    std::string all;
+    for (const auto& fault : faults) {
+        all += fault + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << all;
 }
 
 // A field that shows a typical long value shows it whole: the drive's description beside

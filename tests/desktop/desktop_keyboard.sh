@@ -13,7 +13,8 @@
 #   blood group by its first character ("0" chooses "0+"), the sex by Space;
 # - the drive from "Dnevni rad" (Alt+D, A), its processing window by Tab and Enter; three
 #   donations, each found by the donor's name (8 keys and the name), and a refusal with its
-#   reason;
+#   reason; there Alt+D reaches the frame's menu (not the window's "Prezime:" locator), whose
+#   K opens the donor cards in the frame;
 # - the import (Alt+D, U): Ctrl+Tab to the tab "Excel datoteke", Tab into its file field, and
 #   its reading button, which tells that the file is not there; before that its
 #   "Isprazni podatke" (Alt+I) asks first, and Enter keeps the staged rows ("NE");
@@ -188,6 +189,16 @@ wait_until "three donations and a refusal saved" holds \
     "SELECT GROUP_CONCAT(id_davatelja, pristupodbijen, TRIM(razlog) ORDER BY id_davatelja) FROM evidencija WHERE id_akcije = 1" \
     "1NE,2NE,3NE,4DANizak hemoglobin"
 grab drive-day
+# Alt+D in the processing window, a window of its own whose "Prezime:" locator would take the
+# letter, reaches the frame's menu: "Dnevni rad" opens, and K there opens the donor cards in
+# the frame, which take the keyboard; Esc closes them and the processing window takes it back.
+keys alt+d
+grab frame-menu-from-drive
+keys k
+focused_on "$frame"
+keys Escape
+focused_on "$frame"
+give_keyboard "$drive"
 keys Escape
 wait_until "the processing window to close" gone "$drive"
 wait_until "the keyboard back on the frame" focused_like "$frame"

@@ -181,7 +181,8 @@ grab list-closed
 # with an expander box, rows of 16 pixels from y=36. A click on the first section's expander
 # unfolds it: its entries appear under it, where the tree was empty, and the second row is an
 # entry, with no expander. Then its first list: the data view opens folded; "..." unfolds it
-# within the screen (1280x1024), its frame too.
+# within the screen (1280x1024), its frame too, with room (8 pixels at least) to the screen's
+# bottom edge.
 menu=Meni\ izvještaja
 view=Naziv\ Raporta:
 menu_shows() {
@@ -210,7 +211,7 @@ unfolded_within_screen() {
     extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')
     read -r left right top bottom <<<"$extents"
     [ "$HEIGHT" -gt 400 ] && [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
-        [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le 1024 ]
+        [ $((X + WIDTH + right)) -le 1280 ] && [ $((Y + HEIGHT + bottom)) -le $((1024 - 8)) ]
 }
 unfold_view() { # "..." at the right end of the row of letters
     local X Y WIDTH HEIGHT

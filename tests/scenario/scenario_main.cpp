@@ -1,11 +1,12 @@
 // scenario [--program NAME] [--backend headless|qt] [--keep] [--timeout SECONDS]
-//          [--schema FILE] FILE...
+//          [--schema FILE] [--one-folder] FILE...
 //
 // Plays scenario files against a program started inside this process on the headless
 // backend, or on the Qt backend's widgets (offscreen when no display is set). Each file runs
 // in a process of its own (a fork of this one, made before any thread exists), in a fresh
-// working folder, against a fresh database made from the base schema. See
-// docs/scenarios.md.
+// working folder, against a fresh database made from the base schema; with --one-folder the
+// files play one after the other as runs of the program in one working folder against one
+// database (what a run leaves, the next finds). See docs/scenarios.md.
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/transaction_guard.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@ struct Options {
     std::string program = "vomar";
     std::string backend = "headless";
     bool keep = false;
+    bool oneFolder = false;
     int timeoutSeconds = 120;
     std::string schema = "sql/OsnovnaBaza.sql";
     // The sample files (config/ of the folder the runner is started in: the project's root).
@@ -43,7 +46,7 @@ struct Options {
 
 int usage() {
     std::cerr << "usage: scenario [--program vomar|tabgrif] [--backend headless|qt] [--keep] "
-                 "[--timeout SECONDS] [--schema FILE] FILE...\n";
+                 "[--timeout SECONDS] [--schema FILE] [--one-folder] FILE...\n";
     return 2;
 }
 
@@ -130,24 +133,37 @@ bool playInChild(const scenario::Script& script, const Options& options, const s
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool playFile(const std::string& file, const Options& options, int index) {
+std::optional<scenario::Script> readScript(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cout << "FAILED " << file << ": cannot read it\n";
-        return false;
+        return std::nullopt;
     }
     std::stringstream contents;
     contents << in.rdbuf();
-    scenario::Script script;
     try {
-        script = scenario::parseScript(file, contents.str());
+        return scenario::parseScript(file, contents.str());
     } catch (const scenario::ScriptError& error) {
         std::cout << "FAILED " << file << ": " << error.what() << '\n';
-        return false;
+        return std::nullopt;
     }
+}
+
+// Plays the files, each as a run of the program of its own, in one fresh working folder
+// against one fresh database; answers whether all passed.
+bool playFiles(const std::vector<std::string>& files, const Options& options, int index) {
+    std::vector<scenario::Script> scripts;
+    for (const auto& file : files) {
+        auto script = readScript(file);
+        if (!script) {
+            return false;
+        }
+        scripts.push_back(std::move(*script));
+    }
+    const std::string& named = files.front();
     const std::string folder = newWorkFolder();
     if (folder.empty()) {
-        std::cout << "FAILED " << file << ": cannot make a working folder\n";
+        std::cout << "FAILED " << named << ": cannot make a working folder\n";
         return false;
     }
     std::optional<scenario::ScenarioDatabase> database;
@@ -157,14 +173,18 @@ bool playFile(const std::string& file, const Options& options, int index) {
         const std::string schema =
             std::filesystem::exists(options.schema) ? options.schema : std::string{};
         if (const auto failed = database->create(schema); !failed.empty()) {
-            std::cout << "FAILED " << file << ": the database could not be made: " << failed;
+            std::cout << "FAILED " << named << ": the database could not be made: " << failed;
             passed = false;
         } else {
             database->writeServerSettings(folder);
         }
     }
-    if (passed) {
-        passed = playInChild(script, options, folder, database ? &*database : nullptr);
+    for (std::size_t k = 0; passed && k < scripts.size(); ++k) {
+        passed = playInChild(scripts[k], options, folder, database ? &*database : nullptr);
+        if (files.size() > 1) {
+            std::cout << (passed ? "ok     " : "FAILED ") << files[k] << " (run " << k + 1 << " of "
+                      << files.size() << ")\n";
+        }
     }
     if (options.keep) {
         std::cout << "kept " << folder << (database ? " and the database " + database->name() : "")
@@ -176,7 +196,9 @@ bool playFile(const std::string& file, const Options& options, int index) {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    std::cout << (passed ? "ok     " : "FAILED ") << file << '\n';
+    if (files.size() == 1) {
+        std::cout << (passed ? "ok     " : "FAILED ") << named << '\n';
+    }
     return passed;
 }
 
@@ -199,6 +221,8 @@ int main(int argc, char** argv) {
             }
         } else if (argument == "--keep") {
             options.keep = true;
+        } else if (argument == "--one-folder") {
+            options.oneFolder = true;
         } else if (argument == "--timeout" && i + 1 < argc) {
             options.timeoutSeconds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--schema" && i + 1 < argc) {
@@ -212,10 +236,13 @@ int main(int argc, char** argv) {
     if (options.files.empty()) {
         return usage();
     }
+    if (options.oneFolder) {
+        return playFiles(options.files, options, 1) ? 0 : 1;
+    }
     bool allPassed = true;
     int index = 0;
     for (const auto& file : options.files) {
-        allPassed = playFile(file, options, ++index) && allPassed;
+        allPassed = playFiles({file}, options, ++index) && allPassed;
     }
     return allPassed ? 0 : 1;
 }

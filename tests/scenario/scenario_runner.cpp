@@ -326,6 +326,30 @@ void ScenarioRunner::execute(const Command& command) {
         if (enabled != (name == "enabled")) {
             throw Failure{name, enabled ? "enabled" : "disabled"};
         }
+    } else if (name == "printer-offered") {
+        idle();
+        const auto open = ui_.requests();
+        const auto* dialog =
+            open.empty() ? nullptr : std::get_if<rt::ui::PrinterDialogSpec>(&open.back().spec);
+        if (dialog == nullptr) {
+            throw Failure{"an open printer dialog", "none"};
+        }
+        if (dialog->printer != cp(argument(0))) {
+            throw Failure{"\"" + argument(0) + "\" offered", "\"" + utf8(dialog->printer) + "\""};
+        }
+    } else if (name == "focused") {
+        idle();
+        const int control = controlOf(argument(0));
+        const int focus = ui_.windowProps(currentWindow()).focus;
+        if (focus == 0) {
+            throw Failure{"the focus on " + argument(0), "no control"};
+        }
+        if (focus != control) {
+            const auto state = ui_.control(currentWindow(), focus);
+            throw Failure{"the focus on " + argument(0),
+                          "control " + std::to_string(focus) + " \"" +
+                              utf8(state.equate.empty() ? state.text : state.equate) + "\""};
+        }
     } else if (name == "hidden" || name == "visible") {
         idle();
         const bool visible = ui_.isVisible(currentWindow(), controlOf(argument(0)));

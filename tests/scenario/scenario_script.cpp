@@ -37,6 +37,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"folder", {1, false, false}},  {"headers", {1, true, false}},
         {"sample", {0, true, false}},   {"server", {0, true, false}},
         {"keys", {0, true, false}},     {"snapshot", {0, true, false}},
+        {"focused", {0, true, false}},  {"printer-offered", {0, true, false}},
     };
     return commands;
 }

@@ -7,6 +7,7 @@
 #include "runtime/qt/layout_check/crowding_faults.h"
 #include "runtime/qt/layout_check/fault_names.h"
 #include "runtime/qt/layout_check/title_faults.h"
+#include "runtime/qt/layout_check/touching_faults.h"
 #include "runtime/qt/layout_check/value_faults.h"
 #include "runtime/qt/qt_text.h"
 #include "runtime/qt/window_view.h"
@@ -148,8 +149,9 @@ void checkHeaders(const QWidget& list, const std::string& name, std::vector<std:
 void appendFurtherFaults(const WindowView& window, std::vector<std::string>& faults) {
     // A window that a person cannot widen must be wide enough for its title.
     const QWidget* top = window.props().resizable ? nullptr : window.root();
-    for (auto found : {top != nullptr ? titleFaults(*top) : std::vector<std::string>{},
-                       crowdingFaults(window), valueFaults(window), contrastFaults(window)}) {
+    for (auto found :
+         {top != nullptr ? titleFaults(*top) : std::vector<std::string>{}, crowdingFaults(window),
+          touchingFaults(window), valueFaults(window), contrastFaults(window)}) {
         faults.insert(faults.end(), found.begin(), found.end());
     }
 }
