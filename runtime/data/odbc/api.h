@@ -113,6 +113,9 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const { return state_.inTransaction(); }
+    // The failure of a statement that ended the open transaction on the server (a deadlock or
+    // a lock wait timeout), whatever its caller made of it; none when no statement did.
+    const std::optional<Diagnostic>& endedBy() const { return abortedBy_; }
     const ConnectionState& state() const { return state_; }
 
     // The open transaction's latest write tells by this whether the transaction was kept,
@@ -143,6 +146,10 @@ private:
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
+    // Rolls back a transaction that a failed statement ended and fails with that failure.
+    bool refuseEndedCommit();
+    // Keeps a failure that ended the open transaction on the server (see explain()).
+    void noteIfTransactionEnded(const Diagnostic& d);
     // After the reply to a COMMIT was lost: whether the server kept the transaction, or
     // nothing when that cannot be found out.
     std::optional<bool> keptAfterLostCommit();
@@ -256,6 +263,9 @@ private:
     // a transaction, the connection is made anew and a statement that only reads (`sql`) is run
     // once more; one that may change data is not (replyLost()).
     bool runRecovering(std::string_view sql, const std::function<bool()>& run);
+    // Prepares the statement's text again on its handle, after the server answered that it
+    // knows no such prepared statement.
+    bool prepareAgain();
     bool executePrepared(const std::vector<Parameter>& parameters);
     bool executeArray(const std::vector<std::vector<Parameter>>& sets);
     bool executeText(std::string_view sql);

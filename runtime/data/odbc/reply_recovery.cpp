@@ -122,6 +122,27 @@ bool Statement::follow() {
     return true;
 }
 
+namespace {
+
+// The server's answer to a prepared statement it does not know (any more).
+constexpr long unknownPreparedStatement = 1243;
+
+} // namespace
+
+bool Statement::prepareAgain() {
+    // The statement never ran: the server had let its prepared form go (a cluster's node does
+    // when it ends a transaction that a replicated one met). Prepared again on the same
+    // connection, it runs as written.
+    const ServerWait waiting(connection_->watched());
+    if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
+                      static_cast<SQLINTEGER>(prepared_.size())))) {
+        columnsBound_ = false;
+        return true;
+    }
+    failure_ = diagnostic();
+    return false;
+}
+
 bool Statement::runRecovering(std::string_view sql, const std::function<bool()>& run) {
     replyLost_ = false;
     if (!follow()) {
@@ -131,6 +152,10 @@ bool Statement::runRecovering(std::string_view sql, const std::function<bool()>&
         connection_->noteWrite();
     }
     if (run()) {
+        return true;
+    }
+    if (failure_.nativeCode == unknownPreparedStatement && !prepared_.empty() && prepareAgain() &&
+        run()) {
         return true;
     }
     const bool inTransaction = connection_->inTransaction();

@@ -122,6 +122,15 @@ std::optional<bool> Connection::keptAfterLostCommit() {
     return *found == w->keptWhenFound;
 }
 
+bool Connection::refuseEndedCommit() {
+    // A statement of the transaction failed in a way that ended it: nothing of it is
+    // committed, whatever came after.
+    const Diagnostic aborted = *abortedBy_;
+    endTransaction(SQL_ROLLBACK);
+    setErrorFrom(aborted);
+    return false;
+}
+
 bool Connection::endTransaction(SQLSMALLINT how) {
     if (!state_.inTransaction()) {
         return true;
@@ -141,15 +150,16 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         return false;
     }
     if (how == SQL_COMMIT && abortedBy_) {
-        // A statement of the transaction failed in a way that ended it: nothing of it is
-        // committed, whatever came after.
-        const Diagnostic aborted = *abortedBy_;
-        endTransaction(SQL_ROLLBACK);
-        setErrorFrom(aborted);
-        return false;
+        return refuseEndedCommit();
     }
     if (how == SQL_COMMIT && !writeCommitToken()) {
         return endTransaction(how); // the work went with the connection
+    }
+    if (how == SQL_COMMIT && abortedBy_) {
+        // Ended on the server while the commit's own statements ran (a cluster's node ends a
+        // transaction that a replicated one met between two statements): the token went into
+        // a transaction of its own, which must not be taken for the work.
+        return refuseEndedCommit();
     }
     SQLRETURN r;
     {
