@@ -19,14 +19,15 @@ struct ThreadTransaction {
 thread_local ThreadTransaction current;
 thread_local std::optional<rt::Failure> endedByMeeting;
 
-// A statement's failure that ended the transaction of one of the drivers' connections.
+// A statement's failure that ended the transaction of one of the drivers' connections, or the
+// server's having ended it unseen.
 std::optional<rt::Failure> meetingThatEnded(const std::vector<Driver*>& drivers) {
     for (const Driver* d : drivers) {
         const auto* onServer = dynamic_cast<const odbc::TableDriver*>(d);
         if (onServer == nullptr || !onServer->connection()) {
             continue;
         }
-        if (const auto& ended = onServer->connection()->endedBy()) {
+        if (const auto ended = onServer->connection()->endedByAsked()) {
             return rt::Failure{
                 rt::error::FileSystemError, std::to_string(ended->nativeCode), ended->message, {}};
         }

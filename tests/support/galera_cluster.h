@@ -32,11 +32,12 @@ public:
                 found[name] = value;
             }
         }
-        if (found.size() < 6) {
+        if (found.size() < 7) {
             found = readEnvFile(projectRoot + "/.local/galera/env.sh");
         }
         ports_ = split(found["VOMAR_GALERA_PORTS"]);
         pidFiles_ = split(found["VOMAR_GALERA_PIDS"]);
+        sockets_ = split(found["VOMAR_GALERA_SOCKETS"]);
         user_ = found["VOMAR_GALERA_USER"];
         password_ = found["VOMAR_GALERA_PASSWORD"];
         script_ = found["VOMAR_GALERA_SCRIPT"];
@@ -48,7 +49,7 @@ public:
         if (std::ifstream("/usr/lib/galera/libgalera_smm.so").fail()) {
             return "Galera is not installed (galera-4)";
         }
-        if (ports_.size() != 3 || odbcIni_.empty()) {
+        if (ports_.size() != 3 || sockets_.size() != 3 || odbcIni_.empty()) {
             return "no Galera cluster was started (scripts/galera start)";
         }
         for (int node = 1; node <= 3; ++node) {
@@ -72,6 +73,12 @@ public:
         ::setenv("VOMAR_DB_USER", user_.c_str(), 1);
         ::setenv("VOMAR_DB_PASSWORD", password_.c_str(), 1);
     }
+
+    const std::string& odbcIni() const { return odbcIni_; }
+    const std::string& user() const { return user_; }
+    const std::string& password() const { return password_; }
+    // The unix socket of node `node`'s server (for the command-line client).
+    std::string socket(int node) const { return sockets_.at(static_cast<std::size_t>(node - 1)); }
 
     static std::string dataSource(int node) { return "vomar_node" + std::to_string(node); }
     static std::string hostList() { return "vomar_cluster"; }
@@ -187,6 +194,7 @@ private:
 
     std::vector<std::string> ports_;
     std::vector<std::string> pidFiles_;
+    std::vector<std::string> sockets_;
     std::string user_;
     std::string password_;
     std::string script_;

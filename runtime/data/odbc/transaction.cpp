@@ -122,6 +122,17 @@ std::optional<bool> Connection::keptAfterLostCommit() {
     return *found == w->keptWhenFound;
 }
 
+std::optional<Diagnostic> Connection::endedByAsked() {
+    if (abortedBy_ || !state_.inTransaction() || state_.broken() || state_.transactionLost()) {
+        return abortedBy_;
+    }
+    if (tokenStillHeld() == false && !abortedBy_) {
+        return Diagnostic{"40001", 1213,
+                          "Deadlock: the server ended the transaction before its commit"};
+    }
+    return abortedBy_;
+}
+
 bool Connection::refuseEndedCommit() {
     // A statement of the transaction failed in a way that ended it: nothing of it is
     // committed, whatever came after.
@@ -152,13 +163,18 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     if (how == SQL_COMMIT && abortedBy_) {
         return refuseEndedCommit();
     }
-    if (how == SQL_COMMIT && !writeCommitToken()) {
+    if (how == SQL_COMMIT && wrote_ && !token_ && !writeCommitToken()) {
         return endTransaction(how); // the work went with the connection
     }
+    if (how == SQL_COMMIT) {
+        // The token written before the transaction's first write is gone: the server ended
+        // the transaction unseen (a cluster's node ends one that a replicated transaction met,
+        // and says so in the reply to the next command, which may be one that has no reply,
+        // the closing of a prepared statement), and what ran after it is a transaction of its
+        // own, which must not be committed as the work.
+        abortedBy_ = endedByAsked();
+    }
     if (how == SQL_COMMIT && abortedBy_) {
-        // Ended on the server while the commit's own statements ran (a cluster's node ends a
-        // transaction that a replicated one met between two statements): the token went into
-        // a transaction of its own, which must not be taken for the work.
         return refuseEndedCommit();
     }
     SQLRETURN r;
