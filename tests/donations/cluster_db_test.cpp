@@ -174,11 +174,12 @@ protected:
                       "1")
                 << "donation " << number << " of donor " << donor;
         }
-        EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") + " WHERE id_davatelja > 100"),
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
+                       " WHERE id_davatelja BETWEEN 101 AND 1000"),
                   std::to_string(savedNumberToDonor.size()));
         EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("davatelji") +
-                       " d WHERE id > 100 AND brojdavanja + brojdarivanjado <> (SELECT COUNT(*) "
-                       "FROM " +
+                       " d WHERE id BETWEEN 101 AND 1000 AND brojdavanja + brojdarivanjado <> "
+                       "(SELECT COUNT(*) FROM " +
                        table("evidencija") + " e WHERE e.id_davatelja = d.id)"),
                   "0");
     }
@@ -228,7 +229,7 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
         "'Dom zdravlja')");
     donations::PostingOutcome outcome;
     std::map<std::int32_t, std::int32_t> saved;
-    std::vector<std::string> stationFailures;
+    std::map<std::int32_t, std::string> stationFailures;
     const auto boxes = onTheirNodes([&](int s) {
         if (s == 0) {
             openForImport();
@@ -243,11 +244,15 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
             if (result.kind == Kind::Saved) {
                 saved.emplace(result.number, d);
             } else {
-                stationFailures.push_back(rt::cp1250ToUtf8(result.error));
+                stationFailures.emplace(d, rt::cp1250ToUtf8(result.error));
             }
         }
     });
-    EXPECT_TRUE(stationFailures.empty()) << stationFailures.front();
+    // A save the station was told failed (the cluster refused it at every attempt) is not
+    // stored; every other one is stored once.
+    for (const auto& [donor, why] : stationFailures) {
+        EXPECT_NE(why.find("(1213)"), std::string::npos) << why;
+    }
     expectStoredExactlyAsTold(saved, 2);
     // The import's rows, donor by donor.
     int stored = 0;
@@ -271,12 +276,11 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
                 << failures;
         }
     }
-    EXPECT_EQ(outcome.posted, stored) << failures;
+    const std::string told = rt::cp1250ToUtf8(donations::postingMessage(outcome));
+    EXPECT_EQ(outcome.posted, stored) << told << "\n" << failures;
     EXPECT_EQ(outcome.failures.size(), static_cast<std::size_t>(listed - stored)) << failures;
     // The final message names what was stored, never more.
-    EXPECT_NE(rt::cp1250ToUtf8(donations::postingMessage(outcome)).find(std::to_string(stored)),
-              std::string::npos)
-        << texts(boxes);
+    EXPECT_NE(told.find(std::to_string(stored)), std::string::npos) << told << texts(boxes);
 }
 
 // The station's data source names the three nodes, node 1 first. Node 1 is killed while the

@@ -101,8 +101,10 @@ std::optional<bool> Connection::tokenStillHeld() {
                    ok(SQLFetch(stmt)) &&
                    ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, sizeof count, &indicator));
     }
+    Diagnostic failure;
     if (!answered) {
-        noteIfTransactionEnded(diagnose(SQL_HANDLE_STMT, stmt));
+        failure = diagnose(SQL_HANDLE_STMT, stmt);
+        noteIfTransactionEnded(failure);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     if (!answered) {

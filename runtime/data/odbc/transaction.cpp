@@ -122,13 +122,23 @@ std::optional<bool> Connection::keptAfterLostCommit() {
     return *found == w->keptWhenFound;
 }
 
+namespace {
+
+// A transaction the server ended without a statement's saying so, told as a deadlock: the save
+// runs again whole.
+Diagnostic endedUnseen() {
+    return Diagnostic{"40001", 1213,
+                      "Deadlock: the server ended the transaction before its commit"};
+}
+
+} // namespace
+
 std::optional<Diagnostic> Connection::endedByAsked() {
     if (abortedBy_ || !state_.inTransaction() || state_.broken() || state_.transactionLost()) {
         return abortedBy_;
     }
     if (tokenStillHeld() == false && !abortedBy_) {
-        return Diagnostic{"40001", 1213,
-                          "Deadlock: the server ended the transaction before its commit"};
+        return endedUnseen();
     }
     return abortedBy_;
 }
@@ -166,13 +176,30 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     if (how == SQL_COMMIT && wrote_ && !token_ && !writeCommitToken()) {
         return endTransaction(how); // the work went with the connection
     }
-    if (how == SQL_COMMIT) {
-        // The token written before the transaction's first write is gone: the server ended
-        // the transaction unseen (a cluster's node ends one that a replicated transaction met,
-        // and says so in the reply to the next command, which may be one that has no reply,
-        // the closing of a prepared statement), and what ran after it is a transaction of its
-        // own, which must not be committed as the work.
-        abortedBy_ = endedByAsked();
+    if (how == SQL_COMMIT && wrote_ && !token_ && !abortedBy_ && !state_.transactionLost()) {
+        // Without a token (an older database) the connection is asked whether it is still
+        // there before the COMMIT leaves: gone, the work went with it.
+        Diagnostic failure;
+        if (!executeOnce("DO 0", failure) && (lostConnection(failure) || !alive())) {
+            state_.lostTransaction();
+            return endTransaction(how);
+        }
+    }
+    if (how == SQL_COMMIT && token_ && !abortedBy_) {
+        // The token written before the transaction's first write is asked for. Gone, the
+        // server ended the transaction unseen (a cluster's node ends one that a replicated
+        // transaction met, and says so in the reply to the next command, which may be one that
+        // has no reply, the closing of a prepared statement), and what ran after it is a
+        // transaction of its own, which must not be committed as the work. Not answered, the
+        // COMMIT never leaves: the work goes with the connection.
+        const std::optional<bool> held = tokenStillHeld();
+        if (!held && !abortedBy_) {
+            state_.lostTransaction();
+            return endTransaction(how);
+        }
+        if (held == false) {
+            abortedBy_ = endedUnseen();
+        }
     }
     if (how == SQL_COMMIT && abortedBy_) {
         return refuseEndedCommit();
