@@ -38,6 +38,8 @@ using Kind = DonationSaveResult::Kind;
 using testsupport::GaleraCluster;
 
 constexpr std::int32_t driveDate = 81517;
+// What a save cut by the loss of its server says.
+constexpr std::string_view lostServerWords = "Veza s poslužiteljem baze podataka je prekinuta";
 
 std::string texts(const std::vector<ShownBox>& boxes) {
     std::string out;
@@ -370,11 +372,13 @@ TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     EXPECT_EQ(nodeBefore, "node1");
     EXPECT_NE(nodeAfter, "node1");
     EXPECT_NE(nodeAfter.front(), '<') << nodeAfter;
-    // The save that was cut is the only one not saved, and the only message is about it.
+    // The save that was cut is the only one not saved, told once as the server lost (the form
+    // shows what the save tells; the save itself shows nothing), and nothing else is told.
     ASSERT_EQ(failed.size(), 1U) << failed.begin()->second;
     EXPECT_EQ(failed.begin()->first, cutDonor) << failed.begin()->second;
-    ASSERT_EQ(boxes.size(), 1U) << texts(boxes);
-    EXPECT_NE(texts(boxes).find("Nema veze"), std::string::npos) << texts(boxes);
+    EXPECT_NE(failed.begin()->second.find(lostServerWords), std::string::npos)
+        << failed.begin()->second;
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
     EXPECT_EQ(saved.size(), static_cast<std::size_t>(lastDonor - 100 - 1));
     expectStoredExactlyAsTold(saved, 1);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
