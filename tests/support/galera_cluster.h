@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/types.h>
@@ -90,7 +91,7 @@ public:
 
     // The first line of a query's answer on node `node` (1 to 3), "" when it gave none.
     std::string ask(int node, const std::string& query) const {
-        ::setenv("MYSQL_PWD", password_.c_str(), 1);
+        const PasswordForTheClient password(password_);
         const std::string command = "mariadb --no-defaults -N -B -h 127.0.0.1 -P " + port(node) +
                                     " -u '" + user_ + "' -e \"" + query + "\" 2>/dev/null";
         std::string line;
@@ -121,7 +122,7 @@ public:
     class Session {
     public:
         Session(const GaleraCluster& cluster, int node, const std::string& database) {
-            ::setenv("MYSQL_PWD", cluster.password_.c_str(), 1);
+            const PasswordForTheClient password(cluster.password_);
             const std::string command = "mariadb --no-defaults -h 127.0.0.1 -P " +
                                         cluster.port(node) + " -u '" + cluster.user_ + "' '" +
                                         database + "' >/dev/null 2>&1";
@@ -159,6 +160,30 @@ public:
     }
 
 private:
+    // The cluster's password in the client's environment while it starts, the former one (of
+    // the private server's client) put back afterwards.
+    class PasswordForTheClient {
+    public:
+        explicit PasswordForTheClient(const std::string& password) {
+            if (const char* former = std::getenv("MYSQL_PWD")) {
+                former_ = former;
+            }
+            ::setenv("MYSQL_PWD", password.c_str(), 1);
+        }
+        ~PasswordForTheClient() {
+            if (former_) {
+                ::setenv("MYSQL_PWD", former_->c_str(), 1);
+            } else {
+                ::unsetenv("MYSQL_PWD");
+            }
+        }
+        PasswordForTheClient(const PasswordForTheClient&) = delete;
+        PasswordForTheClient& operator=(const PasswordForTheClient&) = delete;
+
+    private:
+        std::optional<std::string> former_;
+    };
+
     std::string port(int node) const { return ports_.at(static_cast<std::size_t>(node - 1)); }
 
     static std::vector<std::string> split(const std::string& list) {
