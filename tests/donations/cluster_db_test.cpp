@@ -261,10 +261,12 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
             }
         }
     });
-    // A save the station was told failed (the cluster refused it at every attempt) is not
-    // stored; every other one is stored once.
+    // A save the station was told failed (the cluster refused it at every attempt, or a read
+    // waited until the read timeout) is not stored; every other one is stored once.
     for (const auto& [donor, why] : stationFailures) {
-        EXPECT_NE(why.find("(1213)"), std::string::npos) << why;
+        EXPECT_TRUE(why.find("(1213)") != std::string::npos ||
+                    why.find("(2006)") != std::string::npos)
+            << why;
     }
     expectStoredExactlyAsTold(saved, 2);
     // The import's rows, donor by donor.
@@ -291,7 +293,10 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
     }
     const std::string told = rt::cp1250ToUtf8(donations::postingMessage(outcome));
     EXPECT_EQ(outcome.posted, stored) << told << "\n" << failures;
-    EXPECT_EQ(outcome.failures.size(), static_cast<std::size_t>(listed - stored)) << failures;
+    EXPECT_EQ(outcome.failures.size(), static_cast<std::size_t>(listed - stored))
+        << told << "\ncancelled " << outcome.cancelled << ", server lost " << outcome.serverLost
+        << " " << rt::cp1250ToUtf8(outcome.serverLostReason) << "\n"
+        << failures;
     // The final message names what was stored, never more.
     EXPECT_NE(told.find(std::to_string(stored)), std::string::npos) << told << texts(boxes);
 }
