@@ -1,5 +1,5 @@
-// The commit tokens (commit_token.h): written before a COMMIT, asked for after a commit whose
-// reply was lost, and removed later.
+// The commit tokens (commit_token.h): written before a transaction's first write, asked for
+// before its COMMIT and after a commit whose reply was lost, and removed later.
 #include "runtime/data/odbc/commit_token.h"
 
 #include "runtime/core/runtime_lock.h"
