@@ -5,21 +5,26 @@ function(vomar_checked_by_sanitizers)
     set_property(GLOBAL APPEND PROPERTY VOMAR_CHECKED_TARGETS ${ARGN})
 endfunction()
 
-# vomar_test(NAME <name> LABEL <unit|db|ui|scenario> SOURCES ... LIBS ...)
+# vomar_test(NAME <name> LABEL <unit|db|ui|scenario> [RESOURCE_LOCK <name>] SOURCES ... LIBS ...)
 # One test executable per area; every GoogleTest case becomes a CTest test with the label.
 # Tests labelled "db" need the private MariaDB (see scripts/test); "unit" ones need nothing.
+# RESOURCE_LOCK: its tests never run beside other tests holding the same lock.
 # Every test program fails a test in which a person is asked something while a transaction is
 # open (tests/support/transaction_guard.cpp).
 function(vomar_test)
-    cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;LABEL;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vomar_test_transaction_guard GTest::gtest
         GTest::gtest_main)
     if(T_LABEL MATCHES "^(unit|ui)$")
         vomar_checked_by_sanitizers(${T_NAME})
     endif()
+    set(properties LABELS ${T_LABEL})
+    if(T_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${T_NAME}
-        PROPERTIES LABELS ${T_LABEL}
+        PROPERTIES ${properties}
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

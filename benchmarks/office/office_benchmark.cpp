@@ -9,7 +9,7 @@
 // fail; a message on a save is counted and reported.
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
-//                [--soak SECONDS]
+//                [--soak SECONDS] [--cluster]
 //
 // --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
 // --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
@@ -24,6 +24,11 @@
 // of the way in, their road to the server is cut for five seconds (a relay between them and
 // the server), two thirds of the way in the server is restarted; saves told failed then are
 // expected, and the run checks that each was told truly.
+// --cluster: each office runs three times in turn, on the private server, with every workstation
+// on node 1 of the three-node Galera cluster (scripts/galera start), and with the workstations
+// spread over the three nodes (workstation i on node i mod 3 + 1); "x one" is then the ratio to
+// the private server's run of the same number of workstations. The cluster's nodes flush their
+// logs as the private server does (VOMAR_DB_DURABLE of scripts/galera).
 //
 // Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Each number of
 // workstations runs on a fresh database of its own, dropped afterwards. --quick: 1 and 2
@@ -39,6 +44,7 @@
 #include "office_database.h"
 #include "pipe_line.h"
 #include "station.h"
+#include "tests/support/galera_cluster.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -69,6 +76,77 @@ struct Options {
     int saves = 200;
     bool deleting = false;
     int soakSeconds = 0;
+    bool cluster = false;
+};
+
+// Where the workstations' database is: the private server, node 1 of the cluster for all, or
+// the cluster's three nodes in turn.
+enum class Layout { Single, OneNode, Spread };
+
+const char* layoutName(Layout layout) {
+    switch (layout) {
+    case Layout::Single:
+        return "single server";
+    case Layout::OneNode:
+        return "cluster, all on node 1";
+    case Layout::Spread:
+        return "cluster, over 3 nodes";
+    }
+    return "";
+}
+
+// The connection settings of the environment for each layout: the private server's as the
+// run found them, and the cluster's (its nodes' data sources beside the private server's in an
+// ODBC file of the run's own, which ODBCINI names).
+class Placement {
+public:
+    Placement() {
+        for (const char* name :
+             {"VOMAR_DB_SOCKET", "VOMAR_ODBC_DSN", "VOMAR_DB_USER", "VOMAR_DB_PASSWORD"}) {
+            const char* value = std::getenv(name);
+            single_.emplace_back(name, value == nullptr ? "" : value);
+        }
+    }
+
+    // "" when the cluster can be used from now on, else why not.
+    std::string joinCluster(const std::filesystem::path& folder) {
+        cluster_.emplace(VOMAR_SOURCE_DIR);
+        if (auto why = cluster_->unavailable(); !why.empty()) {
+            return why;
+        }
+        const char* own = std::getenv("ODBCINI");
+        std::ofstream out(folder / "odbc.ini");
+        for (const std::string& path :
+             {std::string(own == nullptr ? "" : own), cluster_->odbcIni()}) {
+            std::ifstream in(path);
+            out << in.rdbuf() << "\n";
+        }
+        if (!out.flush()) {
+            return "the data sources could not be written";
+        }
+        ::setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+        return {};
+    }
+
+    // The environment for the database of `layout` (station < 0) or for its workstation
+    // `station`, whose server settings are written from it.
+    void use(Layout layout, int station) const {
+        if (layout == Layout::Single || !cluster_) {
+            for (const auto& [name, value] : single_) {
+                ::setenv(name.c_str(), value.c_str(), 1);
+            }
+            return;
+        }
+        const int node = layout == Layout::Spread && station >= 0 ? station % 3 + 1 : 1;
+        ::setenv("VOMAR_DB_SOCKET", cluster_->socket(1).c_str(), 1);
+        ::setenv("VOMAR_ODBC_DSN", testsupport::GaleraCluster::dataSource(node).c_str(), 1);
+        ::setenv("VOMAR_DB_USER", cluster_->user().c_str(), 1);
+        ::setenv("VOMAR_DB_PASSWORD", cluster_->password().c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> single_;
+    std::optional<testsupport::GaleraCluster> cluster_;
 };
 
 struct Workstation {
@@ -88,13 +166,15 @@ std::optional<std::filesystem::path> temporaryFolder() {
 
 // Forks a workstation in a working folder of its own and waits until it is at the drive.
 bool startWorkstation(const scenario::ScenarioDatabase& database, const StationOrders& orders,
-                      Workstation& station) {
+                      Workstation& station, const Placement& placement, Layout layout, int index) {
     const auto folder = temporaryFolder();
     if (!folder || !station.toChild.open() || !station.fromChild.open()) {
         return false;
     }
     station.folder = *folder;
+    placement.use(layout, index);
     database.writeServerSettings(folder->string());
+    placement.use(layout, -1);
     std::fflush(nullptr);
     station.pid = ::fork();
     if (station.pid < 0) {
@@ -151,7 +231,9 @@ void soak(int seconds, Relay& relay) {
     std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
 }
 
-OfficeRun runOffice(int processes, const Options& options) {
+OfficeRun runOffice(int processes, const Options& options, const Placement& placement,
+                    Layout layout) {
+    placement.use(layout, -1);
     OfficeRun run;
     scenario::ScenarioDatabase database(scenario::ScenarioDatabase::freshName(processes));
     if (auto failed = database.create(std::string(VOMAR_SOURCE_DIR) + "/sql/OsnovnaBaza.sql");
@@ -174,7 +256,7 @@ OfficeRun runOffice(int processes, const Options& options) {
     // One at a time to the drive: the first login of an office adds its default user.
     for (int i = 0; i < processes && allReady; ++i) {
         allReady = startWorkstation(database, {i * options.saves + 1, options.saves},
-                                    stations[static_cast<std::size_t>(i)]);
+                                    stations[static_cast<std::size_t>(i)], placement, layout, i);
         if (!allReady) {
             run.trouble = "workstation " + std::to_string(i + 1) + " did not get to the drive";
         }
@@ -209,6 +291,10 @@ OfficeRun runOffice(int processes, const Options& options) {
     if (relayFolder) {
         std::error_code ignored;
         std::filesystem::remove_all(*relayFolder, ignored);
+    }
+    if (layout != Layout::Single) {
+        // The count waits until node 1 has applied what the other nodes committed.
+        database.execute("SET SESSION wsrep_sync_wait = 1; SELECT COUNT(*) FROM evidencija");
     }
     run.tally = tallyOffice(database, run.report.failedDonors);
     database.drop();
@@ -278,6 +364,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.rounds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--saves" && hasValue) {
             options.saves = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--cluster") {
+            options.cluster = true;
         } else if (argument == "--deleting") {
             options.deleting = true;
         } else if (argument == "--soak" && hasValue) {
@@ -302,13 +390,27 @@ int main(int argc, char** argv) {
     const auto options = parse(argc, argv);
     if (!options) {
         std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
-                     "[--saves N] [--deleting] [--soak SECONDS]\n";
+                     "[--saves N] [--deleting] [--soak SECONDS] [--cluster]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {
         std::cerr << "bench_office: no database server (source .local/db/env.sh)\n";
         return 1;
     }
+    Placement placement;
+    std::optional<std::filesystem::path> placementFolder;
+    if (options->cluster) {
+        placementFolder = temporaryFolder();
+        const std::string why = placementFolder ? placement.joinCluster(*placementFolder)
+                                                : std::string("no temporary folder");
+        if (!why.empty()) {
+            std::cerr << "bench_office: " << why << "\n";
+            return 1;
+        }
+    }
+    const std::vector<Layout> layouts =
+        options->cluster ? std::vector<Layout>{Layout::Single, Layout::OneNode, Layout::Spread}
+                         : std::vector<Layout>{Layout::Single};
     std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
                  "deleted  doubled  wrong  told failed\n"
                  "                                                                        "
@@ -320,19 +422,52 @@ int main(int argc, char** argv) {
     bool allSound = true;
     double oneRate = 0;
     std::map<int, std::vector<double>> rates; // saves per second of each run, by workstations
+    // In a cluster run, by layout: saves per second of each run, and its ratio to the private
+    // server's run of the same round.
+    std::map<std::pair<Layout, int>, std::vector<double>> layoutRates;
+    std::map<std::pair<Layout, int>, std::vector<double>> layoutRatios;
     for (int round = 0; round < options->rounds; ++round) {
         for (const int processes : options->processes) {
-            const OfficeRun run = runOffice(processes, *options);
-            const double rate = run.seconds > 0 ? run.report.saved / run.seconds : 0;
-            if (processes == 1 && run.seconds > 0) {
-                oneRate = rate;
+            double singleRate = 0;
+            for (const Layout layout : layouts) {
+                const OfficeRun run = runOffice(processes, *options, placement, layout);
+                const double rate = run.seconds > 0 ? run.report.saved / run.seconds : 0;
+                if (options->cluster) {
+                    if (layout == Layout::Single) {
+                        singleRate = rate;
+                    }
+                    layoutRates[{layout, processes}].push_back(rate);
+                    layoutRatios[{layout, processes}].push_back(singleRate > 0 ? rate / singleRate
+                                                                               : 0);
+                    std::cout << layoutName(layout) << "\n";
+                    printRow(processes, run, singleRate);
+                } else {
+                    if (processes == 1 && run.seconds > 0) {
+                        oneRate = rate;
+                    }
+                    rates[processes].push_back(rate);
+                    printRow(processes, run, oneRate);
+                }
+                allSound = allSound && sound(run, *options);
             }
-            rates[processes].push_back(rate);
-            printRow(processes, run, oneRate);
-            allSound = allSound && sound(run, *options);
         }
     }
-    if (options->rounds > 1) {
+    placement.use(Layout::Single, -1);
+    if (placementFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*placementFolder, ignored);
+    }
+    if (options->cluster) {
+        std::cout << "medians of the interleaved rounds (x single: median of the ratios to the "
+                     "private server's run of the same round)\n"
+                     "layout                   workstations  runs  saves/s  x single\n";
+        for (const auto& [key, values] : layoutRates) {
+            std::cout << std::left << std::setw(25) << layoutName(key.first) << std::right
+                      << std::setw(12) << key.second << std::setw(6) << values.size()
+                      << std::setw(9) << std::fixed << std::setprecision(1) << median(values)
+                      << std::setw(10) << std::setprecision(2) << median(layoutRatios[key]) << "\n";
+        }
+    } else if (options->rounds > 1) {
         printMedians(rates);
     }
     std::cout << (allSound ? "every save kept once and told truly, every count right\n"

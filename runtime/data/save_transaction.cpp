@@ -14,6 +14,15 @@ rt::Status retryMeetings(const std::function<rt::Status()>& attempt) {
     const int attempts = inTransaction() ? 1 : saveAttempts;
     for (int made = 1;; ++made) {
         rt::Status outcome = attempt();
+        if (!outcome && !metAnotherSave(outcome.failure())) {
+            // A statement that met another save ended the transaction on the server, and what
+            // ran after it failed for that (a row the rolled-back part had written is not as
+            // written any more): the meeting is the failure.
+            if (auto met = lastRollbackEndedByMeeting()) {
+                met->step = outcome.failure().step;
+                outcome = std::move(*met);
+            }
+        }
         if (outcome || made >= attempts || !metAnotherSave(outcome.failure())) {
             return outcome;
         }

@@ -17,11 +17,29 @@ struct ThreadTransaction {
     std::vector<Driver*> drivers;
 };
 thread_local ThreadTransaction current;
+thread_local std::optional<rt::Failure> endedByMeeting;
+
+// A statement's failure that ended the transaction of one of the drivers' connections, or the
+// server's having ended it unseen.
+std::optional<rt::Failure> meetingThatEnded(const std::vector<Driver*>& drivers) {
+    for (const Driver* d : drivers) {
+        const auto* onServer = dynamic_cast<const odbc::TableDriver*>(d);
+        if (onServer == nullptr || !onServer->connection()) {
+            continue;
+        }
+        if (const auto ended = onServer->connection()->endedByAsked()) {
+            return rt::Failure{
+                rt::error::FileSystemError, std::to_string(ended->nativeCode), ended->message, {}};
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
 bool logout(std::chrono::milliseconds lockTimeout, const std::vector<TableBase*>& tables) {
     rt::clearError();
+    endedByMeeting.reset();
     if (current.active) {
         rt::setFileSystemError("LOGOUT", "a transaction is already in progress on this thread");
         return false;
@@ -95,6 +113,7 @@ bool rollback() {
     if (!current.active) {
         return true;
     }
+    endedByMeeting = meetingThatEnded(current.drivers);
     bool ok = true;
     for (Driver* d : current.drivers) {
         ok = d->rollback() && ok;
@@ -106,6 +125,10 @@ bool rollback() {
 
 bool inTransaction() {
     return current.active;
+}
+
+std::optional<rt::Failure> lastRollbackEndedByMeeting() {
+    return endedByMeeting;
 }
 
 Transaction::Transaction(std::initializer_list<TableBase*> tables,

@@ -10,10 +10,12 @@
 // began.
 #pragma once
 
+#include "runtime/core/failure.h"
 #include "runtime/data/table.h"
 
 #include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace rt::data {
@@ -26,6 +28,11 @@ bool logout(std::chrono::milliseconds lockTimeout, const std::vector<TableBase*>
 bool commit();
 bool rollback();
 bool inTransaction();
+
+// The server's failure that ended the thread's last transaction that was rolled back, when a
+// statement of it met another save (a deadlock, 1213, or a lock wait timeout, 1205) whatever
+// the code that ran it made of that; nothing when none did. Cleared when a transaction begins.
+std::optional<rt::Failure> lastRollbackEndedByMeeting();
 
 class Transaction {
 public:

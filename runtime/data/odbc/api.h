@@ -98,6 +98,8 @@ public:
     // wait) ends the transaction here too: whatever its caller makes of the failure, the
     // commit fails with it (after a rollback), and the save runs again whole.
     Diagnostic explain(const Diagnostic& d);
+    // Keeps a failure that ended the open transaction on the server (see explain()).
+    void noteIfTransactionEnded(const Diagnostic& d);
 
     // Counts the times the connection was made anew.
     std::uint64_t generation() const { return generation_; }
@@ -113,19 +115,23 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const { return state_.inTransaction(); }
+    // The failure of a statement that ended the open transaction on the server (a deadlock or
+    // a lock wait timeout), whatever its caller made of it; none when no statement did.
+    const std::optional<Diagnostic>& endedBy() const { return abortedBy_; }
+    // The same, and asked of the server when no statement said so: a transaction whose commit
+    // token is gone was ended unseen (see commit_token.h), which is told as a deadlock.
+    std::optional<Diagnostic> endedByAsked();
     const ConnectionState& state() const { return state_; }
 
     // The open transaction's latest write tells by this whether the transaction was kept,
     // where the database has no table of commit tokens (see commit_token.h).
     void witness(CommitWitness w);
 
-    // A statement that may change data ran in the open transaction: its commit writes a token
-    // of its own first, by which a commit whose reply is lost is found out for certain.
-    void noteWrite() {
-        if (state_.inTransaction()) {
-            wrote_ = true;
-        }
-    }
+    // A statement that may change data is about to run in the open transaction: before the
+    // first, the transaction writes a token of its own, by which a commit whose reply is lost
+    // is found out for certain, and by which the commit finds out that the server ended the
+    // transaction unseen (see commit_token.h).
+    void noteWrite();
 
     // Counts the transactions begun on the connection: a table driver tells by it whether it
     // has written in the open one yet.
@@ -147,6 +153,11 @@ private:
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
+    // Rolls back a transaction that a failed statement ended and fails with that failure.
+    bool refuseEndedCommit();
+    // Whether the open transaction still holds its commit token (true without one); nothing
+    // when it cannot be asked (a failure that ended the transaction is kept, see explain()).
+    std::optional<bool> tokenStillHeld();
     // After the reply to a COMMIT was lost: whether the server kept the transaction, or
     // nothing when that cannot be found out.
     std::optional<bool> keptAfterLostCommit();
@@ -270,10 +281,15 @@ private:
     CellView blockCell(std::size_t column) const;
     // Makes the statement anew on a connection that was made anew (prepared again).
     bool follow();
-    // Runs `run` (which leaves its failure in failure_); when it lost the connection outside
+    // Runs `run` (which leaves its failure in failure_); a prepared statement the server no
+    // longer knows is prepared again, and run again outside a transaction (inside one, the
+    // transaction is taken as ended by a deadlock); when it lost the connection outside
     // a transaction, the connection is made anew and a statement that only reads (`sql`) is run
     // once more; one that may change data is not (replyLost()).
     bool runRecovering(std::string_view sql, const std::function<bool()>& run);
+    // Prepares the statement's text again on its handle, after the server answered that it
+    // knows no such prepared statement.
+    bool prepareAgain();
     bool executePrepared(const std::vector<Parameter>& parameters);
     bool executeArray(const std::vector<std::vector<Parameter>>& sets);
     bool executeText(std::string_view sql);

@@ -1,8 +1,11 @@
-// The commit tokens (commit_token.h): written before a COMMIT, asked for after a commit whose
-// reply was lost, and removed later.
+// The commit tokens (commit_token.h): written before a transaction's first write, asked for
+// before its COMMIT and after a commit whose reply was lost, and removed later.
 #include "runtime/data/odbc/commit_token.h"
 
+#include "runtime/core/runtime_lock.h"
 #include "runtime/data/odbc/api.h"
+#include "runtime/data/odbc/diagnostics.h"
+#include "runtime/data/odbc/statement_log.h"
 
 #include <random>
 
@@ -64,6 +67,50 @@ void Connection::removeOldTokens(std::optional<std::uint64_t> previous) {
     if (!failed && !keys.empty()) {
         executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka IN (" + keys + ")", ignored);
     }
+}
+
+void Connection::noteWrite() {
+    if (!state_.inTransaction() || wrote_) {
+        return;
+    }
+    wrote_ = true;
+    // A failure to write it leaves the transaction as lost (the next statement says so) or
+    // without a token, as an older database's.
+    writeCommitToken();
+}
+
+std::optional<bool> Connection::tokenStillHeld() {
+    if (!token_) {
+        return true;
+    }
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
+        return std::nullopt;
+    }
+    const std::string sql =
+        "SELECT COUNT(*) FROM " + tokenTable() + " WHERE oznaka=" + std::to_string(*token_);
+    StatementLog::note(sql);
+    SQLBIGINT count = -1;
+    bool answered = false;
+    {
+        rt::RuntimeUnlock unlock;
+        const ServerWait waiting(watched_);
+        SQLLEN indicator = 0;
+        answered = ok(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                                    static_cast<SQLINTEGER>(sql.size()))) &&
+                   ok(SQLFetch(stmt)) &&
+                   ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, sizeof count, &indicator));
+    }
+    Diagnostic failure;
+    if (!answered) {
+        failure = diagnose(SQL_HANDLE_STMT, stmt);
+        noteIfTransactionEnded(failure);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (!answered) {
+        return std::nullopt;
+    }
+    return count > 0;
 }
 
 bool Connection::writeCommitToken() {

@@ -1,7 +1,9 @@
-// The table of commit tokens: a transaction that wrote writes a token of its own in it just
-// before its COMMIT, so that a commit whose reply is lost is found out for certain by asking
-// for the token (another station's row under the same number, a number freed and given again
-// or a later change of the row tell nothing about this transaction). A connection removes its
+// The table of commit tokens: a transaction that writes writes a token of its own in it just
+// before its first write, so that a commit whose reply is lost is found out for certain by
+// asking for the token (another station's row under the same number, a number freed and given
+// again or a later change of the row tell nothing about this transaction). Just before its
+// COMMIT the transaction asks for its token: gone, the server ended the transaction unseen and
+// the commit is refused as a deadlock. A connection removes its
 // previous token in its next writing transaction, and tokens older than a day that a station
 // left behind in its first one.
 #pragma once

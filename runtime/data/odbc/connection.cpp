@@ -115,13 +115,17 @@ bool endsTransaction(const Diagnostic& d) {
 
 } // namespace
 
+void Connection::noteIfTransactionEnded(const Diagnostic& d) {
+    if (state_.inTransaction() && !abortedBy_ && endsTransaction(d)) {
+        abortedBy_ = d;
+    }
+}
+
 Diagnostic Connection::explain(const Diagnostic& d) {
     if (state_.broken()) {
         return state_.brokenBy();
     }
-    if (state_.inTransaction() && !abortedBy_ && endsTransaction(d)) {
-        abortedBy_ = d;
-    }
+    noteIfTransactionEnded(d);
     if (d.nativeCode == 0 && !lostConnection(d) && !alive()) {
         return Diagnostic{"08S01", 2013, rt::serverErrorText(2013, {}).value_or(std::string())};
     }
@@ -324,6 +328,9 @@ bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
     const bool success = ok(r) || r == SQL_NO_DATA;
     if (!success) {
         failure = diagnose(SQL_HANDLE_STMT, stmt);
+        // Whatever the caller makes of it (the commit's own statements pass some failures
+        // over), a failure that ended the transaction is the transaction's.
+        noteIfTransactionEnded(failure);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return success;

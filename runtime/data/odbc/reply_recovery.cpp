@@ -196,6 +196,28 @@ bool Statement::follow() {
     return true;
 }
 
+namespace {
+
+// The server's answer to a prepared statement it does not know (any more).
+constexpr long unknownPreparedStatement = 1243;
+constexpr long deadlockCode = 1213;
+
+} // namespace
+
+bool Statement::prepareAgain() {
+    // The statement never ran: the server had let its prepared form go (a cluster's node does
+    // when it ends a transaction that a replicated one met). Prepared again on the same
+    // connection, it runs as written from now on.
+    const ServerWait waiting(connection_->watched());
+    if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
+                      static_cast<SQLINTEGER>(prepared_.size())))) {
+        columnsBound_ = false;
+        return true;
+    }
+    failure_ = diagnostic();
+    return false;
+}
+
 bool Statement::runRecovering(std::string_view sql, const std::function<bool()>& run) {
     replyLost_ = false;
     if (!follow()) {
@@ -206,6 +228,19 @@ bool Statement::runRecovering(std::string_view sql, const std::function<bool()>&
     }
     if (run()) {
         return true;
+    }
+    if (failure_.nativeCode == unknownPreparedStatement && !prepared_.empty() && prepareAgain()) {
+        if (!connection_->inTransaction()) {
+            if (run()) {
+                return true;
+            }
+        } else {
+            // A node of a cluster lets a transaction's prepared statements go when it ends the
+            // transaction for a replicated one that met it, and may say no more than this: the
+            // transaction is taken as ended by a deadlock and run again whole by its save.
+            failure_ = {"40001", deadlockCode, failure_.message};
+            connection_->noteIfTransactionEnded(failure_);
+        }
     }
     const bool inTransaction = connection_->inTransaction();
     const bool madeAnew = connection_->recoverAfter(failure_);

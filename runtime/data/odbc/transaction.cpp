@@ -122,6 +122,36 @@ std::optional<bool> Connection::keptAfterLostCommit() {
     return *found == w->keptWhenFound;
 }
 
+namespace {
+
+// A transaction the server ended without a statement's saying so, told as a deadlock: the save
+// runs again whole.
+Diagnostic endedUnseen() {
+    return Diagnostic{"40001", 1213,
+                      "Deadlock: the server ended the transaction before its commit"};
+}
+
+} // namespace
+
+std::optional<Diagnostic> Connection::endedByAsked() {
+    if (abortedBy_ || !state_.inTransaction() || state_.broken() || state_.transactionLost()) {
+        return abortedBy_;
+    }
+    if (tokenStillHeld() == false && !abortedBy_) {
+        return endedUnseen();
+    }
+    return abortedBy_;
+}
+
+bool Connection::refuseEndedCommit() {
+    // A statement of the transaction failed in a way that ended it: nothing of it is
+    // committed, whatever came after.
+    const Diagnostic aborted = *abortedBy_;
+    endTransaction(SQL_ROLLBACK);
+    setErrorFrom(aborted);
+    return false;
+}
+
 bool Connection::endTransaction(SQLSMALLINT how) {
     if (!state_.inTransaction()) {
         return true;
@@ -141,15 +171,38 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         return false;
     }
     if (how == SQL_COMMIT && abortedBy_) {
-        // A statement of the transaction failed in a way that ended it: nothing of it is
-        // committed, whatever came after.
-        const Diagnostic aborted = *abortedBy_;
-        endTransaction(SQL_ROLLBACK);
-        setErrorFrom(aborted);
-        return false;
+        return refuseEndedCommit();
     }
-    if (how == SQL_COMMIT && !writeCommitToken()) {
+    if (how == SQL_COMMIT && wrote_ && !token_ && !writeCommitToken()) {
         return endTransaction(how); // the work went with the connection
+    }
+    if (how == SQL_COMMIT && wrote_ && !token_ && !abortedBy_ && !state_.transactionLost()) {
+        // Without a token (an older database) the connection is asked whether it is still
+        // there before the COMMIT leaves: gone, the work went with it.
+        Diagnostic failure;
+        if (!executeOnce("DO 0", failure) && (lostConnection(failure) || !alive())) {
+            state_.lostTransaction();
+            return endTransaction(how);
+        }
+    }
+    if (how == SQL_COMMIT && token_ && !abortedBy_) {
+        // The token written before the transaction's first write is asked for. Gone, the
+        // server ended the transaction unseen (a cluster's node ends one that a replicated
+        // transaction met, and says so in the reply to the next command, which may be one that
+        // has no reply, the closing of a prepared statement), and what ran after it is a
+        // transaction of its own, which must not be committed as the work. Not answered, the
+        // COMMIT never leaves: the work goes with the connection.
+        const std::optional<bool> held = tokenStillHeld();
+        if (!held && !abortedBy_) {
+            state_.lostTransaction();
+            return endTransaction(how);
+        }
+        if (held == false) {
+            abortedBy_ = endedUnseen();
+        }
+    }
+    if (how == SQL_COMMIT && abortedBy_) {
+        return refuseEndedCommit();
     }
     SQLRETURN r;
     {

@@ -1,0 +1,405 @@
+// The register on the tests' three-node Galera cluster (scripts/galera), through the program's
+// own save and posting routines, each station a procedure thread with connections of its own:
+// two stations on two nodes saving at a barrier, where the cluster refuses one of two commits
+// that took the same number and the save runs again whole; the import on node 1 beside a station
+// saving on node 2; and a station whose data source names the three nodes as a host list while
+// its node is killed in the middle of a save. Every outcome is checked row by row against what
+// the stations were told. Skipped when no cluster runs.
+
+#include "donations/donation_save.h"
+#include "donations/import/posting.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
+#include "runtime/core/text.h"
+#include "runtime/core/thread.h"
+#include "services/datamodel/datamodel_files.h"
+#include "services/layouts/check_open.h"
+#include "tests/donations/import_db_fixture.h"
+#include "tests/support/galera_cluster.h"
+#include "tests/support/new_donation.h"
+
+#include <array>
+#include <barrier>
+#include <functional>
+#include <gtest/gtest.h>
+#include <latch>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace import_test;
+using donations::DonationRequest;
+using donations::DonationSaveResult;
+using Kind = DonationSaveResult::Kind;
+using testsupport::GaleraCluster;
+
+constexpr std::int32_t driveDate = 81517;
+// What a save cut by the loss of its server says.
+constexpr std::string_view lostServerWords = "Veza s poslužiteljem baze podataka je prekinuta";
+
+std::string texts(const std::vector<ShownBox>& boxes) {
+    std::string out;
+    for (const auto& box : boxes) {
+        out += rt::cp1250ToUtf8(box.text) + "\n";
+    }
+    return out;
+}
+
+void openForDonations() {
+    for (rt::data::TableBase* table : std::initializer_list<rt::data::TableBase*>{
+             &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT}) {
+        CHECKOPEN(*table, 1);
+    }
+}
+
+// A new donation of `donor` at `drive` saved as the donation form saves it.
+DonationSaveResult saveNewDonation(std::int32_t donor, std::int32_t drive) {
+    EXPECT_TRUE(fillNewDonation(
+        {.donor = donor, .drive = drive, .day = driveDate, .site = 3, .siteName = ""}))
+        << rt::errorText();
+    const std::uint16_t proposed = EVIDENCIJA->BRDAVANJA;
+    return donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{}, proposed);
+}
+
+// The node this thread's tables reach ("node1" ...).
+std::string nodeOfThisThread() {
+    if (!QXSELECT.sql("select @@wsrep_node_name") || !QXSELECT.next()) {
+        return "<" + rt::errorText() + ">";
+    }
+    return std::string(rt::trim(QXSELECT->P1.view()));
+}
+
+class ClusterTest : public ImportDatabaseTest {
+protected:
+    // The node on which the test makes and checks its database.
+    virtual int adminNode() const { return 1; }
+
+    void SetUp() override {
+        const std::string why = cluster.unavailable();
+        if (!why.empty()) {
+            GTEST_SKIP() << why;
+        }
+        cluster.useDataSources(adminNode());
+        ImportDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // The checks read what every node has committed before they ask.
+        sql("SET SESSION wsrep_sync_wait = 1");
+        sql("insert into davatelji (id, prezime, ime, spol) select 100 + seq, "
+            "concat('P', 100 + seq), 'Ana', 'Z' from seq_1_to_200");
+        sql("insert into katpriznanja (id, opis, spol, min) values (1, 'jedan', 'Z', 1), "
+            "(2, 'pet', 'Z', 5), (3, 'deset', 'Z', 10)");
+    }
+
+    // Binds this thread's tables to `dataSource`. The table owners are the program's globals,
+    // read when a table opens: the stations take turns at this (see `onTheirNodes`).
+    void bindTo(const std::string& dataSource) {
+        K_ODBC = cluster.owner(dataSource, db->name());
+        OTVORITABELE();
+    }
+
+    // Two stations at once, station s on node s + 1, meeting at the barrier before their work.
+    std::vector<ShownBox> onTheirNodes(const std::function<void(int station)>& work) {
+        const auto boxes = runner.run([this, &work] {
+            std::barrier<> together(2);
+            std::latch firstBound(1);
+            std::latch ended(2);
+            for (int s = 0; s < 2; ++s) {
+                rt::startThread(
+                    [this, &work, &together, &firstBound, &ended, s] {
+                        if (s == 1) {
+                            const rt::IdleWait waiting;
+                            firstBound.wait();
+                        }
+                        bindTo(GaleraCluster::dataSource(s + 1));
+                        openForDonations();
+                        if (s == 0) {
+                            firstBound.count_down();
+                        }
+                        {
+                            const rt::IdleWait waiting;
+                            together.arrive_and_wait();
+                        }
+                        work(s);
+                        rt::data::TableBase::closeAllOnThisThread();
+                        ended.count_down();
+                    },
+                    0);
+            }
+            const rt::IdleWait waiting;
+            ended.wait();
+        });
+        // The test's own reads go to its node again.
+        K_ODBC = db->owner();
+        OTVORITABELE();
+        return boxes;
+    }
+
+    // One cell of a query on the test's administrator connection ("<no row>" when none).
+    std::string cell(const std::string& query) {
+        const auto found = db->rows(query);
+        return found.empty() || found.front().empty() ? std::string("<no row>")
+                                                      : found.front().front();
+    }
+    std::string table(const std::string& name) const { return "`" + db->name() + "`." + name; }
+
+    // The donors of the donations stored under `number`, as "101,102".
+    std::string storedDonorsOf(std::int32_t number) {
+        return cell("SELECT IFNULL(GROUP_CONCAT(id_davatelja), '') FROM " + table("evidencija") +
+                    " WHERE id = " + std::to_string(number));
+    }
+
+    // Commits the cluster refused on nodes 1 and 2 (certification) and local transactions that
+    // a replicated one ended: each is a 1213 that some save met.
+    long refusedCommits() const {
+        long sum = 0;
+        for (int node = 1; node <= 2; ++node) {
+            sum += cluster.status(node, "WSREP_LOCAL_CERT_FAILURES") +
+                   cluster.status(node, "WSREP_LOCAL_BF_ABORTS");
+        }
+        return sum;
+    }
+
+    // Every donation the stations were told saved is stored once, under its number, for its
+    // donor and nothing else is stored; every donor's count is his rows.
+    void expectStoredExactlyAsTold(const std::map<std::int32_t, std::int32_t>& savedNumberToDonor,
+                                   std::int32_t drive) {
+        for (const auto& [number, donor] : savedNumberToDonor) {
+            EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") + " WHERE id = " +
+                           std::to_string(number) + " AND id_davatelja = " + std::to_string(donor) +
+                           " AND id_akcije = " + std::to_string(drive)),
+                      "1")
+                << "donation " << number << " of donor " << donor;
+        }
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
+                       " WHERE id_davatelja BETWEEN 101 AND 1000"),
+                  std::to_string(savedNumberToDonor.size()));
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("davatelji") +
+                       " d WHERE id BETWEEN 101 AND 1000 AND brojdavanja + brojdarivanjado <> "
+                       "(SELECT COUNT(*) FROM " +
+                       table("evidencija") + " e WHERE e.id_davatelja = d.id)"),
+                  "0");
+    }
+
+    GaleraCluster cluster{VOMAR_SOURCE_DIR};
+};
+
+// Each round both stations save a new donation of a donor of their own at the same moment, one
+// on node 1 and one on node 2: both take the next free number, the cluster lets one commit
+// through and refuses the other (1213), which is run again whole and saved under the next
+// number, without a message. Now and then a read of a station waits until the read timeout
+// after its node ended a transaction (not yet understood): that save is told failed, and then
+// nothing of it is stored.
+TEST_F(ClusterTest, TwoStationsOnTwoNodesSaveEveryDonationOnceWhenTheClusterRefusesACommit) {
+    constexpr int rounds = 40;
+    const long refusedBefore = refusedCommits();
+    std::map<std::int32_t, std::int32_t> saved;
+    int failedSaves = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::array<DonationSaveResult, 2> results{};
+        const auto boxes = onTheirNodes([&](int s) {
+            results[static_cast<std::size_t>(s)] = saveNewDonation(101 + 2 * round + s, 1);
+        });
+        ASSERT_TRUE(boxes.empty()) << "round " << round << ": " << texts(boxes);
+        for (int s = 0; s < 2; ++s) {
+            const auto& result = results[static_cast<std::size_t>(s)];
+            if (result.kind != Kind::Saved) {
+                // Told failed: only for a server that stopped answering a read (the station's
+                // connection then ends), and then nothing of it is stored (checked below).
+                const std::string why = rt::cp1250ToUtf8(result.error);
+                EXPECT_NE(why.find("(2006)"), std::string::npos)
+                    << "round " << round << " station " << s << ": " << why;
+                ++failedSaves;
+                continue;
+            }
+            EXPECT_TRUE(saved.emplace(result.number, 101 + 2 * round + s).second)
+                << "number " << result.number << " told twice, stored for donors "
+                << storedDonorsOf(result.number) << "; the other station was told "
+                << results[static_cast<std::size_t>(1 - s)].number;
+        }
+    }
+    expectStoredExactlyAsTold(saved, 1);
+    EXPECT_LE(failedSaves, 2) << "of " << 2 * rounds;
+    // The stations met: the cluster refused commits, which the saves ran again.
+    EXPECT_GT(refusedCommits(), refusedBefore);
+}
+
+// The import posts 400 rows on node 1 while a station saves donations on node 2: each row the
+// import counts as posted is stored once and raised its donor's count by one; each row it
+// reports failed is neither stored nor counted.
+TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
+    constexpr int listed = 400;
+    constexpr int stationSaves = 100;
+    sql("insert into davatelji (id, prezime, ime, spol, brojdavanja) select 1000 + seq, "
+        "concat('S', 1000 + seq), 'Ana', 'Z', 5 from seq_1_to_" +
+        std::to_string(listed));
+    sql("insert into akcije (id, opis, datum, opis_davalista) values (2, 'Druga', 81518, "
+        "'Dom zdravlja')");
+    donations::PostingOutcome outcome;
+    std::map<std::int32_t, std::int32_t> saved;
+    std::map<std::int32_t, std::string> stationFailures;
+    const auto boxes = onTheirNodes([&](int s) {
+        if (s == 0) {
+            openForImport();
+            for (int d = 1001; d <= 1000 + listed; ++d) {
+                stage(d, driveDate, 0, {}, 2, "S" + std::to_string(d));
+            }
+            outcome = donations::postStagedRows({});
+            return;
+        }
+        for (int d = 101; d <= 100 + stationSaves; ++d) {
+            const auto result = saveNewDonation(d, 2);
+            if (result.kind == Kind::Saved) {
+                saved.emplace(result.number, d);
+            } else {
+                stationFailures.emplace(d, rt::cp1250ToUtf8(result.error));
+            }
+        }
+    });
+    // A save the station was told failed (the cluster refused it at every attempt, or a read
+    // waited until the read timeout) is not stored; every other one is stored once.
+    for (const auto& [donor, why] : stationFailures) {
+        EXPECT_TRUE(why.find("(1213)") != std::string::npos ||
+                    why.find("(2006)") != std::string::npos)
+            << why;
+    }
+    expectStoredExactlyAsTold(saved, 2);
+    // The import's rows, donor by donor.
+    int stored = 0;
+    std::string failures;
+    for (const auto& failure : outcome.failures) {
+        failures += rt::cp1250ToUtf8(failure) + "\n";
+    }
+    const auto rows = db->rows("SELECT d.id, d.brojdavanja, (SELECT COUNT(*) FROM " +
+                               table("evidencija") + " e WHERE e.id_davatelja = d.id) FROM " +
+                               table("davatelji") + " d WHERE d.id > 1000 ORDER BY d.id");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(listed));
+    for (const auto& row : rows) {
+        if (row[2] == "1") {
+            ++stored;
+            EXPECT_EQ(row[1], "6") << "donor " << row[0] << " posted";
+        } else {
+            EXPECT_EQ(row[2], "0") << "donor " << row[0];
+            EXPECT_EQ(row[1], "5") << "donor " << row[0] << " not posted";
+            EXPECT_NE(failures.find(row[0]), std::string::npos)
+                << "donor " << row[0] << " is not stored and not told failed:\n"
+                << failures;
+        }
+    }
+    const std::string told = rt::cp1250ToUtf8(donations::postingMessage(outcome));
+    EXPECT_EQ(outcome.posted, stored) << told << "\n" << failures;
+    EXPECT_EQ(outcome.failures.size(), static_cast<std::size_t>(listed - stored))
+        << told << "\ncancelled " << outcome.cancelled << ", server lost " << outcome.serverLost
+        << " " << rt::cp1250ToUtf8(outcome.serverLostReason) << "\n"
+        << failures;
+    // The final message names what was stored, never more.
+    EXPECT_NE(told.find(std::to_string(stored)), std::string::npos) << told << texts(boxes);
+}
+
+// The station's data source names the three nodes, node 1 first. Node 1 is killed while the
+// station's save waits there for a donor that another office's session holds: the save is told
+// once that the server was lost and nothing of it is stored; the station goes on on another node,
+// saving every following donation without a message. Node 1 rejoins at the end.
+class KilledNodeTest : public ClusterTest {
+protected:
+    int adminNode() const override { return 2; }
+
+    void TearDown() override {
+        holder.reset();
+        if (killed) {
+            EXPECT_TRUE(cluster.startMissingNodes()) << "node 1 did not rejoin";
+        }
+        ClusterTest::TearDown();
+    }
+
+    // Until node 1 shows a transaction of the test's database waiting for a row lock.
+    bool stationWaitsOnNode1() {
+        for (int asked = 0; asked < 20'000; ++asked) {
+            if (cluster.ask(1, "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                               "trx_state = 'LOCK WAIT' AND trx_mysql_thread_id IN (SELECT ID "
+                               "FROM information_schema.PROCESSLIST WHERE DB = '" +
+                                   db->name() + "')") == "1") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Until node 1 shows the holder's transaction with its row locked.
+    bool holderHoldsOnNode1() {
+        for (int asked = 0; asked < 20'000; ++asked) {
+            if (cluster.ask(1, "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                               "trx_rows_locked > 0 AND trx_mysql_thread_id IN (SELECT ID FROM "
+                               "information_schema.PROCESSLIST WHERE DB = '" +
+                                   db->name() + "')") == "1") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<GaleraCluster::Session> holder;
+    bool killed = false;
+};
+
+TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
+    constexpr std::int32_t cutDonor = 111;
+    constexpr std::int32_t lastDonor = 140;
+    holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
+    ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
+                             std::to_string(cutDonor) + " FOR UPDATE;"));
+    ASSERT_TRUE(holderHoldsOnNode1());
+    std::map<std::int32_t, std::int32_t> saved;
+    std::map<std::int32_t, std::string> failed;
+    std::string nodeBefore;
+    std::string nodeAfter;
+    std::vector<ShownBox> boxes;
+    std::thread station([&] {
+        boxes = runner.run([&] {
+            bindTo(GaleraCluster::hostList());
+            openForDonations();
+            nodeBefore = nodeOfThisThread();
+            for (std::int32_t d = 101; d <= lastDonor; ++d) {
+                const auto result = saveNewDonation(d, 1);
+                if (result.kind == Kind::Saved) {
+                    saved.emplace(result.number, d);
+                } else {
+                    failed.emplace(d, rt::cp1250ToUtf8(result.error));
+                }
+            }
+            nodeAfter = nodeOfThisThread();
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        EXPECT_TRUE(stationWaitsOnNode1());
+        killed = cluster.kill(1);
+        EXPECT_TRUE(killed);
+        station.join();
+    }
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_EQ(nodeBefore, "node1");
+    EXPECT_NE(nodeAfter, "node1");
+    EXPECT_NE(nodeAfter.front(), '<') << nodeAfter;
+    // The save that was cut is the only one not saved, told once as the server lost (the form
+    // shows what the save tells; the save itself shows nothing), and nothing else is told.
+    ASSERT_EQ(failed.size(), 1U) << failed.begin()->second;
+    EXPECT_EQ(failed.begin()->first, cutDonor) << failed.begin()->second;
+    EXPECT_NE(failed.begin()->second.find(lostServerWords), std::string::npos)
+        << failed.begin()->second;
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    EXPECT_EQ(saved.size(), static_cast<std::size_t>(lastDonor - 100 - 1));
+    expectStoredExactlyAsTold(saved, 1);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
+                   " WHERE id_davatelja = " + std::to_string(cutDonor)),
+              "0");
+}
+
+} // namespace
