@@ -49,10 +49,14 @@ void Connection::removeOldTokens(std::optional<std::uint64_t> previous) {
         return;
     }
     // Found by a read that locks nothing and removed by their keys, so that no other station's
-    // token is waited for or held back.
+    // token is waited for or held back. In a serializable transaction the server would make the
+    // read a locking one, which waits for the next key (another station's token not committed
+    // yet): there the old tokens are left for a later transaction (the condition on the
+    // isolation is a constant, so the server reads no row then).
     Statement old(shared_from_this());
     if (!old.executeDirect("SELECT oznaka FROM " + tokenTable() +
-                           " WHERE upisano < NOW() - INTERVAL 1 DAY LIMIT 500")) {
+                           " WHERE @@SESSION.tx_isolation <> 'SERIALIZABLE'"
+                           " AND upisano < NOW() - INTERVAL 1 DAY LIMIT 500")) {
         return;
     }
     std::string keys;
