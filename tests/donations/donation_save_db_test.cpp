@@ -154,6 +154,29 @@ TEST_F(DonationSaveTest, TwoStationsAtOneDriveOnTwoDaysRecordTheDonorOnce) {
     EXPECT_EQ(awards(), "1=NE;2=XX;3=XX;");
 }
 
+// Two stations that save at once both read the ban months from the parameters: each reads the
+// parameter it asked for, whatever the other asks meanwhile.
+TEST_F(DonationSaveTest, TwoStationsReadingParametersAtOnceEachGetTheirOwn) {
+    constexpr int lookups = 20000;
+    std::barrier together(2);
+    const auto station = [&together](std::string_view name, std::string_view expected, int& wrong) {
+        together.arrive_and_wait();
+        for (int i = 0; i < lookups; ++i) {
+            if (namedParameter(name).value_or("") != expected) {
+                ++wrong;
+            }
+        }
+    };
+    int wrongMen = 0;
+    int wrongWomen = 0;
+    std::thread a(station, "ZABRANAMJM", "3", std::ref(wrongMen));
+    std::thread b(station, "ZABRANAMJZ", "4", std::ref(wrongWomen));
+    a.join();
+    b.join();
+    EXPECT_EQ(wrongMen, 0);
+    EXPECT_EQ(wrongWomen, 0);
+}
+
 TEST_F(DonationSaveTest, AFailedWriteOfTheDonorsDatesTakesTheWholeSaveBack) {
     // The server refuses to change the donor's last-donation date (standing in for any
     // failure of that write).
