@@ -1,6 +1,7 @@
 #include "runtime/data/odbc/owner.h"
 
 #include "runtime/core/text.h"
+#include "runtime/data/odbc/braced_value.h"
 #include "runtime/data/odbc/server_hosts.h"
 
 namespace rt::data {
@@ -11,28 +12,16 @@ std::string trimmed(std::string_view s) {
     return std::string(rt::trim(s));
 }
 
-std::string braced(std::string_view value) {
-    std::string out = "{";
-    for (const char c : value) {
-        out += c;
-        if (c == '}') {
-            out += '}';
-        }
-    }
-    out += '}';
-    return out;
-}
-
 std::string build(const OdbcOwner& owner, bool hidePassword) {
     std::string s = odbc::dataSourceAttributes(owner.dataSource, odbc::serverHosts(), hidePassword);
     if (!owner.user.empty()) {
-        s += "UID=" + braced(owner.user) + ";";
+        s += "UID=" + odbc::braced(owner.user) + ";";
     }
     if (!owner.password.empty()) {
-        s += "PWD=" + (hidePassword ? std::string("***") : braced(owner.password)) + ";";
+        s += "PWD=" + (hidePassword ? std::string("***") : odbc::braced(owner.password)) + ";";
     }
     if (!owner.database.empty()) {
-        s += "DATABASE=" + braced(owner.database) + ";";
+        s += "DATABASE=" + odbc::braced(owner.database) + ";";
     }
     s += "CHARSET=cp1250;";
     return s;

@@ -1,5 +1,7 @@
 #include "runtime/data/odbc/server_hosts.h"
 
+#include "runtime/data/odbc/braced_value.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -20,17 +22,6 @@ struct Hosts {
 Hosts& hosts() {
     static Hosts h;
     return h;
-}
-
-std::string braced(std::string_view value) {
-    std::string out = "{";
-    for (const char c : value) {
-        out += c;
-        if (c == '}') {
-            out += '}';
-        }
-    }
-    return out + "}";
 }
 
 std::string upper(std::string_view text) {
