@@ -178,8 +178,14 @@ private:
     // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
     // transaction's work is lost meanwhile.
     bool writeCommitToken();
-    // Removes the connection's previous token, or without one tokens older than a day.
-    void removeOldTokens(std::optional<std::uint64_t> previous);
+    // Removes the token of the connection's last committed writing transaction.
+    void removePreviousToken();
+    // Removes the tokens older than a day that stations left behind, when the connection has
+    // not done so in the last day (see sweptAt_).
+    void sweepOldTokens();
+    // The open transaction committed with its `token`: the token is the one the connection
+    // removes next, and the old tokens the transaction removed are gone for good.
+    void tokensCommitted(std::optional<std::uint64_t> token);
     // After a commit whose reply is lost: whether the server kept the token (nothing when it
     // cannot be asked), and the token removed then.
     std::optional<bool> tokenKept(std::uint64_t token);
@@ -204,7 +210,12 @@ private:
     bool wrote_ = false;                 // the open transaction ran a write
     std::optional<std::uint64_t> token_; // the open transaction's commit token, once written
     std::optional<std::uint64_t> previousToken_; // a committed one, removed in the next
-    bool noTokenTable_ = false;                  // the database has no table of commit tokens
+    // When the connection last removed the day-old tokens (never yet: its first writing
+    // transaction does), and when the open transaction removed some, which counts once the
+    // transaction commits (a rollback puts them back).
+    std::optional<std::chrono::steady_clock::time_point> sweptAt_;
+    std::optional<std::chrono::steady_clock::time_point> sweptInTransaction_;
+    bool noTokenTable_ = false; // the database has no table of commit tokens
     std::uint64_t transactions_ = 0;
     std::vector<std::weak_ptr<std::function<void()>>> undo_;
     std::optional<std::int64_t> sessionId_;

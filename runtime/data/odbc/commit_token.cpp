@@ -7,6 +7,7 @@
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/statement_log.h"
 
+#include <chrono>
 #include <random>
 
 namespace rt::data::odbc {
@@ -14,6 +15,10 @@ namespace rt::data::odbc {
 namespace {
 
 constexpr std::int64_t missingTable = 1146;
+// A connection removes the tokens older than a day that stations left behind once a day, at
+// most this many in one transaction (more left, the next transaction goes on).
+constexpr auto oldTokenSweepInterval = std::chrono::hours(24);
+constexpr std::size_t oldTokensAtOnce = 500;
 
 // A token no other transaction has: random, positive as a signed number.
 std::uint64_t newToken() {
@@ -41,36 +46,75 @@ std::string commitTokenTableSql(std::string_view name) {
            ") ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci";
 }
 
-void Connection::removeOldTokens(std::optional<std::uint64_t> previous) {
-    Diagnostic ignored;
-    if (previous) {
-        executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka=" + std::to_string(*previous),
+void Connection::removePreviousToken() {
+    // Known until a transaction that removed it commits: a rollback puts it back.
+    if (previousToken_) {
+        Diagnostic ignored;
+        executeOnce("DELETE FROM " + tokenTable() +
+                        " WHERE oznaka=" + std::to_string(*previousToken_),
                     ignored);
+    }
+}
+
+void Connection::sweepOldTokens() {
+    const auto now = std::chrono::steady_clock::now();
+    if (sweptInTransaction_ || (sweptAt_ && now - *sweptAt_ < oldTokenSweepInterval)) {
         return;
     }
     // Found by a read that locks nothing and removed by their keys, so that no other station's
     // token is waited for or held back. In a serializable transaction the server would make the
     // read a locking one, which waits for the next key (another station's token not committed
-    // yet): there the old tokens are left for a later transaction (the condition on the
-    // isolation is a constant, so the server reads no row then).
+    // yet): there the old tokens are left for a later transaction. The condition on the
+    // isolation is a constant, so the server reads no row then, and answers the token 0, which
+    // no transaction has, to say that it did not look.
     Statement old(shared_from_this());
-    if (!old.executeDirect("SELECT oznaka FROM " + tokenTable() +
+    if (!old.executeDirect("(SELECT oznaka FROM " + tokenTable() +
                            " WHERE @@SESSION.tx_isolation <> 'SERIALIZABLE'"
-                           " AND upisano < NOW() - INTERVAL 1 DAY LIMIT 500")) {
+                           " AND upisano < NOW() - INTERVAL 1 DAY LIMIT " +
+                           std::to_string(oldTokensAtOnce) +
+                           ") UNION ALL SELECT 0 FROM DUAL"
+                           " WHERE @@SESSION.tx_isolation = 'SERIALIZABLE'")) {
         return;
     }
     std::string keys;
+    std::size_t found = 0;
+    bool looked = true;
     Row row;
     bool failed = false;
     while (old.fetch(row, failed)) {
-        if (!row.empty() && row[0]) {
-            keys += (keys.empty() ? "" : ",") + *row[0];
+        if (row.empty() || !row[0]) {
+            continue;
         }
+        if (*row[0] == "0") {
+            looked = false;
+            continue;
+        }
+        keys += (keys.empty() ? "" : ",") + *row[0];
+        ++found;
     }
     old.closeCursor();
-    if (!failed && !keys.empty()) {
-        executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka IN (" + keys + ")", ignored);
+    if (failed || !looked) {
+        return;
     }
+    if (keys.empty()) {
+        sweptAt_ = now; // nothing to remove, whatever becomes of the transaction
+        return;
+    }
+    Diagnostic failure;
+    if (executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka IN (" + keys + ")", failure) &&
+        found < oldTokensAtOnce) {
+        sweptInTransaction_ = now;
+    }
+}
+
+void Connection::tokensCommitted(std::optional<std::uint64_t> token) {
+    if (token) {
+        previousToken_ = token;
+    }
+    if (sweptInTransaction_) {
+        sweptAt_ = sweptInTransaction_;
+    }
+    sweptInTransaction_.reset();
 }
 
 void Connection::noteWrite() {
@@ -122,7 +166,8 @@ bool Connection::writeCommitToken() {
     if (!wrote_ || noTokenTable_ || state_.transactionLost()) {
         return true;
     }
-    removeOldTokens(std::exchange(previousToken_, std::nullopt));
+    removePreviousToken();
+    sweepOldTokens();
     const std::uint64_t token = newToken();
     Diagnostic failure;
     if (executeOnce("INSERT INTO " + tokenTable() + " (oznaka) VALUES (" + std::to_string(token) +
@@ -155,7 +200,7 @@ std::optional<bool> Connection::tokenKept(std::uint64_t token) {
         return std::nullopt;
     }
     if (*found) {
-        previousToken_ = token;
+        tokensCommitted(token);
     }
     return found;
 }

@@ -4,8 +4,9 @@
 // again or a later change of the row tell nothing about this transaction). Just before its
 // COMMIT the transaction asks for its token: gone, the server ended the transaction unseen and
 // the commit is refused as a deadlock. A connection removes its
-// previous token in its next writing transaction, and tokens older than a day that a station
-// left behind in its first one.
+// previous token in its next writing transaction, and once a day, from its first writing
+// transaction on, the tokens older than a day that stations left behind (a read and a delete:
+// not in every transaction).
 #pragma once
 
 #include <string>

@@ -73,6 +73,7 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     witness_.reset();
     wrote_ = false;
     token_.reset();
+    sweptInTransaction_.reset();
     ++transactions_;
     undo_.clear();
     abortedBy_.reset();
@@ -247,9 +248,7 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     }
     if (success && how == SQL_COMMIT) {
         undo_.clear();
-        if (token_) {
-            previousToken_ = token_;
-        }
+        tokensCommitted(token_);
     } else {
         undoWrites();
     }
