@@ -47,6 +47,25 @@ std::optional<std::string> answerOf(Statement& statement, std::string_view sql) 
     return answer;
 }
 
+// A block the server runs as one statement: it looks for the session in its list of sessions
+// every tenth of a second, sleeping in between on the server, until the session has gone or
+// `bound` has passed, and fails (SQLSTATE 45000) when the session is still there then. A
+// session that has ended and is rolling back stays in the list until it is done.
+std::string waitUntilSessionGone(std::int64_t session, std::chrono::milliseconds bound) {
+    const std::string id = std::to_string(session);
+    const std::string tenths = std::to_string(std::max<long long>(10, bound.count() / 100));
+    const std::string there =
+        "EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = " + id + ")";
+    return "BEGIN NOT ATOMIC DECLARE tenths INT DEFAULT 0; "
+           "WHILE tenths < " +
+           tenths + " AND " + there +
+           " DO DO SLEEP(0.1); SET tenths = tenths + 1; END WHILE; "
+           "IF " +
+           there +
+           " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'session still there'; END IF; "
+           "END";
+}
+
 } // namespace
 
 void Connection::takeSessionMark() {
@@ -74,21 +93,12 @@ bool Connection::endAbandonedSession(std::int64_t abandoned,
     // first, which rolls back whatever it had not finished; only then is anything looked for.
     const std::string id = std::to_string(abandoned);
     if (!mark) {
-        // Without its mark the session is ended and looked for in the server's list of
-        // sessions, again at each answer that it is still there, for as long as a connection may
-        // take to be made; a session still there then leaves the outcome unknown.
+        // Without its mark the session is ended, and the server itself waits until it has gone
+        // from its list of sessions, for as long as a connection may take to be made: one
+        // statement, which fails when the session is still there then (its outcome unknown).
         Diagnostic ignored; // a session that has ended already is not there to end
         executeOnce("KILL CONNECTION " + id, ignored);
-        const auto bound = std::chrono::steady_clock::now() + connectionTimeouts().login;
-        while (std::chrono::steady_clock::now() < bound) {
-            Statement still(shared_from_this());
-            const auto count = answerOf(
-                still, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id);
-            if (!count || *count == "0") {
-                return count.has_value();
-            }
-        }
-        return false;
+        return executeOnce(waitUntilSessionGone(abandoned, connectionTimeouts().login), ignored);
     }
     // The session is ended only while it is the one that holds its mark (the server may have
     // started again meanwhile and given its number to another session), and then waited for

@@ -31,7 +31,7 @@ std::string environment(const char* name) {
 }
 
 // The connection a table's statements go through.
-const rt::data::odbc::Connection* connectionOf(const rt::data::TableBase& table) {
+[[maybe_unused]] const rt::data::odbc::Connection* connectionOf(const rt::data::TableBase& table) {
     const auto* driver = dynamic_cast<const rt::data::odbc::TableDriver*>(table.driver());
     return driver == nullptr ? nullptr : driver->connection().get();
 }
