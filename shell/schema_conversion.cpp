@@ -167,6 +167,12 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
              &UCENJESPOLA}) {
         statements.push_back(textsWithoutPadding(schema, *table));
     }
+    // The key by which the lists of donations by day and of first donations read their rows,
+    // added once the texts it holds have their final form (the steps above would rebuild it).
+    statements.push_back("ALTER TABLE " + schema +
+                         ".evidencija ADD INDEX IF NOT EXISTS `KDATUMDAVATELJ` (`datum`, "
+                         "`id_davatelja`, `id_akcije`, `id_davalista`, `nazivdavalista`, "
+                         "`prezime`, `ime`, `datumr`, `spol`, `krvnagrupa`)");
     return statements;
 }
 

@@ -207,7 +207,8 @@ CREATE TABLE `evidencija` (
   KEY `KIDORG` (`idorg`),
   UNIQUE KEY `KKONTROLA` (`id_davatelja`,`id_akcije`,`datum`),
   KEY `KDAVATELJDATUM` (`id_davatelja`,`datum`),
-  KEY `KIDAKCIJEPREZIMEIME` (`id_akcije`,`prezime`,`ime`)
+  KEY `KIDAKCIJEPREZIMEIME` (`id_akcije`,`prezime`,`ime`),
+  KEY `KDATUMDAVATELJ` (`datum`,`id_davatelja`,`id_akcije`,`id_davalista`,`nazivdavalista`,`prezime`,`ime`,`datumr`,`spol`,`krvnagrupa`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
 CREATE TABLE `evidencijapriznanja` (

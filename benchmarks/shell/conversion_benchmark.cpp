@@ -35,7 +35,8 @@ const std::string databaseName = "vomar_bench_conversion";
 
 // The older layout, made from the base schema's.
 const std::vector<std::string> olderLayout = {
-    "ALTER TABLE evidencija DROP COLUMN brdavanja, MODIFY adresa VARCHAR(99) NULL DEFAULT ''",
+    "ALTER TABLE evidencija DROP COLUMN brdavanja, MODIFY adresa VARCHAR(99) NULL DEFAULT '', "
+    "DROP INDEX KDATUMDAVATELJ",
     "ALTER TABLE davatelji DROP INDEX KSPOLAKTIVANIDBROJ",
     "ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIODAVATELJ, DROP INDEX KDAVATELJPRIMIO",
     "DROP TABLE praznici",
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
          "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE " + schema +
              " AND INDEX_NAME IN ('KSPOLAKTIVANIDBROJ', 'KKATPRIMIODAVATELJ', 'KDAVATELJPRIMIO')",
          "3"},
+        {"donations' key of their day",
+         "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE " + schema +
+             " AND TABLE_NAME = 'evidencija' AND INDEX_NAME = 'KDATUMDAVATELJ'",
+         "10"},
         {"padded texts left",
          "SELECT (SELECT COUNT(*) FROM davatelji WHERE prezime LIKE '% ') + (SELECT COUNT(*) FROM "
          "evidencija WHERE prezime LIKE '% ')",

@@ -44,8 +44,9 @@ void donationCard(ReportCriteria& c) {
 }
 
 void byDriveDate(ReportCriteria&) {
-    // The donations are read first, by the range of their day, and each joined to its drive
-    // by the drive's number (not every drive's donations read and then kept by their day).
+    // The donations are read first, by the range of their day (from the key of their day that
+    // holds every column listed, without their rows), and each joined to its drive by the
+    // drive's number (not every drive's donations read and then kept by their day).
     BoundStatement s;
     s << "SELECT e.prezime,e.ime,e.datumr,e.spol,e.krvnagrupa,e.datum,e.id_akcije,a.opis, "
          "e.id_davalista,e.nazivdavalista FROM evidencija e STRAIGHT_JOIN akcije a on "
@@ -59,8 +60,9 @@ void byDriveDate(ReportCriteria&) {
 // One row per donor whose first donation (of those whose drive exists) lies in the period,
 // with the columns of that first donation itself (of two on its day, the one recorded
 // first). Only a donation of the period can be a first one: the donations are read by the
-// range of their day, and one is kept when the donor has no donation with a drive before it
-// (by the donor's donations in the order of their day). Nothing is grouped over all donors.
+// range of their day (from the key of their day that holds every column listed, without their
+// rows), and one is kept when the donor has no donation with a drive before it (by the
+// donor's donations in the order of their day). Nothing is grouped over all donors.
 void firstDonations(ReportCriteria&) {
     BoundStatement s;
     s << "SELECT e.prezime,e.ime,d.datumr,d.spol,d.krvnagrupa,e.datum,e.id_akcije,a.opis, "

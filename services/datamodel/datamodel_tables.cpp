@@ -153,6 +153,13 @@ const TableDeclaration& evidencijaDeclaration() {
                {.unique = false, .primary = false, .caseInsensitive = true});
         addKey(t, "EVI:KIDAKCIJEPREZIMEIME", {"ID_AKCIJE", "PREZIME", "IME"},
                {.unique = false, .primary = false, .caseInsensitive = true});
+        // The donations of a range of days with every column that the lists of donations by
+        // day and of first donations show of them: those lists read this key alone, a day's
+        // donations side by side, not each donation's row wherever it lies.
+        addKey(t, "EVI:KDATUMDAVATELJ",
+               {"DATUM", "ID_DAVATELJA", "ID_AKCIJE", "ID_DAVALISTA", "NAZIVDAVALISTA", "PREZIME",
+                "IME", "DATUMR", "SPOL", "KRVNAGRUPA"},
+               {.unique = false, .primary = false, .caseInsensitive = true});
         t.name = [] { return N_EVIDENCIJA.clipped(); };
         t.owner = [] { return K_EVIDENCIJA.clipped(); };
         return t;

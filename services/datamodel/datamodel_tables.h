@@ -110,6 +110,7 @@ inline constexpr rt::data::Key<EvidencijaRecord> EVI_KIDORG{6};
 inline constexpr rt::data::Key<EvidencijaRecord> EVI_KKONTROLA{7};
 inline constexpr rt::data::Key<EvidencijaRecord> EVI_KDAVATELJDATUM{8};
 inline constexpr rt::data::Key<EvidencijaRecord> EVI_KIDAKCIJEPREZIMEIME{9};
+inline constexpr rt::data::Key<EvidencijaRecord> EVI_KDATUMDAVATELJ{10};
 
 // ---- AKCIJE (prefix AKC) ----
 

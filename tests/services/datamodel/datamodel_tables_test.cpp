@@ -23,6 +23,7 @@ TEST(DatamodelTablesTest, KeyConstantsNameTheirKeys) {
     EXPECT_EQ(davateljiDeclaration().keys[DA_KSPOLAKTIVANIDBROJ.index].name,
               "DA:KSPOLAKTIVANIDBROJ");
     EXPECT_EQ(evidencijaDeclaration().keys[EVI_KKONTROLA.index].name, "EVI:KKONTROLA");
+    EXPECT_EQ(evidencijaDeclaration().keys[EVI_KDATUMDAVATELJ.index].name, "EVI:KDATUMDAVATELJ");
     EXPECT_EQ(akcijeDeclaration().keys[AKC_KDATUM.index].name, "AKC:KDATUM");
     EXPECT_TRUE(akcijeDeclaration().keys[AKC_KDATUM.index].components[0].descending);
     EXPECT_EQ(lozinkeDeclaration().keys[LOZ_KKORLOZ.index].name, "LOZ:KKORLOZ");

@@ -164,9 +164,9 @@ TEST_F(ClientCallTest, LoadsTheScriptThroughStandardInput) {
 TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
     // Twelve changes of the layout, the table of commit tokens, the unique key of the
-    // invitation rows' numbers, then the padded texts of the fourteen tables that forms and
-    // jobs write.
-    ASSERT_EQ(statements.size(), 28U);
+    // invitation rows' numbers, the padded texts of the fourteen tables that forms and jobs
+    // write, then the donations' key of the lists by day.
+    ASSERT_EQ(statements.size(), 29U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -215,6 +215,10 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     EXPECT_NE(statements[14].find(" WHERE `prezime` LIKE '% ' OR `ime` LIKE '% ' OR "),
               std::string::npos)
         << statements[14];
+    EXPECT_EQ(statements[28],
+              "ALTER TABLE `donori`.evidencija ADD INDEX IF NOT EXISTS `KDATUMDAVATELJ` (`datum`, "
+              "`id_davatelja`, `id_akcije`, `id_davalista`, `nazivdavalista`, `prezime`, `ime`, "
+              "`datumr`, `spol`, `krvnagrupa`)");
 }
 
 // While a statement of the conversion runs, its line says which key is added to which table
@@ -242,6 +246,7 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {14, "Mijenjam tablicu davatelji"},
         {15, "Mijenjam tablicu evidencija"},
         {27, "Mijenjam tablicu ucenjespola"},
+        {28, "Dodajem ključ KDATUMDAVATELJ tablici evidencija"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {

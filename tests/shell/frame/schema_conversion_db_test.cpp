@@ -129,6 +129,7 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDAVATELJPRIMIO"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KDATUM"));
     ASSERT_TRUE(db_->execute("ALTER TABLE evidencijapriznanja DROP INDEX KKATPRIMIOIMEDATUM"));
+    ASSERT_TRUE(db_->execute("ALTER TABLE evidencija DROP INDEX KDATUMDAVATELJ"));
     shell::convertSchema();
     const auto donations = columns("evidencija");
     ASSERT_FALSE(donations.empty());
@@ -166,6 +167,12 @@ TEST_F(SchemaConversionDbTest, OlderSchemaGetsTheNewColumnsTableAndIndex) {
                      "TABLE_NAME = 'evidencijapriznanja' AND INDEX_NAME = 'KKATPRIMIOIMEDATUM'"),
               std::vector<std::string>{
                   "kategorija,primiopriznanje,id_davatelja,prezime,ime,datumprimitka"});
+    // The conversion writes some of the donations' column names in capitals (Id_Akcije).
+    EXPECT_EQ(column("SELECT LOWER(GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX)) FROM "
+                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'evidencija' AND INDEX_NAME = 'KDATUMDAVATELJ'"),
+              std::vector<std::string>{"datum,id_davatelja,id_akcije,id_davalista,"
+                                       "nazivdavalista,prezime,ime,datumr,spol,krvnagrupa"});
 }
 
 // The invitation rows' key of the drive and the number becomes unique where it was a plain key
