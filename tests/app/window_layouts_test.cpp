@@ -349,10 +349,13 @@ void WindowLayouts::pressLettersSharedWithTheFrame(const std::string& name,
         }
         ++windowsSeen;
     }
-    // The first letter in the windows as they opened, every other one in them opened afresh.
+    // Each letter in the windows as they stand after the letter before, where that only moved
+    // the keyboard in them; opened afresh where it pressed a button that opened or closed a
+    // window.
     for (std::size_t n = 0; n < presses.size(); ++n) {
         const auto [place, letter] = presses[n];
-        if (n > 0) {
+        settle();
+        if (n > 0 && openedSince(before) != opened) {
             closeAllBut(before);
             opened = start(procedure);
         }
