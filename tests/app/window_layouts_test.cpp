@@ -28,6 +28,7 @@
 #include "runtime/qt/layout_check/crowding_faults.h"
 #include "runtime/qt/layout_check/layout_faults.h"
 #include "runtime/qt/layout_check/title_faults.h"
+#include "runtime/qt/person_input.h"
 #include "runtime/qt/request_view.h"
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/keys.h"
@@ -36,6 +37,8 @@
 #include "services/desktop/window_catalog.h"
 #include "services/layouts/table_use.h"
 #include "services/preview/report_preview.h"
+#include "shell/main_frame.h"
+#include "tests/app/frame_menu_letters.h"
 #include "tests/app/qt_window_fixture.h"
 #include "tests/support/report_pages.h"
 #include "tests/support/typical_rows.h"
@@ -145,6 +148,10 @@ protected:
     // faults.
     void look(const std::string& name, std::function<void()> procedure, bool needsWindow = true) {
         SCOPED_TRACE(name);
+        if (pressFrameLetters) {
+            pressLettersSharedWithTheFrame(name, procedure);
+            return;
+        }
         const auto before = openWindows();
         const auto opened = start(std::move(procedure));
         if (needsWindow) {
@@ -164,6 +171,20 @@ protected:
     // forms of the engines' catalogue, and the windows that other windows open, looked at.
     void lookAtEveryWindow();
 
+    // Under the logged-in frame: for every letter that a window the procedure opens holds
+    // among its own controls and the frame's menu bar holds too, the window opened afresh and
+    // Alt with the letter pressed in it; what went wrong, under `name` and the window's title
+    // with the letter, added to the faults.
+    void pressLettersSharedWithTheFrame(const std::string& name,
+                                        const std::function<void()>& procedure);
+    // Alt with the letter pressed in the window, as a person presses it; what went wrong added
+    // to the faults.
+    void pressLetter(const std::string& name, WindowId id, char letter);
+
+    // The program started as a person starts it, in the test's folder on the test's database,
+    // and logged in by keys; the frame, its menu bar up, with no other window open.
+    WindowId logInByKeys();
+
     // After the walk: the windows were seen, and none had a fault (each listed, under `what`).
     void expectNoFaults(const char* what) {
         EXPECT_GT(windowsSeen, 40);
@@ -175,6 +196,8 @@ protected:
     }
 
     std::function<std::vector<std::string>(const std::string& name, WindowId)> check;
+    bool pressFrameLetters = false;       // look() presses the letters shared with the frame's menu
+    std::set<std::string> lettersPressed; // "window letter"
 
     std::vector<std::string> faults;
     int windowsSeen = 0;
@@ -305,6 +328,111 @@ void WindowLayouts::lookAtEveryWindow() {
     }
 }
 
+void WindowLayouts::pressLettersSharedWithTheFrame(const std::string& name,
+                                                   const std::function<void()>& procedure) {
+    const auto before = openWindows();
+    auto opened = start(procedure);
+    std::vector<std::pair<std::size_t, char>> presses; // the window's place among those opened
+    for (std::size_t k = 0; k < opened.size(); ++k) {
+        const auto shared = widgets().onGui([id = opened[k]](rt::qt::GuiHost& host) {
+            std::vector<char> letters;
+            const std::set<char> frame = frameMenuLetters(host);
+            for (const char letter : ownLetters(host, id)) {
+                if (frame.contains(letter)) {
+                    letters.push_back(letter);
+                }
+            }
+            return letters;
+        });
+        for (const char letter : shared) {
+            presses.emplace_back(k, letter);
+        }
+        ++windowsSeen;
+    }
+    // Each letter in the windows as they stand after the letter before, where that only moved
+    // the keyboard in them; opened afresh where it pressed a button that opened or closed a
+    // window.
+    for (std::size_t n = 0; n < presses.size(); ++n) {
+        const auto [place, letter] = presses[n];
+        settle();
+        if (n > 0 && openedSince(before) != opened) {
+            closeAllBut(before);
+            opened = start(procedure);
+        }
+        if (opened.size() <= place) {
+            faults.push_back(name + ": opened again without its window " + std::to_string(place));
+            continue;
+        }
+        pressLetter(name, opened[place], letter);
+    }
+    closeAllBut(before);
+}
+
+void WindowLayouts::pressLetter(const std::string& name, WindowId id, char letter) {
+    const std::string title = rt::cp1250ToUtf8(ui.windowProps(id).caption);
+    std::unique_ptr<LetterPress> press;
+    widgets().onGui([&press, id, letter](rt::qt::GuiHost& host) {
+        press = std::make_unique<LetterPress>(host, id, letter);
+    });
+    ui.keyToFocus(id, rt::ui::key::alt | letter);
+    const std::string fault = widgets().onGui([&press](rt::qt::GuiHost& host) {
+        std::string found = press->fault();
+        press.reset();
+        // A frame's menu that the letter opened is closed as a person closes it.
+        if (QWidget* menu = LetterPress::openFrameMenu(host)) {
+            rt::qt::person::key(menu, rt::ui::key::esc);
+        }
+        return found;
+    });
+    if (!fault.empty()) {
+        faults.push_back(name + " \"" + title + "\": " + fault);
+    }
+    lettersPressed.insert(name + " " + letter);
+}
+
+WindowId WindowLayouts::logInByKeys() {
+    const auto environment = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return std::string(value != nullptr ? value : "");
+    };
+    // The server's settings as the program keeps them, its owner's only.
+    std::ofstream("mysql_server.ini").close();
+    std::filesystem::permissions("mysql_server.ini", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+    std::ofstream("mysql_server.ini", std::ios::binary)
+        << "[MYSQL]\r\nK:SetODBC=" << environment("VOMAR_ODBC_DSN")
+        << "\r\nK:UserName=" << environment("VOMAR_DB_USER")
+        << "\r\nK:PassWord=" << environment("VOMAR_DB_PASSWORD") << "\r\nK:Baza=" << db->name()
+        << "\r\nK:Host=localhost\r\nK:Port=" << environment("VOMAR_DB_PORT") << "\r\n";
+    std::ofstream("setup_vm.inc", std::ios::binary)
+        << "KORNAZIV|Drustvo\r\nKORADRESA|Ulica 1\r\nKORMJESTO|Mjesto\r\n";
+    start([] { MAIN(); });
+    const auto login = ui.findWindow("Ulaz u program");
+    if (!login.has_value()) {
+        ADD_FAILURE() << "no login window\n" << ui.describe();
+        return 0;
+    }
+    // The user's name, Tab, the password, Enter on to "Ulaz" and Enter on it.
+    for (const int key :
+         {int{'A'}, rt::ui::key::tab, int{'A'}, rt::ui::key::enter, rt::ui::key::enter}) {
+        ui.keyToFocus(login->id, key);
+        settle();
+    }
+    const auto cards = ui.findWindow("Kartice");
+    if (ui.findWindow("Ulaz u program").has_value() || !cards.has_value()) {
+        ADD_FAILURE() << "not logged in: no donor cards, which open after every login\n"
+                      << ui.describe();
+        return 0;
+    }
+    ui.keyToFocus(cards->id, rt::ui::key::esc);
+    settle();
+    const WindowId frame = widgets().onGui([](rt::qt::GuiHost& host) {
+        return host.frame() != nullptr ? host.frame()->id() : WindowId{0};
+    });
+    EXPECT_EQ(openWindows(), std::set<WindowId>{frame}) << ui.describe();
+    return frame;
+}
+
 TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     addTypicalRows(*db);
     lookAtEveryWindow();
@@ -370,6 +498,43 @@ TEST_F(WindowLayouts, NoTwoControlsOfAWindowShareAnAccelerator) {
     };
     lookAtEveryWindow();
     expectNoFaults("clashes");
+}
+
+// Under the logged-in frame, whose menu bar holds "&Pregled i obrada podataka", "&Dnevni rad"
+// and "&Odabir printer": in every window a letter that its own controls hold goes to them,
+// not to the frame's menu (a button pressed or given the keyboard, a prompt's or a frame's
+// control given the keyboard, a tab chosen), pressed with Alt as a person presses it.
+TEST_F(WindowLayouts, AWindowsOwnLetterComesBeforeTheFramesMenu) {
+    // A row in every list, so that the lists' buttons for a row ("&Pregled", "&Promjena") are
+    // usable.
+    addTypicalRows(*db);
+    for (const char* statement :
+         {"INSERT INTO akcije (id, opis, datum, dodatuma, opis_davalista) VALUES (7, 'Akcija "
+          "Zabok', 82000, 82000, 'Dom zdravlja Zabok')",
+          "INSERT INTO davalista (id, naziv) VALUES (7, 'Dom zdravlja Zabok')",
+          "INSERT INTO opcine (sifraopcine, nazivopcine) VALUES (7, 'Zabok')",
+          "INSERT INTO naselja (sifranaselja, nazivnaselja, ptt, sifraopcine, nazivopcine) "
+          "VALUES (7, 'Zabok', '49210', 7, 'Zabok')",
+          "INSERT INTO organizacije (id, naziv) VALUES (7, 'Grad Zabok')"}) {
+        ASSERT_TRUE(db->execute(statement)) << statement;
+    }
+    const WindowId frame = logInByKeys();
+    ASSERT_NE(frame, 0u);
+    const auto frameLetters =
+        widgets().onGui([](rt::qt::GuiHost& host) { return frameMenuLetters(host); });
+    EXPECT_EQ(frameLetters, (std::set<char>{'D', 'O', 'P'}));
+    pressFrameLetters = true;
+    lookAtEveryWindow();
+    EXPECT_GT(lettersPressed.size(), 40u);
+    // The lists' "&Pregled" against "&Pregled i obrada podataka", in a list inside the frame and
+    // in a pick list (a window of its own); a form's "&Odustani" and a pick list's "&Odabir"
+    // against "&Odabir printer".
+    for (const char* pressed :
+         {"DAVATELJI P", "DAVATELJI-odabir P", "UNOSDAVATELJI O", "DAVATELJI-odabir O"}) {
+        EXPECT_TRUE(lettersPressed.contains(pressed)) << pressed;
+    }
+    expectNoFaults("letters taken from the window");
+    closeAllBut({});
 }
 
 // Every report of the report menu shows its criteria in place: each entry of the menu's tree

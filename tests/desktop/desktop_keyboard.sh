@@ -17,7 +17,8 @@
 #   K opens the donor cards in the frame;
 # - the import (Alt+D, U): Ctrl+Tab to the tab "Excel datoteke", Tab into its file field, and
 #   its reading button, which tells that the file is not there; before that its
-#   "Isprazni podatke" (Alt+I) asks first, and Enter keeps the staged rows ("NE");
+#   "Isprazni podatke" (Alt+I) asks first, and Enter keeps the staged rows ("NE"); then a
+#   list of the day on the tab "CSV Datoteke" read, controlled and posted into the register;
 # - the report menu (Alt+D, I): Right unfolds "Davatelji" at once, the blood group list is
 #   started (donors with a donation: those of the day), and the data view prints it by its
 #   printer choice into a PDF file.
@@ -37,6 +38,9 @@ INSERT INTO davatelji (id, prezime, ime, spol, krvnagrupa, aktivan, datumr) VALU
     (6, 'Abram', 'Ante', 'M', 'A+', 'A', 70000), (7, 'Acić', 'Iva', 'Z', 'B+', 'A', 70000),
     (1, 'Anić', 'Ana', 'Z', 'A+', 'A', 70000), (2, 'Babić', 'Ivan', 'M', '0+', 'A', 70000),
     (3, 'Cvitan', 'Iva', 'Z', 'B+', 'A', 70000), (4, 'Dodig', 'Luka', 'M', 'A-', 'A', 70000);
+INSERT INTO naselja (sifranaselja, nazivnaselja, ptt) VALUES (1, 'Zabok', '49210');
+INSERT INTO davatelji (id, prezime, ime, oib, spol, krvnagrupa, aktivan, datumr, mjesto,
+    id_prebivalista) VALUES (5, 'Horvat', 'Marko', 12345678903, 'M', '0+', 'A', 70000, 'Zabok', 1);
 INSERT INTO davalista (id, naziv) VALUES (1, 'Dom zdravlja Zabok');
 INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) VALUES
     (1, 'Akcija Zabok', 82400, 82400, 1, 'Dom zdravlja Zabok');
@@ -229,6 +233,29 @@ keys Tab
 typed nema.xlsx
 keys Tab Tab Tab Tab Tab Return
 answer_message "the import's message about the missing file" import-no-file
+# The day's list of another site read and posted: Ctrl+Tab twice more round to the tab
+# "CSV Datoteke", Tab into its file field, the file's name, Tab past "..." to
+# "2. Pročitaj CSV datoteku", Enter; Tab past "Upis u učenje spola" and "Isprazni podatke" to
+# "3. Kontrola", Enter; the control found nothing wrong, so Tab past "3.a." reaches
+# "4. Upis u evidenciju", Enter: the donation is in the register.
+csv=$tmp/dan.csv
+printf '%s\r\n' '05.08.2026,Dom zdravlja Zabok,12345678903,"Horvat, Marko",Ulica 1,,Zabok,,,23.08.1992,5,0+' >"$csv"
+keys ctrl+Tab ctrl+Tab Tab
+typed "$csv"
+keys Tab Tab Return
+focused_on "Zapis u CSV" # the message on the lines read
+grab import-read
+keys Return
+wait_until "the message on the lines read to go" gone "Zapis u CSV"
+keys Tab Tab Tab Return
+answer_message "the import's control" import-control
+keys Tab Tab
+grab import-post
+keys Return
+answer_message "the import's posting" import-posted
+wait_until "the imported donation in the register" holds \
+    "SELECT CONCAT(id_davatelja, ' ', id_akcije, ' ', pristupodbijen) FROM evidencija WHERE id_davatelja = 5" \
+    "5 1 NE"
 keys Escape
 inner_window lacks
 
