@@ -91,9 +91,14 @@ public:
         return dataSource + "," + user_ + "," + password_ + ",database=" + database;
     }
 
+    // How the command-line client reaches node `node` (1 to 3).
+    ClientLogin login(int node) const {
+        return {{"-h", "127.0.0.1", "-P", port(node)}, user_, password_};
+    }
+
     // The first line of a query's answer on node `node` (1 to 3), "" when it gave none.
     std::string ask(int node, const std::string& query) const {
-        return firstLineOfClient({{"-h", "127.0.0.1", "-P", port(node)}, user_, password_}, query);
+        return firstLineOfClient(login(node), query);
     }
 
     // A number of the server's status on a node (0 when it cannot be read).

@@ -30,7 +30,8 @@ struct ServerTransaction {
     std::string statement;    // the first line of that statement's text
     bool waiting = false;     // waits for a lock
     std::int64_t waitedMicroseconds = 0;
-    std::string lockedTable; // `database`.`table` of the lock it waits for
+    std::string lockedTable;   // `database`.`table` of the lock it waits for
+    std::int64_t rowLocks = 0; // rows it holds a lock of or waits for
 };
 
 // The tests' server (scripts/db's environment) as the client reaches it.
@@ -107,6 +108,10 @@ inline std::vector<ServerTransaction> transactionsIn(const std::string& status) 
             lockNext = false;
             transaction.lockedTable = detail::tableAfter(
                 line, line.rfind("TABLE LOCK", 0) == 0 ? "TABLE LOCK table " : " of table ");
+        } else if (const auto rows = line.find(" row lock(s)"); rows != std::string::npos) {
+            // "[LOCK WAIT ]2 lock struct(s), heap size 1128, 1 row lock(s)[, undo log ...]"
+            transaction.waiting = line.rfind("LOCK WAIT", 0) == 0;
+            transaction.rowLocks = std::atoll(line.c_str() + line.rfind(' ', rows - 1) + 1);
         } else if (line.rfind("LOCK WAIT", 0) == 0) {
             transaction.waiting = true;
         } else if (line.find(" thread id ") != std::string::npos &&
@@ -124,9 +129,11 @@ inline std::vector<ServerTransaction> transactionsIn(const std::string& status) 
     return found;
 }
 
-// The transactions of the tests' server now; nullopt when it cannot be asked.
-inline std::optional<std::vector<ServerTransaction>> serverTransactions() {
-    const std::string line = firstLineOfClient(testServerLogin(), "SHOW ENGINE INNODB STATUS");
+// The transactions of a server (the tests' own unless named) now; nullopt when it cannot be
+// asked.
+inline std::optional<std::vector<ServerTransaction>>
+serverTransactions(const ClientLogin& server = testServerLogin()) {
+    const std::string line = firstLineOfClient(server, "SHOW ENGINE INNODB STATUS");
     // Type, Name, Status.
     const auto status = line.find('\t', line.find('\t') + 1);
     if (line.empty() || status == std::string::npos) {
@@ -137,7 +144,8 @@ inline std::optional<std::vector<ServerTransaction>> serverTransactions() {
 
 // The transactions that wait now for a lock of a table of `database` (the test's own: tests
 // running beside it on the same server wait for their own locks), the newest statement first.
-inline std::vector<ServerTransaction> lockWaitsIn(const std::string& database) {
+inline std::vector<ServerTransaction> lockWaitsIn(const std::string& database,
+                                                  const ClientLogin& server = testServerLogin()) {
     std::string prefix = "`" + database + "`.";
     const auto lower = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
@@ -147,7 +155,7 @@ inline std::vector<ServerTransaction> lockWaitsIn(const std::string& database) {
     prefix = lower(prefix);
     std::vector<ServerTransaction> waits;
     for (ServerTransaction& transaction :
-         serverTransactions().value_or(std::vector<ServerTransaction>{})) {
+         serverTransactions(server).value_or(std::vector<ServerTransaction>{})) {
         if (transaction.waiting && lower(transaction.lockedTable).rfind(prefix, 0) == 0) {
             waits.push_back(std::move(transaction));
         }
@@ -158,8 +166,9 @@ inline std::vector<ServerTransaction> lockWaitsIn(const std::string& database) {
 }
 
 // The newest statement that waits now for a lock of `database`'s tables, if one does.
-inline std::optional<ServerTransaction> lockWaitIn(const std::string& database) {
-    auto waits = lockWaitsIn(database);
+inline std::optional<ServerTransaction> lockWaitIn(const std::string& database,
+                                                   const ClientLogin& server = testServerLogin()) {
+    auto waits = lockWaitsIn(database, server);
     return waits.empty() ? std::nullopt : std::optional(std::move(waits.front()));
 }
 
