@@ -17,8 +17,10 @@
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/galera_cluster.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/new_donation.h"
 
+#include <algorithm>
 #include <array>
 #include <barrier>
 #include <functional>
@@ -317,26 +319,28 @@ protected:
         ClusterTest::TearDown();
     }
 
-    // Until node 1 shows a transaction of the test's database waiting for a row lock.
+    // Until node 1 shows a transaction waiting for a row lock of the test's database (its
+    // engine's report, made when asked: see tests/support/lock_waits.h).
     bool stationWaitsOnNode1() {
         for (int asked = 0; asked < 20'000; ++asked) {
-            if (cluster.ask(1, "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
-                               "trx_state = 'LOCK WAIT' AND trx_mysql_thread_id IN (SELECT ID "
-                               "FROM information_schema.PROCESSLIST WHERE DB = '" +
-                                   db->name() + "')") == "1") {
+            if (testsupport::lockWaitIn(db->name(), cluster.login(1))) {
                 return true;
             }
         }
         return false;
     }
 
-    // Until node 1 shows the holder's transaction with its row locked.
+    // Until node 1 shows the holder's transaction, of the one session of the test's database,
+    // with its row locked.
     bool holderHoldsOnNode1() {
         for (int asked = 0; asked < 20'000; ++asked) {
-            if (cluster.ask(1, "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
-                               "trx_rows_locked > 0 AND trx_mysql_thread_id IN (SELECT ID FROM "
-                               "information_schema.PROCESSLIST WHERE DB = '" +
-                                   db->name() + "')") == "1") {
+            const std::string session = cluster.ask(
+                1, "SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '" + db->name() + "'");
+            const auto transactions = testsupport::serverTransactions(cluster.login(1));
+            if (!session.empty() && transactions &&
+                std::any_of(transactions->begin(), transactions->end(), [&](const auto& t) {
+                    return std::to_string(t.session) == session && t.rowLocks > 0;
+                })) {
                 return true;
             }
         }

@@ -110,7 +110,9 @@ TEST_P(DeadlockedReadTest, ASaveWhoseReadMetADeadlockIsSavedAgainWhole) {
     bool otherCommitted = false;
     std::thread otherStation([&] {
         while (!finished && waitingRead.empty()) {
-            waitingRead = testsupport::lockWaitingStatement(db->name());
+            if (const auto wait = testsupport::lockWaitIn(db->name())) {
+                waitingRead = wait->statement;
+            }
         }
         // Returns once the server has ended one of the two: the station, the lighter.
         otherWrote = other->execute("UPDATE " + table("evidencija") +

@@ -10,17 +10,19 @@
 #include "runtime/core/user_turn.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
+#include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/record_sql.h"
 #include "services/donor_rules/vrati.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/relayed_server.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,9 +243,22 @@ TEST_F(ImportDatabaseTest, ARefusedRowTakesNoOrdinalNorCountButGivesTheDatesOfTh
     EXPECT_EQ(donor(2), "0|0|81517|81639|01222||");
 }
 
-// Kills every connection to the test's database but its own, on a connection of its own: a
-// round when asked (which finds at least the connection that asks), and then, once started,
-// a round about every 0.1 s until it is stopped. The pace is only load: no result waits for it.
+// The session of the connection that the calling thread's donor table uses.
+std::optional<std::int64_t> sessionOfThisThread() {
+    const auto* driver = dynamic_cast<const rt::data::odbc::TableDriver*>(DAVATELJI.driver());
+    return driver != nullptr ? driver->connection()->sessionId() : std::nullopt;
+}
+
+// Kills the posting's connections to the test's database, on a connection of its own: a round
+// when asked (which finds at least the connection that asks, named by its caller), and then,
+// once started, a round about every 0.1 s until it is stopped. The pace is only load: no result
+// waits for it.
+//
+// A connection is killed only once it has finished connecting: a connect that is cut fails,
+// and the program then connects no more in that turn of the person (a lost commit of the turn
+// is then rightly "not known"). It is known to have finished once it has been seen running a
+// statement that names a table of the database: the statements of a connect (the driver's
+// settings, the session's id, its named lock, the ending of an abandoned session) name none.
 class ConnectionKiller {
 public:
     explicit ConnectionKiller(std::string database) : database_(std::move(database)) {
@@ -261,24 +276,15 @@ public:
 
     bool ready() const { return admin_ != nullptr; }
 
-    // One round now; the connections it killed.
-    int round() {
+    // One round now, in which `connected` (a session that has finished connecting) is killed
+    // too; the connections it killed.
+    int round(std::optional<std::int64_t> connected = std::nullopt) {
         const std::lock_guard lock(roundMutex_);
-        std::vector<std::string> ids;
-        {
-            rt::data::odbc::Statement list(admin_);
-            if (!list.executeDirect("SELECT id FROM information_schema.processlist WHERE db = '" +
-                                    database_ + "' AND id <> CONNECTION_ID()")) {
-                return 0;
-            }
-            rt::data::odbc::Row row;
-            bool failed = false;
-            while (list.fetch(row, failed)) {
-                ids.push_back(row.front().value_or(""));
-            }
+        if (connected) {
+            connected_.insert(std::to_string(*connected));
         }
         int killed = 0;
-        for (const std::string& id : ids) {
+        for (const std::string& id : connectedSessions()) {
             // A connection that has gone meanwhile cannot be killed.
             if (admin_->execute("KILL CONNECTION " + id)) {
                 ++killed;
@@ -288,14 +294,22 @@ public:
         return killed;
     }
 
+    // Rounds about 0.1 s apart until stopped; between them, the sessions are looked at again
+    // and again, so that a session is seen at one of its statements.
     void start() {
         thread_ = std::thread([this] {
+            auto next = std::chrono::steady_clock::now();
             std::unique_lock lock(stopMutex_);
             while (!stopped_) {
                 lock.unlock();
-                round();
+                if (std::chrono::steady_clock::now() >= next) {
+                    round();
+                    next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+                } else {
+                    const std::lock_guard looking(roundMutex_);
+                    connectedSessions();
+                }
                 lock.lock();
-                stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopped_; });
             }
         });
     }
@@ -305,7 +319,6 @@ public:
             const std::lock_guard lock(stopMutex_);
             stopped_ = true;
         }
-        stop_.notify_all();
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -318,10 +331,34 @@ private:
     std::shared_ptr<rt::data::odbc::Connection> admin_;
     std::mutex roundMutex_;
     std::mutex stopMutex_;
-    std::condition_variable stop_;
     bool stopped_ = false;
+    // The sessions of the database that are known to have finished connecting, those seen
+    // now at a statement that names a table of the database among them. Under roundMutex_.
+    std::vector<std::string> connectedSessions() {
+        std::vector<std::string> ids;
+        rt::data::odbc::Statement list(admin_);
+        if (!list.executeDirect("SELECT id, info LIKE '%`" + database_ +
+                                "`.%' FROM information_schema.processlist WHERE db = '" +
+                                database_ + "' AND id <> CONNECTION_ID()")) {
+            return ids;
+        }
+        rt::data::odbc::Row row;
+        bool failed = false;
+        while (list.fetch(row, failed)) {
+            const std::string id = row.at(0).value_or("");
+            if (row.at(1).value_or("0") == "1") {
+                connected_.insert(id);
+            }
+            if (connected_.count(id) != 0) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+
     std::thread thread_;
-    int killed_ = 0; // under roundMutex_
+    int killed_ = 0;                  // under roundMutex_
+    std::set<std::string> connected_; // sessions seen connected, under roundMutex_
 };
 
 // A list of three batches posted while the posting's connections are killed again and again:
@@ -350,7 +387,7 @@ TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords
         first = donations::postStagedRows([&] {
             if (!started) {
                 started = true;
-                firstRound = killer.round();
+                firstRound = killer.round(sessionOfThisThread());
                 killer.start();
             }
             return true;
@@ -368,7 +405,8 @@ TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords
                   static_cast<int>(first.unknown.size()),
               donors);
     EXPECT_EQ(first.skipped, 0);
-    // Every outcome was asked for on a connection made anew: none is left not known.
+    // Every outcome was asked for on a connection made anew: none is left not known (no
+    // connect was cut).
     EXPECT_TRUE(first.unknown.empty()) << (first.unknown.empty() ? "" : first.unknown.front());
     for (const std::string& failure : first.failures) {
         EXPECT_EQ(failure.find("ne postoji davatelj"), std::string::npos) << failure;

@@ -122,7 +122,7 @@ TEST_F(InvitationRowsTest, ANumberThatAnotherServerGaveMeanwhileGivesWayToTheNex
     bool waits = false;
     const auto bound = std::chrono::steady_clock::now() + testsupport::patience;
     while (!waits && std::chrono::steady_clock::now() < bound) {
-        waits = !testsupport::lockWaiter(db->name()).empty();
+        waits = testsupport::lockWaitIn(db->name()).has_value();
     }
     EXPECT_TRUE(waits);
     EXPECT_TRUE(

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -148,8 +149,10 @@ struct Waits {
 // Runs `station` while another connection holds rows (`holding`, run in an open transaction of
 // its own) that the station's procedure writes: the procedure waits for them and gives up, is
 // rolled back and runs again. The other station lets its rows go only once the first try's wait
-// has ended; the barrier looks only at waits of this test's database, since a test beside it on
-// the same server may hold a wait of its own for longer than every try of this one.
+// has ended: the statement that waited is no longer the one that waits (every statement has a
+// query id of its own, the same statement run again included). The barrier looks only at waits
+// for this test's database, since a test beside it on the same server may hold a wait of its
+// own for longer than every try of this one.
 Waits runWhileAnotherStationHolds(const TestDatabase& db, const std::string& holding,
                                   const std::function<void()>& station) {
     Waits waits;
@@ -161,13 +164,15 @@ Waits runWhileAnotherStationHolds(const TestDatabase& db, const std::string& hol
     }
     std::atomic<bool> finished = false;
     std::thread otherStation([&] {
-        while (!finished && waits.first.empty()) {
-            waits.first = testsupport::lockWaiter(db.name());
+        std::optional<testsupport::ServerTransaction> first;
+        while (!finished && !first) {
+            first = testsupport::lockWaitIn(db.name());
         }
-        while (!finished && waits.after.empty()) {
-            const std::string found = testsupport::lockWaiter(db.name());
-            if (found != waits.first) {
-                waits.after = found.empty() ? "none" : found;
+        waits.first = first ? testsupport::described(first) : std::string();
+        while (!finished && first && waits.after.empty()) {
+            const auto found = testsupport::lockWaitIn(db.name());
+            if (!found || found->session != first->session || found->query != first->query) {
+                waits.after = testsupport::described(found);
             }
         }
         other->rollback();
@@ -354,10 +359,7 @@ TEST_F(KeyChangeTest, ADriveNumberIsCarriedIntoItsDonationRecords) {
 // rolled back and runs again, and the second try finds the settlement as it was read and
 // writes the typed number. The other station lets its row go only once the first try's wait
 // has ended.
-// Disabled: on a quiet machine every retry ends in a lock wait. The barrier tells a new lock wait
-// by the server's wait start, which is counted in whole seconds: a retry's wait that starts in the
-// same second as the last one is not seen as new. To be mended in the barrier.
-TEST_F(KeyChangeTest, DISABLED_AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
+TEST_F(KeyChangeTest, AKeyChangeThatMetAnotherSaveRunsAgainWithTheTypedValues) {
     int result = -1;
     std::vector<ShownBox> boxes;
     const Waits waits = runWhileAnotherStationHolds(

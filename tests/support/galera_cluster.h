@@ -8,6 +8,8 @@
 // Found from the environment (VOMAR_GALERA_* of .local/galera/env.sh) or, when it names none,
 // from that file of the project's root.
 
+#include "tests/support/mariadb_client.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -89,23 +91,14 @@ public:
         return dataSource + "," + user_ + "," + password_ + ",database=" + database;
     }
 
+    // How the command-line client reaches node `node` (1 to 3).
+    ClientLogin login(int node) const {
+        return {{"-h", "127.0.0.1", "-P", port(node)}, user_, password_};
+    }
+
     // The first line of a query's answer on node `node` (1 to 3), "" when it gave none.
     std::string ask(int node, const std::string& query) const {
-        const PasswordForTheClient password(password_);
-        const std::string command = "mariadb --no-defaults -N -B -h 127.0.0.1 -P " + port(node) +
-                                    " -u '" + user_ + "' -e \"" + query + "\" 2>/dev/null";
-        std::string line;
-        if (FILE* out = ::popen(command.c_str(), "r")) {
-            char buffer[512];
-            if (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-                line = buffer;
-            }
-            ::pclose(out);
-        }
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-            line.pop_back();
-        }
-        return line;
+        return firstLineOfClient(login(node), query);
     }
 
     // A number of the server's status on a node (0 when it cannot be read).

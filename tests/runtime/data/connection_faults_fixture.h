@@ -92,7 +92,7 @@ protected:
     bool someoneWaitsForALock() {
         const auto bound = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < bound) {
-            if (!testsupport::lockWaiter(db_->name()).empty()) {
+            if (testsupport::lockWaitIn(db_->name())) {
                 return true;
             }
         }

@@ -9,7 +9,9 @@
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/commit_token.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -161,7 +163,7 @@ TEST_F(LostOutcomeTest, AWriteWaitingForALockIsWaitedForAndNeverLandsLater) {
     // The station kept its session: nothing was taken for lost, and nothing waits any more.
     EXPECT_EQ(connection->sessionId(), session);
     // (Of this test's database: tests beside it on the same server wait for their own locks.)
-    EXPECT_EQ(testsupport::lockWaiter(db_->name()), "");
+    EXPECT_EQ(testsupport::described(testsupport::lockWaitIn(db_->name())), "none");
     ASSERT_TRUE(other_->rollback());
     EXPECT_EQ(personCount(), "0");
     rt::endUserTurn();
@@ -179,9 +181,7 @@ TEST_F(LostOutcomeTest, AWriteWaitingForALockIsWaitedForAndNeverLandsLater) {
 // would be told that its own row is a duplicate. The other station then rolls back (the row is
 // the station's, stored once and told saved) or commits (the key is the other station's; the
 // station is told so, and nothing of its row is stored).
-// Disabled: it hangs on a quiet machine; the same one-second resolution of the server's wait
-// start is suspected in its barrier. To be mended in the barrier.
-TEST_F(LostOutcomeTest, DISABLED_AWriteWhoseConnectionIsLostWhileItWaitsIsEndedBeforeItIsLookedFor) {
+TEST_F(LostOutcomeTest, AWriteWhoseConnectionIsLostWhileItWaitsIsEndedBeforeItIsLookedFor) {
     struct Case {
         const char* name;
         bool otherCommits;
@@ -201,20 +201,25 @@ TEST_F(LostOutcomeTest, DISABLED_AWriteWhoseConnectionIsLostWhileItWaitsIsEndedB
         ASSERT_TRUE(other_->begin(120s)) << rt::fileError();
         ASSERT_TRUE(other_->execute("INSERT INTO " + person +
                                     " (id, name, code) VALUES (40, 'Druga', 'D40')"));
-        std::string firstWait;
-        std::string secondWait;
+        std::optional<testsupport::ServerTransaction> firstWait;
+        std::optional<testsupport::ServerTransaction> secondWait;
         bool otherEnded = false;
         std::thread otherStation([&] {
             // The barrier: the station's INSERT has waited longer than its read timeout (3 s by
-            // the server's clock); its connection goes; then the INSERT run again waits.
+            // the server's count of the wait); its connection goes; then another statement, the
+            // INSERT run again on the connection made anew, waits. The bound only ends a test
+            // whose station never came.
             const auto bound = std::chrono::steady_clock::now() + 60s;
-            while (firstWait.empty() && std::chrono::steady_clock::now() < bound) {
-                firstWait = testsupport::lockWaiter(db_->name(), 4);
+            while (!firstWait && std::chrono::steady_clock::now() < bound) {
+                const auto found = testsupport::lockWaitIn(db_->name());
+                if (found && found->waitedMicroseconds > 4'000'000) {
+                    firstWait = found;
+                }
             }
             relay_->dropConnections();
-            while (secondWait.empty() && std::chrono::steady_clock::now() < bound) {
-                const std::string found = testsupport::lockWaiter(db_->name());
-                if (!found.empty() && found != firstWait) {
+            while (firstWait && !secondWait && std::chrono::steady_clock::now() < bound) {
+                const auto found = testsupport::lockWaitIn(db_->name());
+                if (found && found->query != firstWait->query) {
                     secondWait = found;
                 }
             }
@@ -225,18 +230,19 @@ TEST_F(LostOutcomeTest, DISABLED_AWriteWhoseConnectionIsLostWhileItWaitsIsEndedB
         const int code = rt::errorCode();
         const std::string reason = rt::fileError();
         otherStation.join();
-        EXPECT_FALSE(firstWait.empty());
-        EXPECT_FALSE(secondWait.empty());
+        ASSERT_TRUE(firstWait.has_value());
+        ASSERT_TRUE(secondWait.has_value());
+        EXPECT_NE(secondWait->session, firstWait->session) << testsupport::described(secondWait);
         EXPECT_TRUE(otherEnded);
         // Made anew once, and the abandoned session is gone from the server.
         EXPECT_EQ(connection->generation(), generation + 1);
         EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
                        std::to_string(*abandoned)),
                   "0");
-        EXPECT_EQ(seen("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
-                       "trx_mysql_thread_id=" +
-                       std::to_string(*abandoned)),
-                  "0");
+        const auto transactions = testsupport::serverTransactions();
+        ASSERT_TRUE(transactions.has_value());
+        EXPECT_TRUE(std::none_of(transactions->begin(), transactions->end(),
+                                 [&](const auto& t) { return t.session == *abandoned; }));
         if (c.otherCommits) {
             EXPECT_FALSE(added);
             EXPECT_EQ(code, rt::error::CreatesDuplicateKey) << reason;
