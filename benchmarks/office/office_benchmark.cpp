@@ -9,7 +9,7 @@
 // fail; a message on a save is counted and reported.
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
-//                [--soak SECONDS] [--cluster]
+//                [--soak SECONDS] [--cluster] [--layouts single,node1,spread]
 //
 // --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
 // --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
@@ -28,7 +28,14 @@
 // on node 1 of the three-node Galera cluster (scripts/galera start), and with the workstations
 // spread over the three nodes (workstation i on node i mod 3 + 1); "x one" is then the ratio to
 // the private server's run of the same number of workstations. The cluster's nodes flush their
-// logs as the private server does (VOMAR_DB_DURABLE of scripts/galera).
+// logs as the private server does (VOMAR_DB_DURABLE of scripts/galera); the run prints each
+// server's durability settings. --layouts: the layouts to run, in this order, each round (all
+// three by default: single,node1,spread). After each run of a cluster run: the machine's load,
+// the CPU time of each server and of the workstations, and per save the statements, commits and
+// rollbacks each server saw, the write sets it replicated and received, the commits the cluster
+// refused and the time replication paused; for the saves told failed, each message and how
+// many. At the end, for each layout, the median of its rounds' saves per second and the ratio
+// of that median to the private server's median.
 //
 // Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Each number of
 // workstations runs on a fresh database of its own, dropped afterwards. --quick: 1 and 2
@@ -43,6 +50,7 @@
 #include "helpers_processes.h"
 #include "office_database.h"
 #include "pipe_line.h"
+#include "server_counters.h"
 #include "station.h"
 #include "tests/support/galera_cluster.h"
 
@@ -77,6 +85,7 @@ struct Options {
     bool deleting = false;
     int soakSeconds = 0;
     bool cluster = false;
+    std::vector<std::string> layouts = {"single", "node1", "spread"};
 };
 
 // Where the workstations' database is: the private server, node 1 of the cluster for all, or
@@ -144,6 +153,31 @@ public:
         ::setenv("VOMAR_DB_PASSWORD", cluster_->password().c_str(), 1);
     }
 
+    // The servers that `layout` runs on: the private server, or the cluster's three nodes.
+    std::vector<ServerProbe> servers(Layout layout) const {
+        if (layout == Layout::Single || !cluster_) {
+            const std::string socket = std::getenv("VOMAR_DB_SOCKET") == nullptr
+                                           ? std::string()
+                                           : std::getenv("VOMAR_DB_SOCKET");
+            return {{"server",
+                     [this](const std::string& query) {
+                         use(Layout::Single, -1);
+                         std::string answer;
+                         benchdb::runClient(query, "", &answer);
+                         return answer.substr(0, answer.find('\n'));
+                     },
+                     std::filesystem::path(socket).parent_path() / "mysqld.pid"}};
+        }
+        std::vector<ServerProbe> nodes;
+        for (int node = 1; node <= 3; ++node) {
+            nodes.push_back(
+                {"node" + std::to_string(node),
+                 [this, node](const std::string& query) { return cluster_->ask(node, query); },
+                 cluster_->pidFile(node)});
+        }
+        return nodes;
+    }
+
 private:
     std::vector<std::pair<std::string, std::string>> single_;
     std::optional<testsupport::GaleraCluster> cluster_;
@@ -208,6 +242,7 @@ void endWorkstation(Workstation& station) {
 
 struct OfficeRun {
     double seconds = 0;
+    std::string counters; // what the servers did meanwhile (cluster runs)
     StationReport report;
     OfficeTally tally;
     bool ran = false;
@@ -266,7 +301,10 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
         allReady = false;
         run.trouble = "the deleting clerk could not start";
     }
+    const auto servers = options.cluster ? placement.servers(layout) : std::vector<ServerProbe>{};
+    CounterSample before;
     if (allReady) {
+        before = takeSample(servers);
         const auto start = Clock::now();
         for (auto& station : stations) {
             writeLine(station.toChild.write, "go");
@@ -286,6 +324,9 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
     deleter.stop();
     for (auto& station : stations) {
         endWorkstation(station);
+    }
+    if (run.ran && options.cluster) {
+        run.counters = describeRun(servers, before, takeSample(servers), run.report.saved);
     }
     relay.stop();
     if (relayFolder) {
@@ -313,12 +354,13 @@ bool sound(const OfficeRun& run, const Options& options) {
 
 void printRow(int processes, const OfficeRun& run, double oneRate) {
     const double rate = run.seconds > 0 ? run.report.saved / run.seconds : 0;
-    std::cout << std::setw(12) << processes << std::setw(7) << run.report.saved << std::setw(9)
-              << std::fixed << std::setprecision(1) << run.seconds << std::setw(9) << rate
-              << std::setw(7) << std::setprecision(2) << (oneRate > 0 ? rate / oneRate : 0.0)
-              << std::setw(8) << run.report.failed << std::setw(10) << run.report.messages
-              << std::setw(7) << run.tally.rows << std::setw(9) << run.tally.deleted << std::setw(9)
-              << run.tally.doubled << std::setw(7) << run.tally.wrongCounts << std::setw(12)
+    std::cout << std::right << std::setw(12) << processes << std::setw(7) << run.report.saved
+              << std::setw(9) << std::fixed << std::setprecision(1) << run.seconds << std::setw(9)
+              << rate << std::setw(7) << std::setprecision(2)
+              << (oneRate > 0 ? rate / oneRate : 0.0) << std::setw(8) << run.report.failed
+              << std::setw(10) << run.report.messages << std::setw(7) << run.tally.rows
+              << std::setw(9) << run.tally.deleted << std::setw(9) << run.tally.doubled
+              << std::setw(7) << run.tally.wrongCounts << std::setw(12)
               << run.tally.toldFailedButKept << "\n";
     if (!run.trouble.empty()) {
         std::cout << "    " << run.trouble << "\n";
@@ -326,6 +368,19 @@ void printRow(int processes, const OfficeRun& run, double oneRate) {
     if (!run.report.firstMessage.empty()) {
         std::cout << "    first message: " << run.report.firstMessage << "\n";
     }
+    const auto& tally = run.tally;
+    if (tally.read() && tally.deleted == 0) {
+        // Told saved and not stored: the rows of saves told saved fewer than those saves.
+        std::cout << "    lost (told saved, not stored): "
+                  << std::max<std::int64_t>(0, run.report.saved -
+                                                   (tally.rows - tally.toldFailedButKept))
+                  << "\n";
+    }
+    for (const auto& [reason, saves] : run.report.failureReasons) {
+        std::cout << "    told failed " << saves
+                  << "x: " << (reason.empty() ? std::string("(no message)") : reason) << "\n";
+    }
+    std::cout << run.counters << std::flush;
 }
 
 double median(std::vector<double> values) {
@@ -366,6 +421,15 @@ std::optional<Options> parse(int argc, char** argv) {
             options.saves = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--cluster") {
             options.cluster = true;
+        } else if (argument == "--layouts" && hasValue) {
+            options.layouts.clear();
+            std::istringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');) {
+                if (item != "single" && item != "node1" && item != "spread") {
+                    return std::nullopt;
+                }
+                options.layouts.push_back(item);
+            }
         } else if (argument == "--deleting") {
             options.deleting = true;
         } else if (argument == "--soak" && hasValue) {
@@ -390,7 +454,8 @@ int main(int argc, char** argv) {
     const auto options = parse(argc, argv);
     if (!options) {
         std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
-                     "[--saves N] [--deleting] [--soak SECONDS] [--cluster]\n";
+                     "[--saves N] [--deleting] [--soak SECONDS] [--cluster] "
+                     "[--layouts single,node1,spread]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {
@@ -408,17 +473,29 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::vector<Layout> layouts =
-        options->cluster ? std::vector<Layout>{Layout::Single, Layout::OneNode, Layout::Spread}
-                         : std::vector<Layout>{Layout::Single};
-    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
-                 "deleted  doubled  wrong  told failed\n"
-                 "                                                                        "
-                 "          counts   but kept\n";
+    std::vector<Layout> layouts = {Layout::Single};
+    if (options->cluster) {
+        layouts.clear();
+        for (const auto& name : options->layouts) {
+            layouts.push_back(name == "single"  ? Layout::Single
+                              : name == "node1" ? Layout::OneNode
+                                                : Layout::Spread);
+        }
+    }
     std::optional<benchdb::DurableCommits> durable;
     if (!options->quick) {
         durable.emplace();
     }
+    if (options->cluster) {
+        std::cout << "durability of the servers (the private server's log flushed at each "
+                     "commit for the run)\n"
+                  << describeDurability(placement.servers(Layout::Single))
+                  << describeDurability(placement.servers(Layout::OneNode));
+    }
+    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
+                 "deleted  doubled  wrong  told failed\n"
+                 "                                                                        "
+                 "          counts   but kept\n";
     bool allSound = true;
     double oneRate = 0;
     std::map<int, std::vector<double>> rates; // saves per second of each run, by workstations
@@ -458,14 +535,18 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(*placementFolder, ignored);
     }
     if (options->cluster) {
-        std::cout << "medians of the interleaved rounds (x single: median of the ratios to the "
-                     "private server's run of the same round)\n"
-                     "layout                   workstations  runs  saves/s  x single\n";
+        std::cout << "medians of the interleaved rounds (x single: ratio of the medians; per "
+                     "round: median of the ratios to the private server's run of the same round)\n"
+                     "layout                   workstations  runs  saves/s  x single  per round\n";
         for (const auto& [key, values] : layoutRates) {
+            const auto single = layoutRates.find({Layout::Single, key.second});
+            const double singleMedian = single == layoutRates.end() ? 0 : median(single->second);
             std::cout << std::left << std::setw(25) << layoutName(key.first) << std::right
                       << std::setw(12) << key.second << std::setw(6) << values.size()
                       << std::setw(9) << std::fixed << std::setprecision(1) << median(values)
-                      << std::setw(10) << std::setprecision(2) << median(layoutRatios[key]) << "\n";
+                      << std::setw(10) << std::setprecision(2)
+                      << (singleMedian > 0 ? median(values) / singleMedian : 0.0) << std::setw(11)
+                      << median(layoutRatios[key]) << "\n";
         }
     } else if (options->rounds > 1) {
         printMedians(rates);

@@ -53,6 +53,7 @@ public:
 
     // One donation through the form; false when the clerk was told it was not saved.
     bool save(int donor, StationReport& report) {
+        lastMessage_.clear();
         const auto drive = window("Evidencija davanja", report);
         ui_.press(drive, ui_.findPressable(drive, "Unos"));
         const auto form = formOrMessage(report);
@@ -90,13 +91,17 @@ public:
         }
     }
 
+    // The last message read during the latest save, "" when none came.
+    const std::string& lastMessage() const { return lastMessage_; }
+
 private:
     // Notes a message and answers it with its default button, as a clerk who reads it.
     void note(const rt::ui::RequestInfo& message, StationReport& report) {
         const std::string& text = std::get<rt::ui::MessageBoxSpec>(message.spec).text;
         ++report.messages;
+        lastMessage_ = rt::cp1250ToUtf8(text);
         if (report.firstMessage.empty()) {
-            report.firstMessage = rt::cp1250ToUtf8(text);
+            report.firstMessage = lastMessage_;
         }
         ui_.answerMessageDefault(message.id);
         idle();
@@ -182,13 +187,18 @@ private:
     }
 
     rt::ui::UserDriver& ui_;
+    std::string lastMessage_;
 };
 
 std::atomic<bool> askedInTransaction{false};
 
+constexpr char reasonSeparator = '\x1e';
+
+// Text on one line of the report: its separators (new lines, tabs and the reasons' record
+// separator) made spaces.
 std::string oneLine(std::string text) {
     for (char& c : text) {
-        if (c == '\n' || c == '\t') {
+        if (c == '\n' || c == '\t' || c == reasonSeparator) {
             c = ' ';
         }
     }
@@ -203,6 +213,10 @@ std::string StationReport::toLine() const {
          << '\t';
     for (const int donor : failedDonors) {
         line << donor << ' ';
+    }
+    line << '\t';
+    for (const auto& [reason, saves] : failureReasons) {
+        line << saves << ' ' << oneLine(reason) << reasonSeparator;
     }
     return line.str();
 }
@@ -220,11 +234,19 @@ StationReport StationReport::fromLine(const std::string& line) {
     }
     const auto first = line.find('\t');
     const auto second = line.find('\t', first + 1);
-    if (first != std::string::npos && second != std::string::npos) {
+    const auto third = line.find('\t', second + 1);
+    if (first != std::string::npos && second != std::string::npos && third != std::string::npos) {
         report.firstMessage = line.substr(first + 1, second - first - 1);
-        std::istringstream donors(line.substr(second + 1));
+        std::istringstream donors(line.substr(second + 1, third - second - 1));
         for (int donor = 0; donors >> donor;) {
             report.failedDonors.push_back(donor);
+        }
+        std::istringstream reasons(line.substr(third + 1));
+        for (std::string entry; std::getline(reasons, entry, reasonSeparator);) {
+            const auto space = entry.find(' ');
+            if (space != std::string::npos) {
+                report.failureReasons[entry.substr(space + 1)] += std::atoi(entry.c_str());
+            }
         }
     }
     return report;
@@ -238,6 +260,9 @@ void StationReport::add(const StationReport& other) {
         firstMessage = other.firstMessage;
     }
     failedDonors.insert(failedDonors.end(), other.failedDonors.begin(), other.failedDonors.end());
+    for (const auto& [reason, saves] : other.failureReasons) {
+        failureReasons[reason] += saves;
+    }
 }
 
 void runStation(const StationOrders& orders, int toParent, int fromParent) {
@@ -267,6 +292,7 @@ void runStation(const StationOrders& orders, int toParent, int fromParent) {
             } else {
                 ++report.failed;
                 report.failedDonors.push_back(donor);
+                ++report.failureReasons[clerk.lastMessage()];
             }
         }
     } catch (const std::exception& error) {
@@ -274,10 +300,12 @@ void runStation(const StationOrders& orders, int toParent, int fromParent) {
         // kept of it.
         report.failed += 1;
         report.firstMessage = std::string("the clerk could not go on: ") + error.what();
+        ++report.failureReasons[report.firstMessage];
     }
     if (askedInTransaction) {
         report.failed += 1;
         report.firstMessage = "a message box was shown while a transaction was open";
+        ++report.failureReasons[report.firstMessage];
     }
     writeLine(toParent, report.toLine());
     std::fflush(nullptr);

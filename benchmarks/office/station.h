@@ -7,6 +7,7 @@
 // "Potvrda". A message on a save is answered with its default button; a form that stays open
 // after it was not saved, and the clerk gives it up with "Odustani".
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct StationReport {
     int messages = 0; // the messages shown on a save
     std::string firstMessage;
     std::vector<int> failedDonors; // the donors whose save the clerk was told had failed
+    // Why saves failed: the last message the clerk read on each failed save ("" when none), and
+    // how many saves ended with it.
+    std::map<std::string, int> failureReasons;
 
     std::string toLine() const;
     static StationReport fromLine(const std::string& line);

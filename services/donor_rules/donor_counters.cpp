@@ -99,7 +99,15 @@ rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int
     if (!last) {
         return rt::Failure::now(rt::utf8ToCp1250("čitanje datuma zadnjeg davanja"));
     }
+    const std::int32_t lastBefore = DAVATELJI->DATZADDARIVANJA;
+    const std::int32_t banBefore = DAVATELJI->ZABRANADARIVANJADO;
     setDonationDates(*DAVATELJI, *last, ban.forSex(DAVATELJI->SPOL.view()), removedRow);
+    if (DAVATELJI->DATZADDARIVANJA == lastBefore && DAVATELJI->ZABRANADARIVANJADO == banBefore) {
+        // Right already (the drive's window recomputes them after every form, when the save
+        // has written them): a write that changes nothing would still make the transaction a
+        // writing one, its commit flushed to disk and, on a cluster, sent to every node.
+        return {};
+    }
     if (!DAVATELJI.put()) {
         return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
     }

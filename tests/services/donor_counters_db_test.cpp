@@ -110,6 +110,30 @@ TEST_F(DonorCountersTest, TheLastDonationOfEveryRowGivesTheBanBySex) {
     EXPECT_EQ(dates(1), day(2011, 10, 15) + "/" + day(2012, 2, 15));
 }
 
+TEST_F(DonorCountersTest, DatesThatAreRightAlreadyAreNotWrittenAgain) {
+    donor(1, "M");
+    donation(1, 1, day(2011, 10, 15));
+    // The server notes every update of a donor's row, whether it changes a value or not.
+    sql("create table donor_writes (id int not null)");
+    sql("create trigger donor_written before update on davatelji for each row "
+        "insert into donor_writes (id) values (new.id)");
+    const auto writes = [this] { return value("select count(*) from donor_writes"); };
+
+    runner.run([] { EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(1).ok()); });
+    EXPECT_EQ(dates(1), day(2011, 10, 15) + "/" + day(2012, 2, 15));
+    EXPECT_EQ(writes(), "1");
+
+    runner.run([] { EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(1).ok()); });
+    EXPECT_EQ(writes(), "1");
+
+    // A later donation moves the dates: written again.
+    donation(2, 1, day(2012, 5, 2));
+    const auto boxes = runner.run([] { EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(1).ok()); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dates(1), day(2012, 5, 2) + "/" + day(2012, 9, 2));
+    EXPECT_EQ(writes(), "2");
+}
+
 TEST_F(DonorCountersTest, AnUnknownDonorChangesNothingAndSaysNothing) {
     donor(1, "M");
     const auto boxes = runner.run([] { EXPECT_TRUE(AZURIRAJDATUMEDAVANJAZABRANE(9).ok()); });

@@ -82,6 +82,8 @@ public:
     const std::string& password() const { return password_; }
     // The unix socket of node `node`'s server (for the command-line client).
     std::string socket(int node) const { return sockets_.at(static_cast<std::size_t>(node - 1)); }
+    // The process file of node `node`'s server.
+    std::string pidFile(int node) const { return pidFiles_.at(static_cast<std::size_t>(node - 1)); }
 
     static std::string dataSource(int node) { return "vomar_node" + std::to_string(node); }
     static std::string hostList() { return "vomar_cluster"; }
