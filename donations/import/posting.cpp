@@ -137,6 +137,11 @@ RecordCountOutcome setRecordCounts() {
                 ++outcome.updated;
                 continue;
             }
+            if (rt::data::connectionFailed()) {
+                ++(rt::data::outcomeUnknown() ? outcome.notKnown : outcome.notUpdated);
+                outcome.serverLost = true;
+                break;
+            }
         }
         ++outcome.notUpdated;
     }
