@@ -18,7 +18,7 @@ std::map<const rt::data::TableBase*, RecordImage>& unsettledReservations() {
 } // namespace
 
 bool writeOutcomeUnknown() {
-    return rt::data::commitOutcomeUnknown(rt::errorCode(), rt::fileErrorCode());
+    return rt::data::outcomeUnknown();
 }
 
 void rememberUnsettledReservation(const rt::data::TableBase& table) {

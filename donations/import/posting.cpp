@@ -57,8 +57,7 @@ std::vector<PodcsvRecord> stagedRowsBySurname() {
 } // namespace
 
 void PostingOutcome::failed(std::string text, const rt::Failure& why) {
-    (rt::data::commitOutcomeUnknown(why.code, why.driverCode) ? unknown : failures)
-        .push_back(std::move(text));
+    (rt::data::outcomeUnknown(why) ? unknown : failures).push_back(std::move(text));
     if (!serverLost && rt::data::connectionFailed(why.code, why.driverCode)) {
         serverLost = true;
         serverLostReason = why.reason();
@@ -137,6 +136,11 @@ RecordCountOutcome setRecordCounts() {
             if (EVIDENCIJA.put()) {
                 ++outcome.updated;
                 continue;
+            }
+            if (rt::data::connectionFailed()) {
+                ++(rt::data::outcomeUnknown() ? outcome.notKnown : outcome.notUpdated);
+                outcome.serverLost = true;
+                break;
             }
         }
         ++outcome.notUpdated;

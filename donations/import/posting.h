@@ -68,10 +68,14 @@ std::string postingMessage(const PostingOutcome& outcome);
 int setCarriedCounts(std::vector<std::string>& missing);
 
 // "Ažuriraj broj davanja u evidenciji": the staged total goes into the donation record of the
-// row's donor and date (a total out of range changes nothing and counts as not updated).
+// row's donor and date (a total out of range changes nothing and counts as not updated). A
+// write whose reply was lost while the server could not be asked counts apart, as not known;
+// a lost server ends the run there (`serverLost`).
 struct RecordCountOutcome {
     int updated = 0;
     int notUpdated = 0;
+    int notKnown = 0;
+    bool serverLost = false;
 };
 RecordCountOutcome setRecordCounts();
 

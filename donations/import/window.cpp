@@ -437,9 +437,15 @@ void carriedCounts(ImportState& state) {
 
 void recordCounts() {
     const RecordCountOutcome outcome = setRecordCounts();
-    tell(cp("Ažurirano ") + std::to_string(outcome.updated) + cp("|Nije ažurirano: ") +
-             std::to_string(outcome.notUpdated),
-         {}, Icon::None);
+    std::string text = cp("Ažurirano ") + std::to_string(outcome.updated) +
+                       cp("|Nije ažurirano: ") + std::to_string(outcome.notUpdated);
+    if (outcome.notKnown > 0) {
+        text += cp("|Nije poznato je li ažurirano: ") + std::to_string(outcome.notKnown);
+    }
+    if (outcome.serverLost) {
+        text += cp("|Nema veze s bazom podataka; ostali redovi nisu pregledani.");
+    }
+    tell(text, {}, Icon::None);
 }
 
 void addControls(Browse& browse, rt::ui::Window& w, ImportState& state) {

@@ -3,10 +3,13 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/ini_file.h"
+#include "services/messages/connection_lost.h"
 
 #include <filesystem>
 
@@ -57,7 +60,9 @@ std::vector<SmsRecipient> smsSendList(std::int32_t drive,
     statement += " order by prezime, ime";
     std::vector<SmsRecipient> list;
     if (!POZIV_AKCIJA.sql(statement)) {
-        rt::ui::message(statement);
+        if (!services::toldConnectionLost(rt::utf8ToCp1250("Popis za slanje nije pročitan."))) {
+            rt::ui::message(statement);
+        }
         return list;
     }
     while (POZIV_AKCIJA.next()) {
@@ -79,8 +84,22 @@ SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient
         POZIV_AKCIJA->SIFRA = donor;
         return POZIV_AKCIJA.get(POZ_KIDAKCIJESIFRA);
     };
+    // The server lost: the rows after this one can be neither read nor marked, so none is sent.
+    const auto serverLost = [&totals] {
+        if (!rt::data::connectionFailed()) {
+            return false;
+        }
+        totals.serverLost = rt::Failure::now().reason();
+        return true;
+    };
     for (const auto& entry : list) {
-        if (!readRow(entry.donor) || trimmed(POZIV_AKCIJA->POSLANO.view()) == "DA") {
+        if (!readRow(entry.donor)) {
+            if (serverLost()) {
+                break;
+            }
+            continue;
+        }
+        if (trimmed(POZIV_AKCIJA->POSLANO.view()) == "DA") {
             continue;
         }
         const SmsOutcome outcome = sendSms(settings, entry.mobile);
@@ -100,13 +119,16 @@ SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient
             POZIV_AKCIJA->TEKST_SMS = trimmed(settings.text);
         }
         if (outcome.accepted && (!read || !POZIV_AKCIJA.put())) {
-            const std::string why = read ? rt::errorText() + " " + rt::fileError()
-                                         : rt::utf8ToCp1250("red više nije u listi");
+            const std::string why =
+                read ? rt::Failure::now().reason() : rt::utf8ToCp1250("red više nije u listi");
+            // A write whose reply was lost may have marked the row: that is not known.
             totals.unrecorded = SmsRefusal{entry.name, why};
+            totals.unrecordedMayBeMarked = read && rt::data::outcomeUnknown();
             break;
         }
-        if (!outcome.accepted && read) {
-            POZIV_AKCIJA.put(); // the row stays unsent whether or not the reason is kept
+        // The row stays unsent whether or not the reason is kept.
+        if (!outcome.accepted && (!read || !POZIV_AKCIJA.put()) && serverLost()) {
+            break;
         }
     }
     return totals;
@@ -131,9 +153,15 @@ std::string smsSendReport(const SmsSendTotals& totals) {
     }
     if (totals.unrecorded) {
         text += rt::utf8ToCp1250("||Slanje je zaustavljeno: poruka za ") + totals.unrecorded->name +
-                rt::utf8ToCp1250(" je poslana, ali nije upisana u listu (") +
+                rt::utf8ToCp1250(totals.unrecordedMayBeMarked
+                                     ? " je poslana, ali nije poznato je li upisana u listu ("
+                                     : " je poslana, ali nije upisana u listu (") +
                 totals.unrecorded->reason +
                 rt::utf8ToCp1250("). Provjerite taj red prije ponovnog slanja.");
+    } else if (totals.serverLost) {
+        text += rt::utf8ToCp1250("||Slanje je zaustavljeno: nema veze s bazom podataka; ostali "
+                                 "SMS-ovi nisu poslani (") +
+                *totals.serverLost + ").";
     }
     return text;
 }

@@ -34,7 +34,7 @@ struct SmsRecipient {
 
 // The rows of the drive with ISPRAVNO "DA" and POSLANO "NE", by surname and name; with a
 // range only those whose serial number lies in it. A refused statement is shown and gives an
-// empty list.
+// empty list; a server that cannot be reached is told as such (once in the person's turn).
 std::vector<SmsRecipient> smsSendList(std::int32_t drive,
                                       std::optional<std::pair<std::int64_t, std::int64_t>> range);
 
@@ -50,6 +50,11 @@ struct SmsSendTotals {
     std::vector<SmsRefusal> refused; // every message not sent, in the order of the send
     // A message the gateway took whose row could not be marked sent: the send stopped there.
     std::optional<SmsRefusal> unrecorded;
+    // Its write's reply was lost while the server could not be asked: the row may be marked.
+    bool unrecordedMayBeMarked = false;
+    // The server could not be reached while a row was read or marked unsent: the send stopped
+    // there, and the rest of the list was not sent. Why, in words.
+    std::optional<std::string> serverLost;
 };
 
 // Sends to every entry in its order. A row that is gone or already marked sent is skipped and
@@ -57,13 +62,15 @@ struct SmsSendTotals {
 // message identifier, any other outcome marks it not sent and keeps the reason in place of
 // the identifier; the text goes into the row either way. When the row of an accepted message
 // cannot be read again or written, the send stops there (so that no message goes out twice
-// without a word) and `unrecorded` names it.
+// without a word) and `unrecorded` names it; when that write's reply was lost and the server
+// could not be asked, whether the row was marked is not known, and the report says so. A
+// server that cannot be reached stops the send too.
 SmsSendTotals sendInvitations(std::int32_t drive, const std::vector<SmsRecipient>& list,
                               const SmsGatewaySettings& settings);
 
 // "SMS-ovi poslani!|Poslanih: N.|Neposlanih: M." ("SMS-ovi nisu poslani!|Neposlanih: M." when
 // none went out), then the first few messages not sent with their reasons, and the message
-// whose row was not written.
+// whose row was not written (or may not be), or the server lost.
 std::string smsSendReport(const SmsSendTotals& totals);
 
 } // namespace donations

@@ -8,6 +8,7 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/messages/failed_writes.h"
 
 #include <vector>
 
@@ -68,10 +69,32 @@ rt::Status deleteDonor() {
     return {};
 }
 
+// The lines of a delete job's result that name the rows it could not delete and, apart from
+// them, the rows whose delete's reply was lost while the server could not be asked: each part
+// with its count (`rows`: "davatelja") and its first row (`first`: "prvi", as the rows' word
+// needs). A lost server ended the job: the rows after were not looked at.
+std::string deletesLeft(const services::FailedWrites& failed, std::string_view rows,
+                        std::string_view first) {
+    std::string text;
+    const auto part = [&](std::string_view title, const services::FailedWrites::Part& left) {
+        if (left.count == 0) {
+            return;
+        }
+        const auto& row = left.first.front();
+        text += "|" + std::string(title) + number(left.count) + " " + std::string(rows) + "; " +
+                std::string(first) + ": " + row.who + ", " + row.why.sentence();
+    };
+    part("Nije obrisano ", failed.notDone());
+    part("Nije poznato je li obrisano: ", failed.notKnown());
+    if (failed.serverLost()) {
+        text += cp("|Nema veze s bazom podataka; ostali podaci nisu pregledani.");
+    }
+    return text;
+}
+
 std::string job1(TidyUpProgress& p) {
     bool sent = false;
-    int notDeleted = 0;
-    std::string firstFailure;
+    services::FailedWrites failed;
     for (const std::int32_t donor : donorsByStatement(sent)) {
         if (hasDonation(donor) || !readDonorRow(donor)) {
             continue;
@@ -80,15 +103,14 @@ std::string job1(TidyUpProgress& p) {
                                   trimmed(DAVATELJI->IME.view()) + " (" + number(donor) + ")";
         if (const rt::Status deleted = deleteDonor(); deleted) {
             p.counted();
-        } else if (++notDeleted == 1) {
-            firstFailure = named + ", " + deleted.failure().sentence();
+        } else {
+            failed.note(named, deleted.failure());
+            if (failed.serverLost()) {
+                break;
+            }
         }
     }
-    std::string result = "Obrisano " + number(p.count) + " davatelja";
-    if (notDeleted > 0) {
-        result += "|Nije obrisano " + number(notDeleted) + " davatelja; prvi: " + firstFailure;
-    }
-    return result;
+    return "Obrisano " + number(p.count) + " davatelja" + deletesLeft(failed, "davatelja", "prvi");
 }
 
 std::string job1_1(TidyUpProgress& p) {
@@ -185,6 +207,7 @@ std::string job4(TidyUpProgress& p) {
 }
 
 std::string job5(TidyUpProgress& p) {
+    services::FailedWrites failed;
     std::vector<std::int32_t> organisations;
     ORGANIZACIJE.clear();
     if (ORGANIZACIJE.set(ORG_PRIMARY)) {
@@ -203,9 +226,15 @@ std::string job5(TidyUpProgress& p) {
         if (rt::data::writeRetried([] { return ORGANIZACIJE.erase(); })) {
             p.counted();
             tell("Obrisana: " + named);
+            continue;
+        }
+        failed.note(named, rt::Failure::now(cp("brisanje organizacije")));
+        if (failed.serverLost()) {
+            break;
         }
     }
-    return "Obrisano " + number(p.count) + " organizacija";
+    return "Obrisano " + number(p.count) + " organizacija" +
+           deletesLeft(failed, "organizacija", "prva");
 }
 
 std::string job5_1(TidyUpProgress& p) {
@@ -223,6 +252,7 @@ std::string job5_1(TidyUpProgress& p) {
 }
 
 std::string job6(TidyUpProgress& p) {
+    services::FailedWrites failed;
     std::vector<std::int32_t> settlements;
     NASELJA.clear();
     if (NASELJA.set(NAS_PRIMARY)) {
@@ -240,9 +270,14 @@ std::string job6(TidyUpProgress& p) {
         if (rt::data::writeRetried([] { return NASELJA.erase(); })) {
             p.counted();
             tell("Obrisana: " + named);
+            continue;
+        }
+        failed.note(named, rt::Failure::now(cp("brisanje naselja")));
+        if (failed.serverLost()) {
+            break;
         }
     }
-    return "Obrisano " + number(p.count) + " naselja";
+    return "Obrisano " + number(p.count) + " naselja" + deletesLeft(failed, "naselja", "prvo");
 }
 
 std::string job7_1(TidyUpProgress& p) {

@@ -16,6 +16,8 @@
 #include "services/donor_rules/invitation_rules.h"
 #include "services/donor_rules/mobile_number.h"
 #include "services/layouts/check_open.h"
+#include "services/messages/connection_lost.h"
+#include "services/messages/failed_writes.h"
 
 namespace reports {
 
@@ -99,35 +101,40 @@ bool emptyLabelFile() {
     return ETIKETE.isOpen();
 }
 
-// The rows of a fill that were not added: how many, and the first few with the reason.
-class RowsNotAdded {
-public:
-    void note(const std::string& who) {
-        if (++count_ <= shown) {
-            std::string reason = rt::errorText();
-            if (const std::string server = rt::fileError(); !server.empty()) {
-                reason += " (" + server + ")";
-            }
-            lines_ += "|" + who + ": " + reason;
-        }
-    }
-    // "<what>: N", then a line per row shown; nothing when every row was added.
-    void report(std::string_view what) const {
-        if (count_ == 0) {
-            return;
-        }
-        std::string text = std::string(what) + ": " + std::to_string(count_) + lines_;
-        if (count_ > shown) {
-            text += rt::utf8ToCp1250("|… i još ") + std::to_string(count_ - shown);
-        }
-        rt::ui::message(text, rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
-    }
-
-private:
-    static constexpr int shown = 5;
-    int count_ = 0;
-    std::string lines_;
+// What a fill tells of its rows that were not added: those known not added, and apart from
+// them those whose add's reply was lost while the server could not be asked. Nothing when every
+// row was added. A fill cut off its server by a lost connection says so in the one message of
+// a lost server, and that the rows after were not added.
+struct FillTitles {
+    const char* notAdded;
+    const char* notKnown;
 };
+
+constexpr FillTitles labelTitles{"Naljepnice koje nisu upisane",
+                                 "Naljepnice za koje nije poznato jesu li upisane"};
+constexpr FillTitles invitationTitles{"Pozivi koji nisu upisani",
+                                      "Pozivi za koje nije poznato jesu li upisani"};
+
+void reportRowsNotAdded(const services::FailedWrites& failed, const FillTitles& titles) {
+    if (failed.empty() && !failed.serverLost()) {
+        return;
+    }
+    std::string text;
+    for (const std::string& part :
+         {services::FailedWrites::listed(rt::utf8ToCp1250(titles.notAdded), failed.notDone()),
+          services::FailedWrites::listed(rt::utf8ToCp1250(titles.notKnown), failed.notKnown())}) {
+        if (!part.empty()) {
+            text += (text.empty() ? "" : "|") + part;
+        }
+    }
+    if (failed.serverLost()) {
+        text += (text.empty() ? "" : "|") +
+                rt::utf8ToCp1250("Punjenje je prekinuto; ostali redovi nisu upisani.");
+        services::tellConnectionLost(text, failed.serverLostReason());
+        return;
+    }
+    rt::ui::message(text, rt::utf8ToCp1250("Pogreška"), rt::ui::Icon::Exclamation);
+}
 
 bool addLabel(std::string_view surname, std::string_view name, std::string_view address,
               std::string_view postalCode, std::string_view place) {
@@ -141,16 +148,12 @@ bool addLabel(std::string_view surname, std::string_view name, std::string_view 
 // Adds the invitation as the drive's next serial number (under the drive's lock, see
 // invitation_rows.h). A row that the table refuses because the donor is invited to the drive
 // already takes no number and is no failure; any other row not added (the lock not granted,
-// a refused write) is noted.
-void addInvitation(PozivAkcijaRecord& row, RowsNotAdded& notAdded, const std::string& who) {
+// a refused write, a lost reply) is noted.
+void addInvitation(PozivAkcijaRecord& row, services::FailedWrites& failed, const std::string& who) {
     row.RBR = 0;
     if (!services::addInvitationRow() && rt::errorCode() != rt::error::CreatesDuplicateKey) {
-        notAdded.note(who);
+        failed.note(who);
     }
-}
-
-std::string labelsNotAdded() {
-    return rt::utf8ToCp1250("Naljepnice koje nisu upisane");
 }
 
 // A donor in the age messages: his number, " - ", surname and first name (columns 1 to 3).
@@ -174,7 +177,7 @@ void fillDriveLabels(ReportCriteria& c) {
     const bool sent = sendReportStatement(s);
     c.PROGRES = 0;
     std::int64_t counter = 0;
-    RowsNotAdded notAdded;
+    services::FailedWrites failed;
     while (sent && QXREPORT.next()) {
         showProgress(c, ++counter, 5000);
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(10)));
@@ -188,11 +191,11 @@ void fillDriveLabels(ReportCriteria& c) {
         }
         if (!addLabel(reportColumn(2), reportColumn(3), reportColumn(4), reportColumn(5),
                       reportColumn(6))) {
-            notAdded.note(donor);
+            failed.note(donor);
         }
     }
     ETIKETE.flush();
-    notAdded.report(labelsNotAdded());
+    reportRowsNotAdded(failed, labelTitles);
     shell::callWindow("DATOTEKAETIKETA");
 }
 
@@ -211,8 +214,8 @@ void fillDriveInvitations(ReportCriteria& c) {
     }
     c.PROGRES = 0;
     std::int64_t counter = 0;
-    RowsNotAdded notAdded;
-    while (sent && QXREPORT.next()) {
+    services::FailedWrites failed;
+    while (sent && QXREPORT.next() && !failed.serverLost()) {
         showProgress(c, ++counter, 10000);
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(8)));
         const auto last = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(9)));
@@ -238,9 +241,12 @@ void fillDriveInvitations(ReportCriteria& c) {
         if (c.SAMOSTELEFONOM != 0 && row.MOBITEL.view().empty()) {
             continue;
         }
-        addInvitation(row, notAdded, donor);
+        addInvitation(row, failed, donor);
     }
-    notAdded.report(rt::utf8ToCp1250("Pozivi koji nisu upisani"));
+    reportRowsNotAdded(failed, invitationTitles);
+    if (failed.serverLost()) {
+        return; // the list of the drive's invitations cannot be read either
+    }
     GLO_IDAKCIJE = c.AKCIJA;
     shell::callWindow("POZIVNAAKCIJESMSPREGLED");
 }
@@ -262,18 +268,18 @@ void labelsOfRange(ReportCriteria& c) {
     const bool sent = sendReportStatement(s);
     c.PROGRES = 0;
     std::int64_t counter = 0;
-    RowsNotAdded notAdded;
+    services::FailedWrites failed;
     // The rows are read as cells, not through the result holder's record.
     std::vector<std::optional<std::string_view>> row;
     while (sent && QXREPORT.nextCells(row)) {
         showProgress(c, ++counter, 5000);
         const auto cell = [&row](std::size_t k) { return resultCell(row, k); };
         if (!addLabel(cell(2), cell(3), cell(4), cell(5), cell(6))) {
-            notAdded.note(trimmed(cell(1)) + " - " + clipped(cell(2)) + " " + clipped(cell(3)));
+            failed.note(trimmed(cell(1)) + " - " + clipped(cell(2)) + " " + clipped(cell(3)));
         }
     }
     ETIKETE.flush();
-    notAdded.report(labelsNotAdded());
+    reportRowsNotAdded(failed, labelTitles);
     shell::callWindow("DATOTEKAETIKETA");
 }
 

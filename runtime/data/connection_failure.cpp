@@ -54,6 +54,14 @@ bool commitOutcomeUnknown(int errorCode, std::string_view code) {
     return errorCode == rt::error::FileSystemError && code == commitOutcomeUnknownState;
 }
 
+bool outcomeUnknown() {
+    return commitOutcomeUnknown(rt::errorCode(), rt::fileErrorCode());
+}
+
+bool outcomeUnknown(const rt::Failure& failure) {
+    return commitOutcomeUnknown(failure.code, failure.driverCode);
+}
+
 namespace {
 
 std::atomic<bool> reached{false};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/core/failure.h"
+
 #include <string_view>
 
 // Telling a failure to reach the database server from the failures of a table: code that
@@ -22,6 +24,13 @@ inline constexpr std::string_view commitOutcomeUnknownState = "08007";
 
 // Whether the error of that code says that whether a commit was kept is not known.
 bool commitOutcomeUnknown(int code, std::string_view fileCode);
+
+// Whether a write failed that way (the table driver's single writes fail so when their reply
+// was lost): it may be stored, so it is told "not known", never "not written". The thread's
+// last error, or a failure taken from it. Every place that counts or names writes that failed
+// (a form, a fill, a send, a tidy-up job) reads the outcome here.
+bool outcomeUnknown();
+bool outcomeUnknown(const rt::Failure& failure);
 
 // A connection to the database server has been made (by any thread of the program), and
 // whether one ever was: a server that the program never reached is not a lost one.

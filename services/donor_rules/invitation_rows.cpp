@@ -2,6 +2,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
+#include "runtime/data/connection_failure.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
@@ -23,9 +24,10 @@ public:
           held_(VRATI("select get_lock(" + name_ + ", 30)") == "1") {}
     DriveNumbersLock(const DriveNumbersLock&) = delete;
     DriveNumbersLock& operator=(const DriveNumbersLock&) = delete;
-    // The release leaves the error of the work done under the lock as it was.
+    // The release leaves the error of the work done under the lock as it was. A connection that
+    // was lost took the lock with it: the server frees a session's named locks when it ends.
     ~DriveNumbersLock() {
-        if (held_) {
+        if (held_ && !rt::data::connectionFailed()) {
             const int code = rt::errorCode();
             std::string driverCode = rt::fileErrorCode();
             std::string driverText = rt::fileError();
@@ -64,7 +66,10 @@ bool addInvitationRow() {
     PozivAkcijaRecord& row = *POZIV_AKCIJA;
     const DriveNumbersLock lock(row.ID_AKCIJE);
     if (!lock.held()) {
-        rt::setError(rt::error::FileIsAlreadyLocked);
+        // A lost server stays the error: the lock was not refused.
+        if (!rt::data::connectionFailed()) {
+            rt::setError(rt::error::FileIsAlreadyLocked);
+        }
         return false;
     }
     // The lock spares the stations of one server their clashes. Another server of a cluster

@@ -422,4 +422,35 @@ TEST_F(ImportDatabaseTest, KilledConnectionsLeaveReportedCountsEqualToTheRecords
               std::to_string(donors));
 }
 
+// The reply to the write of a donation record's total is lost and the server stays out of reach:
+// the correction counts that record as not known, never as not updated, and stops. The server
+// did write it, once.
+TEST_F(ImportDatabaseTest, ATotalWhoseWriteLostItsReplyIsCountedNotKnown) {
+    sql("insert into evidencija (id, id_davatelja, id_akcije, datum, brdavanja) values "
+        "(1, 1, 1, 81517, 3), (2, 2, 1, 81517, 5)");
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    K_ODBC = relayed.owner(db->name());
+    OTVORITABELE();
+    donations::RecordCountOutcome records;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 12);
+        stage(2, 81517, 14, {}, 1, "Kovac");
+        // The run of the statement after its preparation.
+        relayed.relay().dropReplyAfterAndCut("UPDATE " + rt::data::sqlTableOf(EVIDENCIJA) + " SET");
+        records = donations::setRecordCounts();
+    });
+    relayed.relay().restore();
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_EQ(records.updated, 0);
+    EXPECT_EQ(records.notUpdated, 0);
+    EXPECT_EQ(records.notKnown, 1);
+    EXPECT_TRUE(records.serverLost);
+    EXPECT_EQ(value("select group_concat(concat(id, ':', brdavanja) order by id) from evidencija"),
+              "1:12,2:5");
+}
+
 } // namespace

@@ -1,12 +1,15 @@
 // The send of a drive's SMS invitations against the test gateway and a database of its own:
 // one rejected and one accepted message, the rows and the report; a second send repeats no
 // accepted row; a gateway that is down leaves every row unsent; the send list and its range;
-// the settings file readable by its owner only.
+// the settings file readable by its owner only; a message whose row's write lost its reply is
+// told as not known whether marked.
 
 #include "donations/sms/sending.h"
 #include "runtime/core/date.h"
+#include "runtime/core/user_turn.h"
 #include "tests/donations/sms_test_gateway.h"
 #include "tests/services/database_fixture.h"
+#include "tests/support/relayed_server.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -167,6 +170,63 @@ TEST_F(SmsSendingTest, AnAcceptedMessageWhoseRowCannotBeWrittenStopsTheSendAndIs
         << report;
     EXPECT_NE(report.find("red zakljucan"), std::string::npos) << report;
     EXPECT_EQ(value("select count(*) from poziv_akcija where id_akcije=5 and poslano='DA'"), "1");
+}
+
+// The gateway takes Horvat Ana's message; the reply to the write that marks her row sent is
+// lost and the server stays out of reach, so that the program cannot ask what became of it.
+// The send stops there and the report says that it is not known whether the row was marked,
+// never that it was not. The server did mark it, once; once the server is back the next send
+// finds her row marked and sends to Kovač Ivan alone: no message goes out twice.
+TEST_F(SmsSendingTest, AMessageWhoseMarkLostItsReplyIsToldNotKnownAndNotSentAgain) {
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    const auto throughTheRelay = [](const std::string& owner) {
+        --POZIV_AKCIJA.used();
+        rt::data::TableBase::closeAllOnThisThread();
+        K_ODBC = owner;
+        OTVORITABELE();
+        openAsAWindow(POZIV_AKCIJA);
+    };
+    throughTheRelay(relayed.owner(db->name()));
+    TestGateway gateway;
+    ASSERT_FALSE(gateway.port().empty());
+    gateway.answers({{200, smstest::acceptedAnswer("id-reply-lost")},
+                     {200, smstest::acceptedAnswer("id-second-send")}});
+    const auto list = donations::smsSendList(5, std::nullopt);
+    ASSERT_EQ(list.size(), 2u);
+    relayed.relay().dropReplyToAndCut("id-reply-lost");
+    const auto totals = donations::sendInvitations(5, list, gateway.settings());
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_EQ(gateway.requests().size(), 1u); // Kovač Ivan was not sent to
+    ASSERT_TRUE(totals.unrecorded.has_value());
+    EXPECT_TRUE(totals.unrecordedMayBeMarked);
+    const std::string report = donations::smsSendReport(totals);
+    EXPECT_EQ(report.rfind("SMS-ovi poslani!|Poslanih: 1.|Neposlanih: 0.||Slanje je zaustavljeno: "
+                           "poruka za Horvat Ana je poslana, ali nije poznato je li upisana u "
+                           "listu (",
+                           0),
+              0u)
+        << report;
+    EXPECT_EQ(report.find("nije upisana"), std::string::npos) << report;
+    EXPECT_NE(report.find("(08007)). Provjerite taj red prije ponovnog slanja."), std::string::npos)
+        << report;
+
+    relayed.relay().restore();
+    rt::endUserTurn(); // the next send is the person's next action
+    const auto next = donations::smsSendList(5, std::nullopt);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].donor, 12u);
+    const auto again = donations::sendInvitations(5, next, gateway.settings());
+    EXPECT_EQ(donations::smsSendReport(again), "SMS-ovi poslani!|Poslanih: 1.|Neposlanih: 0.");
+    throughTheRelay(db->owner());
+    EXPECT_EQ(gateway.requests().size(), 2u);
+    EXPECT_EQ(rows("select sifra, poslano, messageid from poziv_akcija where id_akcije=5 order "
+                   "by sifra",
+                   3),
+              (std::vector<std::vector<std::string>>{{"11", "DA", "id-reply-lost"},
+                                                     {"12", "DA", "id-second-send"},
+                                                     {"13", "NE", ""},
+                                                     {"14", "DA", ""}}));
 }
 
 TEST_F(SmsSendingTest, AGatewayThatIsDownLeavesEveryRowUnsent) {

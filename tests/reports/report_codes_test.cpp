@@ -13,6 +13,7 @@
 #include "services/layouts/table_use.h"
 #include "tests/support/patience.h"
 #include "tests/support/register_window_test.h"
+#include "tests/support/relayed_server.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -857,6 +858,13 @@ protected:
         ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
     }
 
+    // The tables, closed, reach the server through this owner from now on.
+    static void throughTheRelay(const std::string& owner) {
+        rt::data::TableBase::closeAllOnThisThread();
+        K_ODBC = owner;
+        OTVORITABELE();
+    }
+
     static ReportCriteria drive3() {
         ReportCriteria c;
         c.AKCIJA = 3;
@@ -916,6 +924,52 @@ TEST_F(DriveFillTest, AnInvitationThatIsNotAddedIsCountedAndNamed) {
     EXPECT_EQ(
         db->rows("SELECT count(*) FROM `" + db->name() + "`.poziv_akcija WHERE id_akcije = 3"),
         (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+// The reply to the INSERT of Ana's invitation is lost and the server stays out of reach: the
+// fill stops there (the donors after her are not looked at) and tells, in the message of a lost
+// server, that it is not known whether her row was added, never that it was not; the list of the
+// drive's invitations is not opened. Her row is stored once, and the next fill, with the server
+// back, finds her invited: still one row.
+TEST_F(DriveFillTest, AnInvitationWhoseReplyIsLostIsToldNotKnownAndStoredOnce) {
+    testsupport::RelayedServer relayed;
+    ASSERT_TRUE(relayed.ready()) << relayed.problem();
+    throughTheRelay(relayed.owner(db->name()));
+    // Her number as the fill normalises it goes into her row's INSERT alone.
+    relayed.relay().dropReplyToAndCut("385912345678");
+    start([criteria = drive3()]() mutable {
+        const rt::FixedClockForTests clock(D(2026, 6, 15));
+        shell::TableUse davatelji(DAVATELJI), akcije(AKCIJE), naselja(NASELJA), qxreport(QXREPORT),
+            pozivi(POZIV_AKCIJA);
+        reports::fillDriveInvitations(criteria);
+    });
+    // Ana comes first (by surname): the fill stops at her, before Petra's age is looked at.
+    idle();
+    const auto told = ui->findMessage(
+        "Nema veze s bazom podataka!|Pozivi za koje nije poznato jesu li upisani: 1|1 - "
+        "Horvat Ana: ");
+    ASSERT_TRUE(told.has_value()) << ui->describe();
+    const std::string text = std::get<rt::ui::MessageBoxSpec>(told->spec).text;
+    EXPECT_EQ(text.find("koji nisu upisani"), std::string::npos) << text;
+    EXPECT_NE(text.find("(08007)|Punjenje je prekinuto; ostali redovi nisu upisani.|"),
+              std::string::npos)
+        << text;
+    ui->answerMessage("OK");
+    idle();
+    ASSERT_TRUE(rt::waitUntilAllEnded(testsupport::patience)) << ui->describe();
+    EXPECT_TRUE(relayed.relay().replyDropped());
+    EXPECT_TRUE(opened.empty());
+    const std::string invited = "SELECT rbr, sifra, mobitel FROM `" + db->name() +
+                                "`.poziv_akcija WHERE id_akcije = 3 ORDER BY rbr";
+    EXPECT_EQ(db->rows(invited),
+              (std::vector<std::vector<std::string>>{{"1", "1", "385912345678"}}));
+
+    relayed.relay().restore();
+    fill(reports::fillDriveInvitations, drive3(), 1);
+    throughTheRelay(db->owner());
+    EXPECT_EQ(opened, std::vector<std::string>{"SMS"});
+    EXPECT_EQ(db->rows(invited),
+              (std::vector<std::vector<std::string>>{{"1", "1", "385912345678"}}));
 }
 
 TEST_F(DriveFillTest, WithoutADriveAndADayNothingIsFilled) {
