@@ -149,10 +149,22 @@ public:
     // known.
     bool abandonedMayRun() const { return abandonedMayRun_; }
 
+    // Frees a statement handle of this connection. Inside a transaction the handle is kept
+    // until the transaction has ended: freeing it sends the server the closing of its prepared
+    // statement, a command without a reply, and a cluster's node that has ended the
+    // transaction meanwhile (for another node's write) answers that command with the error all
+    // the same, which would put every later reply one behind (see statement_handles.cpp).
+    void releaseStatement(SQLHSTMT stmt);
+
 private:
+    // Frees the handles that releaseStatement kept, once no transaction is open.
+    void freeHeldStatements();
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
+    // Ends a transaction that a statement's deadlock ended on the server by leaving its session
+    // (the next use makes the connection anew); the rollback succeeds.
+    bool leaveEndedSession();
     // Rolls back a transaction that a failed statement ended and fails with that failure.
     bool refuseEndedCommit();
     // Whether the open transaction still holds its commit token (true without one); nothing
@@ -217,6 +229,8 @@ private:
     std::string server_;
     // The failure that ended the open transaction on the server (see explain()).
     std::optional<Diagnostic> abortedBy_;
+    // Statement handles given up inside the open transaction (see releaseStatement()).
+    std::vector<SQLHSTMT> heldStatements_;
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.
@@ -281,6 +295,10 @@ private:
     CellView blockCell(std::size_t column) const;
     // Makes the statement anew on a connection that was made anew (prepared again).
     bool follow();
+    // Before the handle takes another statement text: inside a transaction a handle that has
+    // held one is given to the connection (see Connection::releaseStatement) and a new one is
+    // taken, so that no prepared statement is closed while the transaction is open.
+    bool freshHandleInTransaction();
     // Runs `run` (which leaves its failure in failure_); a prepared statement the server no
     // longer knows is prepared again, and run again outside a transaction (inside one, the
     // transaction is taken as ended by a deadlock); when it lost the connection outside
@@ -298,6 +316,7 @@ private:
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     std::uint64_t generation_ = 0; // of the connection when the handle was made
     std::string prepared_;         // the prepared text, empty when none
+    bool used_ = false;            // the handle has been given a statement text
     Diagnostic failure_;           // of the last failed call
     bool replyLost_ = false;
     std::vector<std::size_t> widths_;
