@@ -13,12 +13,14 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/galera_cluster.h"
 #include "tests/support/new_donation.h"
+#include "tests/support/tcp_proxy.h"
 
 #include <array>
 #include <barrier>
@@ -376,6 +378,47 @@ TEST_F(ClusterTest, AStationWhoseTransactionANodeEndedGoesOnInStepOnASessionMade
     EXPECT_EQ(sessionBefore.substr(0, 6), "node2 ") << sessionBefore;
     EXPECT_EQ(sessionAfter.substr(0, 6), "node2 ") << sessionAfter;
     EXPECT_NE(sessionAfter, sessionBefore);
+}
+
+// A station's list of servers names node 1 (through a relay) and node 2. The reply to a save's
+// COMMIT is lost and node 1's place stops answering: the station asks node 2, a node of the same
+// cluster, after its applied state, and finds the save kept; it is told saved, stored once, and
+// the station goes on on node 2.
+TEST_F(ClusterTest, ASaveWhoseCommitReplyWasLostIsFoundKeptOnTheNextNodeOfTheList) {
+    testsupport::TcpProxy relay(std::stoi(cluster.port(1)));
+    ASSERT_TRUE(relay.listening());
+    rt::data::odbc::setServerHosts("127.0.0.1:" + std::to_string(relay.port()) +
+                                   ",127.0.0.1:" + cluster.port(2));
+    std::map<std::int32_t, std::int32_t> saved;
+    std::map<std::int32_t, std::string> failed;
+    std::vector<std::string> nodes;
+    const auto boxes = runner.run([&] {
+        bindTo(GaleraCluster::dataSource(1));
+        openForDonations();
+        for (std::int32_t d = 101; d <= 103; ++d) {
+            nodes.push_back(nodeOfThisThread());
+            if (d == 102) {
+                relay.dropReplyToAndStop("COMMIT");
+            }
+            const auto result = saveNewDonation(d, 1);
+            if (result.kind == Kind::Saved) {
+                saved.emplace(result.number, d);
+            } else {
+                failed.emplace(d, rt::cp1250ToUtf8(result.error));
+            }
+        }
+        nodes.push_back(nodeOfThisThread());
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    rt::data::odbc::setServerHosts("");
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_TRUE(relay.replyDropped());
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    EXPECT_TRUE(failed.empty()) << failed.begin()->second;
+    EXPECT_EQ(nodes, (std::vector<std::string>{"node1", "node1", "node2", "node2"}));
+    EXPECT_EQ(saved.size(), 3U);
+    expectStoredExactlyAsTold(saved, 1);
 }
 
 // The station's data source names the three nodes, node 1 first. Node 1 is killed while the

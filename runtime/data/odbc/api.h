@@ -173,6 +173,15 @@ private:
     // After the reply to a COMMIT was lost: whether the server kept the transaction, or
     // nothing when that cannot be found out.
     std::optional<bool> keptAfterLostCommit();
+    // The same, asked by the transaction's token or else its witness on the server reached.
+    std::optional<bool> keptOnThisServer(const std::optional<CommitWitness>& w,
+                                         std::optional<std::uint64_t> token);
+    // On a connection made anew on another server of a list than the one the COMMIT went to:
+    // whether that server is a node of a synchronous cluster, and its reads on the session
+    // from now on wait until the node has applied every transaction the cluster ordered before
+    // them (see server_state.cpp). False for a server that is not such a node: what it holds
+    // says nothing of what the other one committed.
+    bool readsTheClustersState();
     bool reconnect();
     // Ends the session that this connection had before it was made anew (its id `abandoned`,
     // its named lock `mark`), with any statement the server still runs for it, and waits until

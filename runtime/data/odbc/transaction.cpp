@@ -103,9 +103,26 @@ void Connection::undoWrites() {
 std::optional<bool> Connection::keptAfterLostCommit() {
     std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
     const std::optional<std::uint64_t> token = std::exchange(token_, std::nullopt);
+    const std::string committedOn = server_;
     if ((!w && !token) || !reconnect() || abandonedMayRun_) {
         return std::nullopt;
     }
+    if (server_ == committedOn) {
+        return keptOnThisServer(w, token);
+    }
+    // Made anew on another server of the list: asked only of a node of the same cluster, and
+    // there after its applied state (see server_state.cpp).
+    if (!readsTheClustersState()) {
+        return std::nullopt;
+    }
+    const std::optional<bool> kept = keptOnThisServer(w, token);
+    Diagnostic ignored;
+    executeOnce("SET SESSION wsrep_sync_wait = DEFAULT", ignored);
+    return kept;
+}
+
+std::optional<bool> Connection::keptOnThisServer(const std::optional<CommitWitness>& w,
+                                                 std::optional<std::uint64_t> token) {
     if (token) {
         return tokenKept(*token);
     }
