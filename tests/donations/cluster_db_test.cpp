@@ -116,8 +116,21 @@ protected:
         OTVORITABELE();
     }
 
+    // Until every node has applied what the test wrote on its own node: a node applies the
+    // cluster's transactions after they were ordered, and a station's first read there could
+    // come before. A read with the cluster's causality wait answers only after that.
+    void nodesCaughtUp() {
+        for (int node = 1; node <= 3; ++node) {
+            EXPECT_NE(cluster.ask(node, "SET SESSION wsrep_sync_wait = 1; SELECT COUNT(*) FROM " +
+                                            db->name() + ".davatelji"),
+                      "")
+                << "node " << node;
+        }
+    }
+
     // Two stations at once, station s on node s + 1, meeting at the barrier before their work.
     std::vector<ShownBox> onTheirNodes(const std::function<void(int station)>& work) {
+        nodesCaughtUp();
         const auto boxes = runner.run([this, &work] {
             std::barrier<> together(2);
             std::latch firstBound(1);
@@ -330,6 +343,7 @@ TEST_F(ClusterTest, AStationWhoseTransactionANodeEndedGoesOnInStepOnASessionMade
     bool rolledBack = false;
     std::vector<std::string> answers;
     bool ended = false;
+    nodesCaughtUp();
     const auto boxes = runner.run([&] {
         bindTo(GaleraCluster::dataSource(2));
         openForDonations();
@@ -392,6 +406,7 @@ TEST_F(ClusterTest, ASaveWhoseCommitReplyWasLostIsFoundKeptOnTheNextNodeOfTheLis
     std::map<std::int32_t, std::int32_t> saved;
     std::map<std::int32_t, std::string> failed;
     std::vector<std::string> nodes;
+    nodesCaughtUp();
     const auto boxes = runner.run([&] {
         bindTo(GaleraCluster::dataSource(1));
         openForDonations();
@@ -470,6 +485,7 @@ protected:
 TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
     constexpr std::int32_t cutDonor = 111;
     constexpr std::int32_t lastDonor = 140;
+    nodesCaughtUp();
     holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
     ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
                              std::to_string(cutDonor) + " FOR UPDATE;"));
