@@ -151,9 +151,9 @@ public:
 
     // Frees a statement handle of this connection. Inside a transaction the handle is kept
     // until the transaction has ended: freeing it sends the server the closing of its prepared
-    // statement, a command without a reply, and a cluster's node that has ended the
-    // transaction meanwhile (for another node's write) answers that command with the error all
-    // the same, which would put every later reply one behind (see statement_handles.cpp).
+    // statement, a command without a reply, at which a cluster's node that has ended the
+    // transaction meanwhile (for another node's write) cannot tell the end in step (see
+    // statement_handles.cpp).
     void releaseStatement(SQLHSTMT stmt);
 
 private:

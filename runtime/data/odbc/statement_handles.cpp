@@ -2,18 +2,14 @@
 //
 // Freeing a handle, or preparing another text on it, makes the driver send the closing of the
 // server's prepared statement, a command to which the server sends no reply. A cluster's node
-// that has ended the open transaction while the session was idle (a replicated transaction
-// met its rows) tells so at the session's next command, and when that command is the closing,
-// it sends its error as a reply all the same. The driver then reads that error as the reply to
-// the next statement, and every later reply one behind: the session's reads take another
-// statement's rows, and sooner or later one waits for a reply the server has sent already,
-// until the server gives the idle session up. Seen in a node's general log: a save's
-// transaction, a locking read, no closing logged for it (the node refused the command before
-// logging it), the next read, its closing, and then nothing until the session's timeout.
-//
-// With no closing inside a transaction, the node tells the transaction's end in the reply to
-// the next statement, in step, and the save runs again whole; the kept handles are freed once
-// the transaction has ended, when nothing is left for a node to end.
+// that has ended the open transaction while the session was idle (a replicated transaction met
+// its rows) tells so at the session's next command; when that command is the closing, the end
+// goes unseen, or the node refuses the closing (it was not even logged) and may send its error
+// as a reply all the same, which the driver would read as the reply to the next statement.
+// With no closing inside a transaction, the node tells the transaction's end in the reply to the
+// next statement, and the save runs again whole; the kept handles are freed once the
+// transaction has ended, when nothing is left for a node to end. (A session whose transaction a
+// deadlock ended is left altogether, see leaveEndedSession in transaction.cpp.)
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/diagnostics.h"
 
