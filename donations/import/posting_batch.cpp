@@ -117,6 +117,8 @@ public:
         }
     }
 
+    // Whether the rows were composed (stepped through): not when a read before failed.
+    bool composed() const { return composed_; }
     // Rows handled so far, from the first (all of them unless the posting was cancelled).
     std::size_t handled() const { return handled_; }
     bool cancelled() const { return cancelled_; }
@@ -275,6 +277,7 @@ private:
 
     // Each row in turn, as the row-by-row posting composes it.
     void compose() {
+        composed_ = true;
         for (std::size_t i = first_; i < last_; ++i) {
             *PODCSV = rows_[i];
             results_.push_back(composeRow());
@@ -431,6 +434,7 @@ private:
     PostingLookups& lookups_;
     const ReadStep& step_;
     std::size_t handled_ = 0;
+    bool composed_ = false;
     bool cancelled_ = false;
     bool numbered_ = false; // the donations hold numbers kept for them
     bool notKept_ = false;  // committed, and the donations were not there after
@@ -451,23 +455,25 @@ private:
 void postBatch(const std::vector<PodcsvRecord>& rows, std::size_t first, std::size_t last,
                services::RowNumbers& numbers, PostingLookups& lookups, const ReadStep& step,
                PostingOutcome& outcome) {
-    // The first attempt steps through the rows. A batch that met another save (a deadlock, a
-    // lock wait) runs again whole over the rows the first attempt stepped through, without
-    // their steps.
+    // The first attempt that gets as far as the rows steps through them. A batch that met
+    // another save (a deadlock, a lock wait) runs again whole over the rows that attempt stepped
+    // through, without their steps; an attempt that met it before the rows (in the reads of
+    // the donors) stepped through none, and the next steps through all of them.
     const ReadStep noSteps;
     std::unique_ptr<Batch> batch;
+    bool composed = false;
     std::size_t handled = 0;
     bool cancelled = false;
     CommitOutcome posted = CommitOutcome::NotDone;
     static_cast<void>(rt::data::retryMeetings([&]() -> rt::Status {
-        const bool again = batch != nullptr;
-        if (again) {
+        if (batch != nullptr) {
             batch->releaseNumbers(numbers);
         }
-        batch = std::make_unique<Batch>(rows, first, again ? first + handled : last, lookups,
-                                        again ? noSteps : step);
+        batch = std::make_unique<Batch>(rows, first, composed ? first + handled : last, lookups,
+                                        composed ? noSteps : step);
         posted = batch->post(numbers);
-        if (!again) {
+        if (!composed && batch->composed()) {
+            composed = true;
             handled = batch->handled();
             cancelled = batch->cancelled();
         }

@@ -13,12 +13,15 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
+#include "runtime/data/odbc/server_hosts.h"
+#include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/galera_cluster.h"
 #include "tests/support/lock_waits.h"
 #include "tests/support/new_donation.h"
+#include "tests/support/tcp_proxy.h"
 
 #include <algorithm>
 #include <array>
@@ -67,12 +70,22 @@ DonationSaveResult saveNewDonation(std::int32_t donor, std::int32_t drive) {
     return donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{}, proposed);
 }
 
-// The node this thread's tables reach ("node1" ...).
-std::string nodeOfThisThread() {
-    if (!QXSELECT.sql("select @@wsrep_node_name") || !QXSELECT.next()) {
+// The first cell of a one-row question on this thread's tables, or the error in "<...>".
+std::string askOnThisThread(const std::string& question) {
+    if (!QXSELECT.sql(question) || !QXSELECT.next()) {
         return "<" + rt::errorText() + ">";
     }
     return std::string(rt::trim(QXSELECT->P1.view()));
+}
+
+// The node this thread's tables reach ("node1" ...).
+std::string nodeOfThisThread() {
+    return askOnThisThread("select @@wsrep_node_name");
+}
+
+// The node and the session of this thread's tables ("node2 17").
+std::string sessionOfThisThread() {
+    return askOnThisThread("select concat(@@wsrep_node_name, ' ', connection_id())");
 }
 
 class ClusterTest : public ImportDatabaseTest {
@@ -105,8 +118,21 @@ protected:
         OTVORITABELE();
     }
 
+    // Until every node has applied what the test wrote on its own node: a node applies the
+    // cluster's transactions after they were ordered, and a station's first read there could
+    // come before. A read with the cluster's causality wait answers only after that.
+    void nodesCaughtUp() {
+        for (int node = 1; node <= 3; ++node) {
+            EXPECT_NE(cluster.ask(node, "SET SESSION wsrep_sync_wait = 1; SELECT COUNT(*) FROM " +
+                                            db->name() + ".davatelji"),
+                      "")
+                << "node " << node;
+        }
+    }
+
     // Two stations at once, station s on node s + 1, meeting at the barrier before their work.
     std::vector<ShownBox> onTheirNodes(const std::function<void(int station)>& work) {
+        nodesCaughtUp();
         const auto boxes = runner.run([this, &work] {
             std::barrier<> together(2);
             std::latch firstBound(1);
@@ -194,14 +220,12 @@ protected:
 // Each round both stations save a new donation of a donor of their own at the same moment, one
 // on node 1 and one on node 2: both take the next free number, the cluster lets one commit
 // through and refuses the other (1213), which is run again whole and saved under the next
-// number, without a message. Now and then a read of a station waits until the read timeout
-// after its node ended a transaction (not yet understood): that save is told failed, and then
-// nothing of it is stored.
+// number, without a message. A save is told failed only when the cluster refused it at every
+// attempt, and then nothing of it is stored.
 TEST_F(ClusterTest, TwoStationsOnTwoNodesSaveEveryDonationOnceWhenTheClusterRefusesACommit) {
     constexpr int rounds = 40;
     const long refusedBefore = refusedCommits();
     std::map<std::int32_t, std::int32_t> saved;
-    int failedSaves = 0;
     for (int round = 0; round < rounds; ++round) {
         std::array<DonationSaveResult, 2> results{};
         const auto boxes = onTheirNodes([&](int s) {
@@ -211,12 +235,11 @@ TEST_F(ClusterTest, TwoStationsOnTwoNodesSaveEveryDonationOnceWhenTheClusterRefu
         for (int s = 0; s < 2; ++s) {
             const auto& result = results[static_cast<std::size_t>(s)];
             if (result.kind != Kind::Saved) {
-                // Told failed: only for a server that stopped answering a read (the station's
-                // connection then ends), and then nothing of it is stored (checked below).
+                // Told failed: only when refused at every attempt, and then nothing of it is
+                // stored (checked below).
                 const std::string why = rt::cp1250ToUtf8(result.error);
-                EXPECT_NE(why.find("(2006)"), std::string::npos)
+                EXPECT_NE(why.find("(1213)"), std::string::npos)
                     << "round " << round << " station " << s << ": " << why;
-                ++failedSaves;
                 continue;
             }
             EXPECT_TRUE(saved.emplace(result.number, 101 + 2 * round + s).second)
@@ -226,7 +249,6 @@ TEST_F(ClusterTest, TwoStationsOnTwoNodesSaveEveryDonationOnceWhenTheClusterRefu
         }
     }
     expectStoredExactlyAsTold(saved, 1);
-    EXPECT_LE(failedSaves, 2) << "of " << 2 * rounds;
     // The stations met: the cluster refused commits, which the saves ran again.
     EXPECT_GT(refusedCommits(), refusedBefore);
 }
@@ -263,12 +285,10 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
             }
         }
     });
-    // A save the station was told failed (the cluster refused it at every attempt, or a read
-    // waited until the read timeout) is not stored; every other one is stored once.
+    // A save the station was told failed (the cluster refused it at every attempt) is not
+    // stored; every other one is stored once.
     for (const auto& [donor, why] : stationFailures) {
-        EXPECT_TRUE(why.find("(1213)") != std::string::npos ||
-                    why.find("(2006)") != std::string::npos)
-            << why;
+        EXPECT_NE(why.find("(1213)"), std::string::npos) << "donor " << donor << ": " << why;
     }
     expectStoredExactlyAsTold(saved, 2);
     // The import's rows, donor by donor.
@@ -277,6 +297,13 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
     for (const auto& failure : outcome.failures) {
         failures += rt::cp1250ToUtf8(failure) + "\n";
     }
+    // Rows whose commit's outcome could not be found out are told apart; here every commit's
+    // outcome is known.
+    std::string unknown;
+    for (const auto& row : outcome.unknown) {
+        unknown += rt::cp1250ToUtf8(row) + "\n";
+    }
+    EXPECT_TRUE(outcome.unknown.empty()) << unknown;
     const auto rows = db->rows("SELECT d.id, d.brojdavanja, (SELECT COUNT(*) FROM " +
                                table("evidencija") + " e WHERE e.id_davatelja = d.id) FROM " +
                                table("davatelji") + " d WHERE d.id > 1000 ORDER BY d.id");
@@ -294,13 +321,121 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
         }
     }
     const std::string told = rt::cp1250ToUtf8(donations::postingMessage(outcome));
-    EXPECT_EQ(outcome.posted, stored) << told << "\n" << failures;
+    EXPECT_EQ(outcome.posted, stored) << told << "\n" << failures << "unknown:\n" << unknown;
     EXPECT_EQ(outcome.failures.size(), static_cast<std::size_t>(listed - stored))
         << told << "\ncancelled " << outcome.cancelled << ", server lost " << outcome.serverLost
         << " " << rt::cp1250ToUtf8(outcome.serverLostReason) << "\n"
-        << failures;
+        << failures << "unknown:\n"
+        << unknown;
     // The final message names what was stored, never more.
     EXPECT_NE(told.find(std::to_string(stored)), std::string::npos) << told << texts(boxes);
+}
+
+// A station's transaction on node 2 holds a donor and waits for its person; meanwhile a save on
+// node 1 changes that donor, and node 2 ends the idle transaction for it. The station's next
+// statement is told the deadlock (1213), and the station goes on in step: each later read
+// answers its own question, on a session made anew, and sees node 1's change.
+TEST_F(ClusterTest, AStationWhoseTransactionANodeEndedGoesOnInStepOnASessionMadeAnew) {
+    constexpr std::int32_t donor = 150;
+    const long abortedBefore = cluster.status(2, "WSREP_LOCAL_BF_ABORTS");
+    std::string sessionBefore;
+    std::string sessionAfter;
+    std::string failure;
+    bool nextStatementFailed = false;
+    bool rolledBack = false;
+    std::vector<std::string> answers;
+    bool ended = false;
+    nodesCaughtUp();
+    const auto boxes = runner.run([&] {
+        bindTo(GaleraCluster::dataSource(2));
+        openForDonations();
+        sessionBefore = sessionOfThisThread();
+        {
+            rt::data::Transaction transaction({&DAVATELJI, &QXSELECT});
+            ASSERT_TRUE(transaction.started()) << rt::errorText();
+            ASSERT_TRUE(QXSELECT.sql(
+                "select id from davatelji where id = " + std::to_string(donor) + " for update"));
+            while (QXSELECT.next()) {
+            }
+            {
+                const rt::RuntimeUnlock unlock;
+                // Another office's save on node 1, and node 2 ending the transaction for it.
+                sql("update " + table("davatelji") +
+                    " set ime = 'Iva' where id = " + std::to_string(donor));
+                for (int asked = 0; asked < 20'000 && !ended; ++asked) {
+                    ended = cluster.status(2, "WSREP_LOCAL_BF_ABORTS") > abortedBefore;
+                }
+            }
+            nextStatementFailed =
+                !QXSELECT.sql("select prezime from davatelji where id = " + std::to_string(donor));
+            failure = rt::errorText() + " (" + rt::fileErrorCode() + ")";
+            rolledBack = transaction.rollback();
+        }
+        for (int question = 1; question <= 3; ++question) {
+            if (QXSELECT.sql("select concat('answer ', " + std::to_string(question) +
+                             ", ' ', ime) from davatelji where id = " + std::to_string(donor)) &&
+                QXSELECT.next()) {
+                answers.emplace_back(rt::trim(QXSELECT->P1.view()));
+            } else {
+                answers.push_back("<" + rt::errorText() + ">");
+            }
+        }
+        sessionAfter = sessionOfThisThread();
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    ASSERT_TRUE(ended) << "node 2 did not end the station's transaction";
+    EXPECT_TRUE(nextStatementFailed);
+    EXPECT_NE(failure.find("1213"), std::string::npos) << failure;
+    EXPECT_TRUE(rolledBack);
+    EXPECT_EQ(answers, (std::vector<std::string>{"answer 1 Iva", "answer 2 Iva", "answer 3 Iva"}));
+    EXPECT_EQ(sessionBefore.substr(0, 6), "node2 ") << sessionBefore;
+    EXPECT_EQ(sessionAfter.substr(0, 6), "node2 ") << sessionAfter;
+    EXPECT_NE(sessionAfter, sessionBefore);
+}
+
+// A station's list of servers names node 1 (through a relay) and node 2. The reply to a save's
+// COMMIT is lost and node 1's place stops answering: the station asks node 2, a node of the same
+// cluster, after its applied state, and finds the save kept; it is told saved, stored once, and
+// the station goes on on node 2.
+TEST_F(ClusterTest, ASaveWhoseCommitReplyWasLostIsFoundKeptOnTheNextNodeOfTheList) {
+    testsupport::TcpProxy relay(std::stoi(cluster.port(1)));
+    ASSERT_TRUE(relay.listening());
+    rt::data::odbc::setServerHosts("127.0.0.1:" + std::to_string(relay.port()) +
+                                   ",127.0.0.1:" + cluster.port(2));
+    std::map<std::int32_t, std::int32_t> saved;
+    std::map<std::int32_t, std::string> failed;
+    std::vector<std::string> nodes;
+    nodesCaughtUp();
+    const auto boxes = runner.run([&] {
+        bindTo(GaleraCluster::dataSource(1));
+        openForDonations();
+        for (std::int32_t d = 101; d <= 103; ++d) {
+            nodes.push_back(nodeOfThisThread());
+            if (d == 102) {
+                relay.dropReplyToAndStop("COMMIT");
+            }
+            const auto result = saveNewDonation(d, 1);
+            if (result.kind == Kind::Saved) {
+                saved.emplace(result.number, d);
+            } else {
+                failed.emplace(d, rt::cp1250ToUtf8(result.error));
+            }
+        }
+        nodes.push_back(nodeOfThisThread());
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    rt::data::odbc::setServerHosts("");
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_TRUE(relay.replyDropped());
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    EXPECT_TRUE(failed.empty()) << failed.begin()->second;
+    EXPECT_EQ(nodes, (std::vector<std::string>{"node1", "node1", "node2", "node2"}));
+    EXPECT_EQ(saved.size(), 3U);
+    expectStoredExactlyAsTold(saved, 1);
 }
 
 // The station's data source names the three nodes, node 1 first. Node 1 is killed while the
@@ -354,6 +489,7 @@ protected:
 TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
     constexpr std::int32_t cutDonor = 111;
     constexpr std::int32_t lastDonor = 140;
+    nodesCaughtUp();
     holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
     ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
                              std::to_string(cutDonor) + " FOR UPDATE;"));

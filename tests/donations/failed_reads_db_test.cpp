@@ -172,8 +172,9 @@ TEST_P(DeadlockedReadTest, ASaveWhoseReadMetADeadlockIsSavedAgainWhole) {
               "20|2|" + std::to_string(day));
     EXPECT_EQ(value(GetParam().check), GetParam().written);
     EXPECT_EQ(value("select count(*) from davatelji where adresa = 'Druga'"), "61");
-    // The read ran again at once on the same connection: nothing waited for a lost reply.
-    EXPECT_EQ(generationAfter, generationBefore);
+    // The save ran again at once: the session that the deadlock ended was left once for a new
+    // one (its replies are not trusted after such an end), and nothing else made it anew.
+    EXPECT_EQ(generationAfter, generationBefore + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, DeadlockedReadTest,

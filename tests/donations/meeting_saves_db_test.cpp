@@ -135,6 +135,63 @@ TEST_F(MeetingSavesTest, ASaveEndedByADeadlockIsSavedAgainWithoutAMessage) {
               "1|druga");
 }
 
+// The import's batch meets another workstation's save in its very first read, the locking read
+// of its donors, and the server ends the batch (the lighter): the batch runs again over all its
+// rows, and every row is posted once, as if nothing had met it.
+TEST_F(MeetingSavesTest, AnImportBatchEndedByADeadlockInItsFirstReadPostsEveryRowOnItsNextAttempt) {
+    constexpr int listed = 5;
+    sql("insert into davatelji (id, prezime, ime, spol, brojdavanja) select 1000 + seq, "
+        "concat('S', 1000 + seq), 'Ana', 'Z', 5 from seq_1_to_" +
+        std::to_string(listed));
+    sql("insert into davatelji (id, prezime, ime, spol) select 2000 + seq, concat('P', seq), "
+        "'Ana', 'Z' from seq_1_to_60");
+    // The other workstation holds donor 1002 and many more rows, which makes it the heavier.
+    other("START TRANSACTION");
+    other("UPDATE " + table("davatelji") + " SET napomena = 'druga' WHERE id = 1002 OR id > 2000");
+    donations::PostingOutcome outcome;
+    std::vector<ShownBox> boxes;
+    std::thread importing([&] {
+        boxes = runner.run([&outcome] {
+            openForImport();
+            for (int d = 1001; d <= 1000 + listed; ++d) {
+                stage(d, day, 0, {}, 1, "S" + std::to_string(d));
+            }
+            outcome = donations::postStagedRows({});
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        // The batch has locked donor 1001 and waits for 1002.
+        bool waits = false;
+        for (int asked = 0; asked < 1'000'000 && !waits; ++asked) {
+            const auto found =
+                db->rows("SELECT COUNT(*) FROM information_schema.processlist WHERE db = '" +
+                         db->name() + "' AND info LIKE '%davatelji%id IN (%FOR UPDATE'");
+            waits = !found.empty() && found.front().front() == "1";
+        }
+        EXPECT_TRUE(waits);
+        // Now the other workstation wants donor 1001: a deadlock, which ends the batch.
+        EXPECT_EQ(
+            db->rows("SELECT id FROM " + table("davatelji") + " WHERE id = 1001 FOR UPDATE").size(),
+            1U);
+        other("COMMIT");
+        importing.join();
+    }
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    EXPECT_EQ(outcome.posted, listed);
+    EXPECT_TRUE(outcome.failures.empty()) << rt::cp1250ToUtf8(outcome.failures.front());
+    EXPECT_TRUE(outcome.unknown.empty());
+    EXPECT_EQ(value("SELECT CONCAT(COUNT(*), '|', SUM(brojdavanja)) FROM davatelji WHERE id "
+                    "BETWEEN 1001 AND 1005"),
+              "5|30");
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT id_davatelja) FROM evidencija WHERE id_davatelja "
+                    "BETWEEN 1001 AND 1005"),
+              "5");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM evidencija WHERE id_davatelja BETWEEN 1001 AND 1005"),
+              "5");
+}
+
 // An import batch of another workstation has added the number that the form showed and has not
 // committed yet: the save takes the next number at once, without waiting for that batch.
 TEST_F(MeetingSavesTest, ANumberHeldByAnOpenImportBatchGivesWayToTheNextAtOnce) {

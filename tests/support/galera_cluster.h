@@ -78,6 +78,8 @@ public:
     }
 
     const std::string& odbcIni() const { return odbcIni_; }
+    // The client port of node `node` (1..3).
+    std::string port(int node) const { return ports_.at(static_cast<std::size_t>(node - 1)); }
     const std::string& user() const { return user_; }
     const std::string& password() const { return password_; }
     // The unix socket of node `node`'s server (for the command-line client).
@@ -178,8 +180,6 @@ private:
     private:
         std::optional<std::string> former_;
     };
-
-    std::string port(int node) const { return ports_.at(static_cast<std::size_t>(node - 1)); }
 
     static std::vector<std::string> split(const std::string& list) {
         std::vector<std::string> out;

@@ -206,6 +206,10 @@ void TcpProxy::dropReplyToAndCut(std::string marker) {
     arm(std::move(marker), Fault::DropReplyAndCut);
 }
 
+void TcpProxy::dropReplyToAndStop(std::string marker) {
+    arm(std::move(marker), Fault::DropReplyAndStop);
+}
+
 void TcpProxy::dropReplyAfterAndCut(std::string marker) {
     arm(std::move(marker), Fault::DropNextReplyAndCut);
 }
@@ -342,13 +346,16 @@ void TcpProxy::relay() {
                     link.cutsAfterReply = true;
                 } else if (!marker.empty() && link.up.pending.find(marker) != std::string::npos) {
                     const bool next = fault == Fault::DropNextReplyAndCut;
-                    const bool drops = fault == Fault::DropReply || fault == Fault::DropReplyAndCut;
+                    const bool drops = fault == Fault::DropReply ||
+                                       fault == Fault::DropReplyAndCut ||
+                                       fault == Fault::DropReplyAndStop;
                     if (next) {
                         link.dropsNextReply = true;
                     } else {
                         (drops ? link.dropsReply : link.frozen) = true;
                     }
-                    link.cutsAfterReply = fault == Fault::DropReplyAndCut;
+                    link.cutsAfterReply =
+                        fault == Fault::DropReplyAndCut || fault == Fault::DropReplyAndStop;
                     marker.clear();
                     const std::lock_guard lock(mutex_);
                     marker_.clear();
@@ -374,8 +381,16 @@ void TcpProxy::relay() {
                         const std::lock_guard lock(mutex_);
                         dropped_ = true;
                         if (cutsAll) {
-                            mode = mode_ = Mode::Cut;
+                            mode = mode_ =
+                                fault == Fault::DropReplyAndStop ? Mode::Stopped : Mode::Cut;
                         }
+                    }
+                    if (mode == Mode::Stopped && listener_ >= 0) {
+                        // Closed before the program sees its connection go, so that it finds
+                        // the port refusing when it connects again.
+                        ::close(listener_);
+                        listener_ = -1;
+                        listening_ = false;
                     }
                     if (cutsAll) {
                         links.clear(); // every connection at once, as a cut() does

@@ -54,6 +54,10 @@ public:
     // that fails between a request and its reply and stays away: the program cannot ask the
     // server what became of the request until restore().
     void dropReplyToAndCut(std::string marker);
+    // The same, and once the reply is thrown away the relay stops as stop() does: a server of a
+    // list that goes away between a request and its reply, so that the program goes on on the
+    // next server of its list.
+    void dropReplyToAndStop(std::string marker);
     // The same for the request that follows, on the same connection, the next one that holds
     // `marker`: the run of a statement after its preparation, which alone holds the text.
     void dropReplyAfterAndCut(std::string marker);
@@ -81,6 +85,7 @@ private:
     enum class Fault : std::uint8_t {
         DropReply,
         DropReplyAndCut,
+        DropReplyAndStop,
         DropNextReplyAndCut,
         Freeze,
         FreezeAll

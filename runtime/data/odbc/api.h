@@ -149,10 +149,22 @@ public:
     // known.
     bool abandonedMayRun() const { return abandonedMayRun_; }
 
+    // Frees a statement handle of this connection. Inside a transaction the handle is kept
+    // until the transaction has ended: freeing it sends the server the closing of its prepared
+    // statement, a command without a reply, at which a cluster's node that has ended the
+    // transaction meanwhile (for another node's write) cannot tell the end in step (see
+    // statement_handles.cpp).
+    void releaseStatement(SQLHSTMT stmt);
+
 private:
+    // Frees the handles that releaseStatement kept, once no transaction is open.
+    void freeHeldStatements();
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
+    // Ends a transaction that a statement's deadlock ended on the server by leaving its session
+    // (the next use makes the connection anew); the rollback succeeds.
+    bool leaveEndedSession();
     // Rolls back a transaction that a failed statement ended and fails with that failure.
     bool refuseEndedCommit();
     // Whether the open transaction still holds its commit token (true without one); nothing
@@ -161,6 +173,15 @@ private:
     // After the reply to a COMMIT was lost: whether the server kept the transaction, or
     // nothing when that cannot be found out.
     std::optional<bool> keptAfterLostCommit();
+    // The same, asked by the transaction's token or else its witness on the server reached.
+    std::optional<bool> keptOnThisServer(const std::optional<CommitWitness>& w,
+                                         std::optional<std::uint64_t> token);
+    // On a connection made anew on another server of a list than the one the COMMIT went to:
+    // whether that server is a node of a synchronous cluster, and its reads on the session
+    // from now on wait until the node has applied every transaction the cluster ordered before
+    // them (see server_state.cpp). False for a server that is not such a node: what it holds
+    // says nothing of what the other one committed.
+    bool readsTheClustersState();
     bool reconnect();
     // Ends the session that this connection had before it was made anew (its id `abandoned`,
     // its named lock `mark`), with any statement the server still runs for it, and waits until
@@ -228,6 +249,8 @@ private:
     std::string server_;
     // The failure that ended the open transaction on the server (see explain()).
     std::optional<Diagnostic> abortedBy_;
+    // Statement handles given up inside the open transaction (see releaseStatement()).
+    std::vector<SQLHSTMT> heldStatements_;
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.
@@ -292,6 +315,10 @@ private:
     CellView blockCell(std::size_t column) const;
     // Makes the statement anew on a connection that was made anew (prepared again).
     bool follow();
+    // Before the handle takes another statement text: inside a transaction a handle that has
+    // held one is given to the connection (see Connection::releaseStatement) and a new one is
+    // taken, so that no prepared statement is closed while the transaction is open.
+    bool freshHandleInTransaction();
     // Runs `run` (which leaves its failure in failure_); a prepared statement the server no
     // longer knows is prepared again, and run again outside a transaction (inside one, the
     // transaction is taken as ended by a deadlock); when it lost the connection outside
@@ -309,6 +336,7 @@ private:
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     std::uint64_t generation_ = 0; // of the connection when the handle was made
     std::string prepared_;         // the prepared text, empty when none
+    bool used_ = false;            // the handle has been given a statement text
     Diagnostic failure_;           // of the last failed call
     bool replyLost_ = false;
     std::vector<std::size_t> widths_;

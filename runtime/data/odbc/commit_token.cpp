@@ -154,7 +154,7 @@ std::optional<bool> Connection::tokenStillHeld() {
         failure = diagnose(SQL_HANDLE_STMT, stmt);
         noteIfTransactionEnded(failure);
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    releaseStatement(stmt);
     if (!answered) {
         return std::nullopt;
     }

@@ -33,6 +33,9 @@ Connection::~Connection() {
         const ServerWait waiting(watched_);
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
+    for (const SQLHSTMT stmt : heldStatements_) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
     const rt::RuntimeUnlock unlock;
     const std::lock_guard disconnecting(Environment::handleMutex());
     if (dbc_ != SQL_NULL_HDBC) {
@@ -332,7 +335,7 @@ bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
         // over), a failure that ended the transaction is the transaction's.
         noteIfTransactionEnded(failure);
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    releaseStatement(stmt);
     return success;
 }
 

@@ -192,6 +192,7 @@ bool Statement::follow() {
             return false;
         }
         generation_ = connection_->generation();
+        used_ = !prepared_.empty();
         const ServerWait waiting(connection_->watched());
         if (prepared_.empty() || ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
                                                static_cast<SQLINTEGER>(prepared_.size())))) {
@@ -218,6 +219,9 @@ bool Statement::prepareAgain() {
     // The statement never ran: the server had let its prepared form go (a cluster's node does
     // when it ends a transaction that a replicated one met). Prepared again on the same
     // connection, it runs as written from now on.
+    if (!freshHandleInTransaction()) {
+        return false;
+    }
     const ServerWait waiting(connection_->watched());
     if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
                       static_cast<SQLINTEGER>(prepared_.size())))) {

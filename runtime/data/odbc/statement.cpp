@@ -16,9 +16,7 @@ Statement::Statement(std::shared_ptr<Connection> connection) : connection_(std::
 }
 
 Statement::~Statement() {
-    if (stmt_ != SQL_NULL_HSTMT) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-    }
+    connection_->releaseStatement(stmt_);
 }
 
 Diagnostic Statement::diagnostic() const {
@@ -29,6 +27,10 @@ bool Statement::prepare(std::string_view sql) {
     columnsBound_ = false;
     prepared_.clear();
     if (!follow()) {
+        return false;
+    }
+    if (!freshHandleInTransaction()) {
+        setErrorFrom(failure_);
         return false;
     }
     prepared_ = std::string(sql);
@@ -114,6 +116,9 @@ bool Statement::executeDirect(std::string_view sql) {
 
 // One run of a statement text; false with the failure in failure_.
 bool Statement::executeText(std::string_view sql) {
+    if (!freshHandleInTransaction()) {
+        return false;
+    }
     SQLFreeStmt(stmt_, SQL_CLOSE);
     if (blockState_ != BlockState::Unset) {
         dropBlock();

@@ -104,9 +104,26 @@ void Connection::undoWrites() {
 std::optional<bool> Connection::keptAfterLostCommit() {
     std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
     const std::optional<std::uint64_t> token = std::exchange(token_, std::nullopt);
+    const std::string committedOn = server_;
     if ((!w && !token) || !reconnect() || abandonedMayRun_) {
         return std::nullopt;
     }
+    if (server_ == committedOn) {
+        return keptOnThisServer(w, token);
+    }
+    // Made anew on another server of the list: asked only of a node of the same cluster, and
+    // there after its applied state (see server_state.cpp).
+    if (!readsTheClustersState()) {
+        return std::nullopt;
+    }
+    const std::optional<bool> kept = keptOnThisServer(w, token);
+    Diagnostic ignored;
+    executeOnce("SET SESSION wsrep_sync_wait = DEFAULT", ignored);
+    return kept;
+}
+
+std::optional<bool> Connection::keptOnThisServer(const std::optional<CommitWitness>& w,
+                                                 std::optional<std::uint64_t> token) {
     if (token) {
         return tokenKept(*token);
     }
@@ -125,6 +142,8 @@ std::optional<bool> Connection::keptAfterLostCommit() {
 
 namespace {
 
+constexpr long deadlockCode = 1213;
+
 // A transaction the server ended without a statement's saying so, told as a deadlock: the save
 // runs again whole.
 Diagnostic endedUnseen() {
@@ -142,6 +161,22 @@ std::optional<Diagnostic> Connection::endedByAsked() {
         return endedUnseen();
     }
     return abortedBy_;
+}
+
+bool Connection::leaveEndedSession() {
+    // The server rolled the whole transaction back already. A cluster's node that ended it
+    // for another node's write may have answered the statement that met it with more than
+    // one reply, after which every reply on the session is read one behind (a read takes
+    // another statement's rows, and one waits until the server gives the session up). The
+    // session is therefore not used again: the next use makes the connection anew, which ends
+    // the old session on the server first (see reconnect()).
+    witness_.reset();
+    token_.reset();
+    undoWrites();
+    state_.broke(*abortedBy_, std::nullopt);
+    abortedBy_.reset();
+    rt::clearError();
+    return true;
 }
 
 bool Connection::refuseEndedCommit() {
@@ -170,6 +205,9 @@ bool Connection::endTransaction(SQLSMALLINT how) {
         }
         setErrorFrom(lostTransaction());
         return false;
+    }
+    if (how == SQL_ROLLBACK && abortedBy_ && abortedBy_->nativeCode == deadlockCode) {
+        return leaveEndedSession();
     }
     if (how == SQL_COMMIT && abortedBy_) {
         return refuseEndedCommit();
@@ -271,11 +309,15 @@ bool Connection::endTransaction(SQLSMALLINT how) {
 }
 
 bool Connection::commit() {
-    return endTransaction(SQL_COMMIT);
+    const bool committed = endTransaction(SQL_COMMIT);
+    freeHeldStatements();
+    return committed;
 }
 
 bool Connection::rollback() {
-    return endTransaction(SQL_ROLLBACK);
+    const bool rolledBack = endTransaction(SQL_ROLLBACK);
+    freeHeldStatements();
+    return rolledBack;
 }
 
 } // namespace rt::data::odbc
