@@ -61,11 +61,17 @@ void openForDonations() {
     }
 }
 
+// The calling thread's last error with its reason (a server's or driver's words, code).
+std::string failureText() {
+    return rt::errorText() + ": " + rt::cp1250ToUtf8(rt::fileError()) + " (" + rt::fileErrorCode() +
+           ")";
+}
+
 // A new donation of `donor` at `drive` saved as the donation form saves it.
 DonationSaveResult saveNewDonation(std::int32_t donor, std::int32_t drive) {
     EXPECT_TRUE(fillNewDonation(
         {.donor = donor, .drive = drive, .day = driveDate, .site = 3, .siteName = ""}))
-        << rt::errorText();
+        << failureText();
     const std::uint16_t proposed = EVIDENCIJA->BRDAVANJA;
     return donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{}, proposed);
 }
@@ -73,7 +79,7 @@ DonationSaveResult saveNewDonation(std::int32_t donor, std::int32_t drive) {
 // The first cell of a one-row question on this thread's tables, or the error in "<...>".
 std::string askOnThisThread(const std::string& question) {
     if (!QXSELECT.sql(question) || !QXSELECT.next()) {
-        return "<" + rt::errorText() + ">";
+        return "<" + failureText() + ">";
     }
     return std::string(rt::trim(QXSELECT->P1.view()));
 }
