@@ -6,6 +6,7 @@
 #include "runtime/data/odbc/session_watch.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -149,16 +150,32 @@ public:
     // known.
     bool abandonedMayRun() const { return abandonedMayRun_; }
 
-    // Frees a statement handle of this connection. Inside a transaction the handle is kept
-    // until the transaction has ended: freeing it sends the server the closing of its prepared
-    // statement, a command without a reply, at which a cluster's node that has ended the
-    // transaction meanwhile (for another node's write) cannot tell the end in step (see
-    // statement_handles.cpp).
-    void releaseStatement(SQLHSTMT stmt);
+    // A new statement handle on the connection's present handle (of generation()); null when
+    // none could be made (diagnostic() says why). It is given back with releaseStatement() or
+    // freeStatement(), with that generation.
+    SQLHSTMT newStatement();
+    // Frees a statement handle of this connection, made in the connection's generation
+    // `generation`. Inside a transaction the handle is kept until the transaction has ended:
+    // freeing it sends the server the closing of its prepared statement, a command without a
+    // reply, at which a cluster's node that has ended the transaction meanwhile (for another
+    // node's write) cannot tell the end in step (see statement_handles.cpp).
+    void releaseStatement(SQLHSTMT stmt, std::uint64_t generation);
+    // Frees a statement handle at once, inside a transaction too: for a handle of a connection
+    // handle that was replaced (its closing goes to the session that was left, not to the
+    // transaction's).
+    void freeStatement(SQLHSTMT stmt, std::uint64_t generation);
+    // The connection handles replaced by connections made anew that are still held, each until
+    // the last statement handle made on it is freed (see connection_handles.cpp).
+    std::size_t replacedHandles() const { return replaced_.size(); }
 
 private:
     // Frees the handles that releaseStatement kept, once no transaction is open.
     void freeHeldStatements();
+    // The present handle is replaced by `fresh` (a connection made anew): the old one is given
+    // up now when no statement handle of it is left, or else once the last one is freed.
+    void replaceHandle(SQLHDBC fresh);
+    // Disconnects and frees a connection handle that has no statement handles left.
+    static void giveUp(SQLHDBC dbc);
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
     bool endTransaction(SQLSMALLINT how);
@@ -222,9 +239,17 @@ private:
     std::string connectionString_;
     bool readUncommitted_ = false;
     std::uint64_t generation_ = 0;
-    // Handles of connections that were replaced; statements made on them may still hold
-    // them until their next use, so they are freed with this object.
-    std::vector<SQLHDBC> retired_;
+    // Statement handles out on the present connection handle (made and not yet freed).
+    std::size_t statementsOut_ = 0;
+    // Connection handles that were replaced while statements still held handles made on them:
+    // a statement lets its handle go at its next use (it follows the connection, see
+    // Statement::follow) or when it ends, and the last one to go gives the connection handle up.
+    struct Replaced {
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        std::uint64_t generation = 0;
+        std::size_t statementsOut = 0;
+    };
+    std::vector<Replaced> replaced_;
     ConnectionState state_;
     std::optional<CommitWitness> witness_; // of the open transaction
     std::shared_ptr<WatchedSession> watched_;
@@ -250,7 +275,11 @@ private:
     // The failure that ended the open transaction on the server (see explain()).
     std::optional<Diagnostic> abortedBy_;
     // Statement handles given up inside the open transaction (see releaseStatement()).
-    std::vector<SQLHSTMT> heldStatements_;
+    struct HeldStatement {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        std::uint64_t generation = 0; // of the connection handle it was made on
+    };
+    std::vector<HeldStatement> heldStatements_;
 };
 
 // One cell of a fetched row: nullopt is SQL NULL.
@@ -313,8 +342,15 @@ private:
     // Moves to the next row of the block, reading the next block when this one is done.
     bool nextBlockRow(bool& failed);
     CellView blockCell(std::size_t column) const;
-    // Makes the statement anew on a connection that was made anew (prepared again).
+    // Makes the statement anew on a connection that was made anew, or on a new handle when
+    // its prepare failed (prepared again either way).
     bool follow();
+    // Whether the statement's text is to be prepared again before it runs: its last prepare
+    // failed, and the handle holds no statement.
+    bool needsPrepare() const { return unprepared_ && !prepared_.empty(); }
+    // Prepares prepared_ on the handle; false with the failure in failure_, the statement then
+    // marked to be prepared again at its next use.
+    bool prepareHandle();
     // Before the handle takes another statement text: inside a transaction a handle that has
     // held one is given to the connection (see Connection::releaseStatement) and a new one is
     // taken, so that no prepared statement is closed while the transaction is open.
@@ -337,6 +373,7 @@ private:
     std::uint64_t generation_ = 0; // of the connection when the handle was made
     std::string prepared_;         // the prepared text, empty when none
     bool used_ = false;            // the handle has been given a statement text
+    bool unprepared_ = false;      // the last prepare of prepared_ failed
     Diagnostic failure_;           // of the last failed call
     bool replyLost_ = false;
     std::vector<std::size_t> widths_;

@@ -131,8 +131,9 @@ std::optional<bool> Connection::tokenStillHeld() {
     if (!token_) {
         return true;
     }
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
+    const std::uint64_t generation = generation_;
+    const SQLHSTMT stmt = newStatement();
+    if (stmt == SQL_NULL_HSTMT) {
         return std::nullopt;
     }
     const std::string sql =
@@ -154,7 +155,7 @@ std::optional<bool> Connection::tokenStillHeld() {
         failure = diagnose(SQL_HANDLE_STMT, stmt);
         noteIfTransactionEnded(failure);
     }
-    releaseStatement(stmt);
+    releaseStatement(stmt, generation);
     if (!answered) {
         return std::nullopt;
     }

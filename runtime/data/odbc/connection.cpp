@@ -26,25 +26,22 @@ Connection::Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::strin
       readUncommitted_(readUncommitted) {}
 
 Connection::~Connection() {
-    if (dbc_ == SQL_NULL_HDBC && retired_.empty()) {
+    if (dbc_ == SQL_NULL_HDBC && replaced_.empty()) {
         return; // given to the connection that it was made for, or never made
     }
     if (dbc_ != SQL_NULL_HDBC && state_.inTransaction()) {
         const ServerWait waiting(watched_);
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
-    for (const SQLHSTMT stmt : heldStatements_) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    for (const HeldStatement& held : heldStatements_) {
+        SQLFreeHandle(SQL_HANDLE_STMT, held.stmt);
     }
-    const rt::RuntimeUnlock unlock;
-    const std::lock_guard disconnecting(Environment::handleMutex());
+    // Every statement has ended (each holds the connection), so no handle is left on these.
     if (dbc_ != SQL_NULL_HDBC) {
-        SQLDisconnect(dbc_);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        giveUp(dbc_);
     }
-    for (const SQLHDBC old : retired_) {
-        SQLDisconnect(old);
-        SQLFreeHandle(SQL_HANDLE_DBC, old);
+    for (const Replaced& old : replaced_) {
+        giveUp(old.dbc);
     }
 }
 
@@ -59,10 +56,6 @@ bool Connection::reconnect() {
         witness_.reset();
         return false;
     }
-    if (dbc_ != SQL_NULL_HDBC) {
-        retired_.push_back(dbc_);
-    }
-    dbc_ = std::exchange(fresh->dbc_, SQLHDBC{}); // the new object gives its handle away
     watched_ = std::move(fresh->watched_);
     const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
     const std::optional<std::string> mark = std::exchange(sessionMark_, fresh->sessionMark_);
@@ -71,7 +64,8 @@ bool Connection::reconnect() {
     // server (on a synchronous cluster it holds what the old one committed).
     const bool sameServer = server_ == fresh->server_;
     server_ = fresh->server_;
-    ++generation_;
+    // The new object gives its handle away (its own statements have all ended).
+    replaceHandle(std::exchange(fresh->dbc_, SQLHDBC{}));
     state_.connected();
     witness_.reset();
     noTokenTable_ = false;
@@ -177,13 +171,6 @@ MadeHandle connectHandle(Environment& env, const std::string& connectionString,
         made.socket = theNewSocket(before, openStreamSockets());
     }
     return made;
-}
-
-void giveUp(SQLHDBC dbc) {
-    const rt::RuntimeUnlock unlock;
-    const std::lock_guard disconnecting(Environment::handleMutex());
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }
 
 // The server's number of the session (CONNECTION_ID()), asked under the watch; 0 with
@@ -315,8 +302,9 @@ bool Connection::execute(std::string_view sql) {
 }
 
 bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
+    const std::uint64_t generation = generation_;
+    const SQLHSTMT stmt = newStatement();
+    if (stmt == SQL_NULL_HSTMT) {
         failure = diagnostic();
         return false;
     }
@@ -335,7 +323,7 @@ bool Connection::executeOnce(std::string_view sql, Diagnostic& failure) {
         // over), a failure that ended the transaction is the transaction's.
         noteIfTransactionEnded(failure);
     }
-    releaseStatement(stmt);
+    releaseStatement(stmt, generation);
     return success;
 }
 

@@ -179,32 +179,48 @@ bool Statement::follow() {
         return false;
     }
     // A connection made anew may have gone as well by now: one more try then.
-    for (int attempt = 0; generation_ != connection_->generation(); ++attempt) {
-        if (stmt_ != SQL_NULL_HSTMT) {
-            SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-            stmt_ = SQL_NULL_HSTMT;
+    for (int attempt = 0; generation_ != connection_->generation() || needsPrepare(); ++attempt) {
+        if (generation_ != connection_->generation()) {
+            // Of a connection handle that was replaced: its closing goes to the session left,
+            // never to this one's transaction, and the last one frees the old handle.
+            connection_->freeStatement(stmt_, generation_);
+        } else {
+            // Its prepare failed: given back as any other (kept while a transaction is open).
+            connection_->releaseStatement(stmt_, generation_);
         }
         columnsBound_ = false;
         block_.clear();
         blockState_ = BlockState::Unset;
-        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_))) {
+        generation_ = connection_->generation();
+        stmt_ = connection_->newStatement();
+        if (stmt_ == SQL_NULL_HSTMT) {
             setErrorFrom(connection_->diagnostic());
             return false;
         }
-        generation_ = connection_->generation();
         used_ = !prepared_.empty();
-        const ServerWait waiting(connection_->watched());
-        if (prepared_.empty() || ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
-                                               static_cast<SQLINTEGER>(prepared_.size())))) {
+        if (prepared_.empty() || prepareHandle()) {
             return true;
         }
-        failure_ = diagnostic();
         if (attempt > 0 || !connection_->recoverAfter(failure_)) {
             setErrorFrom(connection_->explain(failure_));
             return false;
         }
     }
     return true;
+}
+
+bool Statement::prepareHandle() {
+    const ServerWait waiting(connection_->watched()); // the server prepares the statement
+    if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
+                      static_cast<SQLINTEGER>(prepared_.size())))) {
+        unprepared_ = false;
+        return true;
+    }
+    // The handle holds no statement now; executing it would be out of sequence (HY010). The
+    // next use takes a new handle and prepares the text again (see follow()).
+    unprepared_ = true;
+    failure_ = diagnostic();
+    return false;
 }
 
 namespace {
@@ -222,14 +238,8 @@ bool Statement::prepareAgain() {
     if (!freshHandleInTransaction()) {
         return false;
     }
-    const ServerWait waiting(connection_->watched());
-    if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
-                      static_cast<SQLINTEGER>(prepared_.size())))) {
-        columnsBound_ = false;
-        return true;
-    }
-    failure_ = diagnostic();
-    return false;
+    columnsBound_ = false;
+    return prepareHandle();
 }
 
 bool Statement::runRecovering(std::string_view sql, const std::function<bool()>& run) {

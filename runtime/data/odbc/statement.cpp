@@ -11,12 +11,12 @@
 namespace rt::data::odbc {
 
 Statement::Statement(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {
-    SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &stmt_);
     generation_ = connection_->generation();
+    stmt_ = connection_->newStatement();
 }
 
 Statement::~Statement() {
-    connection_->releaseStatement(stmt_);
+    connection_->releaseStatement(stmt_, generation_);
 }
 
 Diagnostic Statement::diagnostic() const {
@@ -34,12 +34,9 @@ bool Statement::prepare(std::string_view sql) {
         return false;
     }
     prepared_ = std::string(sql);
-    const ServerWait waiting(connection_->watched()); // the server prepares the statement
-    if (ok(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(prepared_.data()),
-                      static_cast<SQLINTEGER>(prepared_.size())))) {
+    if (prepareHandle()) {
         return true;
     }
-    failure_ = diagnostic();
     if (connection_->recoverAfter(failure_)) {
         return follow(); // which prepares the text on the new connection
     }

@@ -17,23 +17,23 @@
 
 namespace rt::data::odbc {
 
-void Connection::releaseStatement(SQLHSTMT stmt) {
+void Connection::releaseStatement(SQLHSTMT stmt, std::uint64_t generation) {
     if (stmt == SQL_NULL_HSTMT) {
         return;
     }
     if (state_.inTransaction()) {
-        heldStatements_.push_back(stmt);
+        heldStatements_.push_back(HeldStatement{stmt, generation});
         return;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    freeStatement(stmt, generation);
 }
 
 void Connection::freeHeldStatements() {
     if (state_.inTransaction()) {
         return;
     }
-    for (const SQLHSTMT stmt : std::exchange(heldStatements_, {})) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    for (const HeldStatement& held : std::exchange(heldStatements_, {})) {
+        freeStatement(held.stmt, held.generation);
     }
 }
 
@@ -42,12 +42,13 @@ bool Statement::freshHandleInTransaction() {
         used_ = true;
         return true;
     }
-    SQLHSTMT fresh = SQL_NULL_HSTMT;
-    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &fresh))) {
+    const SQLHSTMT fresh = connection_->newStatement();
+    if (fresh == SQL_NULL_HSTMT) {
         failure_ = connection_->diagnostic();
         return false;
     }
-    connection_->releaseStatement(std::exchange(stmt_, fresh));
+    connection_->releaseStatement(std::exchange(stmt_, fresh),
+                                  std::exchange(generation_, connection_->generation()));
     columnsBound_ = false;
     block_.clear();
     blockState_ = BlockState::Unset;
