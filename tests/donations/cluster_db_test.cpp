@@ -14,6 +14,7 @@
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "runtime/data/odbc/server_hosts.h"
+#include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/layouts/check_open.h"
@@ -28,6 +29,7 @@
 #include <barrier>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <latch>
 #include <map>
 #include <string>
@@ -273,6 +275,8 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
     donations::PostingOutcome outcome;
     std::map<std::int32_t, std::int32_t> saved;
     std::map<std::int32_t, std::string> stationFailures;
+    std::uint64_t stationMadeAnew = 0;
+    std::size_t stationOldHandles = 0;
     const auto boxes = onTheirNodes([&](int s) {
         if (s == 0) {
             openForImport();
@@ -290,7 +294,16 @@ TEST_F(ClusterTest, AnImportBesideAStationOnAnotherNodeTellsTheTruthRowByRow) {
                 stationFailures.emplace(d, rt::cp1250ToUtf8(result.error));
             }
         }
+        const auto* driver = dynamic_cast<const rt::data::odbc::TableDriver*>(DAVATELJI.driver());
+        ASSERT_NE(driver, nullptr);
+        stationMadeAnew = driver->connection()->generation();
+        stationOldHandles = driver->connection()->replacedHandles();
     });
+    // Each transaction a node ended left its session for a new one; the station holds no more
+    // of the old connections than statements it has not used since.
+    EXPECT_LE(stationOldHandles, 3U) << "after " << stationMadeAnew << " connections made anew";
+    std::cout << "station made its connection anew " << stationMadeAnew << " times, holds "
+              << stationOldHandles << " old connection handles\n";
     // A save the station was told failed (the cluster refused it at every attempt) is not
     // stored; every other one is stored once.
     for (const auto& [donor, why] : stationFailures) {
