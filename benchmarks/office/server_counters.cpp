@@ -1,6 +1,7 @@
 #include "server_counters.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -16,6 +17,7 @@ const char* const countedStatus[] = {
     "COM_COMMIT",
     "COM_ROLLBACK",
     "INNODB_DATA_FSYNCS",
+    "INNODB_LOG_WRITES",
     "WSREP_REPLICATED",
     "WSREP_RECEIVED",
     "WSREP_LOCAL_CERT_FAILURES",
@@ -44,11 +46,16 @@ std::map<std::string, double> parseStatus(const std::string& line) {
     return values;
 }
 
-// The user and system time of the process named by a process file, in seconds.
-double processCpuSeconds(const std::string& pidFile) {
+long processId(const std::string& pidFile) {
     std::ifstream file(pidFile);
     long pid = 0;
-    if (!(file >> pid) || pid <= 0) {
+    return file >> pid && pid > 0 ? pid : 0;
+}
+
+// The user and system time of the process named by a process file, in seconds.
+double processCpuSeconds(const std::string& pidFile) {
+    const long pid = processId(pidFile);
+    if (pid == 0) {
         return 0;
     }
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -69,6 +76,28 @@ double processCpuSeconds(const std::string& pidFile) {
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// The context switches (voluntary and not) of the threads the process named by a process file
+// has now; a thread that ended took its count with it (a server keeps its connection threads
+// in its cache, so a run's count is nearly whole).
+double processContextSwitches(const std::string& pidFile) {
+    const long pid = processId(pidFile);
+    if (pid == 0) {
+        return 0;
+    }
+    double switches = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                switches += std::atof(line.c_str() + line.find(':') + 1);
+            }
+        }
+    }
+    return switches;
+}
+
 double childrenCpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
@@ -76,6 +105,12 @@ double childrenCpuSeconds() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double childrenContextSwitches() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
 }
 
 } // namespace
@@ -93,8 +128,10 @@ CounterSample takeSample(const std::vector<ServerProbe>& servers) {
     for (const auto& server : servers) {
         sample.status.push_back(parseStatus(server.ask(statusQuery())));
         sample.serverCpuSeconds.push_back(processCpuSeconds(server.pidFile));
+        sample.serverContextSwitches.push_back(processContextSwitches(server.pidFile));
     }
     sample.stationsCpuSeconds = childrenCpuSeconds();
+    sample.stationsContextSwitches = childrenContextSwitches();
     return sample;
 }
 
@@ -108,7 +145,14 @@ std::string describeRun(const std::vector<ServerProbe>& servers, const CounterSa
         out << " " << servers[i].name << " "
             << after.serverCpuSeconds[i] - before.serverCpuSeconds[i];
     }
-    out << ", workstations " << after.stationsCpuSeconds - before.stationsCpuSeconds << "\n";
+    out << ", workstations " << after.stationsCpuSeconds - before.stationsCpuSeconds
+        << "; context switches per save:";
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        out << " " << servers[i].name << " "
+            << (after.serverContextSwitches[i] - before.serverContextSwitches[i]) / per;
+    }
+    out << ", workstations "
+        << (after.stationsContextSwitches - before.stationsContextSwitches) / per << "\n";
     for (std::size_t i = 0; i < servers.size(); ++i) {
         const auto delta = [&](const char* name) {
             const auto was = before.status[i].find(name);
@@ -120,7 +164,8 @@ std::string describeRun(const std::vector<ServerProbe>& servers, const CounterSa
         out << "    " << servers[i].name << std::setprecision(2) << " per save: statements "
             << delta("QUESTIONS") / per << ", commits " << delta("COM_COMMIT") / per
             << ", rollbacks " << delta("COM_ROLLBACK") / per << ", fsyncs "
-            << delta("INNODB_DATA_FSYNCS") / per;
+            << delta("INNODB_DATA_FSYNCS") / per << ", log writes "
+            << delta("INNODB_LOG_WRITES") / per;
         if (after.status[i].count("WSREP_REPLICATED") > 0) {
             out << ", write sets replicated " << delta("WSREP_REPLICATED") / per << ", received "
                 << delta("WSREP_RECEIVED") / per << "; refused commits: certification "

@@ -3,7 +3,8 @@
 // Where an office's time went: the servers' counters read before and after a run (the
 // statements and commits the workstations sent, the write sets a cluster's node replicated,
 // the commits the cluster refused, the time a node paused replication because another fell
-// behind), the CPU time of each server process and of the workstations, and the machine's load.
+// behind), the CPU time and context switches of each server process and of the workstations,
+// and the machine's load.
 
 #include <functional>
 #include <map>
@@ -23,7 +24,9 @@ struct ServerProbe {
 struct CounterSample {
     std::vector<std::map<std::string, double>> status; // by server, by status name
     std::vector<double> serverCpuSeconds;              // by server
+    std::vector<double> serverContextSwitches;         // by server, its threads now
     double stationsCpuSeconds = 0;                     // the ended child processes of this one
+    double stationsContextSwitches = 0;                // theirs
     double load = 0;                                   // the one-minute load average
 };
 
