@@ -61,6 +61,15 @@ void openForDonations() {
     }
 }
 
+// Each failed save's donor and what it was told, one a line.
+std::string failuresOf(const std::map<std::int32_t, std::string>& failed) {
+    std::string out;
+    for (const auto& [donor, told] : failed) {
+        out += std::to_string(donor) + ": " + told + "\n";
+    }
+    return out;
+}
+
 // The calling thread's last error with its reason (a server's or driver's words, code).
 std::string failureText() {
     return rt::errorText() + ": " + rt::cp1250ToUtf8(rt::fileError()) + " (" + rt::fileErrorCode() +
@@ -448,12 +457,26 @@ TEST_F(ClusterTest, ASaveWhoseCommitReplyWasLostIsFoundKeptOnTheNextNodeOfTheLis
 // station's save waits there for a donor that another office's session holds: the save is told
 // once that the server was lost and nothing of it is stored; the station goes on on another node,
 // saving every following donation without a message. Node 1 rejoins at the end.
-class KilledNodeTest : public ClusterTest {
+// A station whose node is killed in the middle of a save, with the next node of its list ready
+// for use or refusing statements (a node that takes connections but is not ready for use, as
+// one outside the cluster's primary part is): the station goes on on the next ready node.
+struct KilledNodeCase {
+    const char* name;
+    int refusingNode; // 0: none
+    const char* nodeAfter;
+};
+
+class KilledNodeTest : public ClusterTest, public ::testing::WithParamInterface<KilledNodeCase> {
 protected:
-    int adminNode() const override { return 2; }
+    int adminNode() const override { return 3; }
 
     void TearDown() override {
         holder.reset();
+        if (refusing != 0) {
+            EXPECT_EQ(cluster.ask(refusing, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                            "SELECT @@wsrep_reject_queries"),
+                      "NONE");
+        }
         if (killed) {
             EXPECT_TRUE(cluster.startMissingNodes()) << "node 1 did not rejoin";
         }
@@ -488,14 +511,27 @@ protected:
         return false;
     }
 
+    // Node `node` takes connections and refuses every statement that needs the node ready
+    // (1047), until TearDown.
+    void refuseStatementsOn(int node) {
+        refusing = node;
+        ASSERT_EQ(cluster.ask(node, "SET GLOBAL wsrep_reject_queries = ALL; "
+                                    "SELECT @@wsrep_reject_queries"),
+                  "ALL");
+    }
+
     std::unique_ptr<GaleraCluster::Session> holder;
     bool killed = false;
+    int refusing = 0;
 };
 
-TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
+TEST_P(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
     constexpr std::int32_t cutDonor = 111;
     constexpr std::int32_t lastDonor = 140;
     nodesCaughtUp();
+    if (GetParam().refusingNode != 0) {
+        ASSERT_NO_FATAL_FAILURE(refuseStatementsOn(GetParam().refusingNode));
+    }
     holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
     ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
                              std::to_string(cutDonor) + " FOR UPDATE;"));
@@ -532,11 +568,10 @@ TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     K_ODBC = db->owner();
     OTVORITABELE();
     EXPECT_EQ(nodeBefore, "node1");
-    EXPECT_NE(nodeAfter, "node1");
-    EXPECT_NE(nodeAfter.front(), '<') << nodeAfter;
+    EXPECT_EQ(nodeAfter, GetParam().nodeAfter);
     // The save that was cut is the only one not saved, told once as the server lost (the form
     // shows what the save tells; the save itself shows nothing), and nothing else is told.
-    ASSERT_EQ(failed.size(), 1U) << failed.begin()->second;
+    ASSERT_EQ(failed.size(), 1U) << failuresOf(failed);
     EXPECT_EQ(failed.begin()->first, cutDonor) << failed.begin()->second;
     EXPECT_NE(failed.begin()->second.find(lostServerWords), std::string::npos)
         << failed.begin()->second;
@@ -547,5 +582,12 @@ TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
                    " WHERE id_davatelja = " + std::to_string(cutDonor)),
               "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(NextNode, KilledNodeTest,
+                         ::testing::Values(KilledNodeCase{"Ready", 0, "node2"},
+                                           KilledNodeCase{"Refusing", 2, "node3"}),
+                         [](const ::testing::TestParamInfo<KilledNodeCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

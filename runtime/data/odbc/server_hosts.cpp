@@ -94,16 +94,56 @@ bool goesToServerList(std::string_view connectionString) {
            connectionString.find("SERVER={") != std::string_view::npos;
 }
 
-std::string dataSourceAttributes(std::string_view dataSource, std::string_view list,
+std::vector<std::string> oneServerEach(std::string_view connectionString) {
+    if (!goesToServerList(connectionString)) {
+        return {};
+    }
+    static constexpr std::string_view key = "SERVER={";
+    const std::size_t start = connectionString.find(key) + key.size();
+    // The braced value ends at a brace that is not written twice.
+    std::size_t end = start;
+    std::string list;
+    while (end < connectionString.size()) {
+        if (connectionString[end] == '}') {
+            if (end + 1 < connectionString.size() && connectionString[end + 1] == '}') {
+                list += '}';
+                end += 2;
+                continue;
+            }
+            break;
+        }
+        list += connectionString[end++];
+    }
+    if (end >= connectionString.size()) {
+        return {};
+    }
+    const std::string before(connectionString.substr(0, start - key.size()));
+    const std::string after(connectionString.substr(end + 1));
+    std::vector<std::string> each;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string server = list.substr(from, comma - from);
+        if (!server.empty()) {
+            each.push_back(before + "SERVER=" + braced(server + ",") + after);
+        }
+        from = comma + 1;
+    }
+    return each;
+}
+
+std::string dataSourceAttributes(std::string_view dataSource, std::string_view hosts,
                                  bool hideSecrets) {
     const std::string ownServer = "DSN=" + braced(dataSource) + ";";
-    if (list.empty()) {
-        return ownServer;
-    }
     const std::string name(dataSource);
     // The installer library's reading of odbc.ini, one thread at a time.
     static std::mutex reading;
     const std::lock_guard lock(reading);
+    // A data source whose server is itself a list is a list of servers, tried as one.
+    const std::string list = hosts.empty() ? profileValue(name, "Server") : std::string(hosts);
+    if (list.find(',') == std::string::npos && hosts.empty()) {
+        return ownServer;
+    }
     const std::string driver = profileValue(name, "Driver");
     if (driver.empty()) {
         return ownServer;
