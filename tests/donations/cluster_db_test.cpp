@@ -13,6 +13,7 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
+#include "runtime/core/user_turn.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
@@ -472,9 +473,10 @@ protected:
 
     void TearDown() override {
         holder.reset();
-        if (refusing != 0) {
-            EXPECT_EQ(cluster.ask(refusing, "SET GLOBAL wsrep_reject_queries = NONE; "
-                                            "SELECT @@wsrep_reject_queries"),
+        for (const int node : {2, 3}) {
+            // What a test told to refuse statements takes them again.
+            EXPECT_EQ(cluster.ask(node, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                        "SELECT @@wsrep_reject_queries"),
                       "NONE");
         }
         if (killed) {
@@ -514,7 +516,6 @@ protected:
     // Node `node` takes connections and refuses every statement that needs the node ready
     // (1047), until TearDown.
     void refuseStatementsOn(int node) {
-        refusing = node;
         ASSERT_EQ(cluster.ask(node, "SET GLOBAL wsrep_reject_queries = ALL; "
                                     "SELECT @@wsrep_reject_queries"),
                   "ALL");
@@ -522,7 +523,6 @@ protected:
 
     std::unique_ptr<GaleraCluster::Session> holder;
     bool killed = false;
-    int refusing = 0;
 };
 
 TEST_P(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
@@ -578,6 +578,76 @@ TEST_P(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     EXPECT_TRUE(boxes.empty()) << texts(boxes);
     EXPECT_EQ(saved.size(), static_cast<std::size_t>(lastDonor - 100 - 1));
     expectStoredExactlyAsTold(saved, 1);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
+                   " WHERE id_davatelja = " + std::to_string(cutDonor)),
+              "0");
+}
+
+// Node 1 is killed in the middle of a save while nodes 2 and 3 take connections and refuse
+// statements (the cluster's other nodes not ready for use): the cut save is told the lost
+// server, and the station's connect, refused by every server of its list, is not tried again in
+// the same action (a read later in that turn is told the refusal). The next action of its user,
+// after node 3 is ready again, connects there and saves.
+class KilledNodeNoneReadyTest : public KilledNodeTest {};
+
+TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
+    constexpr std::int32_t cutDonor = 111;
+    nodesCaughtUp();
+    ASSERT_NO_FATAL_FAILURE(refuseStatementsOn(2));
+    ASSERT_EQ(cluster.ask(3, "SET GLOBAL wsrep_reject_queries = ALL; "
+                             "SELECT @@wsrep_reject_queries"),
+              "ALL");
+    holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
+    ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
+                             std::to_string(cutDonor) + " FOR UPDATE;"));
+    ASSERT_TRUE(holderHoldsOnNode1());
+    std::latch toldInTheCutTurn(1);
+    std::latch node3Ready(1);
+    std::vector<DonationSaveResult> results;
+    std::string readInTheCutTurn;
+    std::string nodeAfter;
+    std::vector<ShownBox> boxes;
+    std::thread station([&] {
+        boxes = runner.run([&] {
+            bindTo(GaleraCluster::hostList());
+            openForDonations();
+            results.push_back(saveNewDonation(cutDonor, 1));
+            readInTheCutTurn = nodeOfThisThread();
+            rt::endUserTurn();
+            toldInTheCutTurn.count_down();
+            {
+                const rt::IdleWait waiting;
+                node3Ready.wait();
+            }
+            results.push_back(saveNewDonation(cutDonor + 2, 1));
+            nodeAfter = nodeOfThisThread();
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        EXPECT_TRUE(stationWaitsOnNode1());
+        killed = cluster.kill(1);
+        EXPECT_TRUE(killed);
+        toldInTheCutTurn.wait();
+        EXPECT_EQ(cluster.ask(3, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                 "SELECT @@wsrep_reject_queries"),
+                  "NONE");
+        node3Ready.count_down();
+        station.join();
+    }
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    ASSERT_EQ(results.size(), 2U);
+    EXPECT_EQ(results[0].kind, Kind::Failed);
+    EXPECT_NE(rt::cp1250ToUtf8(results[0].error).find(lostServerWords), std::string::npos)
+        << rt::cp1250ToUtf8(results[0].error);
+    EXPECT_NE(readInTheCutTurn.find("WSREP has not yet prepared node"), std::string::npos)
+        << readInTheCutTurn;
+    ASSERT_EQ(results[1].kind, Kind::Saved) << rt::cp1250ToUtf8(results[1].error);
+    EXPECT_EQ(nodeAfter, "node3");
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    expectStoredExactlyAsTold({{results[1].number, cutDonor + 2}}, 1);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
                    " WHERE id_davatelja = " + std::to_string(cutDonor)),
               "0");
