@@ -14,6 +14,7 @@
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
@@ -27,10 +28,12 @@
 #include <algorithm>
 #include <array>
 #include <barrier>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <latch>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -473,7 +476,10 @@ protected:
 
     void TearDown() override {
         holder.reset();
-        for (const int node : {2, 3}) {
+        for (const int node : {1, 2, 3}) {
+            if (node == 1 && killed) {
+                continue;
+            }
             // What a test told to refuse statements takes them again.
             EXPECT_EQ(cluster.ask(node, "SET GLOBAL wsrep_reject_queries = NONE; "
                                         "SELECT @@wsrep_reject_queries"),
@@ -485,24 +491,25 @@ protected:
         ClusterTest::TearDown();
     }
 
-    // Until node 1 shows a transaction waiting for a row lock of the test's database (its
+    // Until node `node` shows a transaction waiting for a row lock of the test's database (its
     // engine's report, made when asked: see tests/support/lock_waits.h).
-    bool stationWaitsOnNode1() {
+    bool stationWaitsOn(int node) {
         for (int asked = 0; asked < 20'000; ++asked) {
-            if (testsupport::lockWaitIn(db->name(), cluster.login(1))) {
+            if (testsupport::lockWaitIn(db->name(), cluster.login(node))) {
                 return true;
             }
         }
         return false;
     }
 
-    // Until node 1 shows the holder's transaction, of the one session of the test's database,
-    // with its row locked.
-    bool holderHoldsOnNode1() {
+    // Until node `node` shows the holder's transaction, of the one session of the test's
+    // database, with its row locked.
+    bool holderHoldsOn(int node) {
         for (int asked = 0; asked < 20'000; ++asked) {
-            const std::string session = cluster.ask(
-                1, "SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '" + db->name() + "'");
-            const auto transactions = testsupport::serverTransactions(cluster.login(1));
+            const std::string session =
+                cluster.ask(node, "SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '" +
+                                      db->name() + "'");
+            const auto transactions = testsupport::serverTransactions(cluster.login(node));
             if (!session.empty() && transactions &&
                 std::any_of(transactions->begin(), transactions->end(), [&](const auto& t) {
                     return std::to_string(t.session) == session && t.rowLocks > 0;
@@ -535,7 +542,7 @@ TEST_P(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
     ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
                              std::to_string(cutDonor) + " FOR UPDATE;"));
-    ASSERT_TRUE(holderHoldsOnNode1());
+    ASSERT_TRUE(holderHoldsOn(1));
     std::map<std::int32_t, std::int32_t> saved;
     std::map<std::int32_t, std::string> failed;
     std::string nodeBefore;
@@ -560,7 +567,7 @@ TEST_P(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     });
     {
         const rt::RuntimeUnlock unlock;
-        EXPECT_TRUE(stationWaitsOnNode1());
+        EXPECT_TRUE(stationWaitsOn(1));
         killed = cluster.kill(1);
         EXPECT_TRUE(killed);
         station.join();
@@ -600,7 +607,7 @@ TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
     holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
     ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
                              std::to_string(cutDonor) + " FOR UPDATE;"));
-    ASSERT_TRUE(holderHoldsOnNode1());
+    ASSERT_TRUE(holderHoldsOn(1));
     std::latch toldInTheCutTurn(1);
     std::latch node3Ready(1);
     std::vector<DonationSaveResult> results;
@@ -626,7 +633,7 @@ TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
     });
     {
         const rt::RuntimeUnlock unlock;
-        EXPECT_TRUE(stationWaitsOnNode1());
+        EXPECT_TRUE(stationWaitsOn(1));
         killed = cluster.kill(1);
         EXPECT_TRUE(killed);
         toldInTheCutTurn.wait();
@@ -651,6 +658,104 @@ TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
     EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
                    " WHERE id_davatelja = " + std::to_string(cutDonor)),
               "0");
+}
+
+// A station with the program's reply timeout (its waits watched, asked about on a connection of
+// the watch's own) whose list's first node refused it, so that it works on node 2; then node 1
+// takes statements again. A locking read that waits for a donor another station holds on node 2
+// is asked about on node 2, its own server, which says that it runs: the wait goes on and the
+// read answers once the other station lets the donor go. Asked on the first node of the list,
+// which does not know the session, the wait would be cut as a lost server.
+class WatchedStationTest : public KilledNodeTest {
+protected:
+    void TearDown() override {
+        rt::data::odbc::setConnectionTimeouts(savedTimeouts);
+        if (generalLog) {
+            EXPECT_EQ(cluster.ask(2, "SET GLOBAL general_log = OFF; SET GLOBAL log_output = '" +
+                                         *generalLog +
+                                         "'; TRUNCATE mysql.general_log; SELECT @@general_log"),
+                      "0");
+        }
+        KilledNodeTest::TearDown();
+    }
+
+    // Node 2 writes every statement it is sent into mysql.general_log.
+    void logStatementsOnNode2() {
+        generalLog = cluster.ask(2, "SELECT @@log_output");
+        ASSERT_EQ(cluster.ask(2, "TRUNCATE mysql.general_log; SET GLOBAL log_output = 'TABLE'; "
+                                 "SET GLOBAL general_log = ON; SELECT @@general_log"),
+                  "1");
+    }
+
+    // Until node 2 has been asked by the watch about its session `session`.
+    bool watchAskedNode2About(const std::string& session) {
+        // The text is put together on the server, so that this question is not itself found.
+        const std::string asked = "SELECT COUNT(*) FROM mysql.general_log WHERE argument = "
+                                  "CONCAT('SELECT COMMAND, TIME FROM information_schema.PROCESS', "
+                                  "'LIST WHERE ID = ', " +
+                                  session + ")";
+        for (int question = 0; question < 2'000; ++question) {
+            const std::string count = cluster.ask(2, asked);
+            if (!count.empty() && count != "0") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    rt::data::odbc::ConnectionTimeouts savedTimeouts = rt::data::odbc::connectionTimeouts();
+    std::optional<std::string> generalLog;
+};
+
+TEST_F(WatchedStationTest, AWaitOnTheNextNodeIsAskedAboutThereAndGoesOn) {
+    using namespace std::chrono_literals;
+    constexpr std::int32_t heldDonor = 150;
+    nodesCaughtUp();
+    ASSERT_NO_FATAL_FAILURE(logStatementsOnNode2());
+    ASSERT_NO_FATAL_FAILURE(refuseStatementsOn(1));
+    holder = std::make_unique<GaleraCluster::Session>(cluster, 2, db->name());
+    ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
+                             std::to_string(heldDonor) + " FOR UPDATE;"));
+    ASSERT_TRUE(holderHoldsOn(2));
+    // The waits of the station's connections are asked about after 2 s.
+    rt::data::odbc::setConnectionTimeouts({.login = 2s, .reply = 4s, .idleInTransaction = 60s});
+    std::latch bound(1);
+    std::latch firstNodeTakesStatements(1);
+    std::string session;
+    std::string answer;
+    std::vector<ShownBox> boxes;
+    std::thread station([&] {
+        boxes = runner.run([&] {
+            bindTo(GaleraCluster::hostList());
+            openForDonations();
+            session = sessionOfThisThread();
+            bound.count_down();
+            {
+                const rt::IdleWait waiting;
+                firstNodeTakesStatements.wait();
+            }
+            answer = askOnThisThread(
+                "select id from davatelji where id = " + std::to_string(heldDonor) + " for update");
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        bound.wait();
+        EXPECT_EQ(cluster.ask(1, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                 "SELECT @@wsrep_reject_queries"),
+                  "NONE");
+        firstNodeTakesStatements.count_down();
+        EXPECT_TRUE(stationWaitsOn(2));
+        EXPECT_EQ(session.substr(0, 6), "node2 ") << session;
+        EXPECT_TRUE(watchAskedNode2About(session.substr(session.find(' ') + 1)));
+        EXPECT_TRUE(holder->send("ROLLBACK;"));
+        station.join();
+    }
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_EQ(answer, std::to_string(heldDonor));
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(NextNode, KilledNodeTest,
