@@ -34,6 +34,7 @@
 #include <latch>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -469,6 +470,10 @@ struct KilledNodeCase {
     int refusingNode; // 0: none
     const char* nodeAfter;
 };
+
+void PrintTo(const KilledNodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KilledNodeTest : public ClusterTest, public ::testing::WithParamInterface<KilledNodeCase> {
 protected:
