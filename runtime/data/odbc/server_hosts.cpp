@@ -98,38 +98,52 @@ std::vector<std::string> oneServerEach(std::string_view connectionString) {
     if (!goesToServerList(connectionString)) {
         return {};
     }
-    static constexpr std::string_view key = "SERVER={";
-    const std::size_t start = connectionString.find(key) + key.size();
-    // The braced value ends at a brace that is not written twice.
-    std::size_t end = start;
-    std::string list;
-    while (end < connectionString.size()) {
-        if (connectionString[end] == '}') {
-            if (end + 1 < connectionString.size() && connectionString[end + 1] == '}') {
-                list += '}';
-                end += 2;
-                continue;
+    // The attributes are read one by one, so that a value that holds "SERVER={" (a password)
+    // is not taken for the list.
+    std::size_t at = 0;
+    while (at < connectionString.size()) {
+        const std::size_t equals = connectionString.find('=', at);
+        if (equals == std::string_view::npos || equals + 1 >= connectionString.size()) {
+            return {};
+        }
+        const bool serverKey = upper(connectionString.substr(at, equals - at)) == "SERVER";
+        std::size_t end = equals + 1;
+        std::string value;
+        if (connectionString[end] == '{') {
+            // A braced value ends at a closing brace that is not written twice.
+            ++end;
+            while (end < connectionString.size() &&
+                   (connectionString[end] != '}' ||
+                    (end + 1 < connectionString.size() && connectionString[end + 1] == '}'))) {
+                value += connectionString[end];
+                end += connectionString[end] == '}' ? 2 : 1;
             }
-            break;
+            if (end >= connectionString.size()) {
+                return {};
+            }
+            ++end;
+        } else {
+            end = std::min(connectionString.find(';', end), connectionString.size());
+            value = std::string(connectionString.substr(equals + 1, end - equals - 1));
         }
-        list += connectionString[end++];
-    }
-    if (end >= connectionString.size()) {
-        return {};
-    }
-    const std::string before(connectionString.substr(0, start - key.size()));
-    const std::string after(connectionString.substr(end + 1));
-    std::vector<std::string> each;
-    std::size_t from = 0;
-    while (from <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', from), list.size());
-        const std::string server = list.substr(from, comma - from);
-        if (!server.empty()) {
-            each.push_back(before + "SERVER=" + braced(server + ",") + after);
+        if (serverKey) {
+            const std::string before(connectionString.substr(0, at));
+            const std::string after(connectionString.substr(end));
+            std::vector<std::string> each;
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                const std::string server = value.substr(from, comma - from);
+                if (!server.empty()) {
+                    each.push_back(before + "SERVER=" + braced(server + ",") + after);
+                }
+                from = comma + 1;
+            }
+            return each;
         }
-        from = comma + 1;
+        at = end + 1; // past the ';'
     }
-    return each;
+    return {};
 }
 
 std::string dataSourceAttributes(std::string_view dataSource, std::string_view hosts,

@@ -284,6 +284,9 @@ TEST(ServerHostsTest, AListIsTriedOneServerAtATimeInItsOrder) {
         {"DRIVER={d};SERVER={[::1]:3306,db2:3307,,db3};TCPIP=1;",
          {"DRIVER={d};SERVER={[::1]:3306,};TCPIP=1;", "DRIVER={d};SERVER={db2:3307,};TCPIP=1;",
           "DRIVER={d};SERVER={db3,};TCPIP=1;"}},
+        {"DRIVER={d};PWD={x;SERVER={a,b}}};SERVER={db1:3306,db2};TCPIP=1;",
+         {"DRIVER={d};PWD={x;SERVER={a,b}}};SERVER={db1:3306,};TCPIP=1;",
+          "DRIVER={d};PWD={x;SERVER={a,b}}};SERVER={db2,};TCPIP=1;"}},
         {"DSN={uredski};UID={u};", {}},
         {"DRIVER={d};SERVER={db1:3306,db2:3307;TCPIP=1;", {}},
     };
