@@ -14,6 +14,7 @@
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/transaction.h"
@@ -617,6 +618,7 @@ TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
     std::latch node3Ready(1);
     std::vector<DonationSaveResult> results;
     std::string readInTheCutTurn;
+    bool toldAsNoConnection = false;
     std::string nodeAfter;
     std::vector<ShownBox> boxes;
     std::thread station([&] {
@@ -625,6 +627,7 @@ TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
             openForDonations();
             results.push_back(saveNewDonation(cutDonor, 1));
             readInTheCutTurn = nodeOfThisThread();
+            toldAsNoConnection = rt::data::connectionFailed();
             rt::endUserTurn();
             toldInTheCutTurn.count_down();
             {
@@ -656,6 +659,8 @@ TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
         << rt::cp1250ToUtf8(results[0].error);
     EXPECT_NE(readInTheCutTurn.find("WSREP has not yet prepared node"), std::string::npos)
         << readInTheCutTurn;
+    // Told as the server that cannot be reached ("Nema veze…"), not as a fault of the table.
+    EXPECT_TRUE(toldAsNoConnection);
     ASSERT_EQ(results[1].kind, Kind::Saved) << rt::cp1250ToUtf8(results[1].error);
     EXPECT_EQ(nodeAfter, "node3");
     EXPECT_TRUE(boxes.empty()) << texts(boxes);
