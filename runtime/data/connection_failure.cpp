@@ -17,9 +17,11 @@ namespace {
 thread_local std::uint64_t toldInTurn = 0;
 thread_local bool toldAtAll = false;
 
-// The server's and the client's codes of a connection that cannot be made or was lost.
-constexpr std::array<std::string_view, 13> connectionCodes = {
+// The server's and the client's codes of a connection that cannot be made or was lost, or of
+// a server that answers but cannot be used.
+constexpr std::array<std::string_view, 14> connectionCodes = {
     "1044", // access to the database refused
+    "1047", // a cluster's node not ready for use (outside the cluster's primary part)
     "1045", // access refused: user or password
     "1049", // no such database
     "1927", // connection killed

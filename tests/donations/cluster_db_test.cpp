@@ -13,6 +13,9 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
 #include "runtime/core/thread.h"
+#include "runtime/core/user_turn.h"
+#include "runtime/data/connection_failure.h"
+#include "runtime/data/odbc/connection_timeouts.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/transaction.h"
@@ -27,11 +30,14 @@
 #include <algorithm>
 #include <array>
 #include <barrier>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <latch>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +67,15 @@ void openForDonations() {
              &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT}) {
         CHECKOPEN(*table, 1);
     }
+}
+
+// Each failed save's donor and what it was told, one a line.
+std::string failuresOf(const std::map<std::int32_t, std::string>& failed) {
+    std::string out;
+    for (const auto& [donor, told] : failed) {
+        out += std::to_string(donor) + ": " + told + "\n";
+    }
+    return out;
 }
 
 // The calling thread's last error with its reason (a server's or driver's words, code).
@@ -461,36 +476,59 @@ TEST_F(ClusterTest, ASaveWhoseCommitReplyWasLostIsFoundKeptOnTheNextNodeOfTheLis
 // station's save waits there for a donor that another office's session holds: the save is told
 // once that the server was lost and nothing of it is stored; the station goes on on another node,
 // saving every following donation without a message. Node 1 rejoins at the end.
-class KilledNodeTest : public ClusterTest {
+// A station whose node is killed in the middle of a save, with the next node of its list ready
+// for use or refusing statements (a node that takes connections but is not ready for use, as
+// one outside the cluster's primary part is): the station goes on on the next ready node.
+struct KilledNodeCase {
+    const char* name;
+    int refusingNode; // 0: none
+    const char* nodeAfter;
+};
+
+void PrintTo(const KilledNodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledNodeTest : public ClusterTest, public ::testing::WithParamInterface<KilledNodeCase> {
 protected:
-    int adminNode() const override { return 2; }
+    int adminNode() const override { return 3; }
 
     void TearDown() override {
         holder.reset();
+        for (const int node : {1, 2, 3}) {
+            if (node == 1 && killed) {
+                continue;
+            }
+            // What a test told to refuse statements takes them again.
+            EXPECT_EQ(cluster.ask(node, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                        "SELECT @@wsrep_reject_queries"),
+                      "NONE");
+        }
         if (killed) {
             EXPECT_TRUE(cluster.startMissingNodes()) << "node 1 did not rejoin";
         }
         ClusterTest::TearDown();
     }
 
-    // Until node 1 shows a transaction waiting for a row lock of the test's database (its
+    // Until node `node` shows a transaction waiting for a row lock of the test's database (its
     // engine's report, made when asked: see tests/support/lock_waits.h).
-    bool stationWaitsOnNode1() {
+    bool stationWaitsOn(int node) {
         for (int asked = 0; asked < 20'000; ++asked) {
-            if (testsupport::lockWaitIn(db->name(), cluster.login(1))) {
+            if (testsupport::lockWaitIn(db->name(), cluster.login(node))) {
                 return true;
             }
         }
         return false;
     }
 
-    // Until node 1 shows the holder's transaction, of the one session of the test's database,
-    // with its row locked.
-    bool holderHoldsOnNode1() {
+    // Until node `node` shows the holder's transaction, of the one session of the test's
+    // database, with its row locked.
+    bool holderHoldsOn(int node) {
         for (int asked = 0; asked < 20'000; ++asked) {
-            const std::string session = cluster.ask(
-                1, "SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '" + db->name() + "'");
-            const auto transactions = testsupport::serverTransactions(cluster.login(1));
+            const std::string session =
+                cluster.ask(node, "SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '" +
+                                      db->name() + "'");
+            const auto transactions = testsupport::serverTransactions(cluster.login(node));
             if (!session.empty() && transactions &&
                 std::any_of(transactions->begin(), transactions->end(), [&](const auto& t) {
                     return std::to_string(t.session) == session && t.rowLocks > 0;
@@ -501,18 +539,29 @@ protected:
         return false;
     }
 
+    // Node `node` takes connections and refuses every statement that needs the node ready
+    // (1047), until TearDown.
+    void refuseStatementsOn(int node) {
+        ASSERT_EQ(cluster.ask(node, "SET GLOBAL wsrep_reject_queries = ALL; "
+                                    "SELECT @@wsrep_reject_queries"),
+                  "ALL");
+    }
+
     std::unique_ptr<GaleraCluster::Session> holder;
     bool killed = false;
 };
 
-TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
+TEST_P(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) {
     constexpr std::int32_t cutDonor = 111;
     constexpr std::int32_t lastDonor = 140;
     nodesCaughtUp();
+    if (GetParam().refusingNode != 0) {
+        ASSERT_NO_FATAL_FAILURE(refuseStatementsOn(GetParam().refusingNode));
+    }
     holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
     ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
                              std::to_string(cutDonor) + " FOR UPDATE;"));
-    ASSERT_TRUE(holderHoldsOnNode1());
+    ASSERT_TRUE(holderHoldsOn(1));
     std::map<std::int32_t, std::int32_t> saved;
     std::map<std::int32_t, std::string> failed;
     std::string nodeBefore;
@@ -537,7 +586,7 @@ TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     });
     {
         const rt::RuntimeUnlock unlock;
-        EXPECT_TRUE(stationWaitsOnNode1());
+        EXPECT_TRUE(stationWaitsOn(1));
         killed = cluster.kill(1);
         EXPECT_TRUE(killed);
         station.join();
@@ -545,11 +594,10 @@ TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
     K_ODBC = db->owner();
     OTVORITABELE();
     EXPECT_EQ(nodeBefore, "node1");
-    EXPECT_NE(nodeAfter, "node1");
-    EXPECT_NE(nodeAfter.front(), '<') << nodeAfter;
+    EXPECT_EQ(nodeAfter, GetParam().nodeAfter);
     // The save that was cut is the only one not saved, told once as the server lost (the form
     // shows what the save tells; the save itself shows nothing), and nothing else is told.
-    ASSERT_EQ(failed.size(), 1U) << failed.begin()->second;
+    ASSERT_EQ(failed.size(), 1U) << failuresOf(failed);
     EXPECT_EQ(failed.begin()->first, cutDonor) << failed.begin()->second;
     EXPECT_NE(failed.begin()->second.find(lostServerWords), std::string::npos)
         << failed.begin()->second;
@@ -560,5 +608,184 @@ TEST_F(KilledNodeTest, AStationGoesOnOnAnotherNodeWithOneMessageAndNothingLost) 
                    " WHERE id_davatelja = " + std::to_string(cutDonor)),
               "0");
 }
+
+// Node 1 is killed in the middle of a save while nodes 2 and 3 take connections and refuse
+// statements (the cluster's other nodes not ready for use): the cut save is told the lost
+// server, and the station's connect, refused by every server of its list, is not tried again in
+// the same action (a read later in that turn is told the refusal). The next action of its user,
+// after node 3 is ready again, connects there and saves.
+class KilledNodeNoneReadyTest : public KilledNodeTest {};
+
+TEST_F(KilledNodeNoneReadyTest, TheNextActionConnectsAgainAndSaves) {
+    constexpr std::int32_t cutDonor = 111;
+    nodesCaughtUp();
+    ASSERT_NO_FATAL_FAILURE(refuseStatementsOn(2));
+    ASSERT_EQ(cluster.ask(3, "SET GLOBAL wsrep_reject_queries = ALL; "
+                             "SELECT @@wsrep_reject_queries"),
+              "ALL");
+    holder = std::make_unique<GaleraCluster::Session>(cluster, 1, db->name());
+    ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
+                             std::to_string(cutDonor) + " FOR UPDATE;"));
+    ASSERT_TRUE(holderHoldsOn(1));
+    std::latch toldInTheCutTurn(1);
+    std::latch node3Ready(1);
+    std::vector<DonationSaveResult> results;
+    std::string readInTheCutTurn;
+    bool toldAsNoConnection = false;
+    std::string nodeAfter;
+    std::vector<ShownBox> boxes;
+    std::thread station([&] {
+        boxes = runner.run([&] {
+            bindTo(GaleraCluster::hostList());
+            openForDonations();
+            results.push_back(saveNewDonation(cutDonor, 1));
+            readInTheCutTurn = nodeOfThisThread();
+            toldAsNoConnection = rt::data::connectionFailed();
+            rt::endUserTurn();
+            toldInTheCutTurn.count_down();
+            {
+                const rt::IdleWait waiting;
+                node3Ready.wait();
+            }
+            results.push_back(saveNewDonation(cutDonor + 2, 1));
+            nodeAfter = nodeOfThisThread();
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        EXPECT_TRUE(stationWaitsOn(1));
+        killed = cluster.kill(1);
+        EXPECT_TRUE(killed);
+        toldInTheCutTurn.wait();
+        EXPECT_EQ(cluster.ask(3, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                 "SELECT @@wsrep_reject_queries"),
+                  "NONE");
+        node3Ready.count_down();
+        station.join();
+    }
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    ASSERT_EQ(results.size(), 2U);
+    EXPECT_EQ(results[0].kind, Kind::Failed);
+    EXPECT_NE(rt::cp1250ToUtf8(results[0].error).find(lostServerWords), std::string::npos)
+        << rt::cp1250ToUtf8(results[0].error);
+    EXPECT_NE(readInTheCutTurn.find("WSREP has not yet prepared node"), std::string::npos)
+        << readInTheCutTurn;
+    // Told as the server that cannot be reached ("Nema veze…"), not as a fault of the table.
+    EXPECT_TRUE(toldAsNoConnection);
+    ASSERT_EQ(results[1].kind, Kind::Saved) << rt::cp1250ToUtf8(results[1].error);
+    EXPECT_EQ(nodeAfter, "node3");
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+    expectStoredExactlyAsTold({{results[1].number, cutDonor + 2}}, 1);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM " + table("evidencija") +
+                   " WHERE id_davatelja = " + std::to_string(cutDonor)),
+              "0");
+}
+
+// A station with the program's reply timeout (its waits watched, asked about on a connection of
+// the watch's own) whose list's first node refused it, so that it works on node 2; then node 1
+// takes statements again. A locking read that waits for a donor another station holds on node 2
+// is asked about on node 2, its own server, which says that it runs: the wait goes on and the
+// read answers once the other station lets the donor go. Asked on the first node of the list,
+// which does not know the session, the wait would be cut as a lost server.
+class WatchedStationTest : public KilledNodeTest {
+protected:
+    void TearDown() override {
+        rt::data::odbc::setConnectionTimeouts(savedTimeouts);
+        if (generalLog) {
+            EXPECT_EQ(cluster.ask(2, "SET GLOBAL general_log = OFF; SET GLOBAL log_output = '" +
+                                         *generalLog +
+                                         "'; TRUNCATE mysql.general_log; SELECT @@general_log"),
+                      "0");
+        }
+        KilledNodeTest::TearDown();
+    }
+
+    // Node 2 writes every statement it is sent into mysql.general_log.
+    void logStatementsOnNode2() {
+        generalLog = cluster.ask(2, "SELECT @@log_output");
+        ASSERT_EQ(cluster.ask(2, "TRUNCATE mysql.general_log; SET GLOBAL log_output = 'TABLE'; "
+                                 "SET GLOBAL general_log = ON; SELECT @@general_log"),
+                  "1");
+    }
+
+    // Until node 2 has been asked by the watch about its session `session`.
+    bool watchAskedNode2About(const std::string& session) {
+        // The text is put together on the server, so that this question is not itself found.
+        const std::string asked = "SELECT COUNT(*) FROM mysql.general_log WHERE argument = "
+                                  "CONCAT('SELECT COMMAND, TIME FROM information_schema.PROCESS', "
+                                  "'LIST WHERE ID = ', " +
+                                  session + ")";
+        for (int question = 0; question < 2'000; ++question) {
+            const std::string count = cluster.ask(2, asked);
+            if (!count.empty() && count != "0") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    rt::data::odbc::ConnectionTimeouts savedTimeouts = rt::data::odbc::connectionTimeouts();
+    std::optional<std::string> generalLog;
+};
+
+TEST_F(WatchedStationTest, AWaitOnTheNextNodeIsAskedAboutThereAndGoesOn) {
+    using namespace std::chrono_literals;
+    constexpr std::int32_t heldDonor = 150;
+    nodesCaughtUp();
+    ASSERT_NO_FATAL_FAILURE(logStatementsOnNode2());
+    ASSERT_NO_FATAL_FAILURE(refuseStatementsOn(1));
+    holder = std::make_unique<GaleraCluster::Session>(cluster, 2, db->name());
+    ASSERT_TRUE(holder->send("START TRANSACTION; SELECT id FROM davatelji WHERE id = " +
+                             std::to_string(heldDonor) + " FOR UPDATE;"));
+    ASSERT_TRUE(holderHoldsOn(2));
+    // The waits of the station's connections are asked about after 2 s.
+    rt::data::odbc::setConnectionTimeouts({.login = 2s, .reply = 4s, .idleInTransaction = 60s});
+    std::latch bound(1);
+    std::latch firstNodeTakesStatements(1);
+    std::string session;
+    std::string answer;
+    std::vector<ShownBox> boxes;
+    std::thread station([&] {
+        boxes = runner.run([&] {
+            bindTo(GaleraCluster::hostList());
+            openForDonations();
+            session = sessionOfThisThread();
+            bound.count_down();
+            {
+                const rt::IdleWait waiting;
+                firstNodeTakesStatements.wait();
+            }
+            answer = askOnThisThread(
+                "select id from davatelji where id = " + std::to_string(heldDonor) + " for update");
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        bound.wait();
+        EXPECT_EQ(cluster.ask(1, "SET GLOBAL wsrep_reject_queries = NONE; "
+                                 "SELECT @@wsrep_reject_queries"),
+                  "NONE");
+        firstNodeTakesStatements.count_down();
+        EXPECT_TRUE(stationWaitsOn(2));
+        EXPECT_EQ(session.substr(0, 6), "node2 ") << session;
+        EXPECT_TRUE(watchAskedNode2About(session.substr(session.find(' ') + 1)));
+        EXPECT_TRUE(holder->send("ROLLBACK;"));
+        station.join();
+    }
+    K_ODBC = db->owner();
+    OTVORITABELE();
+    EXPECT_EQ(answer, std::to_string(heldDonor));
+    EXPECT_TRUE(boxes.empty()) << texts(boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(NextNode, KilledNodeTest,
+                         ::testing::Values(KilledNodeCase{"Ready", 0, "node2"},
+                                           KilledNodeCase{"Refusing", 2, "node3"}),
+                         [](const ::testing::TestParamInfo<KilledNodeCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

@@ -199,6 +199,13 @@ private:
     // them (see server_state.cpp). False for a server that is not such a node: what it holds
     // says nothing of what the other one committed.
     bool readsTheClustersState();
+    // Connects to the server(s) of `server` (a connection string, or one server of the list
+    // `connectionString` names), for a connection that keeps `connectionString` to be made
+    // anew with. With `mustBeReady` a server that takes the connection but refuses statements
+    // fails the connect with its refusal.
+    static std::shared_ptr<Connection> connectTo(const std::string& server,
+                                                 const std::string& connectionString,
+                                                 bool readUncommitted, bool mustBeReady);
     bool reconnect();
     // Ends the session that this connection had before it was made anew (its id `abandoned`,
     // its named lock `mark`), with any statement the server still runs for it, and waits until

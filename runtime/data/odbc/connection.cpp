@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace rt::data::odbc {
 
@@ -207,15 +208,35 @@ std::int64_t sessionIdOf(SQLHDBC dbc, const std::shared_ptr<WatchedSession>& wat
 
 std::shared_ptr<Connection> Connection::connect(const std::string& connectionString,
                                                 bool readUncommitted) {
+    const std::vector<std::string> servers = oneServerEach(connectionString);
+    if (servers.empty()) {
+        return connectTo(connectionString, connectionString, readUncommitted, false);
+    }
+    // A list of servers: the first in its order that answers and is ready for use. The driver's
+    // own list passes over only a server that cannot be reached; a node of a cluster that takes
+    // the connection but refuses its statements (not yet in the cluster's primary part, or
+    // told to refuse them) would be taken, and every statement there would fail. With none
+    // ready, the error is that of the last server asked.
+    for (const std::string& server : servers) {
+        if (auto made = connectTo(server, connectionString, readUncommitted, true)) {
+            return made;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Connection> Connection::connectTo(const std::string& server,
+                                                  const std::string& connectionString,
+                                                  bool readUncommitted, bool mustBeReady) {
     auto env = Environment::shared();
     const ConnectionTimeouts timeouts = connectionTimeouts();
     // With a reply timeout the session watch looks after the waits; a connection whose socket
     // cannot be told for certain has its replies limited by the driver instead.
     const bool watched = timeouts.reply.count() > 0;
-    MadeHandle made = connectHandle(*env, connectionString, timeouts, watched);
+    MadeHandle made = connectHandle(*env, server, timeouts, watched);
     if (made.dbc != SQL_NULL_HDBC && watched && !made.socket) {
         giveUp(made.dbc);
-        made = connectHandle(*env, connectionString, timeouts, false);
+        made = connectHandle(*env, server, timeouts, false);
     }
     if (made.dbc == SQL_NULL_HDBC) {
         return nullptr;
@@ -225,7 +246,8 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
         new Connection(std::move(env), made.dbc, connectionString, readUncommitted));
     Diagnostic failure;
     if (made.socket) {
-        connection->watched_ = watchSession(*made.socket, connectionString, timeouts);
+        // The watch asks about the session on its own server, never on another of a list.
+        connection->watched_ = watchSession(*made.socket, server, timeouts);
         const std::int64_t id = sessionIdOf(made.dbc, connection->watched_, failure);
         if (id == 0) {
             setErrorFrom(failure);
@@ -233,6 +255,13 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
         }
         connection->watched_->setSessionId(id);
         connection->sessionId_ = id;
+    }
+    // A statement that is not a SET, a SHOW or a SELECT without tables, and changes nothing on
+    // a new session: a cluster's node that is not ready for use refuses it (1047), as it
+    // refuses the program's statements.
+    if (mustBeReady && !connection->executeOnce("ROLLBACK", failure)) {
+        setErrorFrom(failure);
+        return nullptr;
     }
     if (readUncommitted &&
         !connection->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",

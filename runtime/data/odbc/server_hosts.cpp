@@ -94,16 +94,70 @@ bool goesToServerList(std::string_view connectionString) {
            connectionString.find("SERVER={") != std::string_view::npos;
 }
 
-std::string dataSourceAttributes(std::string_view dataSource, std::string_view list,
+std::vector<std::string> oneServerEach(std::string_view connectionString) {
+    if (!goesToServerList(connectionString)) {
+        return {};
+    }
+    // The attributes are read one by one, so that a value that holds "SERVER={" (a password)
+    // is not taken for the list.
+    std::size_t at = 0;
+    while (at < connectionString.size()) {
+        const std::size_t equals = connectionString.find('=', at);
+        if (equals == std::string_view::npos || equals + 1 >= connectionString.size()) {
+            return {};
+        }
+        const bool serverKey = upper(connectionString.substr(at, equals - at)) == "SERVER";
+        std::size_t end = equals + 1;
+        std::string value;
+        if (connectionString[end] == '{') {
+            // A braced value ends at a closing brace that is not written twice.
+            ++end;
+            while (end < connectionString.size() &&
+                   (connectionString[end] != '}' ||
+                    (end + 1 < connectionString.size() && connectionString[end + 1] == '}'))) {
+                value += connectionString[end];
+                end += connectionString[end] == '}' ? 2 : 1;
+            }
+            if (end >= connectionString.size()) {
+                return {};
+            }
+            ++end;
+        } else {
+            end = std::min(connectionString.find(';', end), connectionString.size());
+            value = std::string(connectionString.substr(equals + 1, end - equals - 1));
+        }
+        if (serverKey) {
+            const std::string before(connectionString.substr(0, at));
+            const std::string after(connectionString.substr(end));
+            std::vector<std::string> each;
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                const std::string server = value.substr(from, comma - from);
+                if (!server.empty()) {
+                    each.push_back(before + "SERVER=" + braced(server + ",") + after);
+                }
+                from = comma + 1;
+            }
+            return each;
+        }
+        at = end + 1; // past the ';'
+    }
+    return {};
+}
+
+std::string dataSourceAttributes(std::string_view dataSource, std::string_view hosts,
                                  bool hideSecrets) {
     const std::string ownServer = "DSN=" + braced(dataSource) + ";";
-    if (list.empty()) {
-        return ownServer;
-    }
     const std::string name(dataSource);
     // The installer library's reading of odbc.ini, one thread at a time.
     static std::mutex reading;
     const std::lock_guard lock(reading);
+    // A data source whose server is itself a list is a list of servers, tried as one.
+    const std::string list = hosts.empty() ? profileValue(name, "Server") : std::string(hosts);
+    if (list.find(',') == std::string::npos && hosts.empty()) {
+        return ownServer;
+    }
     const std::string driver = profileValue(name, "Driver");
     if (driver.empty()) {
         return ownServer;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,11 @@ TEST(ServerHostsTest, TheDataSourceIsReachedOnTheListWithoutItsOwnPlace) {
               "SERVER={db1:3306,db2:3307};TCPIP=1;");
     EXPECT_EQ(dataSourceAttributes("uredski", ""), "DSN={uredski};");
     EXPECT_EQ(dataSourceAttributes("nema", "db1:3306,db2:3307"), "DSN={nema};");
+    // A data source whose own server is a list goes to its list as a list of the settings does.
+    folder.write("odbc.ini", "[grozd]\nDriver = /usr/lib/probe/libmaodbc.so\nSERVER = "
+                             "db1:3306,db2:3307\nPORT = 3306\nCHARSET = cp1250\n");
+    EXPECT_EQ(dataSourceAttributes("grozd", ""), "DRIVER={/usr/lib/probe/libmaodbc.so};CHARSET={"
+                                                 "cp1250};SERVER={db1:3306,db2:3307};TCPIP=1;");
     if (before == nullptr) {
         ::unsetenv("ODBCINI");
     } else {
@@ -260,3 +267,30 @@ TEST(SchemaConversionTest, ABackquoteInTheNameCannotEndTheIdentifier) {
 }
 
 } // namespace
+
+// A connection string to a list of servers gives one connection string per server, in the
+// list's order, each with its list cut to that server (a list of one: "host:port,"); the rest
+// of the string is kept as it stands. A string to one server or a data source gives none.
+TEST(ServerHostsTest, AListIsTriedOneServerAtATimeInItsOrder) {
+    using rt::data::odbc::oneServerEach;
+    struct Case {
+        std::string connectionString;
+        std::vector<std::string> each;
+    };
+    const std::vector<Case> cases = {
+        {"DRIVER={d};SERVER={db1:3306,db2:3307};TCPIP=1;UID={u};PWD={a}}b};",
+         {"DRIVER={d};SERVER={db1:3306,};TCPIP=1;UID={u};PWD={a}}b};",
+          "DRIVER={d};SERVER={db2:3307,};TCPIP=1;UID={u};PWD={a}}b};"}},
+        {"DRIVER={d};SERVER={[::1]:3306,db2:3307,,db3};TCPIP=1;",
+         {"DRIVER={d};SERVER={[::1]:3306,};TCPIP=1;", "DRIVER={d};SERVER={db2:3307,};TCPIP=1;",
+          "DRIVER={d};SERVER={db3,};TCPIP=1;"}},
+        {"DRIVER={d};PWD={x;SERVER={a,b}}};SERVER={db1:3306,db2};TCPIP=1;",
+         {"DRIVER={d};PWD={x;SERVER={a,b}}};SERVER={db1:3306,};TCPIP=1;",
+          "DRIVER={d};PWD={x;SERVER={a,b}}};SERVER={db2,};TCPIP=1;"}},
+        {"DSN={uredski};UID={u};", {}},
+        {"DRIVER={d};SERVER={db1:3306,db2:3307;TCPIP=1;", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(oneServerEach(c.connectionString), c.each) << c.connectionString;
+    }
+}
