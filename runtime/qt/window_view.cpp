@@ -285,7 +285,7 @@ void WindowView::closeByProgram() {
 void WindowView::changeProps(rt::ui::WindowProps props) {
     const rt::ui::WindowProps old = std::exchange(props_, std::move(props));
     applyProps(old, false);
-    if (props_.focus != modelFocus_) {
+    if (props_.focusMoves != old.focusMoves && props_.focus != modelFocus_) {
         modelFocus_ = props_.focus;
         focus_ = props_.focus;
         // After Tab or Enter the program moves it as the key does (the next field of a form).

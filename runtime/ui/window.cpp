@@ -279,6 +279,7 @@ void Window::destroy(int id) {
     }
     if (props_.focus == id) {
         props_.focus = 0;
+        ++props_.focusMoves;
         propsDirty_ = true;
     }
 }

@@ -306,6 +306,7 @@ void Window::postUser(int code, int control) {
 void Window::select(int control) {
     if (props_.focus != control) {
         props_.focus = control;
+        ++props_.focusMoves;
         propsDirty_ = true;
     }
 }

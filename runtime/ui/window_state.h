@@ -41,6 +41,10 @@ struct WindowProps {
     int minWidth = 0;
     int minHeight = 0;
     int focus = 0; // the control that has the focus
+    // Counts the program's own moves of the focus. Props sent for another reason (a status
+    // text, say) carry the focus as the thread last knew it, which may be older than a move
+    // that the user made meanwhile: a view takes the focus from them only on a new move.
+    std::uint64_t focusMoves = 0;
     int timer = 0; // hundredths of a second between timer events; 0 none
     std::string icon;
     std::string wallpaper;

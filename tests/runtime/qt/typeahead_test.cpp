@@ -114,6 +114,49 @@ TEST_F(TypeAhead, EnterTypedAheadPressesTheButtonThatTheSlowHandlerFocused) {
     p.endAll();
 }
 
+// Enter on the field is the program's Tab (it presses the key itself, as a form whose Enter
+// moves on does); leaving the field is slow and shows something in the window (the status
+// bar) before the thread has seen the focus move that the Tab made.
+TEST_F(TypeAhead, EnterTypedAheadOfTheProgramsOwnTabPressesTheButtonTabReached) {
+    Gate gate;
+    std::atomic<int> enters{0};
+    std::atomic<int> left{0};
+    std::atomic<int> presses{0};
+    p.start([&] {
+        Window w("Prijava", {0, 0, 140, 40});
+        w.setStatusZones({100});
+        auto& password = w.entry("@s20").alert(key::enter).at(4, 4, 80, 12);
+        auto& enter = w.button("&Ulaz").at(90, 4, 40, 14).setDefault();
+        auto& done = w.button("&Kraj").at(90, 20, 40, 14);
+        while (auto event = w.nextEvent()) {
+            if (event->kind == EventKind::AlertKey && event->control == password.id()) {
+                ++enters;
+                w.pressKey(key::tab);
+            } else if (event->kind == EventKind::Accepted && event->control == password.id()) {
+                ++left;
+                gate.pass(); // a slow check of what was typed
+                w.setStatus(1, "Provjereno");
+            } else if (event->kind == EventKind::Accepted && event->control == enter.id()) {
+                ++presses;
+            } else if (event->kind == EventKind::Accepted && event->control == done.id()) {
+                break;
+            }
+        }
+    });
+    const auto window = p.window("Prijava");
+    p.idle();
+
+    typeKeys(window, {key::enter, key::enter});
+    gate.open();
+    p.idle();
+
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(presses, 1);
+    p.ui.press(window, p.ui.findPressable(window, "Kraj"));
+    p.endAll();
+}
+
 TEST_F(TypeAhead, ModalWindowOpenedMeanwhileStaysClosedToTheOwnersInput) {
     std::atomic<int> presses{0};
     Gate gate;
