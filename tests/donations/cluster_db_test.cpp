@@ -495,6 +495,10 @@ protected:
 
     void TearDown() override {
         holder.reset();
+        if (IsSkipped()) {
+            ClusterTest::TearDown(); // no cluster: nothing was told to refuse or killed
+            return;
+        }
         for (const int node : {1, 2, 3}) {
             if (node == 1 && killed) {
                 continue;
