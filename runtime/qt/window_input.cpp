@@ -48,6 +48,9 @@ void WindowView::post(rt::ui::Event event) {
         event.kind != EventKind::GainFocus) {
         event.input = ++sentInput_;
     }
+    if (event.kind == EventKind::Selected) {
+        event.focusMovesShown = props_.focusMoves;
+    }
     host_.countPost();
     events_->post(std::move(event));
 }

@@ -5,6 +5,7 @@
 #include "runtime/ui/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,9 @@ struct Event {
     Rect rect;               // Sized: the window's new position and size
     bool needsFocus = false; // dropped unless the control still has the focus when taken
     bool fromUser = true;    // false for events that the program posted
+    // Selected by the user: how many of the program's own focus moves the window showed when
+    // the user moved the focus (WindowProps::focusMoves); unknown when not given.
+    std::optional<std::uint64_t> focusMovesShown;
     // The backend's running number of the events it sent to the window (0: not counted).
     std::uint64_t input = 0;
 };

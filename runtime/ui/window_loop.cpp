@@ -113,6 +113,9 @@ bool Window::apply(Event& event) {
     }
     switch (event.kind) {
     case EventKind::Selected:
+        if (event.focusMovesShown && *event.focusMovesShown != props_.focusMoves) {
+            return false; // the program moved the focus since: its move stands
+        }
         if (control != nullptr) {
             props_.focus = control->id();
         }
@@ -304,11 +307,11 @@ void Window::postUser(int code, int control) {
 }
 
 void Window::select(int control) {
-    if (props_.focus != control) {
-        props_.focus = control;
-        ++props_.focusMoves;
-        propsDirty_ = true;
-    }
+    // A move even when the focus is there as far as this thread knows: the user may have
+    // moved it on meanwhile (a Selected on its way), and the program's move brings it back.
+    props_.focus = control;
+    ++props_.focusMoves;
+    propsDirty_ = true;
 }
 
 void Window::pressKey(int key, char character) {

@@ -13,6 +13,7 @@
 #include "runtime/ui/window.h"
 #include "test_windows.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <atomic>
 #include <condition_variable>
@@ -282,6 +283,44 @@ TEST_F(TypeAhead, TextTypedAheadOfAWindowThatTheSlowHandlerOpensGoesIntoIt) {
     EXPECT_EQ(typed, "Ana");
     EXPECT_EQ(p.ui.beeps(), beeps); // no key was refused
     p.ui.press(list, p.ui.findPressable(list, "Kraj"));
+    p.endAll();
+}
+
+// Leaving a field whose text the program refuses: the program puts the focus back on the
+// field (as a form does with a refused value) and tells why in the status bar, while the Tab
+// that left it is still on its way to the thread.
+TEST_F(TypeAhead, AFieldThatTheProgramKeepsOnLeavingHasTheFocusAgain) {
+    std::atomic<int> left{0};
+    std::atomic<int> field{0};
+    p.start([&] {
+        Window w("Unos", {0, 0, 140, 40});
+        w.setStatusZones({100});
+        auto& first = w.entry("@s20").at(4, 4, 80, 12);
+        field = first.id();
+        w.entry("@s20").at(4, 20, 80, 12);
+        auto& done = w.button("&Kraj").at(90, 20, 40, 14);
+        while (auto event = w.nextEvent()) {
+            if (event->kind == EventKind::Accepted && event->control == first.id()) {
+                ++left;
+                w.setStatus(1, "Neispravan unos");
+                w.select(first.id());
+            } else if (event->kind == EventKind::Accepted && event->control == done.id()) {
+                break;
+            }
+        }
+    });
+    const auto window = p.window("Unos");
+    p.idle();
+    typeKeys(window, {key::tab});
+    p.idle();
+    bool onTheField = false;
+    asPerson([&](GuiHost& host) {
+        onTheField =
+            QApplication::focusWidget() == host.window(window)->control(field)->focusTarget();
+    });
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(onTheField);
+    p.ui.press(window, p.ui.findPressable(window, "Kraj"));
     p.endAll();
 }
 
