@@ -217,9 +217,9 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     }
     if (how == SQL_COMMIT && wrote_ && !token_ && !abortedBy_ && !state_.transactionLost()) {
         // Without a token (an older database) the connection is asked whether it is still
-        // there before the COMMIT leaves: gone, the work went with it.
-        Diagnostic failure;
-        if (!executeOnce("DO 0", failure) && (lostConnection(failure) || !alive())) {
+        // there before the COMMIT leaves (the driver asks the server): gone, the work went
+        // with it.
+        if (!alive()) {
             state_.lostTransaction();
             return endTransaction(how);
         }
