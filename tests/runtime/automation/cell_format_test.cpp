@@ -46,6 +46,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{0.75, "h:mm:ss", "18:00:00"}, ShownCase{7, "0", "7"},
                     ShownCase{45580, "yyyy-mm-dd", "2024-10-15"}));
 
+// Number formats with texts around the digits, escapes, percent and thousands.
+INSTANTIATE_TEST_SUITE_P(
+    Fixed, NumberFormats,
+    testing::Values(ShownCase{1234.5, "#,##0.00 \"kn\"", "1.234,50 kn"},
+                    ShownCase{-1234.5, "\"Iznos: \"0.0", "-Iznos: 1234,5"},
+                    ShownCase{-0.001, "0.00", "0,00"}, // no minus before a zero shown
+                    ShownCase{5, "\"nema\"", "nema"},  // no digit place: the text alone
+                    ShownCase{0.5, "0%", "50%"}, ShownCase{0.25, "0.0 %", "25,0 %"},
+                    ShownCase{3.14159, "?.??", "3,14"}, ShownCase{7, "0\\ \\k\\n", "7 kn"},
+                    ShownCase{1234.5, "0.0,", "1234,5"}, // a comma after the point groups nothing
+                    ShownCase{1234567.891, "#,##0", "1.234.568"}));
+
+// Date and time formats with quoted texts, escapes, a locale in brackets, and minutes told
+// from months by the hours before them or the seconds after them.
+INSTANTIATE_TEST_SUITE_P(
+    Dates, NumberFormats,
+    testing::Values(ShownCase{45580, "\"Datum: \"dd.mm.yyyy", "Datum: 15.10.2024"},
+                    ShownCase{45580, "dd\\/mm", "15/10"},
+                    ShownCase{45580, "[$-41A]dd.mm.yyyy", "15.10.2024"},
+                    ShownCase{45580, "dd.MM.YYYY", "15.10.2024"},
+                    ShownCase{45580, "m/d/yyyy", "10/15/2024"},
+                    ShownCase{45580, "dd \"dan", "15 dan"}, // a quote never closed
+                    ShownCase{45580.5 + 307 / 86400.0, "hh:mm:ss", "12:05:07"},
+                    ShownCase{0.5 + 65 / 86400.0, "mm:ss", "01:05"},
+                    ShownCase{45580.75, "d.m.yyyy h:mm", "15.10.2024 18:00"},
+                    ShownCase{45580.5, "h \"sati\"", "12 sati"}));
+
 TEST(DateValues, ReadAsTheDesktopShowsADate) {
     EXPECT_EQ(dateValueText(45580), "15.10.2024");
     EXPECT_EQ(dateValueText(45580.5), "15.10.2024 12:00:00");

@@ -96,6 +96,63 @@ book.save(sys.argv[1])
     EXPECT_EQ(excel.run("Sheets(\"Prvi\").Index"), "1");
 }
 
+// A workbook written by hand with every kind of cell a file may hold: shared texts (whole and
+// in runs), a text in the cell itself, a formula's text, an error, a truth value, a date of a
+// workbook counted from 1904, a cell without its reference, and a shared text that is missing;
+// with a column's width, a row's height and a merged area.
+TEST(Spreadsheet, ReadsEveryKindOfCellOfAnXlsxFile) {
+    TempFolder folder;
+    const auto file = folder / "rucno.xlsx";
+    const auto made = runPython(R"(
+import sys, zipfile
+main = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+relations = 'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+parts = {
+    "xl/workbook.xml": f'<workbook {main} {relations}><workbookPr date1904="1"/>'
+        '<sheets><sheet name="Prvi" sheetId="1" r:id="rId1"/></sheets></workbook>',
+    "xl/_rels/workbook.xml.rels":
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Target="worksheets/list.xml" Type="worksheet"/></Relationships>',
+    "xl/styles.xml": f'<styleSheet {main}><numFmts count="1">'
+        '<numFmt numFmtId="164" formatCode="dd.mm.yyyy"/></numFmts>'
+        '<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>',
+    "xl/sharedStrings.xml": f'<sst {main}><si><t>dijeljeni</t></si>'
+        '<si><r><t>u </t></r><r><t>dijelovima</t></r></si></sst>',
+    "xl/worksheets/list.xml": f'<worksheet {main}>'
+        '<cols><col min="2" max="3" width="20.7109375" customWidth="1"/></cols><sheetData>'
+        '<row r="1" ht="30" customHeight="1">'
+        '<c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>'
+        '<c t="inlineStr"><is><t>u retku Č</t></is></c>'
+        '<c r="D1" t="str"><v>izračun</v></c><c r="E1" t="e"><v>#N/A</v></c>'
+        '<c r="F1" t="b"><v>1</v></c><c r="G1" s="1"><v>44118</v></c>'
+        '<c r="H1"><v>12.5</v></c><c r="I1" t="s"><v>7</v></c></row>'
+        '</sheetData><mergeCells count="1"><mergeCell ref="A3:B3"/></mergeCells></worksheet>',
+}
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    for name, text in parts.items():
+        book.writestr(name, text.encode("utf-8"))
+)",
+                                {file.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+
+    Spreadsheet excel;
+    excel.run("Workbooks.Open(" + quoted(file) + ")");
+    EXPECT_EQ(excel.run("ActiveSheet.Name"), "Prvi");
+    const std::pair<const char*, const char*> shown[] = {
+        {"A1", "dijeljeni"},  {"B1", "u dijelovima"}, {"C1", "u retku Č"},
+        {"D1", "izračun"},    {"E1", "#N/A"},         {"F1", "TRUE"},
+        {"G1", "15.10.2024"}, {"H1", "12,5"},         {"I1", ""}};
+    for (const auto& [cell, text] : shown) {
+        EXPECT_EQ(excel.run("Range(\"" + std::string(cell) + "\").Text"), text) << cell;
+    }
+    EXPECT_EQ(excel.run("Range(\"F1\").Value"), "-1");
+    EXPECT_EQ(excel.run("Columns(\"B\").ColumnWidth"), "20");
+    EXPECT_EQ(excel.run("Columns(\"C\").ColumnWidth"), "20");
+    EXPECT_EQ(excel.run("Rows(1).RowHeight"), "30");
+    EXPECT_EQ(excel.run("Range(\"A3:B3\").MergeCells"), "-1");
+    EXPECT_EQ(excel.run("Range(\"A4:B4\").MergeCells"), "0");
+}
+
 TEST(Spreadsheet, ReadsCellsOfAnOldXlsFileAsShown) {
     TempFolder folder;
     const auto file = folder / "popis.xls";
@@ -331,6 +388,49 @@ for ref in ("C7", "C8", "C9", "D3", "D4", "E7"):
     EXPECT_EQ(lines(read.output),
               (std::vector<std::string>{"C7 s '12.50'", "C8 s '-7'", "C9 s ' 42'", "D3 s '-7'",
                                         "D4 n -7", "E7 n 12.5"}));
+}
+
+// Each property a range is written by reads back as written, on every cell of the range;
+// widths and heights beyond what a sheet has are refused.
+TEST(Spreadsheet, ARangeTakesEachPropertyItIsWrittenBy) {
+    Spreadsheet excel;
+    excel.run("Workbooks.Add");
+    const struct {
+        const char* property;
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"Value", "7", "7"},
+        {"Value2", "8", "8"},
+        {"Formula", "=A1", "=A1"},
+        {"FormulaR1C1", "tekst", "tekst"},
+        {"FormulaLocal", "12,5", "12,5"},
+        {"NumberFormat", "0.00", "0.00"},
+        {"HorizontalAlignment", "-4108", "-4108"},
+        {"VerticalAlignment", "-4160", "-4160"},
+        {"WrapText", "1", "-1"},
+        {"ColumnWidth", "12", "12"},
+        {"RowHeight", "20", "20"},
+    };
+    for (const auto& c : cases) {
+        excel.put(std::string("Range(\"B2:C3\").") + c.property, c.written);
+        EXPECT_EQ(excel.run(std::string("Range(\"C3\").") + c.property), c.read) << c.property;
+    }
+    excel.put("Range(\"B2:C3\").MergeCells", "1");
+    EXPECT_EQ(excel.run("Range(\"B2:C3\").MergeCells"), "-1");
+    excel.put("Range(\"B2:C3\").MergeCells", "0");
+    EXPECT_EQ(excel.run("Range(\"B2:C3\").MergeCells"), "0");
+    excel.put("Range(\"B2:C3\").Value", "");
+    EXPECT_EQ(excel.run("Range(\"C3\").Formula"), "");
+    EXPECT_EQ(excel.run("Range(\"C3\").NumberFormat"), "0.00") << "the format stays";
+    for (const char* refused :
+         {"Range(\"B2\").ColumnWidth", "Range(\"B2\").RowHeight", "Range(\"B2\").Naziv"}) {
+        const std::size_t before = excel.errors.size();
+        excel.set(refused, "500");
+        EXPECT_EQ(excel.errors.size(), before + 1) << refused;
+    }
+    EXPECT_EQ(excel.run("Range(\"B2\").ColumnWidth"), "12");
+    EXPECT_EQ(excel.run("Range(\"B2\").RowHeight"), "20");
 }
 
 TEST(Spreadsheet, AWorkbookSavedUnderTheFileOfAnotherLetsTheOtherGo) {

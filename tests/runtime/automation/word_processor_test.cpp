@@ -191,6 +191,49 @@ print([field.get(docx.oxml.ns.qn("w:instr")) for field in body.iter(docx.oxml.ns
     EXPECT_EQ(word.errors.size(), 1u);
 }
 
+// The selection types, moves, selects, deletes, copies, cuts and pastes as a person does;
+// each step shows the document's text and where the selection lies after it.
+TEST(WordProcessor, TheSelectionEditsTheDocumentStepByStep) {
+    WordProcessor word;
+    word.run("Documents.Add");
+    const struct {
+        const char* command;
+        const char* answer;
+        const char* text; // of the whole document
+        const char* start;
+        const char* end;
+    } steps[] = {
+        {"Selection.TypeText(\"prvi\")", "-1", "prvi\r", "4", "4"},
+        {"Selection.TypeParagraph", "-1", "prvi\r\r", "5", "5"},
+        {"Selection.TypeText(\"drugi\")", "-1", "prvi\rdrugi\r", "10", "10"},
+        {"Selection.MoveLeft(1,2)", "2", "prvi\rdrugi\r", "8", "8"},
+        {"Selection.MoveLeft(1,1,1)", "1", "prvi\rdrugi\r", "7", "8"},
+        {"Selection.Text", "u", "prvi\rdrugi\r", "7", "8"},
+        {"Selection.Delete", "-1", "prvi\rdrgi\r", "7", "7"},
+        {"Selection.InsertBreak(6)", "-1", "prvi\rdr\vgi\r", "8", "8"},
+        {"Selection.MoveRight(2,1)", "1", "prvi\rdr\vgi\r", "10", "10"},
+        {"Selection.WholeStory", "-1", "prvi\rdr\vgi\r", "0", "10"},
+        {"Selection.Copy", "-1", "prvi\rdr\vgi\r", "0", "10"},
+        {"Selection.Collapse(0)", "-1", "prvi\rdr\vgi\r", "10", "10"},
+        {"Selection.Paste", "-1", "prvi\rdr\vgiprvi\rdr\vgi\r", "20", "20"},
+        {"Selection.HomeKey(5)", "5", "prvi\rdr\vgiprvi\rdr\vgi\r", "15", "15"},
+        {"Selection.EndKey(5,1)", "5", "prvi\rdr\vgiprvi\rdr\vgi\r", "15", "20"},
+        {"Selection.Cut", "-1", "prvi\rdr\vgiprvi\r\r", "15", "15"},
+        {"Selection.Paste", "-1", "prvi\rdr\vgiprvi\rdr\vgi\r", "20", "20"},
+        {"Selection.Collapse", "-1", "prvi\rdr\vgiprvi\rdr\vgi\r", "20", "20"},
+        {"Selection.InsertBreak", "-1", "prvi\rdr\vgiprvi\rdr\vgi\f\r\r", "22", "22"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        EXPECT_EQ(word.run(step.command), step.answer);
+        EXPECT_EQ(word.run("ActiveDocument.Content.Text"), step.text);
+        EXPECT_EQ(word.run("Selection.Start"), step.start);
+        EXPECT_EQ(word.run("Selection.End"), step.end);
+    }
+    word.get("Selection.InsertBreak(3)");
+    EXPECT_EQ(word.errors.size(), 1u) << "a section break is not offered";
+}
+
 TEST(WordProcessor, AnswersWhatItDoesNotOfferAsAnAutomationError) {
     WordProcessor word;
     word.run("Documents.Add");

@@ -117,6 +117,47 @@ TEST_F(FormTest, DeclaresEveryKindOfControlInOrder) {
     EXPECT_EQ(ui->windowProps(form).status.at(0).text, "Spreman");
 }
 
+// A control is found by its equate, by its kind and number, by its variable's name, or by its
+// text (a prompt's text stands for the control it labels); a reference to none is told.
+TEST_F(FormTest, FindsAControlByEachKindOfReference) {
+    const auto controls = ui->controls(form);
+    const auto idOf = [&](std::string_view equate) {
+        for (const auto& control : controls) {
+            if (control.equate == equate) {
+                return control.id;
+            }
+        }
+        return 0;
+    };
+    const struct {
+        const char* reference;
+        const char* equate; // of the control found; "" where none is found
+    } cases[] = {
+        {"?iznos", "?IZNOS"},
+        {"  ?IME ", "?IME"},
+        {"entry", "?IME"},
+        {"entry:2", "?IZNOS"},
+        {"entry:3", "?RAZINA"},
+        {"D:iznos", "?IZNOS"},
+        {"Iznos", "?IZNOS"},
+        {"&Iznos:", "?IZNOS"},
+        {"aktivan", "?AKTIVAN"},
+        {"?NEMA", ""},
+        {"entry:9", ""},
+        {"entry:x", ""},
+        {"Nema", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        if (*c.equate == '\0') {
+            EXPECT_THROW(ui->findControl(form, c.reference), DriverError);
+        } else {
+            EXPECT_EQ(ui->findControl(form, c.reference), idOf(c.equate));
+        }
+    }
+}
+
 TEST_F(FormTest, ShowsBoundVariablesThroughTheirPictures) {
     EXPECT_EQ(shown(form, "Ime"), "Ana                 ");
     EXPECT_EQ(shown(form, "?IZNOS"), "     0");
@@ -225,6 +266,32 @@ TEST_F(FormTest, DropListAndComboTakeAChosenRow) {
     ui->type(form, control(form, "combo"), "tri");
     idle();
     EXPECT_EQ(data.word, "tri");
+}
+
+// Ctrl+Tab and Ctrl+PgDn step to the next tab, with Shift or PgUp back, from anywhere but a
+// list (which pages with PgDn and PgUp); on the sheet itself the arrows step.
+TEST_F(FormTest, KeysStepTheSheetsTabs) {
+    const struct {
+        const char* on;
+        int code;
+        const char* tab; // shown after the key
+    } cases[] = {
+        {"Ime", key::ctrl + key::tab, "Drugi"},
+        {"Ime", key::ctrl + key::shift + key::tab, "Prvi"},
+        {"Ime", key::ctrl + key::pgDn, "Drugi"},
+        {"Ime", key::ctrl + key::pgUp, "Prvi"},
+        {"list", key::ctrl + key::pgDn, "Prvi"},
+        {"Ime", key::ctrl + key::shift + key::pgDn, "Prvi"},
+        {"Ime", key::ctrl + key::alt + key::tab, "Prvi"},
+        {"Ime", key::right, "Prvi"},
+        {"sheet", key::right, "Drugi"},
+        {"sheet", key::left, "Prvi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.on) + " " + key::keyName(c.code));
+        ui->key(form, control(form, c.on), c.code);
+        EXPECT_EQ(shown(form, "sheet"), c.tab);
+    }
 }
 
 TEST_F(FormTest, ChoosingATabAnnouncesTheChangeThenSelects) {
