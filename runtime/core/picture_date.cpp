@@ -156,68 +156,78 @@ std::string formatDate(long long value, const DatePicture& picture) {
     }
 }
 
-DateRead readDateParts(std::string_view shown, const DatePicture& picture) {
-    DateRead read;
-    const std::string_view trimmed = trimBlanks(shown);
-    if (trimmed.empty()) {
-        read.value = NoDate;
-        return read;
-    }
-    read.fault = DateFault::Form;
-    const std::vector<Part> order = dateOrder(picture.style);
+namespace {
+
+// The typed tokens of a date, one for each part of the layout; none where they do not fit it.
+std::optional<std::vector<Token>> dateTokens(std::string_view trimmed,
+                                             const std::vector<Part>& order) {
     std::vector<Token> tokens = tokensOf(trimmed);
     if (tokens.size() == 1 && tokens.front().digits && order.size() > 1) {
         std::optional<std::vector<Token>> split = splitRunTogether(tokens.front().text, order);
         if (!split) {
-            return read;
+            return std::nullopt;
         }
         tokens = std::move(*split);
     }
     if (tokens.size() != order.size()) {
-        return read;
+        return std::nullopt;
     }
-    int d = 1;
-    int m = 0;
-    int y = 0;
+    return tokens;
+}
+
+// The day, month and year as typed; a date without a day is of the first.
+struct TypedDate {
+    int day = 1;
+    int month = 0;
+    int year = 0;
     bool twoDigitYear = false;
     bool allZero = true;
+};
+
+std::optional<int> partValue(Part part, const Token& token) {
+    switch (part) {
+    case Part::Day:
+        return numberOf(token, 2);
+    case Part::Month:
+        return token.digits ? numberOf(token, 2) : monthByName(token.text);
+    case Part::Year:
+        return numberOf(token, 4);
+    }
+    return std::nullopt;
+}
+
+void setPart(Part part, int value, const Token& token, TypedDate& typed) {
+    switch (part) {
+    case Part::Day:
+        typed.day = value;
+        break;
+    case Part::Month:
+        typed.month = value;
+        break;
+    case Part::Year:
+        typed.year = value;
+        typed.twoDigitYear = token.text.size() <= 2;
+        break;
+    }
+    typed.allZero = typed.allZero && value == 0;
+}
+
+std::optional<TypedDate> typedDate(const std::vector<Token>& tokens,
+                                   const std::vector<Part>& order) {
+    TypedDate typed;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const Token& token = tokens[i];
-        std::optional<int> value;
-        switch (order[i]) {
-        case Part::Day:
-            value = numberOf(token, 2);
-            if (value) {
-                d = *value;
-            }
-            break;
-        case Part::Month:
-            value = token.digits ? numberOf(token, 2) : monthByName(token.text);
-            if (value) {
-                m = *value;
-            }
-            break;
-        case Part::Year:
-            value = numberOf(token, 4);
-            if (value) {
-                y = *value;
-                twoDigitYear = token.text.size() <= 2;
-            }
-            break;
-        }
+        const std::optional<int> value = partValue(order[i], tokens[i]);
         if (!value) {
-            return read;
+            return std::nullopt;
         }
-        allZero = allZero && *value == 0;
+        setPart(order[i], *value, tokens[i], typed);
     }
-    if (allZero) {
-        read.fault = DateFault::None;
-        read.value = NoDate;
-        return read;
-    }
-    if (twoDigitYear) {
-        y = yearInWindow(y, year(today()), picture.yearsBack);
-    }
+    return typed;
+}
+
+// The parts of a date read, with what is wrong with them or else the day they make.
+DateRead judgedDate(int y, int m, int d) {
+    DateRead read;
     read.year = y;
     read.month = m;
     read.day = d;
@@ -228,10 +238,35 @@ DateRead readDateParts(std::string_view shown, const DatePicture& picture) {
     } else if (d < 1 || d > daysInMonth(m, y)) {
         read.fault = DateFault::Day;
     } else {
-        read.fault = DateFault::None;
         read.value = dayNumberOf(y, m, d);
     }
     return read;
+}
+
+} // namespace
+
+DateRead readDateParts(std::string_view shown, const DatePicture& picture) {
+    DateRead read;
+    const std::string_view trimmed = trimBlanks(shown);
+    if (trimmed.empty()) {
+        read.value = NoDate;
+        return read;
+    }
+    read.fault = DateFault::Form;
+    const std::vector<Part> order = dateOrder(picture.style);
+    const std::optional<std::vector<Token>> tokens = dateTokens(trimmed, order);
+    const std::optional<TypedDate> typed = tokens ? typedDate(*tokens, order) : std::nullopt;
+    if (!typed) {
+        return read;
+    }
+    if (typed->allZero) {
+        read.fault = DateFault::None;
+        read.value = NoDate;
+        return read;
+    }
+    const int y = typed->twoDigitYear ? yearInWindow(typed->year, year(today()), picture.yearsBack)
+                                      : typed->year;
+    return judgedDate(y, typed->month, typed->day);
 }
 
 std::optional<DayNumber> readDate(std::string_view shown, const DatePicture& picture) {

@@ -49,37 +49,48 @@ std::string formatTime(long long value, const TimePicture& picture) {
     }
 }
 
-std::optional<TimeOfDay> readTime(std::string_view shown) {
-    const std::string_view trimmed = trimBlanks(shown);
-    if (trimmed.empty()) {
-        return NoTime;
+namespace {
+
+// The mark of the half of the day typed after a time; Unknown for any other word there.
+enum class HalfDay { None, Morning, Afternoon, Unknown };
+
+// Takes the mark of the half of the day off the end of the tokens.
+HalfDay takeHalfDay(std::vector<Token>& tokens) {
+    if (tokens.empty() || tokens.back().digits) {
+        return HalfDay::None;
     }
-    std::vector<Token> tokens = tokensOf(trimmed);
-    std::optional<bool> afternoon;
-    if (!tokens.empty() && !tokens.back().digits) {
-        const std::string mark = lower(tokens.back().text);
-        if (mark == "am" || mark == "a") {
-            afternoon = false;
-        } else if (mark == "pm" || mark == "p") {
-            afternoon = true;
-        } else {
-            return std::nullopt;
-        }
-        tokens.pop_back();
+    const std::string mark = lower(tokens.back().text);
+    tokens.pop_back();
+    if (mark == "am" || mark == "a") {
+        return HalfDay::Morning;
     }
-    if (tokens.size() == 1 && tokens.front().digits && tokens.front().text.size() > 2) {
-        const std::string digits = tokens.front().text;
-        if (digits.size() > 6) {
-            return std::nullopt;
-        }
-        // hmm, hhmm, hmmss, hhmmss: minutes and seconds take two digits each.
-        const std::size_t hourLength = digits.size() % 2 == 0 ? 2 : 1;
-        tokens.clear();
-        tokens.push_back({digits.substr(0, hourLength), true});
-        for (std::size_t at = hourLength; at < digits.size(); at += 2) {
-            tokens.push_back({digits.substr(at, 2), true});
-        }
+    if (mark == "pm" || mark == "p") {
+        return HalfDay::Afternoon;
     }
+    return HalfDay::Unknown;
+}
+
+// Digits run together split into hours, minutes and seconds: hmm, hhmm, hmmss, hhmmss
+// (minutes and seconds take two digits each); false for more than six digits.
+bool splitTimeDigits(std::vector<Token>& tokens) {
+    if (tokens.size() != 1 || !tokens.front().digits || tokens.front().text.size() <= 2) {
+        return true;
+    }
+    const std::string digits = tokens.front().text;
+    if (digits.size() > 6) {
+        return false;
+    }
+    const std::size_t hourLength = digits.size() % 2 == 0 ? 2 : 1;
+    tokens.clear();
+    tokens.push_back({digits.substr(0, hourLength), true});
+    for (std::size_t at = hourLength; at < digits.size(); at += 2) {
+        tokens.push_back({digits.substr(at, 2), true});
+    }
+    return true;
+}
+
+// Hours, minutes and seconds of one to three tokens of at most two digits each.
+std::optional<std::array<int, 3>> timeParts(const std::vector<Token>& tokens) {
     if (tokens.empty() || tokens.size() > 3) {
         return std::nullopt;
     }
@@ -91,14 +102,38 @@ std::optional<TimeOfDay> readTime(std::string_view shown) {
         }
         parts[i] = *value;
     }
-    int h = parts[0];
-    if (afternoon) {
-        if (h < 1 || h > 12) {
-            return std::nullopt;
-        }
-        h = h % 12 + (*afternoon ? 12 : 0);
+    return parts;
+}
+
+// The hour of the day of an hour typed on a twelve-hour clock (1 to 12), or typed plain.
+std::optional<int> hourOfDay(int hour, HalfDay half) {
+    if (half == HalfDay::None) {
+        return hour;
     }
-    const TimeOfDay time = timeOfDay(h, parts[1], parts[2]);
+    if (hour < 1 || hour > 12) {
+        return std::nullopt;
+    }
+    return hour % 12 + (half == HalfDay::Afternoon ? 12 : 0);
+}
+
+} // namespace
+
+std::optional<TimeOfDay> readTime(std::string_view shown) {
+    const std::string_view trimmed = trimBlanks(shown);
+    if (trimmed.empty()) {
+        return NoTime;
+    }
+    std::vector<Token> tokens = tokensOf(trimmed);
+    const HalfDay half = takeHalfDay(tokens);
+    if (half == HalfDay::Unknown || !splitTimeDigits(tokens)) {
+        return std::nullopt;
+    }
+    const std::optional<std::array<int, 3>> parts = timeParts(tokens);
+    const std::optional<int> hour = parts ? hourOfDay((*parts)[0], half) : std::nullopt;
+    if (!hour) {
+        return std::nullopt;
+    }
+    const TimeOfDay time = timeOfDay(*hour, (*parts)[1], (*parts)[2]);
     if (time == NoTime) {
         return std::nullopt;
     }
