@@ -74,29 +74,57 @@ std::optional<TabChoice> byAccelerator(const ControlTree& tree, int plain) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<TabChoice> tabChoiceForKey(const ControlTree& tree, int focus, int code) {
+bool isAcceleratorKey(int code) {
     const int plain = key::base(code);
-    const bool ctrl = key::hasCtrl(code);
-    const bool alt = key::hasAlt(code);
-    if (alt && !ctrl && ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9'))) {
-        return byAccelerator(tree, plain);
+    return key::hasAlt(code) && !key::hasCtrl(code) &&
+           ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9'));
+}
+
+// Ctrl+Tab and Ctrl+PgDn step forward, Ctrl+Shift+Tab and Ctrl+PgUp back (PgDn and PgUp not
+// on a list, which pages with them).
+std::optional<bool> ctrlStep(int code, bool onList) {
+    const int plain = key::base(code);
+    if (!key::hasCtrl(code) || key::hasAlt(code)) {
+        return std::nullopt;
     }
+    if (plain == key::tab) {
+        return !key::hasShift(code);
+    }
+    if (!key::hasShift(code) && !onList && (plain == key::pgDn || plain == key::pgUp)) {
+        return plain == key::pgDn;
+    }
+    return std::nullopt;
+}
+
+// On the sheet itself the arrows step to the next tab or back.
+std::optional<bool> arrowStep(int code, bool onSheet) {
+    if (onSheet && code == key::right) {
+        return true;
+    }
+    if (onSheet && code == key::left) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// Whether the key steps to the next tab (true) or back (false), if it steps at all.
+std::optional<bool> tabStepOfKey(const ControlTree& tree, int focus, int code) {
     const ControlState* focused = tree.find(focus);
     const bool onSheet = focused != nullptr && focused->kind == ControlKind::Sheet;
     const bool onList = focused != nullptr && focused->kind == ControlKind::List;
-    std::optional<bool> forward;
-    if (ctrl && !alt && plain == key::tab) {
-        forward = !key::hasShift(code);
-    } else if (ctrl && !alt && !key::hasShift(code) && !onList &&
-               (plain == key::pgDn || plain == key::pgUp)) {
-        forward = plain == key::pgDn;
-    } else if (onSheet && code == key::right) {
-        forward = true;
-    } else if (onSheet && code == key::left) {
-        forward = false;
+    if (const std::optional<bool> forward = ctrlStep(code, onList)) {
+        return forward;
     }
+    return arrowStep(code, onSheet);
+}
+
+} // namespace
+
+std::optional<TabChoice> tabChoiceForKey(const ControlTree& tree, int focus, int code) {
+    if (isAcceleratorKey(code)) {
+        return byAccelerator(tree, key::base(code));
+    }
+    const std::optional<bool> forward = tabStepOfKey(tree, focus, code);
     if (!forward) {
         return std::nullopt;
     }

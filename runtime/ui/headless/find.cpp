@@ -131,6 +131,63 @@ void describeControl(std::ostringstream& out, const ControlTree& tree, const Con
     }
 }
 
+// A control by its equate ("?NAME").
+int controlByEquate(const ControlTree& tree, const std::string& wanted,
+                    const std::string& caption) {
+    for (const auto* control : tree.ordered()) {
+        if (rt::upper(control->equate) == rt::upper(wanted)) {
+            return control->id;
+        }
+    }
+    throw DriverError("the window \"" + caption + "\" has no control " + wanted);
+}
+
+// A control by its kind and number among the controls of that kind ("ENTRY:2", "BUTTON"
+// for the first); none where the reference names no kind so.
+std::optional<int> controlByKind(const ControlTree& tree, const std::string& wanted,
+                                 const std::string& caption) {
+    const auto colon = wanted.rfind(':');
+    const std::string kindPart = colon == std::string::npos ? wanted : wanted.substr(0, colon);
+    const auto kind = kindFromName(kindPart);
+    if (!kind || (colon != std::string::npos && !rt::isNumeric(wanted.substr(colon + 1)))) {
+        return std::nullopt;
+    }
+    const int number =
+        colon == std::string::npos ? 1 : static_cast<int>(rt::valInteger(wanted.substr(colon + 1)));
+    int seen = 0;
+    for (const auto* control : tree.ordered()) {
+        if (control->kind == *kind && ++seen == number) {
+            return control->id;
+        }
+    }
+    throw DriverError("the window \"" + caption + "\" has no " + wanted);
+}
+
+std::optional<int> controlByUseName(const ControlTree& tree, const std::string& wanted) {
+    for (const auto* control : tree.ordered()) {
+        if (!control->useName.empty() && rt::upper(control->useName) == rt::upper(wanted)) {
+            return control->id;
+        }
+    }
+    return std::nullopt;
+}
+
+// A control by the text it shows; a prompt's text stands for the control it labels.
+std::optional<int> controlByLabel(const ControlTree& tree, const std::string& wanted) {
+    for (const auto* control : tree.ordered()) {
+        if (control->text.empty() || !sameLabel(control->text, wanted)) {
+            continue;
+        }
+        if (control->kind == ControlKind::Prompt) {
+            if (const auto* target = labelled(tree, *control)) {
+                return target->id;
+            }
+        }
+        return control->id;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int HeadlessBackend::findControl(WindowId window, std::string_view reference) const {
@@ -141,48 +198,21 @@ int HeadlessBackend::findControl(WindowId window, std::string_view reference) co
     if (wanted.empty()) {
         throw DriverError("no control named");
     }
+    const std::string& caption = mirror.props.caption;
     if (wanted.front() == '?') {
-        for (const auto* control : tree.ordered()) {
-            if (rt::upper(control->equate) == rt::upper(wanted)) {
-                return control->id;
-            }
-        }
-        throw DriverError("the window \"" + mirror.props.caption + "\" has no control " + wanted);
+        return controlByEquate(tree, wanted, caption);
     }
-    const auto colon = wanted.rfind(':');
-    const std::string kindPart = colon == std::string::npos ? wanted : wanted.substr(0, colon);
-    if (const auto kind = kindFromName(kindPart)) {
-        int number = 1;
-        if (colon != std::string::npos) {
-            number = static_cast<int>(rt::valInteger(wanted.substr(colon + 1)));
-        }
-        if (colon == std::string::npos || rt::isNumeric(wanted.substr(colon + 1))) {
-            int seen = 0;
-            for (const auto* control : tree.ordered()) {
-                if (control->kind == *kind && ++seen == number) {
-                    return control->id;
-                }
-            }
-            throw DriverError("the window \"" + mirror.props.caption + "\" has no " + wanted);
-        }
+    std::optional<int> found = controlByKind(tree, wanted, caption);
+    if (!found) {
+        found = controlByUseName(tree, wanted);
     }
-    for (const auto* control : tree.ordered()) {
-        if (!control->useName.empty() && rt::upper(control->useName) == rt::upper(wanted)) {
-            return control->id;
-        }
+    if (!found) {
+        found = controlByLabel(tree, wanted);
     }
-    for (const auto* control : tree.ordered()) {
-        if (!control->text.empty() && sameLabel(control->text, wanted)) {
-            if (control->kind == ControlKind::Prompt) {
-                if (const auto* target = labelled(tree, *control)) {
-                    return target->id;
-                }
-            }
-            return control->id;
-        }
+    if (!found) {
+        throw DriverError("the window \"" + caption + "\" has no control \"" + wanted + "\"");
     }
-    throw DriverError("the window \"" + mirror.props.caption + "\" has no control \"" + wanted +
-                      "\"");
+    return *found;
 }
 
 int HeadlessBackend::findPressable(WindowId window, std::string_view text) const {
