@@ -101,8 +101,9 @@ TypedKey typedKey(const QKeyEvent& event) {
     return typed;
 }
 
-std::unique_ptr<QKeyEvent> keyPressEvent(int code, char character) {
-    const int plain = key::base(code);
+namespace {
+
+Qt::KeyboardModifiers modifiersOf(int code) {
     Qt::KeyboardModifiers modifiers;
     if (key::hasShift(code)) {
         modifiers |= Qt::ShiftModifier;
@@ -113,6 +114,35 @@ std::unique_ptr<QKeyEvent> keyPressEvent(int code, char character) {
     if (key::hasAlt(code)) {
         modifiers |= Qt::AltModifier;
     }
+    return modifiers;
+}
+
+// The text a key without Ctrl or Alt types when no character comes with it.
+QString textOfPlainKey(int code) {
+    const int plain = key::base(code);
+    if (plain >= 'A' && plain <= 'Z') {
+        return QChar(key::hasShift(code) ? plain : plain - 'A' + 'a');
+    }
+    if ((plain >= '0' && plain <= '9') || plain == key::space) {
+        return QChar(plain);
+    }
+    if (plain == key::enter) {
+        return QStringLiteral("\r");
+    }
+    if (plain == key::tab) {
+        return QStringLiteral("\t");
+    }
+    if (plain == key::backspace) {
+        return QChar(8);
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<QKeyEvent> keyPressEvent(int code, char character) {
+    const int plain = key::base(code);
+    Qt::KeyboardModifiers modifiers = modifiersOf(code);
     int qtKey = qtKeyOf(plain);
     if (qtKey == Qt::Key_Tab && key::hasShift(code)) {
         qtKey = Qt::Key_Backtab;
@@ -129,17 +159,7 @@ std::unique_ptr<QKeyEvent> keyPressEvent(int code, char character) {
     if (character != 0) {
         text = toQt(std::string(1, character));
     } else if (!key::hasCtrl(code) && !key::hasAlt(code)) {
-        if (plain >= 'A' && plain <= 'Z') {
-            text = QChar(key::hasShift(code) ? plain : plain - 'A' + 'a');
-        } else if ((plain >= '0' && plain <= '9') || plain == key::space) {
-            text = QChar(plain);
-        } else if (plain == key::enter) {
-            text = QStringLiteral("\r");
-        } else if (plain == key::tab) {
-            text = QStringLiteral("\t");
-        } else if (plain == key::backspace) {
-            text = QChar(8);
-        }
+        text = textOfPlainKey(code);
     }
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, qtKey, modifiers, text);
 }

@@ -293,31 +293,69 @@ void WindowView::changeProps(rt::ui::WindowProps props) {
     }
 }
 
+namespace {
+
+using Props = rt::ui::WindowProps;
+
+// Whether a window property is to be applied: always the first time, else where it changed.
+template <typename Field>
+bool toApply(const Props& old, const Props& now, bool first, Field Props::*field) {
+    return first || old.*field != now.*field;
+}
+
+bool frameChanged(const Props& old, const Props& now) {
+    return old.systemMenu != now.systemMenu || old.resizable != now.resizable;
+}
+
+bool geometryChanged(const Props& old, const Props& now) {
+    return old.rect != now.rect || old.resizable != now.resizable ||
+           old.maximized != now.maximized || old.minWidth != now.minWidth ||
+           old.minHeight != now.minHeight || old.font != now.font;
+}
+
+void applyIcon(QWidget& top, std::string_view name, bool frame) {
+    const QIcon icon = loadIcon(name);
+    if (icon.isNull()) {
+        return;
+    }
+    top.setWindowIcon(icon);
+    // The frame's icon is the program's: every window without one of its own shows it (the
+    // child windows' title bars, message boxes, the task list).
+    if (frame) {
+        QApplication::setWindowIcon(icon);
+    }
+}
+
+void applyBackground(QWidget* client, rt::ui::Color background) {
+    const auto color = toQColor(background);
+    if (!color || client == nullptr) {
+        return;
+    }
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, *color);
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+}
+
+} // namespace
+
 void WindowView::applyProps(const rt::ui::WindowProps& old, bool first) {
     QWidget* top = root();
     if (top == nullptr) {
         return;
     }
-    if (first || old.caption != props_.caption) {
+    if (toApply(old, props_, first, &Props::caption)) {
         top->setWindowTitle(toQt(props_.caption));
     }
-    if (first || old.icon != props_.icon) {
-        const QIcon icon = loadIcon(props_.icon);
-        if (!icon.isNull()) {
-            top->setWindowIcon(icon);
-            // The frame's icon is the program's: every window without one of its own shows
-            // it (the child windows' title bars, message boxes, the task list).
-            if (isFrame()) {
-                QApplication::setWindowIcon(icon);
-            }
-        }
+    if (toApply(old, props_, first, &Props::icon)) {
+        applyIcon(*top, props_.icon, isFrame());
     }
     if (!first && old.font != props_.font) {
         top->setFont(windowFont());
         units_ = DialogUnits(windowFont());
         placeAll();
     }
-    if (!first && (old.systemMenu != props_.systemMenu || old.resizable != props_.resizable)) {
+    if (!first && frameChanged(old, props_)) {
         if (subWindow_) {
             subWindow_->setWindowFlags(subWindowFlags(props_));
         } else if (container_) {
@@ -325,29 +363,22 @@ void WindowView::applyProps(const rt::ui::WindowProps& old, bool first) {
             container_->show();
         }
     }
-    if (first || old.status != props_.status) {
+    if (toApply(old, props_, first, &Props::status)) {
         applyStatus(); // before the size: the status bar takes its place under the controls
     }
-    if (first || old.rect != props_.rect || old.resizable != props_.resizable ||
-        old.maximized != props_.maximized || old.minWidth != props_.minWidth ||
-        old.minHeight != props_.minHeight || old.font != props_.font) {
+    if (first || geometryChanged(old, props_)) {
         applyGeometry();
     } else if (std::exchange(refit_, false)) {
         fitToClient();
     }
-    if (first || old.wallpaper != props_.wallpaper) {
+    if (toApply(old, props_, first, &Props::wallpaper)) {
         applyWallpaper();
     }
-    if (first || old.timer != props_.timer) {
+    if (toApply(old, props_, first, &Props::timer)) {
         applyTimer();
     }
-    if (first || old.background != props_.background) {
-        if (const auto color = toQColor(props_.background); color && client_) {
-            QPalette palette = client_->palette();
-            palette.setColor(QPalette::Window, *color);
-            client_->setPalette(palette);
-            client_->setAutoFillBackground(true);
-        }
+    if (toApply(old, props_, first, &Props::background)) {
+        applyBackground(client_.data(), props_.background);
     }
 }
 
