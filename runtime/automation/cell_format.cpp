@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace rt::automation {
 
@@ -66,66 +67,104 @@ std::string firstSection(std::string_view format) {
     return section;
 }
 
-std::string formatDate(double serial, const std::string& format) {
+// The date and time of day of a serial.
+struct SerialParts {
     int year = 0;
     int month = 0;
     int day = 0;
-    dateFromSerial(serial, year, month, day);
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
-    timeParts(serial, hours, minutes, seconds);
+};
+
+SerialParts serialParts(double serial) {
+    SerialParts parts;
+    dateFromSerial(serial, parts.year, parts.month, parts.day);
+    timeParts(serial, parts.hours, parts.minutes, parts.seconds);
+    return parts;
+}
+
+// One digit or more for a run of one letter, two digits for a longer run.
+std::string partNumber(int value, std::size_t run) {
+    return run == 1 ? std::to_string(value) : twoDigits(value);
+}
+
+// The count of the letters at `i` that are the same, whatever their case.
+std::size_t runLength(const std::string& format, std::size_t i) {
+    const char lower = static_cast<char>(format[i] | 0x20);
+    std::size_t run = 1;
+    while (i + run < format.size() && (format[i + run] | 0x20) == lower) {
+        ++run;
+    }
+    return run;
+}
+
+// A quoted text, an escaped character or a code in brackets at `i`: what it shows is added to
+// `out`, and the answer is where the format goes on; none where no such thing stands at `i`.
+std::optional<std::size_t> literalAt(const std::string& format, std::size_t i, std::string& out) {
+    const char c = format[i];
+    if (c == '"') {
+        const std::size_t close = format.find('"', i + 1);
+        out += format.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+        return close == std::string::npos ? format.size() : close + 1;
+    }
+    if (c == '\\' && i + 1 < format.size()) {
+        out += format[i + 1];
+        return i + 2;
+    }
+    if (c == '[') {
+        const std::size_t close = format.find(']', i);
+        return close == std::string::npos ? format.size() : close + 1;
+    }
+    return std::nullopt;
+}
+
+// "m" right after hours or right before seconds stands for minutes, else for the month.
+bool meansMinutes(const std::string& format, std::size_t after, bool afterHours) {
+    std::size_t next = after;
+    while (next < format.size() && (format[next] == ':' || format[next] == ' ')) {
+        ++next;
+    }
+    const bool beforeSeconds = next < format.size() && (format[next] | 0x20) == 's';
+    return afterHours || beforeSeconds;
+}
+
+// What a run of one letter at `i` shows; `afterHours` tells whether hours came last.
+std::string runText(const std::string& format, std::size_t i, std::size_t run,
+                    const SerialParts& parts, bool& afterHours) {
+    const char c = format[i];
+    switch (static_cast<char>(c | 0x20)) {
+    case 'y':
+        return run <= 2 ? twoDigits(parts.year % 100) : std::to_string(parts.year);
+    case 'd':
+        return partNumber(parts.day, run);
+    case 'h':
+        afterHours = true;
+        return partNumber(parts.hours, run);
+    case 's':
+        return partNumber(parts.seconds, run);
+    case 'm':
+        if (meansMinutes(format, i + run, afterHours)) {
+            afterHours = false;
+            return partNumber(parts.minutes, run);
+        }
+        return partNumber(parts.month, run);
+    default:
+        return std::string(run, c);
+    }
+}
+
+std::string formatDate(double serial, const std::string& format) {
+    const SerialParts parts = serialParts(serial);
     std::string out;
     bool afterHours = false;
     for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        const char lower = static_cast<char>(c | 0x20);
-        std::size_t run = 1;
-        while (i + run < format.size() && (format[i + run] | 0x20) == lower) {
-            ++run;
-        }
-        if (c == '"') {
-            const std::size_t close = format.find('"', i + 1);
-            out += format.substr(i + 1,
-                                 close == std::string::npos ? std::string::npos : close - i - 1);
-            i = close == std::string::npos ? format.size() : close + 1;
+        if (const std::optional<std::size_t> next = literalAt(format, i, out)) {
+            i = *next;
             continue;
         }
-        if (c == '\\' && i + 1 < format.size()) {
-            out += format[i + 1];
-            i += 2;
-            continue;
-        }
-        if (c == '[') {
-            const std::size_t close = format.find(']', i);
-            i = close == std::string::npos ? format.size() : close + 1;
-            continue;
-        }
-        if (lower == 'y') {
-            out += run <= 2 ? twoDigits(year % 100) : std::to_string(year);
-        } else if (lower == 'd') {
-            out += run == 1 ? std::to_string(day) : twoDigits(day);
-        } else if (lower == 'h') {
-            out += run == 1 ? std::to_string(hours) : twoDigits(hours);
-            afterHours = true;
-        } else if (lower == 's') {
-            out += run == 1 ? std::to_string(seconds) : twoDigits(seconds);
-        } else if (lower == 'm') {
-            // Minutes right after hours or right before seconds, else the month.
-            std::size_t next = i + run;
-            while (next < format.size() && (format[next] == ':' || format[next] == ' ')) {
-                ++next;
-            }
-            const bool beforeSeconds = next < format.size() && (format[next] | 0x20) == 's';
-            if (afterHours || beforeSeconds) {
-                out += run == 1 ? std::to_string(minutes) : twoDigits(minutes);
-                afterHours = false;
-            } else {
-                out += run == 1 ? std::to_string(month) : twoDigits(month);
-            }
-        } else {
-            out.append(run, c);
-        }
+        const std::size_t run = runLength(format, i);
+        out += runText(format, i, run, parts, afterHours);
         i += run;
     }
     return out;
@@ -143,59 +182,81 @@ std::string groupThousands(const std::string& digits) {
     return out;
 }
 
-std::string formatFixed(double number, const std::string& format) {
-    bool percent = false;
-    bool thousands = false;
-    int decimals = 0;
-    bool inDecimals = false;
-    bool quoted = false;
+// What a number format asks for: the texts before and after the digits, the places after
+// the point, whether thousands are grouped and whether the number shows as a percent.
+struct FixedFormat {
     std::string prefix;
     std::string suffix;
+    int decimals = 0;
+    bool percent = false;
+    bool thousands = false;
     bool seenDigit = false;
+    bool inDecimals = false;
+};
+
+bool isNumberPlace(char c) {
+    return c == '0' || c == '#' || c == '?' || c == '.' || c == ',' || c == '%';
+}
+
+// Characters that only lay a number out (an escape, a blank as wide as the next character,
+// a fill, a colour in brackets): nothing of them shows.
+bool onlyLaysOut(char c) {
+    return c == '\\' || c == '_' || c == '*' || c == '[' || c == ']';
+}
+
+void takeNumberPlace(char c, FixedFormat& fixed) {
+    if (c == '%') {
+        fixed.percent = true;
+        fixed.suffix += '%';
+    } else if (c == '.') {
+        fixed.inDecimals = true;
+    } else if (c == ',') {
+        fixed.thousands = fixed.thousands || !fixed.inDecimals;
+    } else {
+        fixed.seenDigit = true;
+        fixed.decimals += fixed.inDecimals ? 1 : 0;
+    }
+}
+
+FixedFormat fixedFormatOf(const std::string& format) {
+    FixedFormat fixed;
+    bool quoted = false;
     for (const char c : format) {
         if (c == '"') {
             quoted = !quoted;
-            continue;
-        }
-        const bool digitPlace = !quoted && (c == '0' || c == '#' || c == '?');
-        if (quoted || !(digitPlace || c == '.' || c == ',' || c == '%')) {
-            if (c == '\\' || c == '_' || c == '*' || c == '[' || c == ']') {
-                continue;
-            }
-            (seenDigit ? suffix : prefix) += c;
-            continue;
-        }
-        if (c == '%') {
-            percent = true;
-            suffix += '%';
-        } else if (c == '.') {
-            inDecimals = true;
-        } else if (c == ',') {
-            thousands = thousands || !inDecimals;
-        } else {
-            seenDigit = true;
-            if (inDecimals) {
-                ++decimals;
-            }
+        } else if (!quoted && isNumberPlace(c)) {
+            takeNumberPlace(c, fixed);
+        } else if (!onlyLaysOut(c)) {
+            (fixed.seenDigit ? fixed.suffix : fixed.prefix) += c;
         }
     }
-    if (!seenDigit) {
-        return prefix + suffix;
-    }
-    double value = percent ? number * 100.0 : number;
-    const bool negative = value < 0;
+    return fixed;
+}
+
+// The digits of a number without its sign, with a decimal comma and grouped thousands.
+std::string fixedDigits(double value, const FixedFormat& fixed) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-    std::string text = buffer;
-    std::string whole = text.substr(0, text.find('.'));
-    std::string fraction =
-        text.find('.') == std::string::npos ? std::string() : text.substr(text.find('.') + 1);
-    if (thousands) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", fixed.decimals, std::fabs(value));
+    const std::string text = buffer;
+    const std::size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    const std::string fraction =
+        point == std::string::npos ? std::string() : text.substr(point + 1);
+    if (fixed.thousands) {
         whole = groupThousands(whole);
     }
-    std::string result = whole + (fraction.empty() ? "" : "," + fraction);
+    return whole + (fraction.empty() ? "" : "," + fraction);
+}
+
+std::string formatFixed(double number, const std::string& format) {
+    const FixedFormat fixed = fixedFormatOf(format);
+    if (!fixed.seenDigit) {
+        return fixed.prefix + fixed.suffix;
+    }
+    const double value = fixed.percent ? number * 100.0 : number;
+    const std::string result = fixedDigits(value, fixed);
     const bool allZero = result.find_first_not_of("0,.") == std::string::npos;
-    return (negative && !allZero ? "-" : "") + prefix + result + suffix;
+    return (value < 0 && !allZero ? "-" : "") + fixed.prefix + result + fixed.suffix;
 }
 
 } // namespace

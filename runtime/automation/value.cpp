@@ -28,28 +28,36 @@ std::string Value::numberText(double number) {
     return text;
 }
 
-bool Value::parseNumber(const std::string& text, double& number) {
+namespace {
+
+bool isBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string withoutBlanksAround(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
+    while (begin < end && isBlankOrTab(text[begin])) {
         ++begin;
     }
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+    while (end > begin && isBlankOrTab(text[end - 1])) {
         --end;
     }
-    std::string work = text.substr(begin, end - begin);
-    if (work.empty()) {
-        return false;
-    }
-    std::size_t i = 0;
-    if (work[i] == '+' || work[i] == '-') {
-        ++i;
-    }
+    return text.substr(begin, end - begin);
+}
+
+// Reads the digits from `i` on, with one decimal point or comma among them (made a point for
+// strtod); the count of the digits read.
+std::size_t readDigits(std::string& work, std::size_t& i) {
     std::size_t digits = 0;
     bool separator = false;
     for (; i < work.size(); ++i) {
         const char c = work[i];
-        if (c >= '0' && c <= '9') {
+        if (isDecimalDigit(c)) {
             ++digits;
         } else if ((c == '.' || c == ',') && !separator) {
             separator = true;
@@ -58,24 +66,35 @@ bool Value::parseNumber(const std::string& text, double& number) {
             break;
         }
     }
-    if (digits == 0) {
-        return false;
+    return digits;
+}
+
+// Reads an exponent at `i`, if one stands there; false for an "e" without digits after it.
+bool readExponent(const std::string& work, std::size_t& i) {
+    if (i >= work.size() || (work[i] != 'e' && work[i] != 'E')) {
+        return true;
     }
-    if (i < work.size() && (work[i] == 'e' || work[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < work.size() && (work[j] == '+' || work[j] == '-')) {
-            ++j;
-        }
-        const std::size_t firstDigit = j;
-        while (j < work.size() && work[j] >= '0' && work[j] <= '9') {
-            ++j;
-        }
-        if (j == firstDigit) {
-            return false;
-        }
-        i = j;
+    std::size_t j = i + 1;
+    if (j < work.size() && (work[j] == '+' || work[j] == '-')) {
+        ++j;
     }
-    if (i != work.size()) {
+    const std::size_t firstDigit = j;
+    while (j < work.size() && isDecimalDigit(work[j])) {
+        ++j;
+    }
+    i = j;
+    return j != firstDigit;
+}
+
+} // namespace
+
+bool Value::parseNumber(const std::string& text, double& number) {
+    std::string work = withoutBlanksAround(text);
+    std::size_t i = 0;
+    if (i < work.size() && (work[i] == '+' || work[i] == '-')) {
+        ++i;
+    }
+    if (readDigits(work, i) == 0 || !readExponent(work, i) || i != work.size()) {
         return false;
     }
     number = std::strtod(work.c_str(), nullptr);

@@ -148,15 +148,16 @@ const CellStyle* styleOf(const pugi::xml_attribute& index, const std::vector<Cel
     return &styles[at];
 }
 
-void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
-               const std::vector<CellStyle>& styles, const std::vector<std::string>& strings,
-               bool date1904) {
-    const auto text = zip.read(entry);
-    if (!text) {
-        throw AutomationError("The workbook part \"" + entry + "\" is missing");
-    }
-    const pugi::xml_document document = parsePart(*text, entry, "workbook");
-    const pugi::xml_node root = document.document_element();
+// What the cells of a sheet are read with: the workbook's styles and shared texts, and
+// whether its dates count from 1904.
+struct CellSources {
+    const std::vector<CellStyle>& styles;
+    const std::vector<std::string>& strings;
+    bool date1904;
+};
+
+void readColumns(const pugi::xml_node& root, Worksheet& sheet,
+                 const std::vector<CellStyle>& styles) {
     eachChild(child(root, "cols"), "col", [&](const pugi::xml_node& column) {
         const int first = column.attribute("min").as_int();
         const int last = std::min(column.attribute("max").as_int(), first + 1024);
@@ -173,53 +174,65 @@ void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
             }
         }
     });
-    eachChild(child(root, "sheetData"), "row", [&](const pugi::xml_node& row) {
-        const int rowNumber = row.attribute("r").as_int();
-        if (row.attribute("ht") && row.attribute("customHeight").as_bool()) {
-            sheet.rowHeights[rowNumber] = row.attribute("ht").as_double();
+}
+
+// The value of a cell by its type: a shared text, a text of its own, a formula's text or an
+// error, a truth value, else a number (a date of a workbook counted from 1904 moved to 1900).
+void readCellValue(const pugi::xml_node& node, Cell& cell, const CellSources& sources) {
+    const std::string_view type = node.attribute("t").value();
+    const pugi::xml_node value = child(node, "v");
+    if (type == "s") {
+        const auto index = static_cast<std::size_t>(value.text().as_uint());
+        cell.kind = CellKind::text;
+        cell.text = index < sources.strings.size() ? sources.strings[index] : std::string();
+    } else if (type == "inlineStr") {
+        cell.kind = CellKind::text;
+        cell.text = rt::utf8ToCp1250(itemText(child(node, "is")));
+    } else if (type == "str" || type == "e") {
+        cell.kind = CellKind::text;
+        cell.text = rt::utf8ToCp1250(value.text().get());
+    } else if (type == "b") {
+        cell.kind = CellKind::boolean;
+        cell.number = value.text().as_int() != 0 ? 1 : 0;
+    } else if (value) {
+        cell.kind = CellKind::number;
+        cell.number = value.text().as_double();
+        if (sources.date1904 && isDateFormat(cell.style.numberFormat)) {
+            cell.number += 1462;
         }
-        if (row.attribute("customFormat").as_bool()) {
-            if (const CellStyle* style = styleOf(row.attribute("s"), styles)) {
-                sheet.rowStyles[rowNumber] = *style;
-            }
+    }
+}
+
+// A row's height and format, and its cells; a cell without its reference follows the one
+// before it.
+void readRow(const pugi::xml_node& row, Worksheet& sheet, const CellSources& sources) {
+    const int rowNumber = row.attribute("r").as_int();
+    if (row.attribute("ht") && row.attribute("customHeight").as_bool()) {
+        sheet.rowHeights[rowNumber] = row.attribute("ht").as_double();
+    }
+    if (row.attribute("customFormat").as_bool()) {
+        if (const CellStyle* style = styleOf(row.attribute("s"), sources.styles)) {
+            sheet.rowStyles[rowNumber] = *style;
         }
-        int nextColumn = 1;
-        eachChild(row, "c", [&](const pugi::xml_node& node) {
-            CellRect where{rowNumber, nextColumn, rowNumber, nextColumn};
-            if (node.attribute("r")) {
-                parseCellRect(node.attribute("r").value(), where);
-            }
-            nextColumn = where.left + 1;
-            Cell cell;
-            const auto styleIndex = static_cast<std::size_t>(node.attribute("s").as_uint());
-            if (styleIndex < styles.size()) {
-                cell.style = styles[styleIndex];
-            }
-            const std::string_view type = node.attribute("t").value();
-            const pugi::xml_node value = child(node, "v");
-            if (type == "s") {
-                const auto index = static_cast<std::size_t>(value.text().as_uint());
-                cell.kind = CellKind::text;
-                cell.text = index < strings.size() ? strings[index] : std::string();
-            } else if (type == "inlineStr") {
-                cell.kind = CellKind::text;
-                cell.text = rt::utf8ToCp1250(itemText(child(node, "is")));
-            } else if (type == "str" || type == "e") {
-                cell.kind = CellKind::text;
-                cell.text = rt::utf8ToCp1250(value.text().get());
-            } else if (type == "b") {
-                cell.kind = CellKind::boolean;
-                cell.number = value.text().as_int() != 0 ? 1 : 0;
-            } else if (value) {
-                cell.kind = CellKind::number;
-                cell.number = value.text().as_double();
-                if (date1904 && isDateFormat(cell.style.numberFormat)) {
-                    cell.number += 1462;
-                }
-            }
-            sheet.cells[{where.top, where.left}] = std::move(cell);
-        });
+    }
+    int nextColumn = 1;
+    eachChild(row, "c", [&](const pugi::xml_node& node) {
+        CellRect where{rowNumber, nextColumn, rowNumber, nextColumn};
+        if (node.attribute("r")) {
+            parseCellRect(node.attribute("r").value(), where);
+        }
+        nextColumn = where.left + 1;
+        Cell cell;
+        const auto styleIndex = static_cast<std::size_t>(node.attribute("s").as_uint());
+        if (styleIndex < sources.styles.size()) {
+            cell.style = sources.styles[styleIndex];
+        }
+        readCellValue(node, cell, sources);
+        sheet.cells[{where.top, where.left}] = std::move(cell);
     });
+}
+
+void readAreas(const pugi::xml_node& root, Worksheet& sheet) {
     eachChild(child(root, "mergeCells"), "mergeCell", [&](const pugi::xml_node& merge) {
         CellRect rect;
         if (parseCellRect(merge.attribute("ref").value(), rect)) {
@@ -232,6 +245,20 @@ void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
             sheet.autoFilter = rect;
         }
     }
+}
+
+void readSheet(const ZipReader& zip, const std::string& entry, Worksheet& sheet,
+               const CellSources& sources) {
+    const auto text = zip.read(entry);
+    if (!text) {
+        throw AutomationError("The workbook part \"" + entry + "\" is missing");
+    }
+    const pugi::xml_document document = parsePart(*text, entry, "workbook");
+    const pugi::xml_node root = document.document_element();
+    readColumns(root, sheet, sources.styles);
+    eachChild(child(root, "sheetData"), "row",
+              [&](const pugi::xml_node& row) { readRow(row, sheet, sources); });
+    readAreas(root, sheet);
 }
 
 } // namespace
@@ -275,7 +302,7 @@ Workbook readXlsx(const std::filesystem::path& file) {
         const std::string entry = target != targets.end()
                                       ? target->second
                                       : "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
-        readSheet(zip, entry, *sheet, styles, strings, date1904);
+        readSheet(zip, entry, *sheet, {styles, strings, date1904});
         workbook.sheets.push_back(std::move(sheet));
         ++index;
     });

@@ -169,14 +169,32 @@ Value RangeObject::get(const std::string& name, const Args& args) {
     return found->second({*this, name, args});
 }
 
+namespace {
+
+// The names by which a range's cells are written: each takes the value as typed.
+bool writesEntries(const std::string& name) {
+    return name == "value" || name == "value2" || name == "formula" || name == "formular1c1" ||
+           name == "formulalocal";
+}
+
+} // namespace
+
 void RangeObject::set(const std::string& name, const Args&, const Value& value) {
-    if (name == "value" || name == "value2" || name == "formula" || name == "formular1c1" ||
-        name == "formulalocal") {
+    if (writesEntries(name)) {
         forEachCell([&](Cell& cell) { enterValue(cell, value); });
         if (value.isText() && value.toText().empty()) {
             dropEmptyCells();
         }
-    } else if (name == "numberformat") {
+    } else if (name == "mergecells") {
+        setMerged(value.toBool());
+    } else if (!setStyle(name, value) && !setSize(name, value)) {
+        unknown(name);
+    }
+    touch();
+}
+
+bool RangeObject::setStyle(const std::string& name, const Value& value) {
+    if (name == "numberformat") {
         const std::string format = value.toText();
         forEachStyle([&](CellStyle& style) { style.numberFormat = format; });
     } else if (name == "horizontalalignment") {
@@ -188,7 +206,14 @@ void RangeObject::set(const std::string& name, const Args&, const Value& value) 
     } else if (name == "wraptext") {
         const int wrap = value.toBool() ? 1 : 0;
         forEachStyle([&](CellStyle& style) { style.wrap = wrap; });
-    } else if (name == "columnwidth") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool RangeObject::setSize(const std::string& name, const Value& value) {
+    if (name == "columnwidth") {
         const double width = value.toNumber();
         if (width < 0 || width > 255) {
             throw AutomationError("A column width lies between 0 and 255");
@@ -204,12 +229,10 @@ void RangeObject::set(const std::string& name, const Args&, const Value& value) 
         for (int row = rect_.top; row <= rect_.bottom && row - rect_.top < maxCellsAtOnce; ++row) {
             sheet_->rowHeights[row] = height;
         }
-    } else if (name == "mergecells") {
-        setMerged(value.toBool());
     } else {
-        unknown(name);
+        return false;
     }
-    touch();
+    return true;
 }
 
 std::shared_ptr<RangeObject> RangeObject::self() {

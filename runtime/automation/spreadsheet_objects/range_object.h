@@ -115,6 +115,11 @@ private:
 
     void setMerged(bool merge);
 
+    // Writes a property of the cells' style, or of their columns' widths or rows' heights;
+    // false for a name of neither.
+    bool setStyle(const std::string& name, const Value& value);
+    bool setSize(const std::string& name, const Value& value);
+
     void toggleAutoFilter();
 
     void autoFit();

@@ -7,23 +7,40 @@
 #include "runtime/automation/word_objects/range_object.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace rt::automation::word {
 
 Value SelectionObject::get(const std::string& name, const Args& args) {
-    Selection& selection = document_->selection();
-    Story& story = document_->currentStory();
+    if (std::optional<Value> answer = typing(name, args)) {
+        return *answer;
+    }
+    if (std::optional<Value> answer = moving(name, args)) {
+        return *answer;
+    }
+    if (std::optional<Value> answer = part(name)) {
+        return *answer;
+    }
+    if (std::optional<Value> answer = editing(name)) {
+        return *answer;
+    }
+    if (name == "inlineshapes") {
+        notSupported("pictures");
+    }
+    if (name == "goto") {
+        notSupported("GoTo (bookmarks)");
+    }
+    unknown(name);
+}
+
+std::optional<Value> SelectionObject::typing(const std::string& name, const Args& args) {
     if (name == "typetext") {
         requireArg(args, 0, name);
         type(args[0].toText());
-        return Value(true);
-    }
-    if (name == "typeparagraph") {
+    } else if (name == "typeparagraph") {
         type("\r");
-        return Value(true);
-    }
-    if (name == "insertbreak") {
+    } else if (name == "insertbreak") {
         const long long kind = integerArg(args, 0, 7);
         if (kind == 7) {
             type("\f\r");
@@ -32,8 +49,15 @@ Value SelectionObject::get(const std::string& name, const Args& args) {
         } else {
             notSupported("InsertBreak(" + std::to_string(kind) + ")");
         }
-        return Value(true);
+    } else if (name == "converttotable") {
+        convertToTable(args);
+    } else {
+        return std::nullopt;
     }
+    return Value(true);
+}
+
+std::optional<Value> SelectionObject::moving(const std::string& name, const Args& args) {
     if (name == "homekey" || name == "endkey") {
         return Value(homeOrEnd(name == "endkey", integerArg(args, 0, unitLine),
                                integerArg(args, 1, 0) != 0));
@@ -46,6 +70,23 @@ Value SelectionObject::get(const std::string& name, const Args& args) {
         return Value(moveCharacters(name == "moveright", integerArg(args, 0, unitCharacter),
                                     integerArg(args, 1, 1), integerArg(args, 2, 0) != 0));
     }
+    if (name == "collapse") {
+        const Selection& selection = document_->selection();
+        const std::int64_t at = integerArg(args, 0, 1) == 0 ? selection.end() : selection.start();
+        moveTo(at, false);
+        return Value(true);
+    }
+    if (name == "wholestory") {
+        Selection& selection = document_->selection();
+        selection.anchor = 0;
+        selection.active = document_->currentStory().length() - 1;
+        return Value(true);
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> SelectionObject::part(const std::string& name) const {
+    const Selection& selection = document_->selection();
     if (name == "font") {
         return Value(DispatchPtr(std::make_shared<FontObject>(span())));
     }
@@ -62,9 +103,12 @@ Value SelectionObject::get(const std::string& name, const Args& args) {
         fixed.end = selection.end();
         return Value(DispatchPtr(std::make_shared<RangeObject>(fixed)));
     }
+    if (name == "cells") {
+        return Value(DispatchPtr(std::make_shared<CellsObject>(span())));
+    }
     if (name == "text") {
         const std::int64_t end = selection.collapsed() ? selection.start() + 1 : selection.end();
-        return Value(story.text(selection.start(), end));
+        return Value(document_->currentStory().text(selection.start(), end));
     }
     if (name == "start") {
         return Value(static_cast<long long>(selection.start()));
@@ -72,53 +116,33 @@ Value SelectionObject::get(const std::string& name, const Args& args) {
     if (name == "end") {
         return Value(static_cast<long long>(selection.end()));
     }
-    if (name == "cells") {
-        return Value(DispatchPtr(std::make_shared<CellsObject>(span())));
-    }
-    if (name == "converttotable") {
-        convertToTable(args);
-        return Value(true);
-    }
-    if (name == "collapse") {
-        const std::int64_t at = integerArg(args, 0, 1) == 0 ? selection.end() : selection.start();
-        moveTo(at, false);
-        return Value(true);
-    }
-    if (name == "wholestory") {
-        selection.anchor = 0;
-        selection.active = story.length() - 1;
-        return Value(true);
-    }
+    return std::nullopt;
+}
+
+std::optional<Value> SelectionObject::editing(const std::string& name) {
+    Selection& selection = document_->selection();
+    Story& story = document_->currentStory();
     if (name == "delete") {
         const std::int64_t end = selection.collapsed() ? selection.start() + 1 : selection.end();
         story.erase(selection.start(), std::min(end, story.length() - 1));
         moveTo(selection.start(), false);
         document_->changed = true;
-        return Value(true);
-    }
-    if (name == "copy" || name == "cut") {
+    } else if (name == "copy" || name == "cut") {
         state_->clip = story.text(selection.start(), selection.end());
         if (name == "cut") {
             story.erase(selection.start(), selection.end());
             moveTo(selection.start(), false);
             document_->changed = true;
         }
-        return Value(true);
-    }
-    if (name == "paste") {
+    } else if (name == "paste") {
         if (!state_->clip) {
             throw AutomationError("There is nothing to paste");
         }
         type(*state_->clip);
-        return Value(true);
+    } else {
+        return std::nullopt;
     }
-    if (name == "inlineshapes") {
-        notSupported("pictures");
-    }
-    if (name == "goto") {
-        notSupported("GoTo (bookmarks)");
-    }
-    unknown(name);
+    return Value(true);
 }
 
 void SelectionObject::set(const std::string& name, const Args&, const Value& value) {

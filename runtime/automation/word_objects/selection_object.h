@@ -6,6 +6,7 @@
 #include "runtime/automation/dispatch.h"
 #include "runtime/automation/word_objects/span.h"
 
+#include <optional>
 #include <string>
 
 namespace rt::automation::word {
@@ -27,6 +28,12 @@ private:
     DocumentPtr document_;
 
     Span span() const;
+
+    // The answers of `get` by what they do; none for a name of another group.
+    std::optional<Value> typing(const std::string& name, const Args& args);
+    std::optional<Value> moving(const std::string& name, const Args& args);
+    std::optional<Value> part(const std::string& name) const;
+    std::optional<Value> editing(const std::string& name);
 
     void moveTo(std::int64_t position, bool extend);
 
