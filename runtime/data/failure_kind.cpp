@@ -96,10 +96,12 @@ FailureKind classify(std::string_view sqlState, long nativeCode) {
 }
 
 FailureKind classifyCode(std::string_view driverCode) {
+    // A SQLSTATE has five characters, digits only for some ("08007", "40001"); the server's and
+    // the client library's numbers have fewer.
     const std::string code(driverCode);
     char* end = nullptr;
     const long number = std::strtol(code.c_str(), &end, 10);
-    if (!code.empty() && end != nullptr && *end == '\0' && number != 0) {
+    if (code.size() < 5 && !code.empty() && end != nullptr && *end == '\0' && number != 0) {
         return classify({}, number);
     }
     return classifyState(driverCode);
