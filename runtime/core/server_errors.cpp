@@ -39,10 +39,12 @@ std::string duplicateKey(std::string_view serverText) {
 } // namespace
 
 std::optional<std::string> serverErrorText(long code, std::string_view serverText) {
-    static const std::array<std::pair<long, const char*>, 12> texts = {{
+    static const std::array<std::pair<long, const char*>, 13> texts = {{
         {1205, "Podatke koje spremate upravo mijenja druga radna stanica; pokušajte ponovno "
                "za trenutak."},
         {1213, "Druga radna stanica istodobno je spremala iste podatke; ovo spremanje je "
+               "poništeno, pokušajte ponovno."},
+        {1243, "Druga radna stanica istodobno je spremala iste podatke; ovo spremanje je "
                "poništeno, pokušajte ponovno."},
         {1927, "Poslužitelj baze podataka prekinuo je vezu."},
         {2006, "Poslužitelj baze podataka više nije dostupan."},

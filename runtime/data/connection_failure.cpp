@@ -2,9 +2,8 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/user_turn.h"
+#include "runtime/data/failure_kind.h"
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -17,25 +16,6 @@ namespace {
 thread_local std::uint64_t toldInTurn = 0;
 thread_local bool toldAtAll = false;
 
-// The server's and the client's codes of a connection that cannot be made or was lost, or of
-// a server that answers but cannot be used.
-constexpr std::array<std::string_view, 14> connectionCodes = {
-    "1044", // access to the database refused
-    "1047", // a cluster's node not ready for use (outside the cluster's primary part)
-    "1045", // access refused: user or password
-    "1049", // no such database
-    "1927", // connection killed
-    "2002", // cannot connect through the socket
-    "2003", // cannot connect to the host
-    "2005", // unknown host
-    "2006", // server has gone away
-    "2013", // connection lost during a query
-    "2026", // SSL connection error
-    "2055", // connection lost
-    "5013", // network read error
-    "5014", // network write error
-};
-
 } // namespace
 
 bool connectionFailed() {
@@ -46,10 +26,18 @@ bool connectionFailed(int errorCode, std::string_view code) {
     if (errorCode != rt::error::FileSystemError) {
         return false;
     }
-    // SQLSTATE class 08 is a connection exception; IM the driver manager's (no data source).
-    return std::find(connectionCodes.begin(), connectionCodes.end(), code) !=
-               connectionCodes.end() ||
-           code.starts_with("08") || code.starts_with("IM") || code == "HYT00";
+    // No connection, a lost one, or a server that answers but cannot be used now.
+    switch (classifyCode(code)) {
+    case FailureKind::LostServer:
+    case FailureKind::LostReply:
+    case FailureKind::Busy:
+    case FailureKind::Refused:
+    case FailureKind::NotReady:
+    case FailureKind::TimedOut:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool commitOutcomeUnknown(int errorCode, std::string_view code) {

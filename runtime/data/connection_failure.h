@@ -10,8 +10,8 @@
 namespace rt::data {
 
 // Whether the calling thread's last error says that the database server cannot be reached:
-// no connection could be made (no such data source, server down, access or database refused)
-// or the connection there was has been lost.
+// no connection could be made (no such data source, server down or busy, access or database
+// refused) or the connection there was has been lost (see failure_kind.h).
 bool connectionFailed();
 
 // The same of an error given by its code and the driver's code.

@@ -94,6 +94,24 @@ bool LineReader::readLine(std::string& line) {
     return true;
 }
 
+bool LineReader::readQuoted(std::string& field) {
+    const int eof = std::char_traits<char>::eof();
+    for (;;) {
+        const int c = take();
+        if (c == eof) {
+            return false;
+        }
+        if (c != quote) {
+            field += static_cast<char>(c);
+        } else if (peek() == quote) {
+            take();
+            field += quote;
+        } else {
+            return true;
+        }
+    }
+}
+
 bool LineReader::readRecord(std::vector<std::string>& fields, char separator) {
     fields.clear();
     unclosedQuote_ = false;
@@ -103,26 +121,8 @@ bool LineReader::readRecord(std::vector<std::string>& fields, char separator) {
     const int eof = std::char_traits<char>::eof();
     std::string field;
     bool fieldStart = true;
-    bool quoted = false;
     for (;;) {
         const int c = take();
-        if (quoted) {
-            if (c == eof) {
-                unclosedQuote_ = true; // an unclosed quote ends with the data
-                break;
-            }
-            if (c == quote) {
-                if (peek() == quote) {
-                    take();
-                    field += quote;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += static_cast<char>(c);
-            }
-            continue;
-        }
         if (c == eof) {
             break;
         }
@@ -138,8 +138,11 @@ bool LineReader::readRecord(std::vector<std::string>& fields, char separator) {
         }
         if (c == quote && fieldStart) {
             field.clear(); // blanks before the opening quote are no part of the field
-            quoted = true;
             fieldStart = false;
+            if (!readQuoted(field)) {
+                unclosedQuote_ = true; // an unclosed quote ends with the data
+                break;
+            }
             continue;
         }
         // Blanks leave the start of a field open for a quote; text after a closing quote

@@ -43,6 +43,9 @@ public:
     std::uint64_t offset() const noexcept { return offset_; }
 
 private:
+    // Reads a quoted field's text after its opening quote, through its closing quote (a quote
+    // doubled inside is one); false when the data ends first.
+    bool readQuoted(std::string& field);
     int peek();
     int take();
     bool atEndMark();

@@ -49,20 +49,11 @@ std::pair<Wide, Wide> aligned(Number a, Number b, int& scale) {
 // Digits beyond this many are dropped (they could not be kept anyway).
 constexpr Wide digitLimit = pow10(30);
 
-// The leading decimal number of a text; nullopt when the text has none.
-std::optional<Number> parseNumber(std::string_view text, bool whole) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+// The digits from `i` on (one decimal point among them) as units and scale; `i` is left after
+// them, and `digits` tells whether there was one.
+std::pair<Wide, int> readDigits(std::string_view text, std::size_t& i, bool& digits) {
     Wide units = 0;
     int scale = 0;
-    bool digits = false;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -78,15 +69,21 @@ std::optional<Number> parseNumber(std::string_view text, bool whole) {
             break;
         }
     }
-    if (!digits) {
-        return std::nullopt;
+    return {units, scale};
+}
+
+// The leading decimal number of a text; nullopt when the text has none.
+std::optional<Number> parseNumber(std::string_view text, bool whole) {
+    std::size_t i = std::min(text.find_first_not_of(' '), text.size());
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
     }
-    if (whole) {
-        for (std::size_t j = i; j < text.size(); ++j) {
-            if (text[j] != ' ') {
-                return std::nullopt;
-            }
-        }
+    bool digits = false;
+    const auto [units, scale] = readDigits(text, i, digits);
+    if (!digits || (whole && text.find_first_not_of(' ', i) != std::string_view::npos)) {
+        return std::nullopt;
     }
     return fromWide(negative ? -units : units, scale);
 }
@@ -247,49 +244,68 @@ public:
             return {};
         }
         const char c = s_[pos_];
-        if (std::isdigit(static_cast<unsigned char>(c)) ||
-            (c == '.' && pos_ + 1 < s_.size() &&
-             std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
-            const std::size_t start = pos_;
-            while (pos_ < s_.size() &&
-                   (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '.')) {
-                ++pos_;
-            }
-            return {Token::Kind::Number, std::string(s_.substr(start, pos_ - start))};
+        if (digitAt(pos_) || (c == '.' && digitAt(pos_ + 1))) {
+            return number();
         }
         if (c == '\'' || c == '"') {
-            std::string text;
-            ++pos_;
-            for (;;) {
-                if (pos_ >= s_.size()) {
-                    throw ExpressionError("unterminated text literal");
-                }
-                if (s_[pos_] == c) {
-                    if (pos_ + 1 < s_.size() && s_[pos_ + 1] == c) {
-                        text += c;
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
-                }
-                text += s_[pos_++];
-            }
-            return {Token::Kind::Text, text};
+            return text(c);
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            const std::size_t start = pos_;
-            while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) ||
-                                        s_[pos_] == '_' || s_[pos_] == ':')) {
-                ++pos_;
-            }
-            return {Token::Kind::Name, std::string(s_.substr(start, pos_ - start))};
+            return name();
         }
-        static const char* const twoChar[] = {"<>", "~=", "<=", ">=", "=<", "=>", "~<", "~>"};
-        for (const char* op : twoChar) {
-            if (s_.substr(pos_, 2) == op) {
+        return op(c);
+    }
+
+private:
+    bool digitAt(std::size_t at) const {
+        return at < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at]));
+    }
+
+    Token number() {
+        const std::size_t start = pos_;
+        while (digitAt(pos_) || (pos_ < s_.size() && s_[pos_] == '.')) {
+            ++pos_;
+        }
+        return {Token::Kind::Number, std::string(s_.substr(start, pos_ - start))};
+    }
+
+    // A text literal in `quote`s, a quote doubled inside it.
+    Token text(char quote) {
+        std::string text;
+        ++pos_;
+        for (;;) {
+            if (pos_ >= s_.size()) {
+                throw ExpressionError("unterminated text literal");
+            }
+            if (s_[pos_] != quote) {
+                text += s_[pos_++];
+                continue;
+            }
+            if (pos_ + 1 < s_.size() && s_[pos_ + 1] == quote) {
+                text += quote;
                 pos_ += 2;
-                return {Token::Kind::Op, op};
+                continue;
+            }
+            ++pos_;
+            return {Token::Kind::Text, text};
+        }
+    }
+
+    Token name() {
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) ||
+                                    s_[pos_] == '_' || s_[pos_] == ':')) {
+            ++pos_;
+        }
+        return {Token::Kind::Name, std::string(s_.substr(start, pos_ - start))};
+    }
+
+    Token op(char c) {
+        static const char* const twoChar[] = {"<>", "~=", "<=", ">=", "=<", "=>", "~<", "~>"};
+        for (const char* two : twoChar) {
+            if (s_.substr(pos_, 2) == two) {
+                pos_ += 2;
+                return {Token::Kind::Op, two};
             }
         }
         if (std::string_view("=<>+-*/&(),~").find(c) != std::string_view::npos) {
@@ -299,7 +315,6 @@ public:
         throw ExpressionError(std::string("unexpected character '") + c + "'");
     }
 
-private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
@@ -661,6 +676,56 @@ Value call(const Expression& e, const std::vector<Value>& a) {
 
 } // namespace
 
+namespace {
+
+// Whether a comparison `op` holds for values that compare as `c` (<0, 0, >0).
+bool comparisonHolds(std::string_view op, int c) {
+    if (op == "=") {
+        return c == 0;
+    }
+    if (op == "<>") {
+        return c != 0;
+    }
+    if (op == "<" || op == ">") {
+        return op == "<" ? c < 0 : c > 0;
+    }
+    if (op == "<=" || op == ">=") {
+        return op == "<=" ? c <= 0 : c >= 0;
+    }
+    return false;
+}
+
+Value evaluateUnary(const Expression& e, const TableDeclaration& table, const std::byte* record) {
+    const Value v = evaluate(*e.args[0], table, record);
+    if (e.op == "NOT") {
+        return Value(std::int64_t{v.truth() ? 0 : 1});
+    }
+    Number n = v.number();
+    n.units = -n.units;
+    return Value(n);
+}
+
+Value evaluateBinary(const Expression& e, const TableDeclaration& table, const std::byte* record) {
+    const auto side = [&](std::size_t i) { return evaluate(*e.args[i], table, record); };
+    if (e.op == "AND") {
+        return Value(std::int64_t{side(0).truth() && side(1).truth()});
+    }
+    if (e.op == "OR") {
+        return Value(std::int64_t{side(0).truth() || side(1).truth()});
+    }
+    const Value a = side(0);
+    const Value b = side(1);
+    if (e.op == "&") {
+        return Value(a.text() + b.text());
+    }
+    if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/") {
+        return arithmetic(e.op, a.number(), b.number());
+    }
+    return Value(std::int64_t{comparisonHolds(e.op, compareValues(a, b)) ? 1 : 0});
+}
+
+} // namespace
+
 Value evaluate(const Expression& e, const TableDeclaration& table, const std::byte* record) {
     switch (e.kind) {
     case Expression::Kind::Literal:
@@ -669,49 +734,10 @@ Value evaluate(const Expression& e, const TableDeclaration& table, const std::by
         return fieldValue(table, e.field, record);
     case Expression::Kind::Bound:
         return e.bound();
-    case Expression::Kind::Unary: {
-        const Value v = evaluate(*e.args[0], table, record);
-        if (e.op == "NOT") {
-            return Value(std::int64_t{v.truth() ? 0 : 1});
-        }
-        Number n = v.number();
-        n.units = -n.units;
-        return Value(n);
-    }
-    case Expression::Kind::Binary: {
-        if (e.op == "AND") {
-            return Value(std::int64_t{evaluate(*e.args[0], table, record).truth() &&
-                                      evaluate(*e.args[1], table, record).truth()});
-        }
-        if (e.op == "OR") {
-            return Value(std::int64_t{evaluate(*e.args[0], table, record).truth() ||
-                                      evaluate(*e.args[1], table, record).truth()});
-        }
-        const Value a = evaluate(*e.args[0], table, record);
-        const Value b = evaluate(*e.args[1], table, record);
-        if (e.op == "&") {
-            return Value(a.text() + b.text());
-        }
-        if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/") {
-            return arithmetic(e.op, a.number(), b.number());
-        }
-        const int c = compareValues(a, b);
-        bool r = false;
-        if (e.op == "=") {
-            r = c == 0;
-        } else if (e.op == "<>") {
-            r = c != 0;
-        } else if (e.op == "<") {
-            r = c < 0;
-        } else if (e.op == ">") {
-            r = c > 0;
-        } else if (e.op == "<=") {
-            r = c <= 0;
-        } else if (e.op == ">=") {
-            r = c >= 0;
-        }
-        return Value(std::int64_t{r ? 1 : 0});
-    }
+    case Expression::Kind::Unary:
+        return evaluateUnary(e, table, record);
+    case Expression::Kind::Binary:
+        return evaluateBinary(e, table, record);
     case Expression::Kind::Call: {
         std::vector<Value> args;
         args.reserve(e.args.size());

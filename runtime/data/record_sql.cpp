@@ -143,6 +143,28 @@ std::map<std::string, std::string> textCollations(const TableBase& table) {
     return collations;
 }
 
+namespace {
+
+// The key's column `i` of the table's row equal to the value v.k<i> of the records' rows.
+void appendKeyMatch(BoundStatement& s, const FieldDeclaration& f, std::size_t i,
+                    const std::map<std::string, std::string>& collations) {
+    const std::string value = "v.k" + std::to_string(i);
+    s << (i == 0 ? "" : " AND ") << "t." << std::string_view(sqlIdentifier(f.column));
+    if (f.nullWhenZero) {
+        // As a keyed read compares: a zero kept as NULL is NULL.
+        s << " <=> NULLIF(" << std::string_view(value) << ",0)";
+        return;
+    }
+    s << " = " << std::string_view(value);
+    // A text compares by the column's own collation, as a bound value does.
+    const auto collation = collations.find(f.column);
+    if (isText(f.kind) && collation != collations.end() && plainName(collation->second)) {
+        s << " COLLATE " << std::string_view(collation->second);
+    }
+}
+
+} // namespace
+
 BoundStatement firstByKey(const TableBase& table, std::size_t key, std::size_t result,
                           const std::vector<const std::byte*>& records,
                           const std::map<std::string, std::string>& collations) {
@@ -164,20 +186,7 @@ BoundStatement firstByKey(const TableBase& table, std::size_t key, std::size_t r
     }
     s << ") v LEFT JOIN " << std::string_view(sqlTableOf(table)) << " t ON ";
     for (std::size_t i = 0; i < k.components.size(); ++i) {
-        const FieldDeclaration& f = t.fields[k.components[i].field];
-        const std::string value = "v.k" + std::to_string(i);
-        s << (i == 0 ? "" : " AND ") << "t." << std::string_view(sqlIdentifier(f.column));
-        if (f.nullWhenZero) {
-            // As a keyed read compares: a zero kept as NULL is NULL.
-            s << " <=> NULLIF(" << std::string_view(value) << ",0)";
-            continue;
-        }
-        s << " = " << std::string_view(value);
-        // A text compares by the column's own collation, as a bound value does.
-        const auto collation = collations.find(f.column);
-        if (isText(f.kind) && collation != collations.end() && plainName(collation->second)) {
-            s << " COLLATE " << std::string_view(collation->second);
-        }
+        appendKeyMatch(s, t.fields[k.components[i].field], i, collations);
     }
     s << " ORDER BY v.n";
     for (const auto& c : k.components) {

@@ -2,12 +2,17 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/data/failure_kind.h"
 #include "runtime/data/transaction.h"
 
 namespace rt::data {
 
 bool metAnotherSave(const rt::Failure& failure) {
-    return failure.driverCode == deadlockCode || failure.driverCode == lockWaitCode;
+    return metAnotherSave(failure.driverCode);
+}
+
+bool metAnotherSave(std::string_view driverCode) {
+    return endsTransaction(classifyCode(driverCode));
 }
 
 rt::Status retryMeetings(const std::function<rt::Status()>& attempt) {

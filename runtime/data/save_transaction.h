@@ -31,13 +31,12 @@ namespace rt::data {
 // Attempts of one save before the failure of the last is handed back.
 inline constexpr int saveAttempts = 5;
 
-// The server's error numbers of a save that met another: a deadlock, a lock wait timeout.
-inline constexpr std::string_view deadlockCode = "1213";
-inline constexpr std::string_view lockWaitCode = "1205";
-
-// Whether the failure is the server ending a save that met another save (a deadlock or a lock
-// wait timeout): the same save, run again, can succeed.
+// Whether the failure is the server ending a save that met another save (a deadlock, a lock
+// wait timeout, or a cluster's node that ended the transaction unseen: every kind that ends a
+// transaction, see failure_kind.h): the same save, run again, can succeed.
 bool metAnotherSave(const rt::Failure& failure);
+// The same of a runtime error's driver code.
+bool metAnotherSave(std::string_view driverCode);
 
 // Runs `attempt` until it succeeds, fails for another reason, or saveAttempts have met another
 // save. `attempt` leaves nothing behind when it fails (its transaction rolled back). Inside a

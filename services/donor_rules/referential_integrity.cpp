@@ -99,8 +99,7 @@ thread_local bool mayRunAgain = false;
 // After RISAVEERROR: whether the failure it saved is one that the procedure runs again for,
 // instead of telling it.
 bool runAgain() {
-    const std::string code = std::to_string(services::savedError().fileCode);
-    return mayRunAgain && (code == rt::data::deadlockCode || code == rt::data::lockWaitCode);
+    return mayRunAgain && rt::data::metAnotherSave(std::to_string(services::savedError().fileCode));
 }
 
 // The procedure until it ends otherwise than by meeting another save, up to

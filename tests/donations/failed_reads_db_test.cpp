@@ -172,9 +172,9 @@ TEST_P(DeadlockedReadTest, ASaveWhoseReadMetADeadlockIsSavedAgainWhole) {
               "20|2|" + std::to_string(day));
     EXPECT_EQ(value(GetParam().check), GetParam().written);
     EXPECT_EQ(value("select count(*) from davatelji where adresa = 'Druga'"), "61");
-    // The save ran again at once: the session that the deadlock ended was left once for a new
-    // one (its replies are not trusted after such an end), and nothing else made it anew.
-    EXPECT_EQ(generationAfter, generationBefore + 1);
+    // The save ran again at once, on the same session: on a single server a deadlock's
+    // transaction is rolled back in place, and nothing made the connection anew.
+    EXPECT_EQ(generationAfter, generationBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, DeadlockedReadTest,

@@ -187,7 +187,12 @@ bool TcpProxy::listenAgain() {
 }
 
 void TcpProxy::restore() {
-    setMode(Mode::Passing);
+    order([&] {
+        mode_ = Mode::Passing;
+        if (fault_ == Fault::FreezeEach) {
+            marker_.clear(); // armed until now
+        }
+    });
 }
 
 void TcpProxy::freeze() {
@@ -221,6 +226,10 @@ bool TcpProxy::replyDropped() {
 
 void TcpProxy::freezeAfter(std::string marker) {
     arm(std::move(marker), Fault::Freeze);
+}
+
+void TcpProxy::freezeEachAfter(std::string marker) {
+    arm(std::move(marker), Fault::FreezeEach);
 }
 
 void TcpProxy::freezeAllAfter(std::string marker) {
@@ -356,9 +365,11 @@ void TcpProxy::relay() {
                     }
                     link.cutsAfterReply =
                         fault == Fault::DropReplyAndCut || fault == Fault::DropReplyAndStop;
-                    marker.clear();
                     const std::lock_guard lock(mutex_);
-                    marker_.clear();
+                    if (fault != Fault::FreezeEach) {
+                        marker.clear();
+                        marker_.clear();
+                    }
                     frozen_ = frozen_ || !(drops || next);
                     if (fault == Fault::FreezeAll) {
                         // From the next turn on nothing passes and new connections wait.

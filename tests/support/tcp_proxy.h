@@ -67,6 +67,9 @@ public:
     // connection passes nothing either way and closes nothing until restore(), whatever either
     // end does. New connections pass meanwhile.
     void freezeAfter(std::string marker);
+    // The same for every request that holds `marker`, each on its connection, until restore():
+    // a network that takes each new connection away at the same step.
+    void freezeEachAfter(std::string marker);
     // Whether an armed freeze has happened.
     bool connectionFrozen();
     // The next request from the program that holds `marker` reaches the server; then the whole
@@ -88,6 +91,7 @@ private:
         DropReplyAndStop,
         DropNextReplyAndCut,
         Freeze,
+        FreezeEach,
         FreezeAll
     };
     void arm(std::string marker, Fault fault);

@@ -46,6 +46,20 @@ void setErrorFrom(const Diagnostic& d);
 
 class Environment;
 
+// One cell of a fetched row: nullopt is SQL NULL.
+using Cell = std::optional<std::string>;
+using Row = std::vector<Cell>;
+
+// A session a connection left when it was made anew: the server's number of it, its mark (the
+// named lock it holds while it lives), when its server had started, and its server (of a list).
+struct AbandonedSession {
+    std::int64_t id = 0;
+    std::optional<std::string> mark;
+    std::optional<std::int64_t> serverStarted;
+    std::string server;
+    bool mayStillRun = true;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Connects with the connection string (its password is never shown); nullptr and the
@@ -145,10 +159,18 @@ public:
 
     // The server's id of the connection's session (CONNECTION_ID()), when it could be read.
     std::optional<std::int64_t> sessionId() const { return sessionId_; }
-    // Whether the session that the connection had before it was last made anew could not be
-    // seen ended: a write or commit it was running may still land, so what it left is not
-    // known.
-    bool abandonedMayRun() const { return abandonedMayRun_; }
+    // Whether a session that the connection had before it was made anew could not be seen
+    // ended (on any server of a list): a write it was running may still land, so what it left
+    // is not known. Every session left is kept until it is seen ended, a second loss included.
+    bool abandonedMayRun() const;
+    // The same of the sessions left on the server the connection now reaches.
+    bool abandonedMayRunHere() const;
+    const std::vector<AbandonedSession>& abandonedSessions() const { return abandoned_; }
+    // Ends a session this connection left (see AbandonedSession), with any statement the
+    // server still runs for it, and waits until the server has ended it: only then can a check
+    // see for certain what that session's write or commit left. False when the session may
+    // still be there.
+    bool endAbandonedSession(const AbandonedSession& left);
 
     // A new statement handle on the connection's present handle (of generation()); null when
     // none could be made (diagnostic() says why). It is given back with releaseStatement() or
@@ -178,9 +200,28 @@ private:
     static void giveUp(SQLHDBC dbc);
     Connection(std::shared_ptr<Environment> env, SQLHDBC dbc, std::string connectionString,
                bool readUncommitted);
+    // A transaction's end, in its steps: endTransaction() chooses the commit or the rollback;
+    // neither calls itself, and each ends in one of the outcomes below it.
     bool endTransaction(SQLSMALLINT how);
-    // Ends a transaction that a statement's deadlock ended on the server by leaving its session
-    // (the next use makes the connection anew); the rollback succeeds.
+    bool commitTransaction();
+    bool rollbackTransaction();
+    // What the commit finds before its COMMIT leaves: the work is gone with the connection,
+    // the server ended the transaction, or the COMMIT may go.
+    enum class BeforeCommit : std::uint8_t { Go, Lost, Ended };
+    BeforeCommit checkBeforeCommit();
+    // The transaction's work went with the connection: the commit fails, the rollback succeeds.
+    bool dropLostTransaction(bool committing);
+    // The COMMIT's reply was lost: the server asked whether it kept the work.
+    bool settleLostCommit();
+    // After the server's answer to the COMMIT or ROLLBACK (`success`): the remembered rows,
+    // the tokens, the session's settings; answers `success`, the error of a failure kept.
+    bool finishTransaction(SQLSMALLINT how, bool success);
+    // The end of the transaction sent to the server, and the switch of autocommit, each
+    // without the runtime lock while the network is waited on.
+    SQLRETURN endOnServer(SQLSMALLINT how);
+    bool switchAutocommit(bool on);
+    // Ends a transaction that the server ended, on a cluster's node, by leaving its session (the
+    // next use makes the connection anew); the rollback succeeds.
     bool leaveEndedSession();
     // Rolls back a transaction that a failed statement ended and fails with that failure.
     bool refuseEndedCommit();
@@ -203,33 +244,40 @@ private:
     // `connectionString` names), for a connection that keeps `connectionString` to be made
     // anew with. With `mustBeReady` a server that takes the connection but refuses statements
     // fails the connect with its refusal.
+    // `lostInSetUp`: the connection was made and lost while its session was set up.
     static std::shared_ptr<Connection> connectTo(const std::string& server,
                                                  const std::string& connectionString,
-                                                 bool readUncommitted, bool mustBeReady);
+                                                 bool readUncommitted, bool mustBeReady,
+                                                 bool& lostInSetUp);
+    // The same, with one more session when the first one's set-up lost its connection.
+    static std::shared_ptr<Connection> connectOnce(const std::string& server,
+                                                   const std::string& connectionString,
+                                                   bool readUncommitted, bool mustBeReady);
     bool reconnect();
-    // Ends the session that this connection had before it was made anew (its id `abandoned`,
-    // its named lock `mark`), with any statement the server still runs for it, and waits until
-    // the server has ended it: only then can a check see for certain what that session's write
-    // or commit left. False when the session may still be there.
-    bool endAbandonedSession(std::int64_t abandoned, const std::optional<std::string>& mark);
-    // Reads the session's id.
-    void readSessionId();
-    // Takes the session's own named lock (sessionMark_), which the server frees when the
-    // session has ended.
-    void takeSessionMark();
-    // On a connection that goes to the first of a list of servers: reads which server it
-    // reached into server_ (host and port, as the server names itself).
-    void readServer();
+    // Runs the new session's own statements, each once: readiness, isolation, its number, its
+    // mark, its server. False with `failure` when the connection cannot be used: a refusal, or
+    // a lost connection (which the connect meets with a new session, never from in here).
+    bool setUpSession(bool mustBeReady, Diagnostic& failure);
+    // Takes the session's mark and reads its number, whether the server is a cluster's node
+    // and when it started; false only when the connection was lost meanwhile.
+    bool readSessionFacts(Diagnostic& failure);
+    // Runs a statement once and reads its first row as text (empty: no row); nothing with
+    // `failure` set when it failed. Never makes the connection anew.
+    std::optional<Row> answerOnce(std::string_view sql, Diagnostic& failure);
+    bool endUnmarkedSession(const AbandonedSession& left);
+    // Ends the sessions left on the server now reached; those ended are forgotten.
+    void settleAbandonedSessions();
     // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
     // transaction's work is lost meanwhile.
     bool writeCommitToken();
     // Removes the token of the connection's last committed writing transaction.
     void removePreviousToken();
     // Removes the tokens older than a day that stations left behind, when the connection has
-    // not done so in the last day (see sweptAt_).
+    // not done so in the last day (see sweptAt_): after a writing transaction committed,
+    // outside it, waiting for no lock.
     void sweepOldTokens();
     // The open transaction committed with its `token`: the token is the one the connection
-    // removes next, and the old tokens the transaction removed are gone for good.
+    // removes next.
     void tokensCommitted(std::optional<std::uint64_t> token);
     // After a commit whose reply is lost: whether the server kept the token (nothing when it
     // cannot be asked), and the token removed then.
@@ -264,23 +312,27 @@ private:
     std::optional<std::uint64_t> token_; // the open transaction's commit token, once written
     std::optional<std::uint64_t> previousToken_; // a committed one, removed in the next
     // When the connection last removed the day-old tokens (never yet: its first writing
-    // transaction does), and when the open transaction removed some, which counts once the
-    // transaction commits (a rollback puts them back).
+    // transaction's commit does).
     std::optional<std::chrono::steady_clock::time_point> sweptAt_;
-    std::optional<std::chrono::steady_clock::time_point> sweptInTransaction_;
     bool noTokenTable_ = false; // the database has no table of commit tokens
     std::uint64_t transactions_ = 0;
     std::vector<std::weak_ptr<std::function<void()>>> undo_;
     std::optional<std::int64_t> sessionId_;
     std::optional<std::string> sessionMark_; // the named lock the session holds while it lives
-    // Whether the session this connection had before it was last made anew may still run (it
-    // could not be seen ended): what it did is not known then.
-    bool abandonedMayRun_ = false;
+    // The sessions this connection left that may still run (they could not be seen ended).
+    std::vector<AbandonedSession> abandoned_;
+    // When the server started (its clock less its uptime, in seconds since 1970), as the
+    // session read it when it was made.
+    std::optional<std::int64_t> serverStarted_;
     // The server of the session, read only when the connection goes to a list of servers
     // (empty otherwise): an abandoned session is ended only on its own server.
     std::string server_;
-    // The failure that ended the open transaction on the server (see explain()).
+    // The failure that ended the open transaction on the server (see explain()), and whether
+    // the session is left rather than rolled back in place (see failure_kind.h).
     std::optional<Diagnostic> abortedBy_;
+    bool leaveEndedSession_ = false;
+    // The server is a node of a synchronous cluster (read when the session takes its mark).
+    bool clusterNode_ = false;
     // Statement handles given up inside the open transaction (see releaseStatement()).
     struct HeldStatement {
         SQLHSTMT stmt = SQL_NULL_HSTMT;
@@ -289,9 +341,6 @@ private:
     std::vector<HeldStatement> heldStatements_;
 };
 
-// One cell of a fetched row: nullopt is SQL NULL.
-using Cell = std::optional<std::string>;
-using Row = std::vector<Cell>;
 // A cell seen in the statement's own buffers, valid until the next fetch.
 using CellView = std::optional<std::string_view>;
 
@@ -340,6 +389,8 @@ public:
 
 private:
     bool bindColumns();
+    // SQLFetch, without the runtime lock and under the session watch.
+    SQLRETURN fetchFromServer();
     bool readCell(SQLUSMALLINT column, Cell& cell);
     bool fetchRow(Row& row, bool& failed);
     // Binds the result's columns to arrays of rows; false when a column has no bounded width.
@@ -368,11 +419,18 @@ private:
     // a transaction, the connection is made anew and a statement that only reads (`sql`) is run
     // once more; one that may change data is not (replyLost()).
     bool runRecovering(std::string_view sql, const std::function<bool()>& run);
+    // After `run` failed on the session: a prepared statement the server forgot is prepared
+    // again (and run again outside a transaction), as the table of failures says.
+    bool recoveredInPlace(const std::function<bool()>& run);
+    // After that: a lost connection made anew, and a read run once more on it.
+    bool recoveredAfterLoss(std::string_view sql, const std::function<bool()>& run);
     // Prepares the statement's text again on its handle, after the server answered that it
     // knows no such prepared statement.
     bool prepareAgain();
     bool executePrepared(const std::vector<Parameter>& parameters);
     bool executeArray(const std::vector<std::vector<Parameter>>& sets);
+    // Binds the parameters `c` of every set as one column of values.
+    SQLRETURN bindParameterColumn(const std::vector<std::vector<Parameter>>& sets, std::size_t c);
     bool executeText(std::string_view sql);
 
     std::shared_ptr<Connection> connection_;

@@ -1,8 +1,10 @@
 // The commit tokens (commit_token.h): written before a transaction's first write, asked for
-// before its COMMIT and after a commit whose reply was lost, and removed later.
+// before its COMMIT and after a commit whose reply was lost, and removed later: a station's
+// previous one by its next writing transaction, the day-old ones after a commit.
 #include "runtime/data/odbc/commit_token.h"
 
 #include "runtime/core/runtime_lock.h"
+#include "runtime/data/failure_kind.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/statement_log.h"
@@ -14,7 +16,6 @@ namespace rt::data::odbc {
 
 namespace {
 
-constexpr std::int64_t missingTable = 1146;
 // A connection removes the tokens older than a day that stations left behind once a day, at
 // most this many in one transaction (more left, the next transaction goes on).
 constexpr auto oldTokenSweepInterval = std::chrono::hours(24);
@@ -58,15 +59,15 @@ void Connection::removePreviousToken() {
 
 void Connection::sweepOldTokens() {
     const auto now = std::chrono::steady_clock::now();
-    if (sweptInTransaction_ || (sweptAt_ && now - *sweptAt_ < oldTokenSweepInterval)) {
+    if (sweptAt_ && now - *sweptAt_ < oldTokenSweepInterval) {
         return;
     }
-    // Found by a read that locks nothing and removed by their keys, so that no other station's
-    // token is waited for or held back. In a serializable transaction the server would make the
-    // read a locking one, which waits for the next key (another station's token not committed
-    // yet): there the old tokens are left for a later transaction. The condition on the
-    // isolation is a constant, so the server reads no row then, and answers the token 0, which
-    // no transaction has, to say that it did not look.
+    // After a writing transaction committed, on its own, outside any save: found by a read that
+    // locks nothing and removed by their keys, without waiting for a token another station
+    // holds (the removal is then left for a later time). In a serializable session the server
+    // would make the read a locking one: there the old tokens are left for a later time. The
+    // condition on the isolation is a constant, so the server reads no row then, and answers
+    // the token 0, which no transaction has, to say that it did not look.
     Statement old(shared_from_this());
     if (!old.executeDirect("(SELECT oznaka FROM " + tokenTable() +
                            " WHERE @@SESSION.tx_isolation <> 'SERIALIZABLE'"
@@ -96,14 +97,12 @@ void Connection::sweepOldTokens() {
     if (failed || !looked) {
         return;
     }
-    if (keys.empty()) {
-        sweptAt_ = now; // nothing to remove, whatever becomes of the transaction
-        return;
-    }
     Diagnostic failure;
-    if (executeOnce("DELETE FROM " + tokenTable() + " WHERE oznaka IN (" + keys + ")", failure) &&
-        found < oldTokensAtOnce) {
-        sweptInTransaction_ = now;
+    if (keys.empty() || (executeOnce("SET STATEMENT innodb_lock_wait_timeout=0 FOR DELETE FROM " +
+                                         tokenTable() + " WHERE oznaka IN (" + keys + ")",
+                                     failure) &&
+                         found < oldTokensAtOnce)) {
+        sweptAt_ = now;
     }
 }
 
@@ -111,10 +110,6 @@ void Connection::tokensCommitted(std::optional<std::uint64_t> token) {
     if (token) {
         previousToken_ = token;
     }
-    if (sweptInTransaction_) {
-        sweptAt_ = sweptInTransaction_;
-    }
-    sweptInTransaction_.reset();
 }
 
 void Connection::noteWrite() {
@@ -168,7 +163,6 @@ bool Connection::writeCommitToken() {
         return true;
     }
     removePreviousToken();
-    sweepOldTokens();
     const std::uint64_t token = newToken();
     Diagnostic failure;
     if (executeOnce("INSERT INTO " + tokenTable() + " (oznaka) VALUES (" + std::to_string(token) +
@@ -177,7 +171,7 @@ bool Connection::writeCommitToken() {
         token_ = token;
         return true;
     }
-    if (failure.nativeCode == missingTable) {
+    if (classify(failure.state, failure.nativeCode) == FailureKind::MissingTable) {
         noTokenTable_ = true; // an older database: its commits are checked by their witness
         return true;
     }

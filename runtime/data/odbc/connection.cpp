@@ -5,6 +5,7 @@
 #include "runtime/core/server_errors.h"
 #include "runtime/core/user_turn.h"
 #include "runtime/data/connection_failure.h"
+#include "runtime/data/failure_kind.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/connection_socket.h"
 #include "runtime/data/odbc/connection_timeouts.h"
@@ -31,6 +32,7 @@ Connection::~Connection() {
         return; // given to the connection that it was made for, or never made
     }
     if (dbc_ != SQL_NULL_HDBC && state_.inTransaction()) {
+        const rt::RuntimeUnlock unlock;
         const ServerWait waiting(watched_);
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     }
@@ -58,19 +60,23 @@ bool Connection::reconnect() {
         return false;
     }
     watched_ = std::move(fresh->watched_);
-    const std::optional<std::int64_t> abandoned = std::exchange(sessionId_, fresh->sessionId_);
-    const std::optional<std::string> mark = std::exchange(sessionMark_, fresh->sessionMark_);
-    // Made anew on another server of a list: the abandoned session's number means another
-    // session there, which is not this connection's to end; a lost outcome is read on the new
-    // server (on a synchronous cluster it holds what the old one committed).
-    const bool sameServer = server_ == fresh->server_;
+    // The session left is kept with what tells it apart: a lost outcome is looked for only once
+    // it is seen ended. Made anew on another server of a list, its number means another
+    // session there, which is not this connection's to end.
+    if (sessionId_) {
+        abandoned_.push_back({*sessionId_, sessionMark_, serverStarted_, server_, true});
+    }
+    sessionId_ = fresh->sessionId_;
+    sessionMark_ = fresh->sessionMark_;
+    serverStarted_ = fresh->serverStarted_;
     server_ = fresh->server_;
+    clusterNode_ = fresh->clusterNode_;
     // The new object gives its handle away (its own statements have all ended).
     replaceHandle(std::exchange(fresh->dbc_, SQLHDBC{}));
     state_.connected();
     witness_.reset();
     noTokenTable_ = false;
-    abandonedMayRun_ = abandoned && sameServer && !endAbandonedSession(*abandoned, mark);
+    settleAbandonedSessions();
     return true;
 }
 
@@ -102,20 +108,20 @@ bool Connection::renew() {
     return false;
 }
 
-namespace {
-
-// Whether a statement's failure leaves its transaction other than its caller wrote it: a
-// deadlock (the server rolled the whole transaction back; what follows would run in a new one)
-// or a lock wait timeout (the statement was undone, the rest kept).
-bool endsTransaction(const Diagnostic& d) {
-    return d.nativeCode == 1213 || d.nativeCode == 1205;
-}
-
-} // namespace
-
 void Connection::noteIfTransactionEnded(const Diagnostic& d) {
-    if (state_.inTransaction() && !abortedBy_ && endsTransaction(d)) {
+    // A statement's failure that leaves its transaction other than its caller wrote it: a
+    // deadlock (the server rolled the whole transaction back; what follows would run in a new
+    // one), a lock wait timeout (the statement was undone, the rest kept), a prepared statement
+    // a cluster's node let go with the transaction it ended.
+    if (!state_.inTransaction() || abortedBy_) {
+        return;
+    }
+    const Response response = responseTo(classify(d.state, d.nativeCode), FailedAt::Inside);
+    if (response == Response::TransactionEnded || response == Response::TransactionEndedOnNode ||
+        response == Response::TransactionEndedUnseen) {
         abortedBy_ = d;
+        leaveEndedSession_ = response == Response::TransactionEndedUnseen ||
+                             (response == Response::TransactionEndedOnNode && clusterNode_);
     }
 }
 
@@ -206,11 +212,25 @@ std::int64_t sessionIdOf(SQLHDBC dbc, const std::shared_ptr<WatchedSession>& wat
 
 } // namespace
 
+std::shared_ptr<Connection> Connection::connectOnce(const std::string& server,
+                                                    const std::string& connectionString,
+                                                    bool readUncommitted, bool mustBeReady) {
+    // A session whose set-up lost its connection ran nothing of the program's: it is given
+    // up, and one new session is tried in its place. Never more: a connect does not go on
+    // making connections while the network takes each one away.
+    bool lost = false;
+    auto made = connectTo(server, connectionString, readUncommitted, mustBeReady, lost);
+    if (!made && lost) {
+        made = connectTo(server, connectionString, readUncommitted, mustBeReady, lost);
+    }
+    return made;
+}
+
 std::shared_ptr<Connection> Connection::connect(const std::string& connectionString,
                                                 bool readUncommitted) {
     const std::vector<std::string> servers = oneServerEach(connectionString);
     if (servers.empty()) {
-        return connectTo(connectionString, connectionString, readUncommitted, false);
+        return connectOnce(connectionString, connectionString, readUncommitted, false);
     }
     // A list of servers: the first in its order that answers and is ready for use. The driver's
     // own list passes over only a server that cannot be reached; a node of a cluster that takes
@@ -218,7 +238,7 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
     // told to refuse them) would be taken, and every statement there would fail. With none
     // ready, the error is that of the last server asked.
     for (const std::string& server : servers) {
-        if (auto made = connectTo(server, connectionString, readUncommitted, true)) {
+        if (auto made = connectOnce(server, connectionString, readUncommitted, true)) {
             return made;
         }
     }
@@ -227,7 +247,9 @@ std::shared_ptr<Connection> Connection::connect(const std::string& connectionStr
 
 std::shared_ptr<Connection> Connection::connectTo(const std::string& server,
                                                   const std::string& connectionString,
-                                                  bool readUncommitted, bool mustBeReady) {
+                                                  bool readUncommitted, bool mustBeReady,
+                                                  bool& lostInSetUp) {
+    lostInSetUp = false;
     auto env = Environment::shared();
     const ConnectionTimeouts timeouts = connectionTimeouts();
     // With a reply timeout the session watch looks after the waits; a connection whose socket
@@ -250,31 +272,17 @@ std::shared_ptr<Connection> Connection::connectTo(const std::string& server,
         connection->watched_ = watchSession(*made.socket, server, timeouts);
         const std::int64_t id = sessionIdOf(made.dbc, connection->watched_, failure);
         if (id == 0) {
+            lostInSetUp = lostConnection(failure);
             setErrorFrom(failure);
             return nullptr;
         }
         connection->watched_->setSessionId(id);
         connection->sessionId_ = id;
     }
-    // A statement that is not a SET, a SHOW or a SELECT without tables, and changes nothing on
-    // a new session: a cluster's node that is not ready for use refuses it (1047), as it
-    // refuses the program's statements.
-    if (mustBeReady && !connection->executeOnce("ROLLBACK", failure)) {
+    if (!connection->setUpSession(mustBeReady, failure)) {
+        lostInSetUp = lostConnection(failure);
         setErrorFrom(failure);
         return nullptr;
-    }
-    if (readUncommitted &&
-        !connection->executeOnce("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
-                                 failure)) {
-        setErrorFrom(failure);
-        return nullptr;
-    }
-    if (!connection->sessionId_) {
-        connection->readSessionId();
-    }
-    connection->takeSessionMark();
-    if (goesToServerList(connectionString)) {
-        connection->readServer();
     }
     return connection;
 }
@@ -305,11 +313,10 @@ bool Connection::alive() const {
         return false;
     }
     SQLUINTEGER dead = SQL_CD_FALSE;
-    const ServerWait waiting(watched_); // the driver asks the server
-    if (!ok(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
-        return false;
-    }
-    return dead != SQL_CD_TRUE;
+    const rt::RuntimeUnlock unlock; // the driver asks the server
+    const ServerWait waiting(watched_);
+    return ok(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead != SQL_CD_TRUE;
 }
 
 bool Connection::execute(std::string_view sql) {

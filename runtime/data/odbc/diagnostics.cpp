@@ -3,6 +3,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/server_errors.h"
+#include "runtime/data/failure_kind.h"
 #include "runtime/data/odbc/api.h"
 
 #include <string>
@@ -44,7 +45,7 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
     }
     // The server's common errors read in the person's words; a duplicate key keeps the
     // server's text, which names the key (Failure says it in words).
-    if (d.nativeCode != 1062 && d.nativeCode != 1586) {
+    if (classify(d.state, d.nativeCode) != FailureKind::DuplicateKey) {
         if (auto text = rt::serverErrorText(d.nativeCode, d.message)) {
             d.message = std::move(*text);
         }
@@ -53,16 +54,11 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
 }
 
 void setErrorFrom(const Diagnostic& d) {
-    switch (d.nativeCode) {
-    case 1062: // ER_DUP_ENTRY
-    case 1586: // ER_DUP_ENTRY_WITH_KEY_NAME
+    if (classify(d.state, d.nativeCode) == FailureKind::DuplicateKey) {
         rt::setError(rt::error::CreatesDuplicateKey, std::to_string(d.nativeCode), d.message);
         return;
-    default:
-        rt::setFileSystemError(d.nativeCode != 0 ? std::to_string(d.nativeCode) : d.state,
-                               d.message);
-        return;
     }
+    rt::setFileSystemError(d.nativeCode != 0 ? std::to_string(d.nativeCode) : d.state, d.message);
 }
 
 } // namespace rt::data::odbc

@@ -196,6 +196,66 @@ bool KeysetCursor::query(int direction) {
     return true;
 }
 
+const char* KeysetCursor::afterAnchor(std::size_t i, bool forward, bool orEqual) const {
+    // "After the anchor" in this direction, each comparison turned for descending terms and
+    // for reading backwards.
+    const bool greater = terms_[i].descending != forward;
+    return greater ? (orEqual ? " >= " : " > ") : (orEqual ? " <= " : " < ");
+}
+
+void KeysetCursor::compareTerm(SqlText& q, std::size_t i, const std::vector<Value>& anchor,
+                               const char* how) const {
+    q.append(terms_[i].sql);
+    q << how;
+    q.value(anchor[i]);
+}
+
+void KeysetCursor::appendAfterAnchorAsRow(SqlText& q, const std::vector<Value>& anchor,
+                                          std::size_t m, bool inclusive) const {
+    // Backward (forward is false): t0 <= v0 AND (t0 < v0 OR (t0 = v0 AND t1 <= v1 AND
+    // (t1, t2, ...) <= (v1, v2, ...))).
+    q << "(";
+    compareTerm(q, 0, anchor, afterAnchor(0, false, true));
+    q << " AND (";
+    compareTerm(q, 0, anchor, afterAnchor(0, false, false));
+    q << " OR (";
+    compareTerm(q, 0, anchor, " = ");
+    q << " AND ";
+    compareTerm(q, 1, anchor, afterAnchor(1, false, true));
+    q << " AND (";
+    for (std::size_t i = 1; i < m; ++i) {
+        q << (i == 1 ? "" : ",");
+        q.append(terms_[i].sql);
+    }
+    q << ")" << afterAnchor(1, false, inclusive) << "(";
+    for (std::size_t i = 1; i < m; ++i) {
+        q << (i == 1 ? "" : ",");
+        q.value(anchor[i]);
+    }
+    q << "))))";
+}
+
+void KeysetCursor::appendAfterAnchorByTerms(SqlText& q, const std::vector<Value>& anchor,
+                                            std::size_t m, bool forward, bool inclusive) const {
+    // t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...
+    q << "(";
+    if (m > 1) {
+        // A range on the first term lets the server use the index.
+        compareTerm(q, 0, anchor, afterAnchor(0, forward, true));
+        q << " AND (";
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+        q << (i == 0 ? "(" : " OR (");
+        for (std::size_t j = 0; j < i; ++j) {
+            compareTerm(q, j, anchor, " = ");
+            q << " AND ";
+        }
+        compareTerm(q, i, anchor, afterAnchor(i, forward, inclusive && i + 1 == m));
+        q << ")";
+    }
+    q << (m > 1 ? "))" : ")");
+}
+
 SqlText KeysetCursor::select(int direction, const std::vector<Value>& anchor, std::size_t terms,
                              bool inclusive, std::size_t limit, const SqlText* also,
                              const SqlText* columns, std::size_t offset) const {
@@ -222,67 +282,22 @@ SqlText KeysetCursor::select(int direction, const std::vector<Value>& anchor, st
         q.append(*also);
     }
     const std::size_t m = std::min(terms, anchor.size());
-    // "After the anchor" in this direction, each comparison turned for descending terms and
-    // for reading backwards.
-    const auto after = [&](std::size_t i, bool orEqual) -> const char* {
-        const bool greater = terms_[i].descending != forward;
-        return greater ? (orEqual ? " >= " : " > ") : (orEqual ? " <= " : " < ");
-    };
-    const auto compare = [&](std::size_t i, const char* how) {
-        q.append(terms_[i].sql);
-        q << how;
-        q.value(anchor[i]);
-    };
     // Backward over three terms or more that run one way after the first, the terms after the
-    // first compared as one row: t0 <= v0 AND (t0 < v0 OR (t0 = v0 AND t1 <= v1 AND
-    // (t1, t2, ...) <= (v1, v2, ...))). The server takes the row as a plain filter, the range
-    // stays as tight (the first term, then the second within the first's value), and it no
-    // longer weighs every other index that a term of the whole disjunction names, which took
-    // as long as reading the page.
+    // first compared as one row. The server takes the row as a plain filter, the range stays
+    // as tight (the first term, then the second within the first's value), and it no longer
+    // weighs every other index that a term of the whole disjunction names, which took as long
+    // as reading the page.
     const bool rowAfterFirst =
         !forward && m > 2 &&
         std::all_of(terms_.begin() + 1, terms_.begin() + static_cast<std::ptrdiff_t>(m),
                     [&](const Term& t) { return t.descending == terms_[1].descending; });
+    if (m > 0) {
+        andWhere();
+    }
     if (rowAfterFirst) {
-        andWhere();
-        q << "(";
-        compare(0, after(0, true));
-        q << " AND (";
-        compare(0, after(0, false));
-        q << " OR (";
-        compare(0, " = ");
-        q << " AND ";
-        compare(1, after(1, true));
-        q << " AND (";
-        for (std::size_t i = 1; i < m; ++i) {
-            q << (i == 1 ? "" : ",");
-            q.append(terms_[i].sql);
-        }
-        q << ")" << after(1, inclusive) << "(";
-        for (std::size_t i = 1; i < m; ++i) {
-            q << (i == 1 ? "" : ",");
-            q.value(anchor[i]);
-        }
-        q << "))))";
+        appendAfterAnchorAsRow(q, anchor, m, inclusive);
     } else if (m > 0) {
-        // t0 > v0 OR (t0 = v0 AND t1 > v1) OR ...
-        andWhere();
-        q << "(";
-        if (m > 1) {
-            // A range on the first term lets the server use the index.
-            compare(0, after(0, true));
-            q << " AND (";
-        }
-        for (std::size_t i = 0; i < m; ++i) {
-            q << (i == 0 ? "(" : " OR (");
-            for (std::size_t j = 0; j < i; ++j) {
-                compare(j, " = ");
-                q << " AND ";
-            }
-            compare(i, after(i, inclusive && i + 1 == m));
-            q << ")";
-        }
-        q << (m > 1 ? "))" : ")");
+        appendAfterAnchorByTerms(q, anchor, m, forward, inclusive);
     }
     q << " ORDER BY ";
     for (std::size_t i = 0; i < terms_.size(); ++i) {

@@ -43,6 +43,17 @@ private:
     SqlText select(int direction, const std::vector<Value>& anchor, std::size_t terms,
                    bool inclusive, std::size_t limit, const SqlText* also = nullptr,
                    const SqlText* columns = nullptr, std::size_t offset = 0) const;
+    // The comparison of term `i` with the anchor's value that holds after the anchor in this
+    // direction (`orEqual`: at it too), and such a comparison appended to `q`.
+    const char* afterAnchor(std::size_t i, bool forward, bool orEqual) const;
+    void compareTerm(SqlText& q, std::size_t i, const std::vector<Value>& anchor,
+                     const char* how) const;
+    // The condition "after the first `m` values of the anchor": reading backwards over terms
+    // after the first that run one way, those terms compared as one row; else term by term.
+    void appendAfterAnchorAsRow(SqlText& q, const std::vector<Value>& anchor, std::size_t m,
+                                bool inclusive) const;
+    void appendAfterAnchorByTerms(SqlText& q, const std::vector<Value>& anchor, std::size_t m,
+                                  bool forward, bool inclusive) const;
     // The rows from the anchor (the held row), with a last column that tells whether the
     // held row lies among the first `limit` rows of the order; when it does, the first page
     // is read instead by a second statement. Orders whose terms do not all run one way

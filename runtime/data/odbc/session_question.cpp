@@ -1,5 +1,7 @@
 #include "runtime/data/odbc/session_question.h"
 
+#include "runtime/data/failure_kind.h"
+#include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/environment.h"
 
 #include <array>
@@ -36,6 +38,10 @@ public:
             dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(attributes.c_str())),
             static_cast<SQLSMALLINT>(attributes.size()), out, sizeof out, &outLength,
             SQL_DRIVER_NOPROMPT));
+        if (!connected_) {
+            const Diagnostic refusal = diagnose(SQL_HANDLE_DBC, dbc_);
+            busy_ = classify(refusal.state, refusal.nativeCode) == FailureKind::Busy;
+        }
     }
     ~QuestionConnection() {
         if (dbc_ == SQL_NULL_HDBC) {
@@ -51,12 +57,15 @@ public:
     QuestionConnection& operator=(const QuestionConnection&) = delete;
 
     bool connected() const { return connected_; }
+    // The server refused the connect because its connections are all in use.
+    bool busy() const { return busy_; }
     SQLHDBC handle() const { return dbc_; }
 
 private:
     std::shared_ptr<Environment> env_;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;
+    bool busy_ = false;
 };
 
 } // namespace
@@ -65,7 +74,7 @@ SessionActivity askAboutSession(const std::string& connectionString, std::int64_
                                 std::chrono::seconds patience) {
     const QuestionConnection connection(connectionString, patience);
     if (!connection.connected()) {
-        return SessionActivity::NoAnswer;
+        return connection.busy() ? SessionActivity::Busy : SessionActivity::NoAnswer;
     }
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt))) {

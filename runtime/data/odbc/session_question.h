@@ -12,6 +12,7 @@ enum class SessionActivity : std::uint8_t {
     IdleJustNow, // the session has no command, since less than idleLongEnough
     Idle,        // the session has had no command for idleLongEnough or longer
     Unknown,     // the server does not know the session
+    Busy,        // the server answered the connect that it takes no more connections now
     NoAnswer,    // the server could not be reached or did not answer in time
 };
 
@@ -20,7 +21,8 @@ inline constexpr std::int64_t idleLongEnough = 2;
 
 // Connects with `connectionString`, giving the connection and the answer `patience` each, and
 // asks information_schema.PROCESSLIST about the session `sessionId`; with sessionId 0, only
-// whether the server answers (Unknown when it does).
+// whether the server answers (Unknown when it does). A server that refuses the connect because
+// its connections (or the user's) are all in use is alive and at work: Busy, never NoAnswer.
 SessionActivity askAboutSession(const std::string& connectionString, std::int64_t sessionId,
                                 std::chrono::seconds patience);
 

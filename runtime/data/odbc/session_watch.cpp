@@ -3,6 +3,7 @@
 #include "runtime/data/odbc/session_question.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 namespace rt::data::odbc {
 
 namespace {
+
+std::atomic<std::uint64_t> answered{0};
 
 struct stat statusOf(int socket) {
     struct stat status {};
@@ -141,21 +144,24 @@ private:
             askAboutSession(session.connectionString_, due.sessionId, session.timeouts_.login);
         switch (activity) {
         case SessionActivity::Running:
+        case SessionActivity::Busy:
         case SessionActivity::IdleJustNow: {
-            // Still at work, or just done with the reply on its way: asked again later.
+            // Still at work (a server too busy to take the question is at work too), or just
+            // done with the reply on its way: asked again later.
             const std::lock_guard lock(session.mutex_);
             session.nextQuestion_ =
-                WatchedSession::Clock::now() + (activity == SessionActivity::Running
-                                                    ? session.timeouts_.reply
-                                                    : std::chrono::seconds(idleLongEnough));
-            return;
+                WatchedSession::Clock::now() + (activity == SessionActivity::IdleJustNow
+                                                    ? std::chrono::seconds(idleLongEnough)
+                                                    : session.timeouts_.reply);
+            break;
         }
         case SessionActivity::Idle:
         case SessionActivity::Unknown:
         case SessionActivity::NoAnswer:
             session.cut(due.wait);
-            return;
+            break;
         }
+        ++answered;
     }
 
     void run() {
@@ -180,6 +186,10 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
+
+std::uint64_t watchQuestionsSettled() {
+    return answered;
+}
 
 std::shared_ptr<WatchedSession> watchSession(int socket, std::string connectionString,
                                              const ConnectionTimeouts& timeouts) {

@@ -3,7 +3,8 @@
 // nothing for as long as it takes, so silence on a connection says nothing by itself: once a
 // wait has lasted the reply timeout less the login timeout (half the reply timeout at least),
 // the watch asks the server, on a connection of its own given the login timeout, what the
-// waiting session is doing. While the server says the session runs a command, the wait goes on,
+// waiting session is doing. While the server says the session runs a command, or refuses the
+// question's connect because its connections are all in use (alive and busy), the wait goes on,
 // however long, and is asked about again as often. When the server does not answer, no longer knows
 // the session, or says the session has finished and sits idle while the program still waits for its
 // reply, the watch shuts the session's socket down, and the waiting call fails as a lost
@@ -79,6 +80,10 @@ public:
 private:
     std::shared_ptr<WatchedSession> session_;
 };
+
+// The questions about waiting sessions the watch has asked and acted on (a wait asked about
+// again, or cut), in the whole process.
+std::uint64_t watchQuestionsSettled();
 
 // Puts the session under the watch (whose thread starts with the first session).
 std::shared_ptr<WatchedSession> watchSession(int socket, std::string connectionString,

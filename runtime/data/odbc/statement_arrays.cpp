@@ -18,6 +18,72 @@ bool Statement::executeEach(const std::vector<std::vector<Parameter>>& sets) {
     return runRecovering(prepared_, [&] { return executeArray(sets); });
 }
 
+namespace {
+
+using Sets = std::vector<std::vector<Parameter>>;
+
+// The kind a column of the sets is bound as (the kind of its values, text when they differ) and
+// the room each of its texts takes.
+std::pair<Parameter::Kind, std::size_t> kindAndWidthOf(const Sets& sets, std::size_t c) {
+    Parameter::Kind kind = Parameter::Kind::Null;
+    std::size_t width = 1;
+    for (const auto& set : sets) {
+        const Parameter& p = set[c];
+        if (p.kind != Parameter::Kind::Null) {
+            kind = kind == Parameter::Kind::Null || kind == p.kind ? p.kind : Parameter::Kind::Text;
+        }
+        width = std::max(width, p.text.size() + 1);
+    }
+    return {kind, width};
+}
+
+void fillIntegers(const Sets& sets, std::size_t c, std::vector<std::int64_t>& integers,
+                  std::vector<SQLLEN>& indicators) {
+    integers.assign(sets.size(), 0);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const Parameter& p = sets[i][c];
+        integers[i] = p.integer;
+        indicators[i] = p.kind == Parameter::Kind::Null ? SQL_NULL_DATA : 0;
+    }
+}
+
+void fillTexts(const Sets& sets, std::size_t c, std::size_t width, std::vector<char>& texts,
+               std::vector<SQLLEN>& indicators) {
+    texts.assign(sets.size() * width, '\0');
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const Parameter& p = sets[i][c];
+        if (p.kind == Parameter::Kind::Null) {
+            indicators[i] = SQL_NULL_DATA;
+            continue;
+        }
+        const std::string text =
+            p.kind == Parameter::Kind::Integer ? std::to_string(p.integer) : p.text;
+        std::copy(text.begin(), text.end(), texts.begin() + static_cast<std::ptrdiff_t>(i * width));
+        indicators[i] = static_cast<SQLLEN>(text.size());
+    }
+}
+
+} // namespace
+
+SQLRETURN Statement::bindParameterColumn(const std::vector<std::vector<Parameter>>& sets,
+                                         std::size_t c) {
+    ParameterColumn& column = columns_[c];
+    column.indicators.assign(sets.size(), 0);
+    const auto [kind, width] = kindAndWidthOf(sets, c);
+    const auto number = static_cast<SQLUSMALLINT>(c + 1);
+    if (kind == Parameter::Kind::Integer) {
+        fillIntegers(sets, c, column.integers, column.indicators);
+        return SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                column.integers.data(), 0, column.indicators.data());
+    }
+    fillTexts(sets, c, width, column.texts, column.indicators);
+    const bool decimal = kind == Parameter::Kind::DecimalText;
+    return SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR,
+                            decimal ? SQL_DECIMAL : SQL_VARCHAR, std::max<SQLULEN>(1, width - 1),
+                            decimal ? 2 : 0, column.texts.data(), static_cast<SQLLEN>(width),
+                            column.indicators.data());
+}
+
 // One run of the prepared statement over arrays of parameters bound column by column; false
 // with the failure in failure_.
 bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
@@ -27,50 +93,7 @@ bool Statement::executeArray(const std::vector<std::vector<Parameter>>& sets) {
     const std::size_t count = sets.front().size();
     columns_.assign(count, ParameterColumn{});
     for (std::size_t c = 0; c < count; ++c) {
-        ParameterColumn& column = columns_[c];
-        column.indicators.assign(rows, 0);
-        Parameter::Kind kind = Parameter::Kind::Null;
-        std::size_t width = 1;
-        for (const auto& set : sets) {
-            const Parameter& p = set[c];
-            if (p.kind != Parameter::Kind::Null) {
-                kind = kind == Parameter::Kind::Null || kind == p.kind ? p.kind
-                                                                       : Parameter::Kind::Text;
-            }
-            width = std::max(width, p.text.size() + 1);
-        }
-        const auto number = static_cast<SQLUSMALLINT>(c + 1);
-        SQLRETURN r = SQL_SUCCESS;
-        if (kind == Parameter::Kind::Integer) {
-            column.integers.assign(rows, 0);
-            for (std::size_t i = 0; i < rows; ++i) {
-                const Parameter& p = sets[i][c];
-                column.integers[i] = p.integer;
-                column.indicators[i] = p.kind == Parameter::Kind::Null ? SQL_NULL_DATA : 0;
-            }
-            r = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                                 column.integers.data(), 0, column.indicators.data());
-        } else {
-            column.texts.assign(rows * width, '\0');
-            for (std::size_t i = 0; i < rows; ++i) {
-                const Parameter& p = sets[i][c];
-                if (p.kind == Parameter::Kind::Null) {
-                    column.indicators[i] = SQL_NULL_DATA;
-                    continue;
-                }
-                const std::string text =
-                    p.kind == Parameter::Kind::Integer ? std::to_string(p.integer) : p.text;
-                std::copy(text.begin(), text.end(),
-                          column.texts.begin() + static_cast<std::ptrdiff_t>(i * width));
-                column.indicators[i] = static_cast<SQLLEN>(text.size());
-            }
-            const bool decimal = kind == Parameter::Kind::DecimalText;
-            r = SQLBindParameter(
-                stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, decimal ? SQL_DECIMAL : SQL_VARCHAR,
-                std::max<SQLULEN>(1, width - 1), decimal ? 2 : 0, column.texts.data(),
-                static_cast<SQLLEN>(width), column.indicators.data());
-        }
-        if (!ok(r)) {
+        if (!ok(bindParameterColumn(sets, c))) {
             failure_ = diagnostic();
             return false;
         }

@@ -1,5 +1,6 @@
 // Reading a statement's rows: bound columns, blocks of rows, and cells read one by one.
 #include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/diagnostics.h"
 
@@ -145,12 +146,18 @@ void Statement::dropBlock() {
     blockState_ = BlockState::Unset;
 }
 
+SQLRETURN Statement::fetchFromServer() {
+    // Another thread's code runs while the driver may wait for the network.
+    const rt::RuntimeUnlock unlock;
+    const ServerWait waiting(connection_->watched());
+    return SQLFetch(stmt_);
+}
+
 bool Statement::nextBlockRow(bool& failed) {
     if (blockNext_ >= blockFetched_) {
         blockFetched_ = 0;
         blockNext_ = 0;
-        const ServerWait waiting(connection_->watched());
-        const SQLRETURN r = SQLFetch(stmt_);
+        const SQLRETURN r = fetchFromServer();
         if (r == SQL_NO_DATA) {
             return false;
         }
@@ -199,8 +206,7 @@ bool Statement::fetchRow(Row& row, bool& failed) {
         failed = true;
         return false;
     }
-    const ServerWait waiting(connection_->watched());
-    const SQLRETURN r = SQLFetch(stmt_);
+    const SQLRETURN r = fetchFromServer();
     if (r == SQL_NO_DATA) {
         return false;
     }

@@ -175,6 +175,18 @@ private:
     // (the connection made anew), when it may or may not have run.
     enum class WriteOutcome : std::uint8_t { Done, Failed, ReplyLost };
     WriteOutcome runWrite(const SqlText& q, std::int64_t* changed = nullptr);
+    // The INSERT of the record's row; `numbered` is the field the server numbers, when the
+    // record leaves it 0.
+    SqlText insertOfRecord(std::optional<std::size_t>& numbered);
+    // After an add whose reply was lost: whether the row is there (its server number in
+    // `number`), added again when it is not; false with the error set when it fails or is not
+    // known.
+    bool settleLostAdd(const SqlText& q, const Row& written, std::optional<std::size_t> numbered,
+                       std::optional<std::int64_t>& number);
+    // Whether another row holds the key of `written` (`failed` when that cannot be read).
+    bool keyHeldElsewhere(const Row& written, bool& failed);
+    // Sets the record's numbered field to the number the server gave the row.
+    void takeServersNumber(std::size_t numbered, std::optional<std::int64_t> number);
 
     // The primary key's columns equal to the row's.
     SqlText keyOf(const Row& row) const;

@@ -43,11 +43,10 @@ void TableDriver::rememberImageForRollback() {
     }
 }
 
-bool TableDriver::add() {
+SqlText TableDriver::insertOfRecord(std::optional<std::size_t>& numbered) {
     SqlText q;
     q << "INSERT INTO " << tableSql_ << " (";
     SqlText values;
-    std::optional<std::size_t> numbered;
     bool first = true;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const std::size_t f = columns_[i];
@@ -64,6 +63,65 @@ bool TableDriver::add() {
     q << ") VALUES (";
     q.append(values);
     q << ")";
+    return q;
+}
+
+bool TableDriver::keyHeldElsewhere(const Row& written, bool& failed) {
+    Row held;
+    const int taken = rowByKey(keyValuesOf(written), held);
+    failed = taken < 0;
+    return taken > 0;
+}
+
+bool TableDriver::settleLostAdd(const SqlText& q, const Row& written,
+                                std::optional<std::size_t> numbered,
+                                std::optional<std::int64_t>& number) {
+    // Whether the row went in is found by its key (by its values, where the server numbers
+    // it): a row of ours is kept, and only a row that is not there is added again.
+    const auto stored = numbered ? numberOfRowAsWritten(written, *numbered)
+                                 : std::optional<std::int64_t>(lostRowAsWritten(written));
+    if (!stored || *stored < 0) {
+        unknownAdd_ = written;
+        writeOutcomeUnknown();
+        return false;
+    }
+    if (*stored > 0) {
+        number = numbered ? stored : std::nullopt;
+        return true;
+    }
+    bool failed = false;
+    if (!numbered && keyHeldElsewhere(written, failed)) {
+        rt::setError(rt::error::CreatesDuplicateKey, "1062", "the key is held by another row");
+        return false;
+    }
+    if (failed) {
+        return false;
+    }
+    const WriteOutcome again = runWrite(q);
+    if (again == WriteOutcome::ReplyLost) {
+        unknownAdd_ = written;
+        writeOutcomeUnknown();
+    }
+    return again == WriteOutcome::Done;
+}
+
+void TableDriver::takeServersNumber(std::size_t numbered, std::optional<std::int64_t> number) {
+    if (!number) {
+        Row row;
+        SqlText id;
+        id << "SELECT LAST_INSERT_ID()";
+        if (selectOne(id, row) > 0 && !row.empty() && row[0]) {
+            number = integerOf(*row[0]);
+        }
+    }
+    if (number) {
+        setFieldInteger(table().fields[numbered], record(), *number);
+    }
+}
+
+bool TableDriver::add() {
+    std::optional<std::size_t> numbered;
+    const SqlText q = insertOfRecord(numbered);
     const Row written = rowOfRecord();
     std::optional<std::int64_t> number; // the number the server gave the row
     rememberImageForRollback();
@@ -71,60 +129,13 @@ bool TableDriver::add() {
     // found out first, so that the row is not a duplicate of itself.
     const bool unknownBefore = unknownAdd_ && *unknownAdd_ == written;
     unknownAdd_.reset();
-    switch (unknownBefore ? WriteOutcome::ReplyLost : runWrite(q)) {
-    case WriteOutcome::Failed:
+    const WriteOutcome outcome = unknownBefore ? WriteOutcome::ReplyLost : runWrite(q);
+    if (outcome == WriteOutcome::Failed ||
+        (outcome == WriteOutcome::ReplyLost && !settleLostAdd(q, written, numbered, number))) {
         return false;
-    case WriteOutcome::Done:
-        break;
-    case WriteOutcome::ReplyLost: {
-        // Whether the row went in is found by its key (by its values, where the server numbers
-        // it): a row of ours is kept, and only a row that is not there is added again.
-        const auto stored = numbered ? numberOfRowAsWritten(written, *numbered)
-                                     : std::optional<std::int64_t>(lostRowAsWritten(written));
-        if (!stored || *stored < 0) {
-            unknownAdd_ = written;
-            writeOutcomeUnknown();
-            return false;
-        }
-        if (*stored > 0 && numbered) {
-            number = *stored;
-        } else if (*stored == 0) {
-            if (!numbered) {
-                Row held;
-                const int taken = rowByKey(keyValuesOf(written), held);
-                if (taken < 0) {
-                    return false;
-                }
-                if (taken > 0) {
-                    rt::setError(rt::error::CreatesDuplicateKey, "1062",
-                                 "the key is held by another row");
-                    return false;
-                }
-            }
-            const WriteOutcome again = runWrite(q);
-            if (again == WriteOutcome::ReplyLost) {
-                unknownAdd_ = written;
-                writeOutcomeUnknown();
-            }
-            if (again != WriteOutcome::Done) {
-                return false;
-            }
-        }
-        break;
-    }
     }
     if (numbered) {
-        if (!number) {
-            Row row;
-            SqlText id;
-            id << "SELECT LAST_INSERT_ID()";
-            if (selectOne(id, row) > 0 && !row.empty() && row[0]) {
-                number = integerOf(*row[0]);
-            }
-        }
-        if (number) {
-            setFieldInteger(table().fields[*numbered], record(), *number);
-        }
+        takeServersNumber(*numbered, number);
     }
     image_ = numbered ? rowOfRecord() : written;
     writtenImage_ = image_;

@@ -61,10 +61,7 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     if (!setTransactionSession(lockTimeout)) {
         return false;
     }
-    if (!ok(ServerWait::around(watched_, [&] {
-            return SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
-                                     reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-        }))) {
+    if (!switchAutocommit(false)) {
         setErrorFrom(explain(diagnostic()));
         resetTransactionSession();
         return false;
@@ -73,10 +70,10 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
     witness_.reset();
     wrote_ = false;
     token_.reset();
-    sweptInTransaction_.reset();
     ++transactions_;
     undo_.clear();
     abortedBy_.reset();
+    leaveEndedSession_ = false;
     return true;
 }
 
@@ -105,7 +102,7 @@ std::optional<bool> Connection::keptAfterLostCommit() {
     std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
     const std::optional<std::uint64_t> token = std::exchange(token_, std::nullopt);
     const std::string committedOn = server_;
-    if ((!w && !token) || !reconnect() || abandonedMayRun_) {
+    if ((!w && !token) || !reconnect() || abandonedMayRunHere()) {
         return std::nullopt;
     }
     if (server_ == committedOn) {
@@ -142,10 +139,8 @@ std::optional<bool> Connection::keptOnThisServer(const std::optional<CommitWitne
 
 namespace {
 
-constexpr long deadlockCode = 1213;
-
-// A transaction the server ended without a statement's saying so, told as a deadlock: the save
-// runs again whole.
+// A transaction the server ended without a statement's saying so (a cluster's node did, for
+// another node's write), told as a deadlock: the save runs again whole.
 Diagnostic endedUnseen() {
     return Diagnostic{"40001", 1213,
                       "Deadlock: the server ended the transaction before its commit"};
@@ -175,6 +170,7 @@ bool Connection::leaveEndedSession() {
     undoWrites();
     state_.broke(*abortedBy_, std::nullopt);
     abortedBy_.reset();
+    leaveEndedSession_ = false;
     rt::clearError();
     return true;
 }
@@ -183,108 +179,44 @@ bool Connection::refuseEndedCommit() {
     // A statement of the transaction failed in a way that ended it: nothing of it is
     // committed, whatever came after.
     const Diagnostic aborted = *abortedBy_;
-    endTransaction(SQL_ROLLBACK);
+    rollbackTransaction();
     setErrorFrom(aborted);
     return false;
 }
 
-bool Connection::endTransaction(SQLSMALLINT how) {
-    if (!state_.inTransaction()) {
+bool Connection::dropLostTransaction(bool committing) {
+    // The server dropped the work with the connection: a rollback has nothing left to do, a
+    // commit fails. Either way the next use makes the connection anew.
+    witness_.reset();
+    token_.reset();
+    undoWrites();
+    state_.broke(lostTransaction(), std::nullopt);
+    if (!committing) {
+        rt::clearError();
         return true;
     }
-    if (state_.transactionLost()) {
-        // The server dropped the work with the connection: a rollback has nothing left to
-        // do, a commit fails. Either way the next use makes the connection anew.
-        witness_.reset();
-        token_.reset();
-        undoWrites();
-        state_.broke(lostTransaction(), std::nullopt);
-        if (how == SQL_ROLLBACK) {
-            rt::clearError();
-            return true;
-        }
-        setErrorFrom(lostTransaction());
-        return false;
-    }
-    if (how == SQL_ROLLBACK && abortedBy_ && abortedBy_->nativeCode == deadlockCode) {
-        return leaveEndedSession();
-    }
-    if (how == SQL_COMMIT && abortedBy_) {
-        return refuseEndedCommit();
-    }
-    if (how == SQL_COMMIT && wrote_ && !token_ && !writeCommitToken()) {
-        return endTransaction(how); // the work went with the connection
-    }
-    if (how == SQL_COMMIT && wrote_ && !token_ && !abortedBy_ && !state_.transactionLost()) {
-        // Without a token (an older database) the connection is asked whether it is still
-        // there before the COMMIT leaves (the driver asks the server): gone, the work went
-        // with it.
-        if (!alive()) {
-            state_.lostTransaction();
-            return endTransaction(how);
-        }
-    }
-    if (how == SQL_COMMIT && token_ && !abortedBy_) {
-        // The token written before the transaction's first write is asked for. Gone, the
-        // server ended the transaction unseen (a cluster's node ends one that a replicated
-        // transaction met, and says so in the reply to the next command, which may be one that
-        // has no reply, the closing of a prepared statement), and what ran after it is a
-        // transaction of its own, which must not be committed as the work. Not answered, the
-        // COMMIT never leaves: the work goes with the connection.
-        const std::optional<bool> held = tokenStillHeld();
-        if (!held && !abortedBy_) {
-            state_.lostTransaction();
-            return endTransaction(how);
-        }
-        if (held == false) {
-            abortedBy_ = endedUnseen();
-        }
-    }
-    if (how == SQL_COMMIT && abortedBy_) {
-        return refuseEndedCommit();
-    }
-    SQLRETURN r;
-    {
-        rt::RuntimeUnlock unlock;
-        const ServerWait waiting(watched_);
-        r = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
-    }
-    bool success = ok(r);
-    if (!success) {
-        const Diagnostic failure = diagnostic();
-        if (lostConnection(failure) || !alive()) {
-            if (how == SQL_ROLLBACK) {
-                state_.lostTransaction();
-                return endTransaction(how);
-            }
-            // The reply to the COMMIT was lost: the server may have kept the work.
-            state_.ended();
-            const std::optional<bool> kept = keptAfterLostCommit();
-            if (kept && *kept) {
-                undo_.clear();
-                rt::clearError();
-                return true;
-            }
-            if (!state_.broken() && kept) {
-                undoWrites();
-                setErrorFrom(commitNotKept());
-                return false;
-            }
-            // Not known: the rows stay remembered as written, which the next save finds out.
-            undo_.clear();
-            if (!state_.broken()) {
-                state_.broke(commitUnknown(), std::nullopt);
-            }
-            setErrorFrom(commitUnknown());
-            return false;
-        }
-        setErrorFrom(failure);
-        if (how == SQL_COMMIT) {
-            const ServerWait waiting(watched_);
-            SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
-        }
-    }
-    if (success && how == SQL_COMMIT) {
+    setErrorFrom(lostTransaction());
+    return false;
+}
+
+SQLRETURN Connection::endOnServer(SQLSMALLINT how) {
+    const rt::RuntimeUnlock unlock;
+    const ServerWait waiting(watched_);
+    return SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
+}
+
+bool Connection::switchAutocommit(bool on) {
+    const rt::RuntimeUnlock unlock;
+    const ServerWait waiting(watched_);
+    return ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                                    on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                                0));
+}
+
+bool Connection::finishTransaction(SQLSMALLINT how, bool success) {
+    const bool committed = success && how == SQL_COMMIT;
+    if (committed) {
         undo_.clear();
         tokensCommitted(token_);
     } else {
@@ -294,18 +226,126 @@ bool Connection::endTransaction(SQLSMALLINT how) {
     state_.ended();
     witness_.reset();
     abortedBy_.reset();
-    ServerWait::around(watched_, [&] {
-        return SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
-                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    });
+    leaveEndedSession_ = false;
+    switchAutocommit(true);
+    // The session's settings go back to the server's own whatever the outcome: the error the
+    // transaction's end left is kept.
     const int code = rt::errorCode();
     const std::string fileCode = rt::fileErrorCode();
     const std::string fileText = rt::fileError();
     resetTransactionSession();
-    if (!success) {
-        rt::setError(code, fileCode, fileText);
+    if (committed && wrote_ && !noTokenTable_) {
+        sweepOldTokens();
     }
+    rt::setError(code, fileCode, fileText);
     return success;
+}
+
+bool Connection::rollbackTransaction() {
+    if (state_.transactionLost()) {
+        return dropLostTransaction(false);
+    }
+    if (abortedBy_ && leaveEndedSession_) {
+        return leaveEndedSession();
+    }
+    if (ok(endOnServer(SQL_ROLLBACK))) {
+        return finishTransaction(SQL_ROLLBACK, true);
+    }
+    const Diagnostic failure = diagnostic();
+    if (lostConnection(failure) || !alive()) {
+        return dropLostTransaction(false);
+    }
+    setErrorFrom(failure);
+    return finishTransaction(SQL_ROLLBACK, false);
+}
+
+Connection::BeforeCommit Connection::checkBeforeCommit() {
+    if (state_.transactionLost()) {
+        return BeforeCommit::Lost;
+    }
+    if (!abortedBy_ && wrote_ && !token_ && !writeCommitToken()) {
+        return BeforeCommit::Lost; // the work went with the connection
+    }
+    if (abortedBy_) {
+        return BeforeCommit::Ended;
+    }
+    if (wrote_ && !token_) {
+        // Without a token (an older database) the connection is asked whether it is still
+        // there before the COMMIT leaves (the driver asks the server): gone, the work went
+        // with it.
+        return alive() ? BeforeCommit::Go : BeforeCommit::Lost;
+    }
+    if (!token_) {
+        return BeforeCommit::Go;
+    }
+    // The token written before the transaction's first write is asked for. Gone, the server
+    // ended the transaction unseen (a cluster's node ends one that a replicated transaction
+    // met, and says so in the reply to the next command, which may be one that has no reply,
+    // the closing of a prepared statement), and what ran after it is a transaction of its
+    // own, which must not be committed as the work. Not answered, the COMMIT never leaves:
+    // the work goes with the connection.
+    const std::optional<bool> held = tokenStillHeld();
+    if (!held) {
+        return abortedBy_ ? BeforeCommit::Ended : BeforeCommit::Lost;
+    }
+    if (!*held) {
+        abortedBy_ = endedUnseen();
+        leaveEndedSession_ = true;
+        return BeforeCommit::Ended;
+    }
+    return BeforeCommit::Go;
+}
+
+bool Connection::settleLostCommit() {
+    // The reply to the COMMIT was lost: the server may have kept the work.
+    state_.ended();
+    const std::optional<bool> kept = keptAfterLostCommit();
+    if (kept && *kept) {
+        undo_.clear();
+        rt::clearError();
+        return true;
+    }
+    if (!state_.broken() && kept) {
+        undoWrites();
+        setErrorFrom(commitNotKept());
+        return false;
+    }
+    // Not known: the rows stay remembered as written, which the next save finds out.
+    undo_.clear();
+    if (!state_.broken()) {
+        state_.broke(commitUnknown(), std::nullopt);
+    }
+    setErrorFrom(commitUnknown());
+    return false;
+}
+
+bool Connection::commitTransaction() {
+    switch (checkBeforeCommit()) {
+    case BeforeCommit::Lost:
+        state_.lostTransaction();
+        return dropLostTransaction(true);
+    case BeforeCommit::Ended:
+        return refuseEndedCommit();
+    case BeforeCommit::Go:
+        break;
+    }
+    if (ok(endOnServer(SQL_COMMIT))) {
+        return finishTransaction(SQL_COMMIT, true);
+    }
+    const Diagnostic failure = diagnostic();
+    if (lostConnection(failure) || !alive()) {
+        return settleLostCommit();
+    }
+    setErrorFrom(failure);
+    endOnServer(SQL_ROLLBACK);
+    return finishTransaction(SQL_COMMIT, false);
+}
+
+bool Connection::endTransaction(SQLSMALLINT how) {
+    if (!state_.inTransaction()) {
+        return true;
+    }
+    return how == SQL_COMMIT ? commitTransaction() : rollbackTransaction();
 }
 
 bool Connection::commit() {

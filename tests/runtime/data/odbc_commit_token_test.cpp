@@ -1,9 +1,9 @@
 // The commit tokens a connection leaves behind: its previous token is removed by its next
 // writing transaction, and the tokens older than a day that stations left are swept once a day
-// on a connection, from its first writing transaction on, not in every transaction. A sweep
-// whose removal was rolled back is done again; a serializable transaction leaves the sweep to
-// the next one. The statements are counted as the connection logged them and as the server
-// counted them for the session.
+// on a connection, after its first writing transaction that commits, outside it, not after
+// every one. A rolled-back transaction sweeps nothing; a serializable session leaves the sweep
+// to a later commit; a token another station holds holds up no save. The statements are counted as
+// the connection logged them and as the server counted them for the session.
 #include "runtime/core/error.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/commit_token.h"
@@ -153,7 +153,7 @@ TEST_F(CommitTokenTest, OldTokensAreSweptOnceADayOnAConnectionNotInEveryTransact
           {Step::Commit},
           {Step::Gone, 21},
           {Step::Commit}},
-         2},
+         1},
         {"a serializable transaction leaves them to the next",
          {{Step::OldToken, 31},
           {Step::SerializableCommit},
@@ -188,6 +188,23 @@ TEST_F(CommitTokenTest, OldTokensAreSweptOnceADayOnAConnectionNotInEveryTransact
                       return isSelect(sql) && sql.find(ownReads) == std::string::npos;
                   }));
     }
+}
+
+// Another station that holds an old token (it is removing it in a transaction not yet ended)
+// holds up no save: the sweep comes after the save's commit and waits for no lock; the token is
+// removed by a later sweep once the other station let it go.
+TEST_F(CommitTokenTest, AnOldTokenAnotherStationHoldsHoldsUpNoSave) {
+    const auto other = station();
+    const auto connection = station();
+    ASSERT_TRUE(other && connection) << rt::fileError();
+    act(*connection, {Step::OldToken, 41});
+    ASSERT_TRUE(other->begin(30s));
+    ASSERT_TRUE(other->execute("DELETE FROM " + tokenTable_ + " WHERE oznaka = 41"));
+    EXPECT_TRUE(writingTransaction(*connection, true)) << rt::fileError();
+    ASSERT_TRUE(other->rollback());
+    act(*connection, {Step::Present, 41});
+    EXPECT_TRUE(writingTransaction(*connection, true)) << rt::fileError();
+    act(*connection, {Step::Gone, 41});
 }
 
 // Each committing connection's last token stays until its next writing transaction, which

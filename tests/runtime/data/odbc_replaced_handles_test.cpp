@@ -1,7 +1,7 @@
-// A station whose connection is made anew many times (each deadlock leaves the session; a
-// session the server ended is made anew) keeps no more of the old connections than it has
-// statements not used since; and a statement whose preparing failed on the connection made anew
-// is prepared again at its next use.
+// A station whose connection is made anew many times (a session the server ended is made anew)
+// keeps no more of the old connections than it has statements not used since, nor does one that
+// meets many deadlocks (on a single server each rolls back on its own session, which is kept); and
+// a statement whose preparing failed on the connection made anew is prepared again at its next use.
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/owner.h"
 #include "runtime/data/odbc/table_driver.h"
@@ -82,7 +82,7 @@ public:
     // A deadlock the station loses: another station, on a thread and a connection of its own,
     // holds person 2 and sixty rows more (the heavier); once the server shows the station
     // waiting for person 2, the other asks for person 1, which the station holds. The station
-    // rolls back and leaves its session.
+    // rolls back, on its own session (a single server).
     void deadlock() {
         std::promise<bool> holding;
         bool otherWrote = false;
@@ -123,6 +123,7 @@ public:
 struct MadeAnew {
     const char* name;
     void (ReplacedHandlesTest::*end)();
+    bool makesAnew; // the connection is made anew after it
 };
 
 class ManyTimesMadeAnewTest : public ReplacedHandlesTest,
@@ -145,7 +146,7 @@ TEST_P(ManyTimesMadeAnewTest, KeepsNoMoreOldConnectionsOrSocketsThanAtFirst) {
             replacedSettled = station.replacedHandles();
         }
     }
-    EXPECT_EQ(station.generation(), generationBefore + rounds);
+    EXPECT_EQ(station.generation(), generationBefore + (GetParam().makesAnew ? rounds : 0));
     EXPECT_LE(openDescriptors(), descriptorsSettled);
     EXPECT_LE(station.replacedHandles(), replacedSettled);
     // At most the statements not used since the last round hold an old connection.
@@ -156,11 +157,11 @@ TEST_P(ManyTimesMadeAnewTest, KeepsNoMoreOldConnectionsOrSocketsThanAtFirst) {
     EXPECT_EQ(rows[1][0], "Round " + std::to_string(rounds));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ManyTimesMadeAnewTest,
-                         ::testing::Values(MadeAnew{"Deadlock", &ReplacedHandlesTest::deadlock},
-                                           MadeAnew{"KilledSession",
-                                                    &ReplacedHandlesTest::killedSession}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ManyTimesMadeAnewTest,
+    ::testing::Values(MadeAnew{"Deadlock", &ReplacedHandlesTest::deadlock, false},
+                      MadeAnew{"KilledSession", &ReplacedHandlesTest::killedSession, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A statement of the station that runs again on the connection made anew is prepared there
 // again; that preparing fails (its table is gone for a moment: another station renamed it).
