@@ -12,6 +12,7 @@
 #include "runtime/data/odbc/environment.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/odbc/statement_log.h"
+#include "runtime/data/session_statements.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -273,6 +274,14 @@ std::shared_ptr<Connection> Connection::connectTo(const std::string& server,
         connection->readSessionId();
     }
     connection->takeSessionMark();
+    // The program's own settings of a session (who works at the station): no session runs
+    // without them.
+    for (const std::string& statement : sessionStatements()) {
+        if (!connection->executeOnce(statement, failure)) {
+            setErrorFrom(failure);
+            return nullptr;
+        }
+    }
     if (goesToServerList(connectionString)) {
         connection->readServer();
     }
