@@ -134,13 +134,13 @@ BrowseConfig changeHistoryList() {
         .create = 0,
         .otherTables = {{&QXSELECT, 1}},
         .tableText = "povijest promjena",
-        .columns = {{.header = "Vrijeme", .field = "POV:VRIJEME", .picture = "@s19", .width = 76},
+        .columns = {{.header = "Vrijeme", .field = "POV:VRIJEME", .picture = "@s19", .width = 84},
                     {.header = "Korisnik", .field = "POV:KORISNIK", .picture = "@s20", .width = 50},
                     {.header = "Stanica", .field = "POV:STANICA", .picture = "@s20", .width = 44},
                     {.header = "Polje", .field = "POV:POLJE", .picture = "@s20", .width = 56},
                     {.header = "Prije", .field = "POV:PRIJE", .picture = "@s40", .width = 70},
                     {.header = "Poslije", .field = "POV:POSLIJE", .picture = "@s40", .width = 70},
-                    {.header = "Razlog", .field = "POV:RAZLOG", .picture = "@s40", .width = 80}},
+                    {.header = "Razlog", .field = "POV:RAZLOG", .picture = "@s40", .width = 72}},
         .orders = {{.tab = "Promjene",
                     .key = POV_KVRIJEME.index,
                     .filter = "pov:Baza = Loc:Baza AND pov:Tablica = Loc:Tablica AND pov:Kljuc = "
@@ -148,7 +148,9 @@ BrowseConfig changeHistoryList() {
         .viewButton = false,
         .readOnly = true,
         .selectItem = false,
-        .windowRect = {0, 0, 460, 200},
+        // One order, without a tab: the day and its button stand under the list.
+        .tabs = false,
+        .windowRect = {0, 0, 460, 156},
         .addControls =
             [state](Browse& b, rt::ui::Window& w) {
                 const rt::ui::Rect list = b.list().rect();

@@ -216,19 +216,21 @@ void showDonorHistory(const Form& form) {
                                       std::string(rt::clip(DAVATELJI->IME.view()))});
 }
 
-bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids) {
-    if (e.kind == EventKind::AlertKey && e.key == services::historyKey) {
+// "Povijest promjena" by its button or its key.
+bool takeHistory(const Form& form, const rt::ui::Event& e, const DonorFormControls& ids) {
+    const bool asked = (e.kind == EventKind::AlertKey && e.key == services::historyKey) ||
+                       (e.kind == EventKind::Accepted && e.control == ids.history);
+    if (asked) {
         showDonorHistory(form);
-        return true;
     }
+    return asked;
+}
+
+bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids) {
     if (e.kind != EventKind::Accepted || e.control == 0) {
         return false;
     }
     rt::ui::Window& w = form.window();
-    if (e.control == ids.history) {
-        showDonorHistory(form);
-        return true;
-    }
     if (e.control == ids.check) {
         // A text that an entry refused is told first: the check is of what stands typed.
         if (w.validateAll() != 0) {
@@ -445,7 +447,9 @@ FormConfig donorForm() {
     c.windowRect = {0, 0, 590, 330};
     auto ids = std::make_shared<DonorFormControls>();
     c.addControls = [ids](Form& form, rt::ui::Window& w) { addControls(form, w, *ids); };
-    c.takeEvent = [ids](Form& form, const rt::ui::Event& e) { return takeEvent(form, e, *ids); };
+    c.takeEvent = [ids](Form& form, const rt::ui::Event& e) {
+        return takeHistory(form, e, *ids) || takeEvent(form, e, *ids);
+    };
     // A number that names nothing stops the save: every lookup runs again before it (a date
     // of birth in the future the entry refuses).
     c.checkBeforeSave = [](Form& form) {
