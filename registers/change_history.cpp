@@ -135,12 +135,12 @@ BrowseConfig changeHistoryList() {
         .otherTables = {{&QXSELECT, 1}},
         .tableText = "povijest promjena",
         .columns = {{.header = "Vrijeme", .field = "POV:VRIJEME", .picture = "@s19", .width = 84},
-                    {.header = "Korisnik", .field = "POV:KORISNIK", .picture = "@s20", .width = 50},
-                    {.header = "Stanica", .field = "POV:STANICA", .picture = "@s20", .width = 44},
-                    {.header = "Polje", .field = "POV:POLJE", .picture = "@s20", .width = 56},
-                    {.header = "Prije", .field = "POV:PRIJE", .picture = "@s40", .width = 70},
-                    {.header = "Poslije", .field = "POV:POSLIJE", .picture = "@s40", .width = 70},
-                    {.header = "Razlog", .field = "POV:RAZLOG", .picture = "@s40", .width = 72}},
+                    {.header = "Korisnik", .field = "POV:KORISNIK", .picture = "@s20", .width = 60},
+                    {.header = "Stanica", .field = "POV:STANICA", .picture = "@s20", .width = 72},
+                    {.header = "Polje", .field = "POV:POLJE", .picture = "@s20", .width = 66},
+                    {.header = "Prije", .field = "POV:PRIJE", .picture = "@s60", .width = 100},
+                    {.header = "Poslije", .field = "POV:POSLIJE", .picture = "@s60", .width = 100},
+                    {.header = "Razlog", .field = "POV:RAZLOG", .picture = "@s50", .width = 150}},
         .orders = {{.tab = "Promjene",
                     .key = POV_KVRIJEME.index,
                     .filter = "pov:Baza = Loc:Baza AND pov:Tablica = Loc:Tablica AND pov:Kljuc = "
@@ -150,7 +150,8 @@ BrowseConfig changeHistoryList() {
         .selectItem = false,
         // One order, without a tab: the day and its button stand under the list.
         .tabs = false,
-        .windowRect = {0, 0, 460, 156},
+        .windowRect = {0, 0, 640, 156},
+        .listRect = {4, 20, 632, 110},
         .addControls =
             [state](Browse& b, rt::ui::Window& w) {
                 const rt::ui::Rect list = b.list().rect();
