@@ -21,6 +21,7 @@
 #include "pattern/config_catalog.h"
 #include "pattern/requests.h"
 #include "registers/award_categories.h"
+#include "registers/change_history.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
 #include "registers/donor_form.h"
@@ -39,6 +40,7 @@ const bool cataloged = [] {
     catalogList("LOZINKE", shell::userList);
     catalogForm("LOZINKEUNOS", shell::userForm);
     catalogList("KATPRIZNAJA", registers::awardCategoryList);
+    catalogList("POVIJESTPROMJENA", registers::changeHistoryList);
     catalogForm("UNOSKATEGORIJA", registers::awardCategoryForm);
     catalogList("ZUPANIJE", registers::countyList);
     catalogForm("UNOSZUPANIJE", registers::countyForm);

@@ -21,6 +21,7 @@
 #include "donations/upkeep/batch_corrections.h"
 #include "donations/upkeep/tidy_up.h"
 #include "registers/award_categories.h"
+#include "registers/change_history.h"
 #include "registers/counties.h"
 #include "registers/donation_sites.h"
 #include "registers/donor_form.h"
@@ -41,6 +42,7 @@ namespace {
 
 const bool registered = [] {
     shell::registerWindow("KATPRIZNAJA", KATPRIZNAJA);
+    shell::registerWindow("POVIJESTPROMJENA", POVIJESTPROMJENA);
     shell::registerWindow("DATOTEKAETIKETA", DATOTEKAETIKETA);
     shell::registerWindow("ETIKETEARTIKLI1", ETIKETEARTIKLI1);
     shell::registerWindow("ETIKETEKOORDINATE", ETIKETEKOORDINATE);

@@ -12,6 +12,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/window_catalog.h"
+#include "services/history/row_history.h"
 
 #include <memory>
 
@@ -63,6 +64,8 @@ DonorRowsConfig donationRows() {
                     {cp("Adresa davališta"), "EVI:ADRESADAVALISTA", "@s100", 70}},
         .formName = shell::WindowName{"UNOSEVIDAVANJA2"},
         .listEquate = "?Davanja",
+        .historyTable = "evidencija",
+        .historyWhat = "darivanje",
     };
 }
 
@@ -89,6 +92,8 @@ DonorRowsConfig awardRows() {
                 const auto& ev = *reinterpret_cast<const EvidencijaPriznanjaRecord*>(record);
                 row.cells.at(3).text = categoryMinimum(ev.KATEGORIJA); // LOC:BROJDAVANJA
             },
+        .historyTable = "evidencijapriznanja",
+        .historyWhat = "priznanje",
     };
 }
 
@@ -100,6 +105,7 @@ struct CardsWindow {
     int surname = 0;
     int print = 0;
     int thanks = 0;
+    int history = 0;
     bool forced = true; // the next refresh refills the linked lists
 };
 
@@ -155,6 +161,18 @@ void locateSurname(Browse& browse, const CardsWindow& cards) {
     browse.postNewSelection();
 }
 
+// "Povijest promjena" of the donor highlighted.
+void showDonorHistory(Browse& browse) {
+    if (browse.pageRows() == 0) {
+        return;
+    }
+    services::showRowHistory({.table = "davatelji",
+                              .key = DAVATELJI->ID,
+                              .what = "davatelj " + std::to_string(DAVATELJI->ID) + " " +
+                                      clipped(DAVATELJI->PREZIME.view()) + " " +
+                                      clipped(DAVATELJI->IME.view())});
+}
+
 } // namespace
 
 std::string donorCardSummary() {
@@ -208,8 +226,13 @@ pattern::BrowseConfig donorCards() {
         .windowRect = {0, 0, 640, 300},
         .listRect = {4, 20, 300, 220},
         .addControls =
-            [cards](Browse&, rt::ui::Window& w) {
+            [cards](Browse& browse, rt::ui::Window& w) {
                 cards->summary = w.string("").at(4, 4, 420, 10).setEquate("?LOC:DAV").id();
+                cards->history =
+                    w.button(std::string(services::historyButtonText), "?PovijestDavatelja")
+                        .at(440, 2, 76, 14)
+                        .id();
+                browse.list().alert(services::historyKey);
                 cards->print = w.button("Ispisi").at(520, 2, 50, 14).id();
                 cards->thanks = w.button("Ispis zahvalnice").at(574, 2, 62, 14).id();
                 cards->surname = w.idOf("?DA:PREZIME");
@@ -236,6 +259,12 @@ pattern::BrowseConfig donorCards() {
                 }
                 if (e.kind == EventKind::Accepted && e.control == cards->surname) {
                     locateSurname(browse, *cards);
+                    return true;
+                }
+                if ((e.kind == EventKind::Accepted && e.control == cards->history) ||
+                    (e.kind == EventKind::AlertKey && e.control == browse.list().id() &&
+                     e.key == services::historyKey)) {
+                    showDonorHistory(browse);
                     return true;
                 }
                 if (e.kind == EventKind::Accepted && e.control == cards->print) {

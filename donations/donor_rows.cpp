@@ -10,6 +10,7 @@
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/window.h"
 #include "services/desktop/window_catalog.h"
+#include "services/history/row_history.h"
 #include "services/messages/standard_warning.h"
 
 namespace donations {
@@ -58,6 +59,13 @@ void DonorRows::addControls(rt::ui::Window& w, rt::ui::Rect rect) {
     changeId_ = w.button("&Izmjena", name + ":Izmjena").at(x + width + 2, top, width, 13).id();
     deleteId_ =
         w.button("&Brisanje", name + ":Brisanje").at(x + 2 * (width + 2), top, width, 13).id();
+    if (!config_.historyTable.empty()) {
+        const int historyWidth = 72;
+        historyId_ = w.button(std::string(services::historyButtonText), name + ":Povijest")
+                         .at(x - historyWidth - 2, top, historyWidth, 13)
+                         .id();
+        list.alert(services::historyKey);
+    }
     enable(w);
 }
 
@@ -121,6 +129,27 @@ void DonorRows::enable(rt::ui::Window& w) {
     const bool any = !rows_.empty();
     w.control(changeId_).enable(any);
     w.control(deleteId_).enable(any);
+    if (historyId_ != 0) {
+        w.control(historyId_).enable(any);
+    }
+}
+
+bool DonorRows::takeHistory(rt::ui::Window& w, const rt::ui::Event& e) {
+    const bool asked =
+        historyId_ != 0 &&
+        ((e.kind == EventKind::Accepted && e.control == historyId_) ||
+         (e.kind == EventKind::AlertKey && e.control == listId_ && e.key == services::historyKey));
+    if (!asked) {
+        return false;
+    }
+    const int selected = w.control(listId_).selected();
+    if (selected >= 1 && static_cast<std::size_t>(selected) <= rows_.size()) {
+        const std::int64_t number = numberOf(rows_[static_cast<std::size_t>(selected) - 1]);
+        services::showRowHistory({.table = config_.historyTable,
+                                  .key = static_cast<std::int32_t>(number),
+                                  .what = config_.historyWhat + " " + std::to_string(number)});
+    }
+    return true;
 }
 
 bool DonorRows::readAgain(std::size_t row) {
@@ -220,6 +249,9 @@ int DonorRows::buttonRequest(int control) const {
 
 bool DonorRows::take(rt::ui::Window& w, const rt::ui::Event& e, bool& failed) {
     wroteRow_ = false;
+    if (takeHistory(w, e)) {
+        return true;
+    }
     int request = 0;
     if (e.control == listId_ && e.kind == EventKind::AlertKey) {
         request = keyRequest(w, e);

@@ -46,6 +46,10 @@ struct DonorRowsConfig {
     std::string listEquate{};
     // Fills computed cells of a row from its record (the category's minimum).
     std::function<void(const std::byte* record, rt::ui::ListRow& row)> styleRow{};
+    // The table as the server names it, whose history "Povijest promjena" shows for the row
+    // selected (a button left of the three, and its key on the list); blank for none.
+    std::string historyTable{};
+    std::string historyWhat{}; // what the history's title names before the row's number
 };
 
 class DonorRows {
@@ -77,6 +81,8 @@ private:
     // The request of one of the three buttons; 0 for another control.
     int buttonRequest(int control) const;
     bool readAgain(std::size_t row);
+    // Shows the history of the selected row; false when the event was none of its.
+    bool takeHistory(rt::ui::Window& window, const rt::ui::Event& event);
     std::int64_t numberOf(const pattern::RecordImage& record) const;
 
     DonorRowsConfig config_;
@@ -88,6 +94,7 @@ private:
     int insertId_ = 0;
     int changeId_ = 0;
     int deleteId_ = 0;
+    int historyId_ = 0;
 };
 
 } // namespace donations

@@ -7,6 +7,7 @@
 #include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/save_transaction.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_session.h"
 
 #include <string_view>
 
@@ -36,6 +37,8 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
         return outcome;
     }
     std::int64_t moved = 0;
+    // The donations the merge moves are kept in the history as the merge's.
+    const services::HistoryReason reason(QXSELECT, "Spajanje akcija");
     const rt::Status merged = rt::data::runSave({&EVIDENCIJA, &QXSELECT}, [&]() -> rt::Status {
         outcome.stayed.clear();
         // The donations whose donor is at the first drive already stay where they are.

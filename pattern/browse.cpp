@@ -169,6 +169,11 @@ void Browse::buildWindow() {
     if (!config_.viewButton) {
         w.control(viewId_).hide().disable();
     }
+    if (config_.readOnly) {
+        for (const int id : {insertId_, changeId_, deleteId_}) {
+            w.control(id).hide().disable();
+        }
+    }
     auto& select = w.control(selectId_);
     if (localRequest_ == selectRecord) {
         select.unhide().enable().setDefault();
@@ -326,6 +331,9 @@ void Browse::handleButton(int control) {
     }
     if (control != viewId_ && control != insertId_ && control != changeId_ &&
         control != deleteId_) {
+        return;
+    }
+    if (config_.readOnly && control != viewId_) {
         return;
     }
     // SYNCWINDOW. A row that cannot be read again is not handed to the form (its write

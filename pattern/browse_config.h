@@ -135,6 +135,9 @@ struct BrowseConfig {
     std::function<void()> form{}; // the table's form procedure
     // "&Pregled" and its pop-up item; without it the list offers no view of a row.
     bool viewButton = true;
+    // A list of rows that nobody changes from the program (the history of changes): no insert,
+    // change or delete, by button, key, double click or pop-up item.
+    bool readOnly = false;
     // The text of the change button and its pop-up item ("&Izmjena" in some lists).
     std::string changeText = "&Promjena";
     // The pop-up item "&Odabir" (shown disabled unless the list is a pick list).

@@ -108,14 +108,20 @@ void Browse::popupMenu() {
         bool enabled;
         bool groupStart; // a separator line before it
     };
-    std::vector<Item> items = {{"&Unos", insertId_, true, false},
-                               {config_.changeText.c_str(), changeId_, rows, false},
-                               {"&Brisanje", deleteId_, rows, false}};
+    std::vector<Item> items;
+    if (!config_.readOnly) {
+        items = {{"&Unos", insertId_, true, false},
+                 {config_.changeText.c_str(), changeId_, rows, false},
+                 {"&Brisanje", deleteId_, rows, false}};
+    }
     if (config_.viewButton) {
         items.push_back({"&Pregled", viewId_, rows, true});
     }
     if (config_.selectItem) {
         items.push_back({"&Odabir", selectId_, rows && localRequest_ == selectRecord, true});
+    }
+    if (items.empty()) {
+        return;
     }
     std::string text;
     for (const Item& item : items) {

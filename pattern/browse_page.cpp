@@ -251,7 +251,7 @@ void Browse::showSelection() {
     showScrollBar();
     const bool rows = !page_.empty();
     for (const int id : {changeId_, deleteId_}) {
-        window_->control(id).enable(rows);
+        window_->control(id).enable(rows && !config_.readOnly);
     }
     window_->control(viewId_).enable(rows && config_.viewButton);
 }

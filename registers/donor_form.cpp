@@ -20,6 +20,7 @@
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/koib.h"
 #include "services/donor_rules/row_numbers.h"
+#include "services/history/row_history.h"
 #include "services/messages/connection_lost.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ struct DonorFormControls {
     int awardRows = 0;    // "Button 6"
     int organisation = 0; // "..." beside the organisation number
     int settlement = 0;   // "..." beside the settlement number
+    int history = 0;      // "Povijest promjena"
 };
 
 bool blank(std::string_view text) {
@@ -176,8 +178,16 @@ void addControls(Form& form, rt::ui::Window& w, DonorFormControls& ids) {
         w.button("Button 6", "?Button6").at(at.x + 3 * step, at.y, at.width, at.height).id();
     // Award rows are written at once: a donor that is not saved yet gets none, so that a
     // cancelled insert leaves no rows behind for a number that will be given again.
+    // The history of a donor being entered has nothing to show yet.
+    ids.history =
+        w.button(std::string(services::historyButtonText), "?PovijestPromjena")
+            .at(6, at.y, 76, at.height)
+            .setTip(rt::utf8ToCp1250("Tko je, kada i što promijenio u podacima davatelja"))
+            .id();
+    w.alertKey(services::historyKey);
     if (form.request() == insertRecord) {
         w.control(ids.awardRows).disable();
+        w.control(ids.history).disable();
     }
     w.string(rt::utf8ToCp1250("Za 65 godina se kontrolira prema datumu akcije kod samog poziva!"))
         .at(6, at.y - 14, 300, 10);
@@ -191,6 +201,29 @@ void addControls(Form& form, rt::ui::Window& w, DonorFormControls& ids) {
     if (blank(DAVATELJI->AKTIVAN.view())) {
         DAVATELJI->AKTIVAN = "A";
     }
+}
+
+// "Povijest promjena" of the donor in the form (as the server holds him: what is typed and
+// not saved is not in it).
+void showDonorHistory(const Form& form) {
+    if (form.request() == insertRecord) {
+        return;
+    }
+    services::showRowHistory({.table = "davatelji",
+                              .key = DAVATELJI->ID,
+                              .what = "davatelj " + std::to_string(DAVATELJI->ID) + " " +
+                                      std::string(rt::clip(DAVATELJI->PREZIME.view())) + " " +
+                                      std::string(rt::clip(DAVATELJI->IME.view()))});
+}
+
+// "Povijest promjena" by its button or its key.
+bool takeHistory(const Form& form, const rt::ui::Event& e, const DonorFormControls& ids) {
+    const bool asked = (e.kind == EventKind::AlertKey && e.key == services::historyKey) ||
+                       (e.kind == EventKind::Accepted && e.control == ids.history);
+    if (asked) {
+        showDonorHistory(form);
+    }
+    return asked;
 }
 
 bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids) {
@@ -414,7 +447,9 @@ FormConfig donorForm() {
     c.windowRect = {0, 0, 590, 330};
     auto ids = std::make_shared<DonorFormControls>();
     c.addControls = [ids](Form& form, rt::ui::Window& w) { addControls(form, w, *ids); };
-    c.takeEvent = [ids](Form& form, const rt::ui::Event& e) { return takeEvent(form, e, *ids); };
+    c.takeEvent = [ids](Form& form, const rt::ui::Event& e) {
+        return takeHistory(form, e, *ids) || takeEvent(form, e, *ids);
+    };
     // A number that names nothing stops the save: every lookup runs again before it (a date
     // of birth in the future the entry refuses).
     c.checkBeforeSave = [](Form& form) {

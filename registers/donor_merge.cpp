@@ -7,6 +7,7 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_session.h"
 #include "services/messages/connection_lost.h"
 
 #include <optional>
@@ -115,6 +116,8 @@ rt::Status merge(std::int32_t first, std::int32_t second) {
 } // namespace
 
 bool SPOJIDAVATELJE(std::int32_t first, std::int32_t second) {
+    // The rows the merge changes are kept in the history as the merge's.
+    const services::HistoryReason reason(QXSELECT, "Spajanje davatelja");
     // In a transaction of its own, ended (committed or rolled back) before anything is told.
     const rt::Status merged =
         rt::data::runSave({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT},

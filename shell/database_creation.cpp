@@ -1,13 +1,20 @@
 #include "shell/database_creation.h"
 
+#include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/halt.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/feedback.h"
+#include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_files.h"
+#include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_schema.h"
+#include "services/layouts/check_open.h"
 #include "shell/mysql_client.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +64,23 @@ int runClient(const shell::ProgramCall& call) {
     return shell::runAndWait(inFolder);
 }
 
+// The new database keeps the history of its rows from its first row on; where that could not
+// be set up, the person is told what failed (Konv. sets it up again).
+void installHistoryOfNewDatabase() {
+    if (!QXSELECT.isOpen()) {
+        CHECKOPEN(QXSELECT);
+    }
+    std::vector<std::string> failed;
+    if (services::installHistory(QXSELECT, rt::trim(K_BAZA.view()), failed)) {
+        return;
+    }
+    std::string text = rt::utf8ToCp1250("Povijest promjena nije uključena. Nije uspjelo:");
+    for (const std::string& step : failed) {
+        text += "|" + step;
+    }
+    rt::ui::message(text, rt::utf8ToCp1250("Kreiranje baze"), rt::ui::Icon::Exclamation);
+}
+
 } // namespace
 
 void KREIRAJBAZU() {
@@ -67,6 +91,7 @@ void KREIRAJBAZU() {
     }
     KREIRAJTABELE();
     removeBatchFile();
+    installHistoryOfNewDatabase();
 }
 
 void KREIRAJTABELE() {

@@ -13,6 +13,7 @@
 #include "services/desktop/enter_by_tab.h"
 #include "services/desktop/window_catalog.h"
 #include "services/donor_rules/vrati.h"
+#include "services/history/history_session.h"
 #include "services/layouts/check_open.h"
 #include "services/layouts/table_use.h"
 #include "shell/schema_conversion.h"
@@ -44,6 +45,9 @@ void addDefaultUserToEmptyTable() {
 // What follows a successful login, on the login's thread.
 void afterLogin() {
     GLO_KORISNIKLOZINKA = LOZINKE->NAZIV.clipped();
+    // What this user changes in the register, on any session of the program, is kept under
+    // the login's user name.
+    services::startHistorySession(QXSELECT, LOZINKE->KORIME.clipped());
     shell::startIfRegistered("KARTICE", 50000); // silently skipped until it is built
     shell::runIfRegistered("DODAJPRAZNIKE");
     shell::runIfRegistered("DODAJKATEGORIJEPRIZNANJA");

@@ -12,6 +12,8 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_schema.h"
+#include "services/history/history_session.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -265,11 +267,13 @@ void convertSchema() {
                          rt::ui::WindowKind::Dialog);
         w.setSystemMenu(false);
         w.string("").setEquate("?L:KORAK").at(8, 8, 284, 10).use(rt::ui::bind(step, "L:KORAK"));
-        w.progress(0, static_cast<long long>(statements.size()), "?L:NAPREDAK")
+        w.progress(0, static_cast<long long>(statements.size()) + 1, "?L:NAPREDAK")
             .at(8, 26, 284, 12)
             .use(rt::ui::bind(done, "L:NAPREDAK"));
         const rt::ui::WaitCursor waiting;
         w.open();
+        // The rows the steps rewrite are kept in the history as the conversion's.
+        const services::HistoryReason reason(QXSELECT, "Konv.");
         for (const std::string& statement : statements) {
             step = conversionStepText(statement);
             w.display();
@@ -282,6 +286,13 @@ void convertSchema() {
                     break;
                 }
             }
+            ++done;
+        }
+        if (!connectionLost) {
+            // Last, from the columns the steps left: the history and its triggers.
+            step = rt::utf8ToCp1250("Povijest promjena");
+            w.display();
+            services::installHistory(QXSELECT, rt::trim(K_BAZA.view()), failed);
             ++done;
         }
         w.close();

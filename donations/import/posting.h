@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace donations {
@@ -56,6 +57,9 @@ struct PostingOutcome {
     // be reached marks the outcome as such, whatever the row's later statements answered.
     void failed(std::string text, const rt::Failure& why);
 };
+
+// The reason under which the history keeps the rows a posting writes.
+inline constexpr std::string_view importReason = "Uvoz: upis u evidenciju";
 
 PostingOutcome postStagedRows(const ReadStep& step);
 

@@ -5,6 +5,7 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/thread.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_session.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -151,6 +152,8 @@ private:
     }
 
     void lane(bool calling) {
+        // Every row the posting writes is kept in the history as the import's, on either lane.
+        const services::HistoryReason reason(QXSELECT, importReason);
         PostingLookups lookups(ban_);
         const ReadStep laneStep = calling ? ReadStep([this] { return callingStep(); })
                                           : ReadStep([this] { return !stopped(); });

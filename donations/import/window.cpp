@@ -19,6 +19,7 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_session.h"
 #include "services/messages/connection_lost.h"
 #include "services/messages/deletion_question.h"
 #include "services/office/msexcel_class.h"
@@ -338,6 +339,8 @@ void complete(Browse& browse, ImportState& state) {
            "mjesta/prebivališta koja nedostaju|4. Upis davatelja koji nedostaju|-|Ažuriranje "
            "podataka o davateljima|Ažuriranje broja davanja "));
     const StepReport report = [](const std::string& text) { tell(text); };
+    // The rows the completion adds and changes are kept in the history as the import's.
+    const services::HistoryReason reason(QXSELECT, "Uvoz: dopuna podataka");
     const auto run = [&](auto create, auto link, std::string_view what, std::string_view linked,
                          std::string_view check) {
         tell(createdMessage(create(report), cp(what), cp(check)), {}, Icon::None);
@@ -426,6 +429,7 @@ void teachSex(Browse& browse) {
 }
 
 void carriedCounts(ImportState& state) {
+    const services::HistoryReason reason(QXSELECT, "Uvoz: broj davanja");
     std::vector<std::string> missing;
     const int count = setCarriedCounts(missing);
     for (const auto& text : missing) {
@@ -436,6 +440,7 @@ void carriedCounts(ImportState& state) {
 }
 
 void recordCounts() {
+    const services::HistoryReason reason(QXSELECT, "Uvoz: broj davanja");
     const RecordCountOutcome outcome = setRecordCounts();
     std::string text = cp("Ažurirano ") + std::to_string(outcome.updated) +
                        cp("|Nije ažurirano: ") + std::to_string(outcome.notUpdated);

@@ -13,10 +13,12 @@
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
+#include "services/history/history_session.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace donations {
@@ -345,12 +347,9 @@ std::uint16_t runningNumber(std::int32_t total, std::size_t index) {
         std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::uint16_t>::max()));
 }
 
-std::string runBatchCorrection(int job, BatchProgress& progress) {
-    progress.done = 0;
-    progress.percent = 0;
-    if (job != 1 && job != 8 && job != 9) {
-        expectDonors(progress);
-    }
+namespace {
+
+std::string runCorrection(int job, BatchProgress& progress) {
     switch (job) {
     case 1:
         return job1(progress);
@@ -373,6 +372,20 @@ std::string runBatchCorrection(int job, BatchProgress& progress) {
     default:
         return {};
     }
+}
+
+} // namespace
+
+std::string runBatchCorrection(int job, BatchProgress& progress) {
+    progress.done = 0;
+    progress.percent = 0;
+    // Every row the job changes is kept in the history under the job's name.
+    const services::HistoryReason reason(DAVATELJI,
+                                         "Dodatne korekcije, posao " + std::to_string(job));
+    if (job != 1 && job != 8 && job != 9) {
+        expectDonors(progress);
+    }
+    return runCorrection(job, progress);
 }
 
 } // namespace donations

@@ -8,8 +8,12 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_session.h"
 #include "services/messages/failed_writes.h"
 
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace donations {
@@ -308,8 +312,16 @@ std::string joinedBloodGroup(std::string_view group, std::string_view rh) {
     return joined.substr(0, 3);
 }
 
-std::string runTidyUpJob(TidyUpJob job, TidyUpProgress& progress) {
-    progress.count = 0;
+namespace {
+
+// The job's number as its button's caption begins.
+std::string_view jobNumber(TidyUpJob job) {
+    static constexpr std::array<std::string_view, 9> numbers{"1", "1.1", "2", "3",  "4",
+                                                             "5", "5.1", "6", "7.1"};
+    return numbers.at(static_cast<std::size_t>(job));
+}
+
+std::string runJob(TidyUpJob job, TidyUpProgress& progress) {
     switch (job) {
     case TidyUpJob::Job1:
         return job1(progress);
@@ -331,6 +343,17 @@ std::string runTidyUpJob(TidyUpJob job, TidyUpProgress& progress) {
         return job7_1(progress);
     }
     return {};
+}
+
+} // namespace
+
+std::string runTidyUpJob(TidyUpJob job, TidyUpProgress& progress) {
+    progress.count = 0;
+    // Every row the job changes or deletes is kept in the history under the job's name.
+    const services::HistoryReason reason(
+        DAVATELJI,
+        rt::utf8ToCp1250("Sređivanje i spajanje podataka, posao ") + std::string(jobNumber(job)));
+    return runJob(job, progress);
 }
 
 } // namespace donations

@@ -35,6 +35,8 @@
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/desktop/window_catalog.h"
+#include "services/history/history_schema.h"
+#include "services/history/row_history.h"
 #include "services/layouts/table_use.h"
 #include "services/preview/report_preview.h"
 #include "shell/main_frame.h"
@@ -226,6 +228,9 @@ bool isCatalogedForm(const std::string& name) {
 // full width, as the lists' pictures allow them; the rows' own numbers one below the highest
 // their pictures hold, so that a form for a new row shows the next one in its field.
 void addTypicalRows(TestDatabase& db) {
+    for (const std::string& statement : services::historyStoreStatements()) {
+        ASSERT_TRUE(db.execute(statement)) << statement;
+    }
     const std::vector<std::string> statements = {
         "INSERT INTO davatelji (id, oib, prezime, ime, datumr, spol, krvnagrupa, adresa, mjesto) "
         "VALUES (9999998, 99999999999, 'Kovačević', 'Ana', " +
@@ -241,6 +246,14 @@ void addTypicalRows(TestDatabase& db) {
         "INSERT INTO evidencijapriznanja (id, id_davatelja, datumprimitka, kategorija, "
         "primiopriznanje) VALUES (9999998, 9999998, " +
             std::to_string(rt::date(12, 28, 2026)) + ", 99999, 'DA')",
+        // A change of the donor's address in the history, at the full width of its columns.
+        "INSERT INTO vomar_povijest.povijest (baza, tablica, kljuc, radnja, vrijeme, korisnik, "
+        "stanica, racun, razlog, prije, poslije) VALUES ('" +
+            db.name() +
+            "', 'davatelji', 9999998, 'U', '2026-12-28 23:59:59.999999', 'ana.kovacevic', "
+            "'URED-CAKOVEC-02', 'vomar@localhost', 'Sređivanje i spajanje podataka, posao 7.1', "
+            "'{\"adresa\": \"Ulica kralja Zvonimira 128\"}', '{\"adresa\": \"Ulica kneza "
+            "Branimira 128\"}')",
         "INSERT INTO dopisnice (idp, prezimeime, adresa, mjesto, mjestoodrzavanja, datum1, "
         "vrijeme1, datum2, vrijeme2, idorganizacije, nazivorganizacije) VALUES (99999, "
         "'Kovačević Ana', 'Ulica kralja Zvonimira 128', '10000 Zagreb', 'Dom zdravlja Čakovec', "
@@ -253,6 +266,10 @@ void addTypicalRows(TestDatabase& db) {
 }
 
 void WindowLayouts::lookAtEveryWindow() {
+    // The history's store, which "Povijest promjena" reads (Konv. makes it in an office).
+    for (const std::string& statement : services::historyStoreStatements()) {
+        ASSERT_TRUE(db->execute(statement)) << statement;
+    }
     for (const std::string& name : shell::registeredWindows()) {
         const int request = isCatalogedForm(name) ? pattern::insertRecord : 0;
         look(
@@ -298,6 +315,11 @@ void WindowLayouts::lookAtEveryWindow() {
         }
         reports::fillReportRows({{"49210", "AB+", "M"}}); // what five characters hold
         PRIKAZPODATAKA("Lista bez formata", 0, 1);
+    });
+    look("POVIJESTPROMJENA of a donor", [] {
+        services::showRowHistory({.table = "davatelji",
+                                  .key = 9999998,
+                                  .what = rt::utf8ToCp1250("davatelj 9999998 Kovačević Ana")});
     });
     look("PODESIPRIKAZ", [] { PODESIPRIKAZ(); });
     // The preview at its opening size, with its row of buttons and spin boxes, and its small

@@ -7,6 +7,7 @@
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/odbc/statement_log.h"
+#include "runtime/data/session_statements.h"
 
 #include <algorithm>
 #include <array>
@@ -112,6 +113,13 @@ bool Connection::setUpSession(bool mustBeReady, Diagnostic& failure) {
     }
     if (!readSessionFacts(failure)) {
         return false;
+    }
+    // The program's own settings of a session (who works at the station): no session runs
+    // without them.
+    for (const std::string& statement : sessionStatements()) {
+        if (!executeOnce(statement, failure)) {
+            return false;
+        }
     }
     if (!goesToServerList(connectionString_)) {
         return true;

@@ -1,0 +1,268 @@
+// Every path of the program that changes the register's rows leaves its history: one entry a
+// row changed, under the user logged in, with the batch job's name as the reason where a job
+// made the change. Each path runs on a procedure thread against a database of its own whose
+// history the program set up, as Konv. does.
+
+#include "donations/drive_merge.h"
+#include "donations/import/posting.h"
+#include "donations/upkeep/batch_corrections_jobs.h"
+#include "donations/upkeep/tidy_up_jobs.h"
+#include "import_db_fixture.h"
+#include "registers/donor_merge.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/data/session_statements.h"
+#include "services/donor_rules/referential_integrity.h"
+#include "services/history/history_schema.h"
+#include "services/history/history_session.h"
+#include "shell/schema_conversion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace import_test;
+
+class HistoryPathsTest : public ImportDatabaseTest {
+protected:
+    void SetUp() override {
+        ImportDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        std::vector<std::string> failed;
+        runner.run([&] {
+            openAsAWindow(QXSELECT);
+            services::installHistory(QXSELECT, db->name(), failed);
+            services::startHistorySession(QXSELECT, "ana");
+        });
+        ASSERT_TRUE(failed.empty()) << failed.front();
+    }
+
+    void TearDown() override {
+        rt::data::setSessionStatements({});
+        if (db) {
+            db->execute("DELETE FROM vomar_povijest.povijest WHERE baza = '" + db->name() + "'");
+        }
+        ImportDatabaseTest::TearDown();
+    }
+
+    // The newest entry's number: what a path leaves comes after it.
+    std::string lastEntry() {
+        return db
+            ->rows("SELECT IFNULL(MAX(id), 0) FROM vomar_povijest.povijest WHERE baza = '" +
+                   db->name() + "'")
+            .at(0)
+            .at(0);
+    }
+
+    // The entries after `after`, "table|key|action|user|reason" (UTF-8), sorted.
+    std::vector<std::string> entriesAfter(const std::string& after) {
+        std::vector<std::string> out;
+        for (const auto& row : db->rows("SELECT CONCAT_WS('|', tablica, kljuc, radnja, korisnik, "
+                                        "razlog) FROM vomar_povijest.povijest WHERE baza = '" +
+                                        db->name() + "' AND id > " + after)) {
+            out.push_back(rt::cp1250ToUtf8(row.at(0)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+struct Path {
+    const char* name;
+    std::vector<std::string> fixture; // statements run first, as another station
+    std::function<void()> run;        // on a procedure thread
+    std::vector<std::string> entries; // what the history gains, sorted
+};
+
+void openTables(std::initializer_list<rt::data::TableBase*> tables) {
+    for (rt::data::TableBase* table : tables) {
+        openAsAWindow(*table);
+    }
+}
+
+const std::vector<Path>& paths() {
+    static const std::vector<Path> all{
+        {"import posting",
+         {},
+         [] {
+             openForImport();
+             stage(1, 81517, 30);
+             donations::postStagedRows({});
+         },
+         {"davatelji|1|U|ana|Uvoz: upis u evidenciju",
+          "evidencija|1|I|ana|Uvoz: upis u evidenciju"}},
+        {"tidy-up job 1 (deletes donors without a donation)",
+         {"INSERT INTO evidencija (id, id_davatelja, datum, id_akcije) VALUES (7, 1, 81517, 1)"},
+         [] {
+             openTables({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &NASELJA, &ORGANIZACIJE});
+             donations::TidyUpProgress progress;
+             donations::runTidyUpJob(donations::TidyUpJob::Job1, progress);
+         },
+         {"davatelji|2|D|ana|Sređivanje i spajanje podataka, posao 1"}},
+        {"batch correction 5 (clears the e-mail addresses)",
+         {"UPDATE davatelji SET email = 'ana@example.org' WHERE id = 1"},
+         [] {
+             openTables({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &NASELJA});
+             donations::BatchProgress progress;
+             donations::runBatchCorrection(5, progress);
+         },
+         {"davatelji|1|U|ana|Dodatne korekcije, posao 5"}},
+        {"merge of two drives",
+         {"INSERT INTO akcije (id, opis, datum) VALUES (2, 'Druga', 81518)",
+          "INSERT INTO evidencija (id, id_davatelja, datum, id_akcije) VALUES (7, 1, 81518, 2), "
+          "(8, 2, 81518, 2)"},
+         [] {
+             openTables({&EVIDENCIJA, &QXSELECT});
+             donations::mergeDrives(1, 2);
+         },
+         {"evidencija|7|U|ana|Spajanje akcija", "evidencija|8|U|ana|Spajanje akcija"}},
+        {"merge of two donors",
+         {"INSERT INTO evidencija (id, id_davatelja, datum, id_akcije) VALUES (7, 2, 81517, 1)"},
+         [] {
+             openTables({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT});
+             registers::SPOJIDAVATELJE(1, 2);
+         },
+         // The first donor takes the second's donation and counts (the second had none).
+         {"davatelji|1|U|ana|Spajanje davatelja", "evidencija|7|U|ana|Spajanje davatelja"}},
+        {"delete from a form",
+         {},
+         [] {
+             openTables({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &QXSELECT});
+             DAVATELJI.clear();
+             DAVATELJI->ID = 2;
+             ASSERT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::fileError();
+             RIDELETE(DAVATELJI);
+         },
+         {"davatelji|2|D|ana|"}},
+        {"Konv. of an older database (texts stored padded)",
+         {"UPDATE davatelji SET ime = 'Iva   ' WHERE id = 2"},
+         [] {
+             openTables({&QXSELECT});
+             shell::convertSchema();
+         },
+         {"davatelji|2|U|ana|Konv."}},
+    };
+    return all;
+}
+
+class HistoryPathTest : public HistoryPathsTest, public ::testing::WithParamInterface<Path> {};
+
+TEST_P(HistoryPathTest, LeavesOneEntryARowChanged) {
+    const Path& path = GetParam();
+    for (const std::string& statement : path.fixture) {
+        sql(statement);
+    }
+    const std::string before = lastEntry();
+    runner.run(path.run);
+    EXPECT_EQ(entriesAfter(before), path.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, HistoryPathTest, ::testing::ValuesIn(paths()),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name)) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+                                     name += c;
+                                 }
+                             }
+                             return name;
+                         });
+
+// A session made anew after its server ended the old one (a restart, a lost network) still
+// writes under the user logged in and the job that runs.
+TEST_F(HistoryPathsTest, ASessionMadeAnewKeepsTheUserAndTheJob) {
+    const std::string before = lastEntry();
+    runner.run([&] {
+        openTables({&DAVATELJI, &QXSELECT});
+        const services::HistoryReason reason(QXSELECT, "Posao");
+        ASSERT_TRUE(QXSELECT.sql("SELECT CONNECTION_ID()")) << rt::fileError();
+        ASSERT_TRUE(QXSELECT.next());
+        sql("KILL CONNECTION " + std::string(rt::trim(QXSELECT->P1.view())));
+        // A read finds the session gone and runs on a connection made anew.
+        ASSERT_TRUE(QXSELECT.sql("SELECT 1")) << rt::fileError();
+        DAVATELJI.clear();
+        DAVATELJI->ID = 2;
+        ASSERT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::fileError();
+        DAVATELJI->NAPOMENA = "nova";
+        ASSERT_TRUE(DAVATELJI.put()) << rt::fileError();
+    });
+    EXPECT_EQ(entriesAfter(before), std::vector<std::string>{"davatelji|2|U|ana|Posao"});
+}
+
+// The history keeps the station and the database account beside the user, and the rows as
+// they were and became.
+TEST_F(HistoryPathsTest, AnEntryHoldsTheStationTheAccountAndBothImages) {
+    runner.run([&] {
+        openTables({&DAVATELJI, &QXSELECT});
+        DAVATELJI.clear();
+        DAVATELJI->ID = 1;
+        ASSERT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::fileError();
+        DAVATELJI->ADRESA = "Nova 7";
+        ASSERT_TRUE(DAVATELJI.put()) << rt::fileError();
+    });
+    const auto rows = db->rows(
+        "SELECT stanica = @@hostname, SUBSTRING_INDEX(racun, '@', 1) = CURRENT_USER() OR "
+        "SUBSTRING_INDEX(racun, '@', 1) = SUBSTRING_INDEX(CURRENT_USER(), '@', 1), "
+        "JSON_VALUE(prije, '$.adresa'), JSON_VALUE(poslije, '$.adresa'), JSON_VALUE(poslije, "
+        "'$.prezime') FROM vomar_povijest.povijest WHERE baza = '" +
+        db->name() + "' AND tablica = 'davatelji' AND kljuc = 1");
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "1", "Stara 5", "Nova 7", "Horvat"}));
+}
+
+// A change that leaves every column as it was leaves no entry; one of a letter's case does.
+TEST_F(HistoryPathsTest, OnlyAChangeOfAValueLeavesAnEntry) {
+    const std::string before = lastEntry();
+    sql("UPDATE `" + db->name() + "`.davatelji SET ime = 'Ana' WHERE id = 1");
+    EXPECT_TRUE(entriesAfter(before).empty());
+    sql("UPDATE `" + db->name() + "`.davatelji SET ime = 'ANA' WHERE id = 1");
+    EXPECT_EQ(entriesAfter(before).size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+// The output of a command run through the shell, with its exit status.
+std::pair<int, std::string> runCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, out};
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        out += buffer;
+    }
+    return {pclose(pipe), out};
+}
+
+// The administrator's purge removes what is older than the months it is given, and only that,
+// and says how many rows it removed.
+TEST_F(HistoryPathsTest, ThePurgeRemovesWhatIsOlderThanItsMonthsAndSaysHowMany) {
+    const std::string table = "`" + db->name() + "`.davatelji";
+    sql("UPDATE " + table + " SET napomena = 'prva' WHERE id = 1");
+    sql("UPDATE " + table + " SET napomena = 'druga' WHERE id = 1");
+    sql("UPDATE " + table + " SET napomena = 'treca' WHERE id = 1");
+    // Two of them a hundred years old: no other entry of the server is that old.
+    sql("UPDATE vomar_povijest.povijest SET vrijeme = vrijeme - INTERVAL 100 YEAR WHERE baza = '" +
+        db->name() + "' AND prije LIKE '%\"napomena\": \"\"%' OR baza = '" + db->name() +
+        "' AND prije LIKE '%\"napomena\": \"prva\"%'");
+    const auto [status, out] =
+        runCommand(std::string(VOMAR_SOURCE_DIR) + "/scripts/history purge 1199 2>&1");
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "Uklonjeno redaka povijesti starijih od 1199 mjeseci: 2\n");
+    const auto left = db->rows("SELECT JSON_VALUE(poslije, '$.napomena') FROM "
+                               "vomar_povijest.povijest WHERE baza = '" +
+                               db->name() + "'");
+    EXPECT_EQ(left, (std::vector<std::vector<std::string>>{{"treca"}}));
+}
+
+} // namespace
