@@ -2,6 +2,7 @@
 
 #include "correspondence/label_report.h"
 #include "correspondence/label_sheet.h"
+#include "correspondence/set_number.h"
 #include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
@@ -201,6 +202,10 @@ FormConfig labelSheetForm() {
         // A sheet without rows or columns cannot be printed.
         .checkBeforeSave =
             [](Form& form) {
+                if (!setNumberAboveZero(form, "ETK:SIFRA", "Šifra",
+                                        ETIKOOR->SIFRA.truncatedToInt64())) {
+                    return false;
+                }
                 if (const std::string reason = unprintableReason(*ETIKOOR); !reason.empty()) {
                     rt::ui::message(reason, "Postavke ispisa naljepnica",
                                     rt::ui::Icon::Exclamation);

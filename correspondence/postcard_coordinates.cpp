@@ -1,5 +1,6 @@
 #include "correspondence/postcard_coordinates.h"
 
+#include "correspondence/set_number.h"
 #include "correspondence/window_text.h"
 #include "pattern/browse.h"
 #include "pattern/form.h"
@@ -12,7 +13,6 @@
 #include "runtime/ui/standard_dialogs.h"
 #include "runtime/ui/window.h"
 #include "services/datamodel/datamodel_files.h"
-#include "services/donor_rules/row_numbers.h"
 #include "services/layouts/table_use.h"
 
 #include <memory>
@@ -122,17 +122,13 @@ std::string fontItems(const rt::ui::FontSpec& font) {
 }
 
 std::string copyCoordinateSet() {
-    const std::int32_t after = lastAddedNumber() + 1;
-    services::RowNumbers numbers(KORDINATEDOPISNICA, "KDO:ID");
-    if (!numbers.add(after)) {
-        return cp("Kopiranje koordinata nije uspjelo: ") + rt::errorText();
-    }
-    if (numbers.number() == after) {
+    // The copy's number follows the set added last; when another set holds it already, no copy
+    // is made (the list shows that set).
+    KORDINATEDOPISNICA->ID = lastAddedNumber() + 1;
+    if (KORDINATEDOPISNICA.add() || rt::errorCode() == rt::error::CreatesDuplicateKey) {
         return {};
     }
-    return cp("Broj ") + rt::numberText(after) +
-           cp(" već postoji.|Koordinate su kopirane pod broj ") + rt::numberText(numbers.number()) +
-           ".";
+    return cp("Kopiranje koordinata nije uspjelo: ") + rt::errorText();
 }
 
 BrowseConfig coordinateSetList() {
@@ -236,6 +232,10 @@ FormConfig coordinateSetForm() {
                 }
                 // "Sve" has no action of its own.
                 return e.control == state->all;
+            },
+        .checkBeforeSave =
+            [](Form& form) {
+                return setNumberAboveZero(form, "KDO:ID", "Id", KORDINATEDOPISNICA->ID);
             },
     };
 }

@@ -24,8 +24,8 @@ std::string reportTemplate();
 std::string fontItems(const rt::ui::FontSpec& font);
 
 // Adds a copy of the set in the thread's KORDINATEDOPISNICA buffer under the number after the
-// set added last; when that number is taken, under the highest number + 1. Returns what the
-// user is told (Windows-1250): empty when the copy went under the expected number.
+// set added last; when another set holds that number, no copy is made and nothing is told.
+// Returns what the user is told (Windows-1250) when the add failed otherwise; empty else.
 std::string copyCoordinateSet();
 
 } // namespace correspondence

@@ -9,6 +9,7 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/donor_rules/ban_months.h"
+#include "services/donor_rules/donation_references.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/row_numbers.h"
 
@@ -296,6 +297,11 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
     for (const CounterMove& m : moves) {
         if (const rt::Status moved = moveCounter(m, steps, result); !moved) {
             return moved;
+        }
+    }
+    if (request != DonationRequest::Delete) {
+        if (const rt::Status named = services::checkDonationReferences(row); !named) {
+            return failedWith(result, named.failure());
         }
     }
     EVIDENCIJA.record() = row;

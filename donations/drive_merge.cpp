@@ -41,6 +41,19 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
     const services::HistoryReason reason(QXSELECT, "Spajanje akcija");
     const rt::Status merged = rt::data::runSave({&EVIDENCIJA, &QXSELECT}, [&]() -> rt::Status {
         outcome.stayed.clear();
+        // The drive that takes the donations, held until the merge ends: a merge run again
+        // after another workstation renumbered or deleted it moves nothing to a number that
+        // names no drive.
+        const std::int64_t target =
+            count("select count(*) from akcije where id=" + number(first) + " lock in share mode");
+        if (target < 0) {
+            return rt::Failure::now();
+        }
+        if (target == 0) {
+            return rt::Failure::plain(rt::utf8ToCp1250("Akcija " + number(first) +
+                                                       " više ne postoji: druga radna stanica "
+                                                       "promijenila je broj ili ju obrisala."));
+        }
         // The donations whose donor is at the first drive already stay where they are.
         const std::string staying = " from evidencija where id_akcije=" + number(second) +
                                     " and id_davatelja in (select id_davatelja from evidencija"
@@ -92,7 +105,7 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
     if (!merged) {
         outcome.stayed.clear();
         outcome.result = DriveMergeOutcome::Result::Failed;
-        outcome.error = merged.failure().reason();
+        outcome.error = merged.failure().sentence();
         outcome.failure = merged.failure();
         return outcome;
     }

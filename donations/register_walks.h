@@ -31,6 +31,16 @@ void everyDonor(Each each) {
     }
 }
 
+// The same until `each()` answers false.
+template <class Each>
+void everyDonorWhile(Each each) {
+    for (const std::int32_t donor : donorNumbers()) {
+        if (readDonorRow(donor) && !each()) {
+            return;
+        }
+    }
+}
+
 // The texts of the jobs' messages: program texts into the code page, row texts without their
 // trailing blanks, numbers as plain digits, and one message box.
 namespace jobtexts {

@@ -50,7 +50,7 @@ bool Form::primeFields() {
     }
     // The reserved row: a number that another workstation takes meanwhile gives way to the
     // next free one; an add that fails otherwise offers message 25.
-    settleReservation(table, *config_.numberKey);
+    settleReservation(table);
     while (true) {
         const auto highest = highestNumber();
         if (!highest) {
@@ -65,7 +65,7 @@ bool Form::primeFields() {
             return true;
         }
         if (writeOutcomeUnknown()) {
-            rememberUnsettledReservation(table);
+            rememberUnsettledReservation(table, *config_.numberKey);
         }
         if (STANDARDWARNING(25) != rt::ui::button::retry) {
             return false;

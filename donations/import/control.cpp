@@ -40,7 +40,7 @@ void fail(std::uint8_t code, const std::string& text) {
 }
 
 // The dates of the row: one that the reading could not read (`readingError`: the error that
-// named it, while the row still has it), a birth date after today.
+// named it, while the row still has it), a donation without its date, a birth date after today.
 void checkDates(const std::string& readingError) {
     const auto keptOr = [&](std::string_view label, std::string otherwise) {
         return readingError.find(cp(label)) != std::string::npos ? readingError
@@ -48,6 +48,8 @@ void checkDates(const std::string& readingError) {
     };
     if (PODCSV->DATUM == unreadDate) {
         fail(wrongDateError, keptOr("datum davanja", cp("Datum davanja nije ispravan")));
+    } else if (PODCSV->DATUM == 0) {
+        fail(wrongDateError, cp("Datum davanja nije upisan"));
     }
     if (PODCSV->DATUMR == unreadDate) {
         fail(wrongDateError, keptOr("datum rođenja", cp("Datum rođenja nije ispravan")));

@@ -155,6 +155,9 @@ std::string rowRefusal() {
     if (!gaveBloodAnswer(PODCSV->DAOKRV.view())) {
         return postingRowName() + rt::utf8ToCp1250(": dao krv nije DA ni NE, pokrenite kontrolu");
     }
+    if (PODCSV->DATUM == 0) {
+        return postingRowName() + rt::utf8ToCp1250(": datum davanja nije upisan");
+    }
     if (!stagedDatesValid(PODCSV->DATUM, PODCSV->DATUMR)) {
         return postingRowName() + rt::utf8ToCp1250(": datum nije ispravan, pokrenite kontrolu");
     }

@@ -1,6 +1,7 @@
 #include "donations/upkeep/batch_corrections_jobs.h"
 
 #include "donations/register_walks.h"
+#include "donations/upkeep/writes_left.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
@@ -14,8 +15,10 @@
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
 #include "services/history/history_session.h"
+#include "services/messages/failed_writes.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -50,6 +53,45 @@ public:
 private:
     std::vector<rt::data::TableBase*> tables_;
 };
+
+// The writes of one job: each run again when it meets another save, each failure kept with
+// the row it names; a lost server ends the job's walk.
+class JobWrites {
+public:
+    // Whether `write` was done; a failure is noted under `who` with `step` ("upis davatelja").
+    bool done(const std::function<bool()>& write, std::string who, std::string_view step) {
+        if (rt::data::writeRetried(write)) {
+            return true;
+        }
+        failed_.note(std::move(who), rt::Failure::now(cp(step)));
+        return false;
+    }
+    bool stopped() const { return failed_.serverLost(); }
+    // The result's lines for the rows not written (`rows`: "davatelja", `first`: "prvi").
+    std::string left(std::string_view rows, std::string_view first) const {
+        return writesLeft(failed_, writing(), rows, first);
+    }
+
+private:
+    services::FailedWrites failed_;
+};
+
+// The donor in the buffer as a failed write names him: "Horvat Ana (12)".
+std::string donorNamed() {
+    return trimmed(DAVATELJI->PREZIME.view()) + " " + trimmed(DAVATELJI->IME.view()) + " (" +
+           number(DAVATELJI->ID) + ")";
+}
+
+// The award row in the buffer as a failed write names it: "Horvat Ana (12), kategorija 3".
+std::string awardRowNamed(std::int32_t category) {
+    return donorNamed() + ", kategorija " + number(category);
+}
+
+// The donation in the buffer as a failed write names it: "Horvat Ana, davanje 40".
+std::string donationNamed() {
+    return trimmed(EVIDENCIJA->PREZIME.view()) + " " + trimmed(EVIDENCIJA->IME.view()) +
+           ", davanje " + number(EVIDENCIJA->ID);
+}
 
 void expectDonors(BatchProgress& p) {
     p.expected = static_cast<std::int32_t>(scalar("select count(*) from davatelji"));
@@ -102,17 +144,21 @@ std::string job1(BatchProgress& p) {
         tell(cp("Greška..|") + rt::fileError());
     }
     p.expected = static_cast<std::int32_t>(donors.size());
+    JobWrites writes;
     for (const std::int32_t donor : donors) {
+        if (writes.stopped()) {
+            break;
+        }
         if (!readDonorRow(donor)) {
             continue;
         }
         DAVATELJI->BROJDARIVANJADO = 0;
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis davatelja")) {
             ++counted;
             p.step();
         }
     }
-    return cp("Poništeno ") + number(counted) + " davatelja";
+    return cp("Poništeno ") + number(counted) + " davatelja" + writes.left("davatelja", "prvi");
 }
 
 // The months of the ban of either sex, read once; nothing when one is not set (its message
@@ -134,13 +180,14 @@ std::string job2(BatchProgress& p) {
                   "ZABRANAMJZ).");
     }
     Streamed streamed({&DAVATELJI});
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         // The dates by the rule of every donation; a donor whose donations could not be read
         // keeps his, one without a row and without a date is left alone, and one whose dates
         // hold already is not written.
         const auto last = services::lastDonationOf(DAVATELJI->ID);
         if (!last || (*last == 0 && DAVATELJI->DATZADDARIVANJA == 0)) {
-            return;
+            return true;
         }
         const std::int32_t lastBefore = DAVATELJI->DATZADDARIVANJA;
         const std::int32_t banBefore = DAVATELJI->ZABRANADARIVANJADO;
@@ -148,93 +195,106 @@ std::string job2(BatchProgress& p) {
         services::setDonationDates(*DAVATELJI, *last, n);
         if (DAVATELJI->DATZADDARIVANJA == lastBefore &&
             DAVATELJI->ZABRANADARIVANJADO == banBefore) {
-            return;
+            return true;
         }
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis datuma davatelja")) {
             p.step();
         }
+        return !writes.stopped();
     });
-    return "Upisano " + number(p.done) + " promjena.";
+    return "Upisano " + number(p.done) + " promjena." + writes.left("davatelja", "prvi");
 }
 
-// Every donor with a sex, then `each(donor, category, total)` for every category of that sex.
+// Every donor with a sex, then `each(donor, category, total)` for every category of that sex,
+// until the job's writes stop.
 template <class Each>
-void everyCategoryOfTheDonorsSex(Each each) {
+void everyCategoryOfTheDonorsSex(const JobWrites& writes, Each each) {
     const auto all = categories();
     Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
-    everyDonor([&] {
+    everyDonorWhile([&] {
         if (!hasSex()) {
-            return;
+            return true;
         }
         const std::int32_t donor = DAVATELJI->ID;
         const std::string sex = trimmed(DAVATELJI->SPOL.view());
         const std::int32_t total = donorTotal();
         for (const auto& c : all) {
-            if (c.sex == sex) {
+            if (c.sex == sex && !writes.stopped()) {
                 each(donor, c, total);
             }
         }
+        return !writes.stopped();
     });
 }
 
 std::string job3(BatchProgress& p) {
-    everyCategoryOfTheDonorsSex([&](std::int32_t donor, const Category& c, std::int32_t total) {
-        // A due category without its row is left to the job that adds missing rows.
-        if (total < c.minimum || !readAwardRow(donor, c.id)) {
-            return;
-        }
-        if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
-            EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
-            if (!rt::data::writeRetried([] { return EVIDENCIJAPRIZNANJA.put(); })) {
+    JobWrites writes;
+    everyCategoryOfTheDonorsSex(
+        writes, [&](std::int32_t donor, const Category& c, std::int32_t total) {
+            // A due category without its row is left to the job that adds missing rows.
+            if (total < c.minimum || !readAwardRow(donor, c.id)) {
                 return;
             }
-        }
-        p.step();
-    });
-    return cp("Ažurirano ") + number(p.done) + " priznanja.";
+            if (trimmed(EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE.view()) == "XX") {
+                EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "NE";
+                if (!writes.done([] { return EVIDENCIJAPRIZNANJA.put(); }, awardRowNamed(c.id),
+                                 "upis priznanja")) {
+                    return;
+                }
+            }
+            p.step();
+        });
+    return cp("Ažurirano ") + number(p.done) + " priznanja." + writes.left("priznanja", "prvo");
 }
 
 std::string job4(BatchProgress& p) {
     Streamed streamed({&DAVATELJI});
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         NASELJA.clear();
         NASELJA->SIFRANASELJA = DAVATELJI->ID_PREBIVALISTA;
         DAVATELJI->MJESTO = NASELJA.get(NAS_PRIMARY) ? trimmed(NASELJA->NAZIVNASELJA.view()) : "";
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis naselja davatelja")) {
             p.step();
         }
+        return !writes.stopped();
     });
-    return "Upisano " + number(p.done) + " naselja.";
+    return "Upisano " + number(p.done) + " naselja." + writes.left("davatelja", "prvi");
 }
 
 std::string job5(BatchProgress& p) {
     Streamed streamed({&DAVATELJI});
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         DAVATELJI->EMAIL = "";
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis davatelja")) {
             p.step();
         }
+        return !writes.stopped();
     });
-    return cp("Poništeno ") + number(p.done) + " email-ova.";
+    return cp("Poništeno ") + number(p.done) + " email-ova." + writes.left("davatelja", "prvi");
 }
 
 std::string job6(BatchProgress& p) {
-    everyCategoryOfTheDonorsSex([&](std::int32_t donor, const Category& c, std::int32_t total) {
-        if (total >= c.minimum) {
-            return;
-        }
-        if (!readAwardRow(donor, c.id)) {
-            tell(rt::errorText() + " nema evidencije priznanja");
-            return;
-        }
-        EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-        if (!rt::data::writeRetried([] { return EVIDENCIJAPRIZNANJA.put(); })) {
-            tell(cp("Nije moguće ažurirati evidenciju..."));
-            return;
-        }
-        p.step();
-    });
-    return cp("Ažurirano ") + number(p.done) + " priznanja.";
+    JobWrites writes;
+    everyCategoryOfTheDonorsSex(writes,
+                                [&](std::int32_t donor, const Category& c, std::int32_t total) {
+                                    if (total >= c.minimum) {
+                                        return;
+                                    }
+                                    if (!readAwardRow(donor, c.id)) {
+                                        tell(rt::errorText() + " nema evidencije priznanja");
+                                        return;
+                                    }
+                                    EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+                                    if (!writes.done([] { return EVIDENCIJAPRIZNANJA.put(); },
+                                                     awardRowNamed(c.id), "upis priznanja")) {
+                                        tell(cp("Nije moguće ažurirati evidenciju..."));
+                                        return;
+                                    }
+                                    p.step();
+                                });
+    return cp("Ažurirano ") + number(p.done) + " priznanja." + writes.left("priznanja", "prvo");
 }
 
 // Counts the award rows added (what the result message speaks of); the bar follows the
@@ -244,14 +304,18 @@ std::string job7(BatchProgress& p) {
     std::int32_t added = 0;
     const auto all = categories();
     Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         p.step();
         if (!hasSex()) {
-            return;
+            return true;
         }
         const DavateljiRecord donor = DAVATELJI.record();
         const std::string sex = trimmed(donor.SPOL.view());
         for (const auto& c : all) {
+            if (writes.stopped()) {
+                return false;
+            }
             if (c.sex != sex || readAwardRow(donor.ID, c.id)) {
                 continue;
             }
@@ -261,15 +325,17 @@ std::string job7(BatchProgress& p) {
             EVIDENCIJAPRIZNANJA->PREZIME = trimmed(donor.PREZIME.view());
             EVIDENCIJAPRIZNANJA->IME = trimmed(donor.IME.view());
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
-            if (rt::data::writeRetried([&numbers] { return services::addAwardRow(numbers); })) {
+            if (writes.done([&numbers] { return services::addAwardRow(numbers); },
+                            awardRowNamed(c.id), "dodavanje priznanja")) {
                 ++added;
             } else {
                 tell(number(rt::errorCode()) + " " + rt::errorText() +
                      cp("|Nije moguće upisati evidenciju..."));
             }
         }
+        return true;
     });
-    return "Upisano " + number(added) + " priznanja.";
+    return "Upisano " + number(added) + " priznanja." + writes.left("priznanja", "prvo");
 }
 
 std::string job8() {
@@ -285,15 +351,19 @@ std::string job8() {
         }
     }
     Streamed streamed({&EVIDENCIJA});
+    JobWrites writes;
     for (const std::int32_t id : donations) {
+        if (writes.stopped()) {
+            break;
+        }
         EVIDENCIJA.clear();
         EVIDENCIJA->ID = id;
         if (EVIDENCIJA.get(EVI_PRIMARY)) {
             EVIDENCIJA->DATUM = centuryEarlier(EVIDENCIJA->DATUM);
-            rt::data::writeRetried([] { return EVIDENCIJA.put(); });
+            writes.done([] { return EVIDENCIJA.put(); }, donationNamed(), "upis datuma davanja");
         }
     }
-    return "Gotovo";
+    return "Gotovo" + writes.left("davanja", "prvo");
 }
 
 std::string job9(BatchProgress& p) {
@@ -305,7 +375,11 @@ std::string job9(BatchProgress& p) {
         tell(statement);
     }
     p.expected = static_cast<std::int32_t>(donors.size());
+    JobWrites writes;
     for (const std::int32_t donor : donors) {
+        if (writes.stopped()) {
+            break;
+        }
         if (!readDonorRow(donor)) {
             continue;
         }
@@ -323,16 +397,17 @@ std::string job9(BatchProgress& p) {
         while (EVIDENCIJA.next()) {
             ids.push_back(EVIDENCIJA->ID);
         }
-        for (std::size_t i = 0; i < ids.size(); ++i) {
+        for (std::size_t i = 0; i < ids.size() && !writes.stopped(); ++i) {
             EVIDENCIJA.clear();
             EVIDENCIJA->ID = ids[i];
             if (EVIDENCIJA.get(EVI_PRIMARY)) {
                 EVIDENCIJA->BRDAVANJA = runningNumber(total, i);
-                rt::data::writeRetried([] { return EVIDENCIJA.put(); });
+                writes.done([] { return EVIDENCIJA.put(); }, donationNamed(),
+                            "upis rednog broja davanja");
             }
         }
     }
-    return cp("Ažurirano ") + number(counted) + " davatelja";
+    return cp("Ažurirano ") + number(counted) + " davatelja" + writes.left("davanja", "prvo");
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // The batch corrections of the window "Dodatne korekcije" (DODATNEKOREKCIJE): nine jobs that
 // rewrite donor counters, ban dates, award rows, place names, e-mail addresses, donation dates
 // and the running numbers of donations across the whole register. Each answers its result
-// message, such as "Poništeno 12 davatelja"; single rows that cannot be done are shown one
-// message box each and the walk goes on.
+// message, such as "Poništeno 12 davatelja", followed by the rows it could not write and why
+// (their count and the first of them, those whose outcome is not known apart); a job stops at a
+// lost server. Where a job tells a row of its own at once (a donor without a sex, an award row
+// not written), it still does.
 //
 // The jobs work on the thread's record buffers of DAVATELJI, EVIDENCIJA, EVIDENCIJAPRIZNANJA,
 // KATPRIZNANJA and NASELJA, which the caller opens. Only writes that succeed are counted.

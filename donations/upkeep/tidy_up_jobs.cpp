@@ -1,6 +1,7 @@
 #include "donations/upkeep/tidy_up_jobs.h"
 
 #include "donations/register_walks.h"
+#include "donations/upkeep/writes_left.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/failure.h"
@@ -73,29 +74,6 @@ rt::Status deleteDonor() {
     return {};
 }
 
-// The lines of a delete job's result that name the rows it could not delete and, apart from
-// them, the rows whose delete's reply was lost while the server could not be asked: each part
-// with its count (`rows`: "davatelja") and its first row (`first`: "prvi", as the rows' word
-// needs). A lost server ended the job: the rows after were not looked at.
-std::string deletesLeft(const services::FailedWrites& failed, std::string_view rows,
-                        std::string_view first) {
-    std::string text;
-    const auto part = [&](std::string_view title, const services::FailedWrites::Part& left) {
-        if (left.count == 0) {
-            return;
-        }
-        const auto& row = left.first.front();
-        text += "|" + std::string(title) + number(left.count) + " " + std::string(rows) + "; " +
-                std::string(first) + ": " + row.who + ", " + row.why.sentence();
-    };
-    part("Nije obrisano ", failed.notDone());
-    part("Nije poznato je li obrisano: ", failed.notKnown());
-    if (failed.serverLost()) {
-        text += cp("|Nema veze s bazom podataka; ostali podaci nisu pregledani.");
-    }
-    return text;
-}
-
 std::string job1(TidyUpProgress& p) {
     bool sent = false;
     services::FailedWrites failed;
@@ -114,7 +92,8 @@ std::string job1(TidyUpProgress& p) {
             }
         }
     }
-    return "Obrisano " + number(p.count) + " davatelja" + deletesLeft(failed, "davatelja", "prvi");
+    return "Obrisano " + number(p.count) + " davatelja" +
+           writesLeft(failed, deleting(), "davatelja", "prvi");
 }
 
 std::string job1_1(TidyUpProgress& p) {
@@ -238,7 +217,7 @@ std::string job5(TidyUpProgress& p) {
         }
     }
     return "Obrisano " + number(p.count) + " organizacija" +
-           deletesLeft(failed, "organizacija", "prva");
+           writesLeft(failed, deleting(), "organizacija", "prva");
 }
 
 std::string job5_1(TidyUpProgress& p) {
@@ -281,7 +260,8 @@ std::string job6(TidyUpProgress& p) {
             break;
         }
     }
-    return "Obrisano " + number(p.count) + " naselja" + deletesLeft(failed, "naselja", "prvo");
+    return "Obrisano " + number(p.count) + " naselja" +
+           writesLeft(failed, deleting(), "naselja", "prvo");
 }
 
 std::string job7_1(TidyUpProgress& p) {

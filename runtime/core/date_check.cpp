@@ -41,6 +41,9 @@ std::string notADateHint(std::string_view text, std::string_view picture) {
 } // namespace
 
 CheckedDate checkDate(DayNumber date, std::string_view picture, DateBound bound) {
+    if (bound == DateBound::Required && date == 0) {
+        return {std::nullopt, cp("datum nije upisan"), notADateHint({}, picture)};
+    }
     const DayNumber now = today();
     if (bound == DateBound::UpToToday && date > now) {
         return {std::nullopt, cp("datum je u budućnosti"),
@@ -60,6 +63,9 @@ CheckedDate checkDate(std::string_view text, std::string_view picture, DateBound
 std::string dateRefusal(std::string_view where, std::string_view text, const CheckedDate& checked) {
     if (checked.fault.empty()) {
         return {};
+    }
+    if (trim(text).empty()) {
+        return std::string(where) + " " + checked.fault + ".|" + checked.hint;
     }
     return std::string(where) + " " + checked.fault + ": \"" + std::string(trim(text)) + "\"|" +
            checked.hint;

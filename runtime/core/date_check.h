@@ -2,7 +2,8 @@
 
 // A date typed into a field or read from a file, checked before it is taken: it must be a
 // date that exists in the layout of its picture (31.04.1980 is no date, never 01.05.1980),
-// and a field that takes no date after today (a date of birth) refuses one. The same check
+// a field that takes no date after today (a date of birth) refuses one, and a field that
+// needs a date (the day of a donation) refuses a blank one. The same check
 // and the same words serve a form's field and a column of an imported sheet.
 
 #include "runtime/core/date.h"
@@ -18,6 +19,7 @@ namespace rt {
 enum class DateBound : std::uint8_t {
     Any,
     UpToToday, // none after today (a date of birth, a donation already given)
+    Required,  // any, but never none: a blank field is refused (the day of a donation)
 };
 
 struct CheckedDate {
@@ -41,6 +43,8 @@ CheckedDate checkDate(DayNumber date, std::string_view picture, DateBound bound)
 // `where` names the place ("U polju \"Datum rođenja\"", "Redak 2, stupac \"Datum\""), then
 // what is wrong, the text as it was given and how it is wrong:
 //   U polju "Datum rođenja" nije datum: "31.04.1980"|Mjesec 04.1980 ima 30 dana, ne 31.
+// A blank field that needs a date reads without the text:
+//   U polju "Datum" datum nije upisan.|Upišite dan, mjesec i godinu, npr. 15.03.1990.
 // Empty when the date was taken.
 std::string dateRefusal(std::string_view where, std::string_view text, const CheckedDate& checked);
 

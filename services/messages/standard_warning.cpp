@@ -2,11 +2,13 @@
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/halt.h"
 #include "runtime/core/server_errors.h"
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
+#include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/messages/connection_lost.h"
@@ -43,7 +45,10 @@ std::string described(std::int32_t code, const std::string& text, const std::str
 
 // What a standard message that reports a failed operation says was not done (UTF-8), for the
 // one message that replaces it when the failure is that the server cannot be reached.
-std::optional<std::string_view> notDoneBy(std::int32_t id) {
+std::optional<std::string_view> notDoneBy(std::int32_t id, std::string_view text1) {
+    if (id == 31 && rt::equalsClipped(text1, "Put")) {
+        return "Promjena nije spremljena.";
+    }
     switch (id) {
     case 7:
         return "Unos je prekinut.";
@@ -67,6 +72,26 @@ std::optional<std::string_view> notDoneBy(std::int32_t id) {
     default:
         return std::nullopt;
     }
+}
+
+// The failure that the message reports: the kept one, else the thread's own.
+rt::Failure reported(const SavedError& kept) {
+    if (kept.code != 0) {
+        return rt::Failure{kept.code, kept.fileCodeText, kept.fileText, {}};
+    }
+    return rt::Failure::now();
+}
+
+// A failed operation that met another workstation's save (it held the rows past the lock wait,
+// or the server ended one of two saves that waited for each other), said in the person's
+// words as the donation forms say it: what was not done, why, and the message's question
+// when it asks one.
+std::string meetingText(std::string_view notDone, const rt::Failure& met, int buttons) {
+    std::string text = rt::utf8ToCp1250(notDone) + "|" + met.reason();
+    if ((buttons & (rt::ui::button::yes | rt::ui::button::retry)) != 0) {
+        text += rt::utf8ToCp1250("|Želite li pokušati ponovno?");
+    }
+    return text;
 }
 
 // The answer of a message that was not shown: the one that gives up.
@@ -108,7 +133,7 @@ std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::strin
     if (!message) {
         return 0;
     }
-    const auto notDone = services::notDoneBy(id);
+    const auto notDone = services::notDoneBy(id, text1);
     if (notDone && !serverLost && rt::data::connectionFailureTold()) {
         // A failure that follows from the lost server in the same action: told already.
         return services::givingUp(message->buttons);
@@ -120,8 +145,12 @@ std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::strin
         services::tellConnectionLost(rt::utf8ToCp1250(*notDone));
         return services::givingUp(message->buttons);
     }
-    const int answer = rt::ui::message(message->text, message->caption, message->icon,
-                                       message->buttons, message->defaultButton);
+    const rt::Failure failure = services::reported(kept);
+    const bool met = notDone && rt::data::metAnotherSave(failure);
+    const int answer = rt::ui::message(
+        met ? services::meetingText(*notDone, failure, message->buttons) : message->text,
+        met ? std::string() : message->caption, message->icon, message->buttons,
+        message->defaultButton);
     if (message->haltText && (message->continueAnswer == 0 || answer != message->continueAnswer)) {
         rt::halt(*message->haltText);
     }

@@ -3,7 +3,11 @@
 // STANDARDWARNING shows one of the 38 numbered standard messages (standard_messages.h) with up
 // to two texts and the last error filled in, and returns the button chosen (OK 1, Yes 2, No 4,
 // Retry 16, Cancel 64). Messages 1, 3, 4, 5 and 22, and message 2 answered with No, end the
-// program after one last message.
+// program after one last message. A message that reports a failed write or read says two
+// failures in the person's words instead, with the same buttons: a server that cannot be
+// reached (once in a turn of the user), and another workstation's save that held the rows
+// (a lock wait, 1205, or a deadlock, 1213): "Promjena nije spremljena.|Podatke koje spremate
+// upravo mijenja druga radna stanica; pokušajte ponovno za trenutak. (1205)".
 //
 // RISAVEERROR keeps the error of a failed file operation and rolls back the thread's
 // transaction, so that the next STANDARDWARNING on the thread reports the error that caused

@@ -87,17 +87,16 @@ TEST_F(CoordinateSetsTest, CopiesGoToTheNumberAfterTheSetAddedLast) {
     EXPECT_EQ(storedSet(5), "Drugi|-1.25||");
 }
 
-// The number after the set added last, below the highest: taken, the copy goes to the highest
-// + 1 and says so; free, the copy takes it without a word.
-TEST_F(CoordinateSetsTest, ACopyTakesTheNumberAfterTheSetAddedLastWhenFreeElseTheHighestPlusOne) {
+// The number after the set added last, below the highest: taken, no copy is made and nothing is
+// told (the set under that number stays as it was); free, the copy takes it without a word.
+TEST_F(CoordinateSetsTest, ACopyTakesTheNumberAfterTheSetAddedLastOnlyWhenItIsFree) {
     const struct {
         int highest; // added before sets 1 and 2, 2 last
         std::vector<std::string> listed;
-        const char* told; // empty for no message
-        int copiedTo;
+        const char* underThree; // set 3 afterwards
     } cases[] = {
-        {3, {"1", "2", "3", "4"}, "Broj 3 već postoji.|Koordinate su kopirane pod broj 4.", 4},
-        {5, {"1", "2", "3", "5"}, "", 3},
+        {3, {"1", "2", "3"}, "Najviši|-1.25||"},
+        {5, {"1", "2", "3", "5"}, "Prvi|-1.25||"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("highest " + std::to_string(c.highest));
@@ -113,11 +112,11 @@ TEST_F(CoordinateSetsTest, ACopyTakesTheNumberAfterTheSetAddedLastWhenFreeElseTh
         ASSERT_NE(list, 0U);
         ui->selectRow(list, control(list, "list"), 1);
         pressIn(list, "Kopiraj koordinate");
-        expectToldOrNothing(c.told);
+        expectToldOrNothing("");
         EXPECT_EQ(firstCells(list), c.listed);
         ui->close(list);
         idle();
-        EXPECT_EQ(storedSet(c.copiedTo), "Prvi|-1.25||");
+        EXPECT_EQ(storedSet(3), c.underThree);
     }
 }
 

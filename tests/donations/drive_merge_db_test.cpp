@@ -1,7 +1,9 @@
 // The merge of two drives whose commit reply is lost on the way back: the merge asks the server,
-// on a connection made anew, whether it kept the moves, and tells what it finds.
+// on a connection made anew, whether it kept the moves, and tells what it finds; a merge into a
+// drive that is gone moves nothing.
 
 #include "donations/drive_merge.h"
+#include "runtime/core/cp1250.h"
 #include "tests/support/register_window_test.h"
 #include "tests/support/relayed_server.h"
 
@@ -61,6 +63,18 @@ TEST_F(DriveMergeTest, AMergeWhoseCommitReplyWasLostIsToldDoneWhenTheServerKeptI
     EXPECT_EQ(outcome.result, donations::DriveMergeOutcome::Result::Done) << outcome.error;
     EXPECT_EQ(outcome.moved, 2);
     EXPECT_EQ(drives(), "1:1,2:2,3:1,4:1");
+}
+
+// A merge into a drive number that names no drive any more (another workstation renumbered or
+// deleted it, also between a merge's attempts) moves nothing and says why.
+TEST_F(DriveMergeTest, AMergeIntoADriveThatIsGoneMovesNothing) {
+    sql("DELETE FROM akcije WHERE id = 1");
+    const auto outcome = donations::mergeDrives(1, 2);
+    EXPECT_EQ(outcome.result, donations::DriveMergeOutcome::Result::Failed);
+    EXPECT_EQ(rt::cp1250ToUtf8(donations::mergeReport(outcome)),
+              "Spajanje nije izvršeno, ništa nije premješteno.|Akcija 1 više ne postoji: druga "
+              "radna stanica promijenila je broj ili ju obrisala.");
+    EXPECT_EQ(drives(), "1:1,2:2,3:2,4:2");
 }
 
 } // namespace

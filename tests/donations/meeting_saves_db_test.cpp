@@ -333,6 +333,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Button 6 of the donor form -------------------------------------------------------------
 
+// A code that names nothing, where the donor does not name another, refuses the save: nothing
+// is written.
+TEST_F(MeetingSavesTest, ADonationNamingASettlementThatIsGoneIsRefused) {
+    DonationSaveResult result;
+    const auto boxes = runner.run([&result] {
+        openForDonations();
+        fillDonation(2);
+        EVIDENCIJA->SIFRAMJESTA = 9;
+        result = donations::saveDonation(DonationRequest::Insert, EvidencijaRecord{});
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    EXPECT_EQ(result.kind, Kind::Failed);
+    EXPECT_EQ(rt::cp1250ToUtf8(result.error),
+              "Naselje sa šifrom 9 više ne postoji: druga radna stanica promijenila je šifru ili "
+              "obrisala podatak; odaberite ponovno.");
+    EXPECT_EQ(value("select count(*) from evidencija where id_davatelja = 2"), "0");
+    EXPECT_EQ(value("select brojdavanja from davatelji where id = 2"), "0");
+}
+
 TEST_F(MeetingSavesTest, ButtonSixTellsThatNoAwardRowWasWrittenWhenTheCategoriesCannotBeRead) {
     sql("insert into katpriznanja (id, opis, spol, min) values (1, 'jedan', 'Z', 1)");
     const auto boxes = runner.run([this] {

@@ -164,6 +164,60 @@ TEST_F(StandardWarningTest, AChangeWhoseCommitOutcomeIsNotKnownIsToldSoInWords) 
     EXPECT_EQ(boxes[0].text.find("An error"), std::string::npos) << boxes[0].text;
 }
 
+// A write or read that met another workstation's save (the rows held past the lock wait, or a
+// deadlock) is told in the person's words, without the English frame and its padding, with
+// what was not done and the message's own buttons and question; kept by RISAVEERROR or the
+// thread's own error alike.
+TEST_F(StandardWarningTest, AWriteThatMetAnotherSaveIsToldInWordsWithTheMessagesButtons) {
+    const std::string lockWait = "Podatke koje spremate upravo mijenja druga radna stanica; "
+                                 "pokušajte ponovno za trenutak. (1205)";
+    const std::string deadlock = "Druga radna stanica istodobno je spremala iste podatke; ovo "
+                                 "spremanje je poništeno, pokušajte ponovno. (1213)";
+    const struct {
+        int id;
+        const char* code;
+        bool kept;
+        std::string text;
+        std::vector<int> buttons;
+    } cases[] = {
+        {15, "1205", true, "Promjena nije spremljena.|" + lockWait, {button::ok}},
+        {14, "1205", false, "Novi podatak nije upisan.|" + lockWait, {button::ok}},
+        {17, "1213", true, "Podatak nije obrisan.|" + deadlock, {button::ok}},
+        {31, "1205", true, "Promjena nije spremljena.|" + lockWait, {button::ok}},
+        {16,
+         "1205",
+         false,
+         "Promjena nije spremljena.|" + lockWait + "|Želite li pokušati ponovno?",
+         {button::yes, button::no, button::cancel}},
+        {18,
+         "1213",
+         false,
+         "Podatak nije obrisan.|" + deadlock + "|Želite li pokušati ponovno?",
+         {button::yes, button::no, button::cancel}},
+        {25,
+         "1205",
+         false,
+         "Novi broj nije dodijeljen.|" + lockWait + "|Želite li pokušati ponovno?",
+         {button::retry, button::cancel}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto boxes = runner.run([&c] {
+            rt::setFileSystemError(c.code, "Lock wait timeout exceeded; try restarting "
+                                           "transaction");
+            if (c.kept) {
+                RISAVEERROR();
+                rt::clearError();
+            }
+            STANDARDWARNING(c.id, c.id == 31 ? "Put" : "opcine", "opcine");
+        });
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_EQ(rt::cp1250ToUtf8(boxes[0].text), c.text);
+        EXPECT_EQ(boxes[0].caption, "");
+        EXPECT_EQ(boxes[0].buttons, c.buttons);
+    }
+}
+
 TEST_F(StandardWarningTest, Message15ShowsTheChangeByAnotherStationWhateverTheText) {
     const auto boxes = runner.run([] {
         rt::setError(rt::error::RecordChangedByAnotherStation);

@@ -1,5 +1,6 @@
 // A date typed or read from a file is taken only when it exists, and within the bound of its
-// field; what is wrong is told with the place, the text and how it is wrong.
+// field (a field that needs a date takes no blank); what is wrong is told with the place, the
+// text and how it is wrong.
 
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date_check.h"
@@ -20,6 +21,10 @@ TEST(DateCheck, DatesThatDoNotExistOrLieAfterTodayAreTold) {
     } cases[] = {
         {"15.06.2026", DateBound::UpToToday, rt::dayNumberOf(2026, 6, 15), ""},
         {"", DateBound::UpToToday, 0, ""},
+        {"16.06.2026", DateBound::Required, rt::dayNumberOf(2026, 6, 16), ""},
+        {"", DateBound::Required, 0,
+         "Redak 2, stupac \"Datum rođenja\" datum nije upisan.|"
+         "Upišite dan, mjesec i godinu, npr. 15.03.1990."},
         {"16.06.2026", DateBound::Any, rt::dayNumberOf(2026, 6, 16), ""},
         {"16.06.2026", DateBound::UpToToday, 0,
          "Redak 2, stupac \"Datum rođenja\" datum je u budućnosti: \"16.06.2026\"|"
@@ -64,6 +69,8 @@ TEST(DateCheck, ADayNumberIsHeldToTheBoundAndShownThroughThePicture) {
     EXPECT_EQ(rt::cp1250ToUtf8(rt::dateRefusal("U polju \"Datum\"", "16.06.2026", refused)),
               "U polju \"Datum\" datum je u budućnosti: \"16.06.2026\"|"
               "Polje prima datume do danas, 15.06.2026.");
+    EXPECT_EQ(rt::checkDate(0, "@d06.", DateBound::Any).date, 0);
+    EXPECT_FALSE(rt::checkDate(0, "@d06.", DateBound::Required).date.has_value());
 }
 
 } // namespace

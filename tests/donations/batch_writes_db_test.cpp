@@ -1,0 +1,116 @@
+// The batch corrections beside another workstation that holds a row past the lock waits: each
+// job that writes rows tells, in its result, the row it could not write and why, and the rows
+// it could write are written; the held row stays as the other workstation left it.
+
+#include "donations/upkeep/batch_corrections_jobs.h"
+#include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
+#include "runtime/core/error.h"
+#include "tests/donations/import_db_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace import_test;
+
+class BatchWritesTest : public ImportDatabaseTest {
+protected:
+    void SetUp() override {
+        ImportDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        sql("insert into naselja (sifranaselja, nazivnaselja) values (7, 'Zagreb')");
+        sql("update davatelji set id_prebivalista = 7, email = 'a@b.hr'");
+        sql("update davatelji set brojdarivanjado = 5 where id = 2");
+        // Donor 1 (30 donations) is due for the first category and not for the second.
+        sql("delete from katpriznanja");
+        sql("insert into katpriznanja (id, opis, spol, min) values (1, 'Deset', 'Z', 10), "
+            "(2, 'Pedeset', 'Z', 50)");
+        sql("insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+            "values (7, 1, 1, 'XX'), (8, 1, 2, 'DA')");
+        // Donor 2's donation moves her dates; donation 51 lies a century ahead.
+        sql("insert into evidencija (id, id_davatelja, prezime, ime, spol, datum, id_akcije, "
+            "id_davalista, pristupodbijen) values (50, 2, 'Kovac', 'Iva', 'Z', 81517, 1, 3, "
+            "'NE'), (51, 2, 'Kovac', 'Iva', 'Z', " +
+            std::to_string(rt::date(3, 5, 2124)) + ", 1, 3, 'NE')");
+    }
+
+    std::string table(const std::string& name) const { return "`" + db->name() + "`." + name; }
+
+    // The job's result while the other workstation holds the row that `held` locks.
+    std::string runWhileHeld(int job, const std::string& held) {
+        sql("START TRANSACTION");
+        sql(held);
+        std::string result;
+        runner.run([&] {
+            for (rt::data::TableBase* t : std::initializer_list<rt::data::TableBase*>{
+                     &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &NASELJA,
+                     &QXSELECT}) {
+                openAsAWindow(*t);
+            }
+            // Each write of the held row gives up after a second rather than the server's 50.
+            ASSERT_TRUE(QXSELECT.sql("SET SESSION innodb_lock_wait_timeout=1")) << rt::fileError();
+            donations::BatchProgress progress;
+            result = rt::cp1250ToUtf8(donations::runBatchCorrection(job, progress));
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+        sql("ROLLBACK");
+        return result;
+    }
+};
+
+TEST_F(BatchWritesTest, EveryJobTellsTheRowItCouldNotWriteBesideAHeldRow) {
+    const std::string donor2 = "SELECT id FROM " + table("davatelji") + " WHERE id = 2 FOR UPDATE";
+    const std::string lockWait = "Podatke koje spremate upravo mijenja druga radna stanica; "
+                                 "pokušajte ponovno za trenutak. (1205)";
+    const struct {
+        int job;
+        std::string held;
+        std::string told; // the result's end and the line of the row not written, to its reason
+        std::string heldRow;
+        std::string heldValue; // the held row as the other workstation left it
+    } cases[] = {
+        {1, donor2,
+         "Poništeno 1 davatelja|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis "
+         "davatelja: ",
+         "select brojdarivanjado from davatelji where id = 2", "5"},
+        {2, donor2,
+         "promjena.|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis datuma davatelja: ",
+         "select datzaddarivanja from davatelji where id = 2", "0"},
+        {3, "SELECT id FROM " + table("evidencijapriznanja") + " WHERE id = 7 FOR UPDATE",
+         "Ažurirano 0 priznanja.|Nije upisano 1 priznanja; prvo: Horvat Ana (1), kategorija 1, "
+         "upis priznanja: ",
+         "select primiopriznanje from evidencijapriznanja where id = 7", "XX"},
+        {4, donor2,
+         "Upisano 1 naselja.|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis naselja "
+         "davatelja: ",
+         "select mjesto from davatelji where id = 2", ""},
+        {5, donor2,
+         "Poništeno 1 email-ova.|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis "
+         "davatelja: ",
+         "select email from davatelji where id = 2", "a@b.hr"},
+        {6, "SELECT id FROM " + table("evidencijapriznanja") + " WHERE id = 8 FOR UPDATE",
+         "Ažurirano 0 priznanja.|Nije upisano 1 priznanja; prvo: Horvat Ana (1), kategorija 2, "
+         "upis priznanja: ",
+         "select primiopriznanje from evidencijapriznanja where id = 8", "DA"},
+        {8, "SELECT id FROM " + table("evidencija") + " WHERE id = 51 FOR UPDATE",
+         "Gotovo|Nije upisano 1 davanja; prvo: Kovac Iva, davanje 51, upis datuma davanja: ",
+         "select datum from evidencija where id = 51", std::to_string(rt::date(3, 5, 2124))},
+        {9, "SELECT id FROM " + table("evidencija") + " WHERE id = 50 FOR UPDATE",
+         "Ažurirano 2 davatelja|Nije upisano 1 davanja; prvo: Kovac Iva, davanje 50, upis "
+         "rednog broja davanja: ",
+         "select brdavanja from evidencija where id = 50", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("job " + std::to_string(c.job));
+        const std::string result = runWhileHeld(c.job, c.held);
+        EXPECT_NE(result.find(c.told + lockWait), std::string::npos) << result;
+        EXPECT_EQ(value(c.heldRow), c.heldValue);
+    }
+}
+
+} // namespace
