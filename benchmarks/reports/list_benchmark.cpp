@@ -351,9 +351,11 @@ int main(int argc, char** argv) {
                 clientFirsts.push_back(0);
                 continue;
             }
-            firsts.push_back(firstShownMs);
+            // A code that opens another window than the data view (the labels) shows its
+            // first rows once its whole fill is done.
+            firsts.push_back(firstShownMs >= 0 ? firstShownMs.load() : fills.back());
             const auto clientTiming = clientFirst ? timing : client.run(statement);
-            if (!clientTiming || firsts.back() < 0) {
+            if (!clientTiming) {
                 std::cerr << c.code << ": the statement failed: " << statement << "\n";
                 failed = true;
             }
