@@ -815,8 +815,9 @@ void registerReportWindows() {
     shell::registerWindow("ISPISI", ISPISI);
     shell::registerWindow("UPIT", UPIT);
     shell::registerWindow("INSTALIRAJMENI", installMenuFile);
-    shell::registerDataView(
-        [](std::string_view key, std::int32_t metoda) { PRIKAZPODATAKA(key, metoda); });
+    shell::registerDataView([](std::string_view key, std::int32_t metoda, shell::ListFill fill) {
+        PRIKAZPODATAKA(key, metoda, 0, 0, std::move(fill));
+    });
     registerRegisterLists();
     registerDonorLists();
     registerDonationLists();

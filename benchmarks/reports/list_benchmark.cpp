@@ -1,10 +1,10 @@
 // Every printed list of the report menu over 1,000,000 donors and 5,000,000 donations: the
 // code's fill (its statement, the rows into the report rows, the header texts; the data view
 // itself is left out) beside the same statement, as the code rendered it, run by one mariadb
-// client started once for the whole run (its rows streamed and dropped). Beside each whole
-// time the first row's: the program's is the code's statement sent again through the
-// program's own connection, until its first row is fetched (the driver hands over the first
-// row once the whole result has come, as in the fill); the client's is its first output.
+// client started once for the whole run (its rows streamed and dropped); the two sides of a
+// pair take turns at going first. Beside each whole time the first rows': the program's is
+// when the data view has read the first slice of the list that it shows at once (from the
+// code's start: its statement sent and the first rows read); the client's is its first output.
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the database
 // vomar_benchmark_lists from the server's number sequences (several minutes); later runs reuse
@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -201,11 +202,17 @@ const std::vector<ListCase>& cases() {
 
 std::shared_ptr<rt::ui::HeadlessBackend> ui;
 std::size_t listedRows = 0;
+// When the fill of the list being measured began, and when the data view had its first rows
+// to show (milliseconds after the start; -1 before).
+Clock::time_point fillStart;
+std::atomic<double> firstShownMs{-1};
 
 // Runs the code on a thread of its own as the menu does, answering any message with its
 // default button; the time from the start until the thread has ended.
 double runFill(const ListCase& c, int& messages) {
     const auto start = Clock::now();
+    fillStart = start;
+    firstShownMs = -1;
     rt::startThread(
         [c] {
             GLO_ODDATUMA = c.from;
@@ -255,23 +262,6 @@ void printPlan(const std::shared_ptr<rt::data::odbc::Connection>& connection,
     }
 }
 
-// The program's first row of the statement: sent through the program's own connection, the
-// time until its first row is fetched, in milliseconds (negative when it failed).
-double programFirstRow(const std::shared_ptr<rt::data::odbc::Connection>& connection,
-                       const std::string& statement) {
-    const auto start = Clock::now();
-    rt::data::odbc::Statement first(connection);
-    if (!first.executeDirect(statement)) {
-        return -1;
-    }
-    rt::data::odbc::Row row;
-    bool failed = false;
-    first.fetch(row, failed);
-    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    first.closeCursor();
-    return failed ? -1 : elapsed;
-}
-
 // The middle value; for an even count the mean of the two middle ones.
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -317,8 +307,13 @@ int main(int argc, char** argv) {
     }
     setParameters();
     reports::registerReportWindows();
-    shell::registerDataView(
-        [](std::string_view, std::int32_t) { listedRows = QXPODACI.records(); });
+    // As the data view reads a list: its first slice is what it shows first.
+    shell::registerDataView([](std::string_view, std::int32_t, shell::ListFill fill) {
+        fill.advance(shell::ListFill::firstSlice, {});
+        firstShownMs = std::chrono::duration<double, std::milli>(Clock::now() - fillStart).count();
+        fill.runToEnd();
+        listedRows = QXPODACI.records();
+    });
     // The label list ends in the window of the label file: its rows are the labels written.
     shell::registerWindow("DATOTEKAETIKETA", [] {
         const shell::TableUse labels(ETIKETE);
@@ -343,6 +338,10 @@ int main(int argc, char** argv) {
         for (int r = 0; r < (quick ? 1 : repetitions); ++r) {
             listedRows = 0;
             messages = 0;
+            // The pair alternates who goes first (the first of a pair takes the cold reads);
+            // the client's first needs the statement of the program's first run.
+            const bool clientFirst = r % 2 == 1 && !statement.empty();
+            const auto timing = clientFirst ? client.run(statement) : std::nullopt;
             GLO_UPIT = "";
             fills.push_back(runFill(c, messages));
             statement = std::string(rt::clip(GLO_UPIT.view()));
@@ -352,14 +351,16 @@ int main(int argc, char** argv) {
                 clientFirsts.push_back(0);
                 continue;
             }
-            firsts.push_back(programFirstRow(admin, statement));
-            const auto timing = client.run(statement);
-            if (!timing || firsts.back() < 0) {
+            // A code that opens another window than the data view (the labels) shows its
+            // first rows once its whole fill is done.
+            firsts.push_back(firstShownMs >= 0 ? firstShownMs.load() : fills.back());
+            const auto clientTiming = clientFirst ? timing : client.run(statement);
+            if (!clientTiming) {
                 std::cerr << c.code << ": the statement failed: " << statement << "\n";
                 failed = true;
             }
-            clients.push_back(timing ? timing->wholeMs : 0.0);
-            clientFirsts.push_back(timing ? timing->firstMs : 0.0);
+            clients.push_back(clientTiming ? clientTiming->wholeMs : 0.0);
+            clientFirsts.push_back(clientTiming ? clientTiming->firstMs : 0.0);
         }
         const double fill = median(fills);
         const double clientWhole = median(clients);

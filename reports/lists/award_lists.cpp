@@ -116,14 +116,19 @@ void candidates(ReportCriteria& c) {
     std::int32_t counter = 0;
     std::vector<std::optional<std::string_view>> row;
     std::vector<std::string> cells;
-    while (sent && QXREPORT.nextCells(row)) {
+    // Reads the next row of the result into the list, or passes it over.
+    const auto nextRow = [&] {
+        if (!QXREPORT.nextCells(row)) {
+            return false;
+        }
         cells.assign({rt::numberText(++counter)});
         for (const std::size_t k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 10, 9}) {
             cells.emplace_back(resultCell(row, k));
         }
         addReportRow(cells);
-    }
-    shell::callDataView(layoutKeyOf("PRIZNANJA_KAND"));
+        return true;
+    };
+    shell::callDataView(layoutKeyOf("PRIZNANJA_KAND"), 0, listFill(sent, nextRow));
 }
 
 // The received and the due lists differ in the mark, the last column and the title.
@@ -197,14 +202,19 @@ void awardControl(ReportCriteria& c) {
     std::int32_t counter = 0;
     // The rows are read as cells, not through the result holder's record.
     std::vector<std::optional<std::string_view>> row;
-    while (sent && QXREPORT.nextCells(row)) {
+    // Reads the next row of the result into the list, or passes it over.
+    const auto nextRow = [&] {
+        if (!QXREPORT.nextCells(row)) {
+            return false;
+        }
         std::vector<std::string> cells{rt::numberText(++counter)};
         for (std::size_t col = 1; col <= 9; ++col) {
             cells.emplace_back(resultCell(row, col));
         }
         addReportRow(cells);
-    }
-    shell::callDataView("Solvara_kontrola_priznanja");
+        return true;
+    };
+    shell::callDataView("Solvara_kontrola_priznanja", 0, listFill(sent, nextRow));
 }
 
 void invitation(ReportCriteria& c) {
@@ -243,20 +253,27 @@ void invitation(ReportCriteria& c) {
                 cp("Ispis davatelja koji mogu pristupiti darivanju krvi ") + headerDate(c.ODDATUMA),
                 placesLine(c.NAZIVI[invitationTab])});
     std::int32_t counter = 0;
-    while (sent && QXREPORT.next()) {
+    // The drive's date as read now: the thread's drive buffer may be read again meanwhile.
+    const rt::DayNumber driveDate = a.DATUM;
+    // Reads the next row of the result into the list, or passes it over.
+    const auto nextRow = [&] {
+        if (!QXREPORT.next()) {
+            return false;
+        }
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(8)));
         const auto last = static_cast<rt::DayNumber>(rt::valInteger(reportColumn(9)));
         const std::string donor = trimmed(reportColumn(1)) + " - " + clipped(reportColumn(2));
-        if (!shell::passesAgeChecks(a.DATUM, born, last, p, donor)) {
-            continue;
+        if (!shell::passesAgeChecks(driveDate, born, last, p, donor)) {
+            return true;
         }
         std::vector<std::string> cells{rt::numberText(++counter)};
         for (std::size_t col = 1; col <= 7; ++col) {
             cells.push_back("  " + trimmed(reportColumn(col)));
         }
         addReportRow(cells);
-    }
-    shell::callDataView(layoutKeyOf("AKCIJA_POZIV"), 7);
+        return true;
+    };
+    shell::callDataView(layoutKeyOf("AKCIJA_POZIV"), 7, listFill(sent, nextRow));
 }
 
 } // namespace

@@ -38,17 +38,21 @@ void wrongBanDates(ReportCriteria&) {
     const bool sent = sendReportStatement(s);
     fillHeader({"Neispravni datumi ", cp("Ispis neispravnih datuma nemogućnosti davanja"), {}, {}});
     std::int32_t counter = 0;
-    while (sent && QXREPORT.next()) {
+    // Reads the next row of the result into the list, or passes it over.
+    const auto nextRow = [&] {
+        if (!QXREPORT.next()) {
+            return false;
+        }
         const std::string sex = clipped(reportColumn(6));
         if (sex != "M" && sex != "Z") {
-            continue;
+            return true;
         }
         const std::int32_t expected = sex == "M" ? men : women;
         const std::int64_t days =
             rt::valInteger(reportColumn(10)) - rt::valInteger(reportColumn(9));
         const int month = monthOfDayCount(days);
         if (month == expected) {
-            continue;
+            return true;
         }
         std::vector<std::string> cells{rt::numberText(++counter)};
         for (std::size_t col = 1; col <= 21; ++col) {
@@ -56,8 +60,9 @@ void wrongBanDates(ReportCriteria&) {
         }
         cells[11] = rt::numberText(month);
         addReportRow(cells);
-    }
-    shell::callDataView(layoutKeyOf("KRIVIDATUMI"));
+        return true;
+    };
+    shell::callDataView(layoutKeyOf("KRIVIDATUMI"), 0, listFill(sent, nextRow));
 }
 
 // Rows of `table` dated before GLO:ODDATUMA or after GLO:DODATUMA.
@@ -77,15 +82,20 @@ void wrongDates(const char* columns, const char* table, const char* title, bool 
          " "});
     // The rows are read as cells, not through the result holder's record.
     std::vector<std::optional<std::string_view>> row;
-    while (sent && QXREPORT.nextCells(row)) {
+    // Reads the next row of the result into the list, or passes it over.
+    const auto nextRow = [&] {
+        if (!QXREPORT.nextCells(row)) {
+            return false;
+        }
         const auto cell = [&row](std::size_t k) { return std::string(resultCell(row, k)); };
         std::vector<std::string> cells{cell(1), cell(2), "  " + cell(3) + " " + cell(4), cell(5)};
         if (drive) {
             cells.push_back(cell(6));
         }
         addReportRow(cells);
-    }
-    shell::callDataView(key);
+        return true;
+    };
+    shell::callDataView(key, 0, listFill(sent, nextRow));
 }
 
 void wrongDonationDates(ReportCriteria&) {

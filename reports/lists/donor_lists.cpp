@@ -169,18 +169,26 @@ void birthdays(ReportCriteria& c) {
     std::int32_t counter = 0;
     // The rows are read as cells, not through the result holder's record.
     std::vector<std::optional<std::string_view>> row;
-    while (QXREPORT.nextCells(row)) {
+    // The period as the list was asked for: the globals may change while its rows are read.
+    const rt::DayNumber from = GLO_ODDATUMA;
+    const rt::DayNumber to = GLO_DODATUMA;
+    // Reads the next row of the result into the list, or passes it over.
+    const auto nextRow = [&] {
+        if (!QXREPORT.nextCells(row)) {
+            return false;
+        }
         const auto born = static_cast<rt::DayNumber>(rt::valInteger(resultCell(row, 3)));
         if (const rt::DayNumber birthday = birthdayOf(born, year);
-            birthday < GLO_ODDATUMA || birthday > GLO_DODATUMA) {
-            continue; // a date of birth that the server could not judge, outside the period
+            birthday < from || birthday > to) {
+            return true; // a date of birth that the server could not judge, outside the period
         }
         const auto two = [&row](std::size_t k) { return "  " + std::string(resultCell(row, k)); };
         addReportRow({rt::numberText(++counter), two(1), two(2), "  " + rt::format(born, "@d06."),
                       "  " + rt::numberText(year - rt::calendarDateOf(born).year), two(4), two(5),
                       two(6), two(7), two(8), two(9)});
-    }
-    shell::callDataView(layoutKeyOf("DAV_RODENDANI"));
+        return true;
+    };
+    shell::callDataView(layoutKeyOf("DAV_RODENDANI"), 0, listFill(true, nextRow));
 }
 
 void bySex(ReportCriteria& c) {

@@ -1,5 +1,6 @@
 #include "reports/lists/report_codes.h"
 
+#include "reports/view/report_rows.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/picture.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -172,7 +174,7 @@ void addReportRow(const std::vector<std::string>& cells) {
     for (std::size_t k = 0; k < cells.size() && k < 29; ++k) {
         texts[qxpodaciPolje + k] = cells[k];
     }
-    QXPODACI.addTexts(texts);
+    addListRow(texts);
 }
 
 std::string headerDate(std::int32_t day) {
@@ -187,42 +189,67 @@ void fillHeader(const ListingHeader& header) {
     QXIPIS.NAPOMENA = header.NAPOMENA;
 }
 
-void copyReportResult() {
-    QXPODACI.free();
-    // The result's cells as the result holder's columns A1 to A21 would hold them (cut to 255
-    // bytes, up to a zero byte), read without the holder's record; the other cells blank.
-    // A row's cells are made one after the other in `line`, which never grows past its room.
-    std::vector<std::optional<std::string_view>> result;
-    std::string line;
-    line.reserve((resultColumns + 1) * 258);
-    std::array<std::size_t, resultColumns + 2> ends{};
-    std::array<std::string_view, qxpodaciPolje + resultColumns + 1> texts{};
-    std::int32_t counter = 0;
-    while (QXREPORT.isOpen() && QXREPORT.nextCells(result)) {
-        line.clear();
-        line.append(rt::numberText(++counter));
-        ends[1] = line.size();
+namespace {
+
+// Copies the rows of the statement just sent into QXPODACI, one a call: the result's cells as
+// the result holder's columns A1 to A21 would hold them (cut to 255 bytes, up to a zero byte),
+// read without the holder's record; the other cells blank. A row's cells are made one after
+// the other in `line`, which never grows past its room.
+class ResultCopy {
+public:
+    ResultCopy() { line_.reserve((resultColumns + 1) * 258); }
+
+    // False when the result has no more rows.
+    bool next() {
+        if (!QXREPORT.isOpen() || !QXREPORT.nextCells(result_)) {
+            return false;
+        }
+        line_.clear();
+        line_.append(rt::numberText(++counter_));
+        ends_[1] = line_.size();
         for (std::size_t k = 0; k < resultColumns; ++k) {
             std::string_view value;
-            if (k < result.size() && result[k]) {
-                value = result[k]->substr(0, std::min<std::size_t>(result[k]->size(), 255));
+            if (k < result_.size() && result_[k]) {
+                value = result_[k]->substr(0, std::min<std::size_t>(result_[k]->size(), 255));
                 value = value.substr(0, value.find('\0'));
             }
-            line.append("  ");
-            line.append(rt::trim(value));
-            ends[k + 2] = line.size();
+            line_.append("  ");
+            line_.append(rt::trim(value));
+            ends_[k + 2] = line_.size();
         }
-        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-            texts[qxpodaciPolje + k] =
-                std::string_view(line).substr(ends[k], ends[k + 1] - ends[k]);
+        for (std::size_t k = 0; k + 1 < ends_.size(); ++k) {
+            texts_[qxpodaciPolje + k] =
+                std::string_view(line_).substr(ends_[k], ends_[k + 1] - ends_[k]);
         }
-        QXPODACI.addTexts(texts);
+        addListRow(texts_);
+        return true;
+    }
+
+private:
+    std::vector<std::optional<std::string_view>> result_;
+    std::string line_;
+    std::array<std::size_t, resultColumns + 2> ends_{};
+    std::array<std::string_view, qxpodaciPolje + resultColumns + 1> texts_{};
+    std::int32_t counter_ = 0;
+};
+
+} // namespace
+
+void copyReportResult() {
+    QXPODACI.free();
+    ResultCopy copy;
+    while (copy.next()) {
     }
 }
 
+shell::ListFill listFill(bool sent, std::function<bool()> next) {
+    return sent ? shell::ListFill(std::move(next)) : shell::ListFill();
+}
+
 void PRIPREMI_ISPIS(std::string_view key, std::int32_t) {
-    copyReportResult();
-    shell::callDataView(key);
+    QXPODACI.free();
+    auto copy = std::make_shared<ResultCopy>();
+    shell::callDataView(key, 0, shell::ListFill([copy] { return copy->next(); }));
 }
 
 void runListing(const rt::data::BoundStatement& statement, const ListingHeader& header,

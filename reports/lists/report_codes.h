@@ -2,14 +2,15 @@
 
 // The report codes of the report menu and the common course of a listing: a code's statement
 // goes through the result holder QXREPORT with its criteria bound as parameters, the header
-// texts QXIPIS are filled, the rows are copied into QXPODACI and the data view opens under the
-// report's layout key.
+// texts QXIPIS are filled and the data view opens under the report's layout key, reading the
+// result's rows (through QXPODACI) while it shows the first of them.
 //
 // A code is a procedure registered under its name; the lists of the program register theirs
 // (registerRegisterLists() and the like). A code of the menu's dispatch table that has no
 // procedure yet answers as an unknown code does.
 
 #include "runtime/data/bound_statement.h"
+#include "services/desktop/list_fill.h"
 
 #include <array>
 #include <cstdint>
@@ -100,7 +101,8 @@ std::string_view reportColumn(std::size_t k);
 // more per row than the common copy.
 std::string_view resultCell(const std::vector<std::optional<std::string_view>>& row, std::size_t k);
 
-// Adds a row to QXPODACI: cells[0] into POLJE[0] and so on; the other cells empty.
+// Adds a row to the list being written (addListRow: the data view's rows while it reads them,
+// else QXPODACI): cells[0] into POLJE[0] and so on; the other cells empty.
 void addReportRow(const std::vector<std::string>& cells);
 
 // A date of a header: day.month.year, day and month of two digits ("01.03.2026"); empty for
@@ -111,8 +113,13 @@ std::string headerDate(std::int32_t day);
 struct ListingHeader;
 void fillHeader(const ListingHeader& header);
 
-// PRIPREMI_ISPIS: the rows of the statement just sent into QXPODACI (the row number, then two
-// blanks before each of the first 21 columns, trimmed), then the data view under `key`.
+// The fill of a list whose statement was sent (`sent`; else a list without rows): `next` reads
+// one row of the result and adds it (addReportRow) or passes it over, false at the end.
+shell::ListFill listFill(bool sent, std::function<bool()> next);
+
+// PRIPREMI_ISPIS: the data view under `key` over the rows of the statement just sent, which it
+// reads into its rows while it shows the first (the row number, then two blanks before each
+// of the first 21 columns, trimmed).
 void PRIPREMI_ISPIS(std::string_view key, std::int32_t unused = 7);
 
 // The course of a listing: send, fill the header (title, subtitle, criteria line, note),

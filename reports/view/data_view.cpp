@@ -14,8 +14,10 @@
 #include "runtime/core/text.h"
 #include "runtime/report/printer.h"
 #include "runtime/ui/feedback.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/standard_dialogs.h"
+#include "runtime/ui/thread_events.h"
 #include "runtime/ui/window.h"
 #include "services/desktop/enter_by_tab.h"
 #include "services/desktop/kept_printer.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace reports {
 
@@ -41,6 +44,8 @@ constexpr int fullWidth = 292;
 constexpr int fullHeight = 330;
 constexpr int listTop = 32;     // under the toolbar and the row of sort buttons
 constexpr int countHeight = 14; // the line "Broj slogova:" under the list
+// The event by which the view goes on reading its fill after the person's events.
+constexpr int fillEvent = 1;
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
@@ -69,9 +74,11 @@ std::vector<rt::ui::ListColumn> columnsOfLayout();
 
 class DataView {
 public:
-    DataView(std::string_view key, std::int32_t metoda, std::int32_t ekran, std::int32_t lozinka)
+    DataView(std::string_view key, std::int32_t metoda, std::int32_t ekran, std::int32_t lozinka,
+             shell::ListFill fill)
         : key_(key), metoda_(metoda), ekran_(ekran), lozinka_(lozinka), rows_(takeReportRows()),
-          window_(std::string(), {0, 0, fullWidth, fullHeight}), host_(window_) {}
+          fill_(std::move(fill)), window_(std::string(), {0, 0, fullWidth, fullHeight}),
+          host_(window_) {}
 
     void run();
 
@@ -81,6 +88,12 @@ private:
     void createList();
     void fill();
     void showPage();
+    void readSlice();
+    void showFillState();
+    void stopFill();
+    // The whole list is here: printing, exporting and sorting take it.
+    bool whole() const noexcept { return !fill_.running() && !fill_.stopped(); }
+    bool takeEvent(const rt::ui::Event& event);
     void sort(int column);
     void print(bool preview);
     void saveLayoutAndEdit();
@@ -101,6 +114,7 @@ private:
     std::int32_t ekran_;
     std::int32_t lozinka_;
     ReportRows rows_;
+    shell::ListFill fill_;
     bool filled_ = false;
     std::uint8_t num_ = 0;   // L:NUM
     std::uint8_t plus_ = 0;  // L:PLUS
@@ -115,7 +129,7 @@ private:
     int print_ = 0, direct_ = 0, spreadsheet_ = 0, document_ = 0, printer_ = 0, help_ = 0;
     int settings_ = 0, close_ = 0, fold_ = 0, list_ = 0, excelOle_ = 0, wordOle_ = 0;
     int sortFirst_ = 0;
-    int countPrompt_ = 0, countValue_ = 0;
+    int countPrompt_ = 0, countValue_ = 0, fillState_ = 0, stop_ = 0;
 };
 
 void DataView::declare() {
@@ -158,6 +172,12 @@ void DataView::declare() {
                       .use(rt::ui::bind(count_, "L:BROJSLOGOVA"))
                       .at(54, 316, 40, 10)
                       .id();
+    stop_ = w.button("Prekini", "?BUTTON:PREKINI")
+                .setTip(cp("Prekini učitavanje popisa"))
+                .at(238, 18, 34, 12)
+                .hide()
+                .id();
+    fillState_ = w.prompt({}).setEquate("?L:UCITAVANJE").at(98, 316, 120, 10).id();
     excelOle_ = w.ole("?SMEXCEL").at(240, 316, 1, 1).hide().id();
     wordOle_ = w.ole("?SMWORD").at(244, 316, 1, 1).hide().id();
 }
@@ -189,6 +209,58 @@ void DataView::fill() {
         1, list().items() > 0 ? list().items() : rt::ui::visibleItems(list().rect().height, true));
     pager_.reset(rows_.size(), static_cast<std::size_t>(items));
     showPage();
+}
+
+// Reads a slice of the fill into the rows, with no wait in between, and shows what arrived;
+// the next slice follows the events the person gave meanwhile.
+void DataView::readSlice() {
+    if (!fill_.running()) {
+        return;
+    }
+    const std::size_t wanted = rows_.empty() ? shell::ListFill::firstSlice : shell::ListFill::slice;
+    bool read = true;
+    rows_.addWritten([&] {
+        read = fill_.advance(wanted, [events = rt::ui::threadEvents(), window = window_.id()] {
+            rt::ui::Event next;
+            next.kind = EventKind::User;
+            next.window = window;
+            next.code = fillEvent;
+            next.fromUser = false;
+            events->post(std::move(next));
+        });
+    });
+    count_ = static_cast<std::int32_t>(rows_.size());
+    if (filled_) {
+        pager_.grow(rows_.size());
+        showPage();
+    }
+    showFillState();
+    if (read && fill_.running()) {
+        window_.postUser(fillEvent);
+    }
+}
+
+// While the fill runs the view says so and offers to stop it; printing, exporting and sorting
+// wait for the whole list (a stopped list is not whole).
+void DataView::showFillState() {
+    const bool running = fill_.running();
+    window_.control(stop_).hide(!running);
+    window_.control(fillState_)
+        .setText(running           ? cp("Učitavanje popisa...")
+                 : fill_.stopped() ? cp("Učitavanje prekinuto")
+                                   : std::string());
+    for (const int id : {print_, direct_, spreadsheet_, document_}) {
+        window_.control(id).enable(whole());
+    }
+    for (int n = 0; n < sortButtons; ++n) {
+        window_.control(sortFirst_ + n).enable(!running);
+    }
+    window_.display();
+}
+
+void DataView::stopFill() {
+    fill_.stop();
+    showFillState();
 }
 
 void DataView::showPage() {
@@ -259,6 +331,11 @@ void DataView::open() {
     if (metoda_ != 1 && metoda_ != 2) {
         fill();
     }
+    showFillState();
+    if (fill_.running()) {
+        window_.alertKey(rt::ui::key::esc);
+        window_.postUser(fillEvent);
+    }
     window_.setRect({0, 0, fullWidth, ekran_ == 1 ? fullHeight : foldedHeight});
     fitToWindow();
     excel_.INIT(&host_, excelOle_, 0, 0, 0);
@@ -273,7 +350,7 @@ void DataView::sort(int column) {
 }
 
 void DataView::print(bool preview) {
-    if (metoda_ == 10) {
+    if (metoda_ == 10 || !whole()) {
         return;
     }
     if (!preview) {
@@ -326,6 +403,7 @@ void DataView::fitToWindow() {
     list().setRect({2, listTop, std::max(20, r.width - 4), countTop - listTop - 2});
     window_.control(countPrompt_).setRect({2, countTop, 50, 10});
     window_.control(countValue_).setRect({54, countTop, 40, 10});
+    window_.control(fillState_).setRect({98, countTop, 120, 10});
 }
 
 void DataView::takeSized() {
@@ -337,12 +415,18 @@ void DataView::takeSized() {
 }
 
 void DataView::exportSpreadsheet() {
+    if (!whole()) {
+        return;
+    }
     tellExport(exportToSpreadsheet(excel_, &host_, excelOle_, QXISPIS->QXPROC.clipped(), listRows(),
                                    *QXISPIS),
                "Tablica je spremljena", "Tablica nije spremljena");
 }
 
 void DataView::exportDocument() {
+    if (!whole()) {
+        return;
+    }
     tellExport(exportToDocument(word_, &host_, wordOle_, QXISPIS->QXPROC.clipped(), listRows(),
                                 *QXISPIS, organisationName()),
                "Dokument je spremljen", "Dokument nije spremljen");
@@ -350,7 +434,13 @@ void DataView::exportDocument() {
 
 bool DataView::press(int control) {
     if (control >= sortFirst_ && control < sortFirst_ + sortButtons) {
-        sort(control - sortFirst_ + 1);
+        if (!fill_.running()) {
+            sort(control - sortFirst_ + 1);
+        }
+        return true;
+    }
+    if (control == stop_) {
+        stopFill();
         return true;
     }
     struct Button {
@@ -386,14 +476,32 @@ void DataView::run() {
         if (keys.TAKEEVENT()) {
             continue;
         }
-        if (event->control == list_ && filled_ && pager_.take(*event)) {
-            showPage();
-        } else if (event->kind == EventKind::Sized) {
-            takeSized();
-        } else if (event->kind == EventKind::Accepted && !press(event->control)) {
+        if (!takeEvent(*event)) {
             break;
         }
     }
+}
+
+// One event of the window; false when it closes the window.
+bool DataView::takeEvent(const rt::ui::Event& event) {
+    if (event.kind == EventKind::User && event.code == fillEvent) {
+        readSlice();
+    } else if (event.kind == EventKind::AlertKey && event.key == rt::ui::key::esc) {
+        // Esc while the list is read stops the reading, and the window stays with the rows
+        // read so far; afterwards Esc closes the window as ever (the close box always does).
+        if (fill_.running()) {
+            stopFill();
+        } else {
+            window_.post(EventKind::CloseWindow);
+        }
+    } else if (event.control == list_ && filled_ && pager_.take(event)) {
+        showPage();
+    } else if (event.kind == EventKind::Sized) {
+        takeSized();
+    } else if (event.kind == EventKind::Accepted) {
+        return press(event.control);
+    }
+    return true;
 }
 
 } // namespace
@@ -401,6 +509,6 @@ void DataView::run() {
 } // namespace reports
 
 void PRIKAZPODATAKA(std::string_view key, std::int32_t metoda, std::int32_t ekran,
-                    std::int32_t lozinka) {
-    reports::DataView(key, metoda, ekran, lozinka).run();
+                    std::int32_t lozinka, shell::ListFill fill) {
+    reports::DataView(key, metoda, ekran, lozinka, std::move(fill)).run();
 }

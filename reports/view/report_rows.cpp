@@ -9,9 +9,12 @@
 #include "services/layouts/check_open.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace reports {
 
@@ -51,6 +54,57 @@ ReportRow ReportRows::row(std::size_t row) const {
     }
     r.group = texts[qxpodaciNazivGrupe];
     return r;
+}
+
+namespace {
+
+// The rows that the calling thread's list writer adds to now; none: QXPODACI.
+thread_local rt::PackedRows* writtenRows = nullptr;
+
+} // namespace
+
+void ReportRows::addWritten(const std::function<void()>& write) {
+    struct Written {
+        rt::PackedRows* previous;
+        explicit Written(rt::PackedRows& rows) : previous(std::exchange(writtenRows, &rows)) {}
+        ~Written() { writtenRows = previous; }
+        Written(const Written&) = delete;
+        Written& operator=(const Written&) = delete;
+    } written(rows_);
+    write();
+}
+
+namespace {
+
+// The other fields of a cleared QXPODACI row, as its packed rows keep them. The row lies in
+// static storage, so even the bytes that align its number are zero.
+std::span<const std::byte> blankTail() {
+    using Layout = rt::PackedLayout<QxpodaciRow>;
+    static const QxpodaciRow blank{};
+    static const std::array<std::byte, Layout::tailBytes> tail = [] {
+        std::array<std::byte, Layout::tailBytes> bytes{};
+        std::array<std::string_view, Layout::texts> texts;
+        Layout::pack(blank, texts, bytes);
+        return bytes;
+    }();
+    return tail;
+}
+
+} // namespace
+
+void addListRow(std::span<const std::string_view> texts) {
+    if (writtenRows == nullptr) {
+        QXPODACI.addTexts(texts);
+        return;
+    }
+    // As QXPODACI adds a row of texts: each cut to its field, without trailing blanks.
+    using Layout = rt::PackedLayout<QxpodaciRow>;
+    std::array<std::string_view, Layout::texts> cut{};
+    for (std::size_t k = 0; k < cut.size() && k < texts.size(); ++k) {
+        const std::string_view text = texts[k];
+        cut[k] = rt::clip(text.substr(0, std::min(text.size(), Layout::capacity(k))));
+    }
+    writtenRows->insert(writtenRows->size(), cut, blankTail());
 }
 
 std::vector<ReportRow> ReportRows::all() const {

@@ -15,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,10 +62,18 @@ public:
     // ascending or descending; rows that compare equal keep their order.
     void sort(int column, bool numbers, bool ascending);
 
+    // Runs `write`, whose rows (addListRow) the calling thread adds here meanwhile, each packed
+    // once; rows that other threads write go to QXPODACI as ever.
+    void addWritten(const std::function<void()>& write);
+
 private:
     rt::PackedRows rows_;
 };
 ReportRows takeReportRows();
+// Adds a row of QXPODACI's packed texts (each cut to its field) where the calling thread's list
+// writer adds rows: to the rows of the data view whose fill runs on the thread, else to
+// QXPODACI.
+void addListRow(std::span<const std::string_view> texts);
 QxlistRow listRowOf(const ReportRow& row);
 // The width of list field k (0-based).
 std::size_t listFieldWidth(int column) noexcept;

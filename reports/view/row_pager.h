@@ -19,6 +19,14 @@ public:
         top_ = 0;
         selected_ = rows_ == 0 ? 0 : 1;
     }
+    // More rows arrived at the end: the page and the selected row stay where they are (the
+    // first row is selected when the list had none).
+    void grow(std::size_t rows) {
+        rows_ = std::max(rows_, rows);
+        if (selected_ == 0 && rows_ > 0) {
+            selected_ = 1;
+        }
+    }
     void setPage(std::size_t page) {
         page_ = std::max<std::size_t>(page, 1);
         top_ = std::min(top_, lastTop());

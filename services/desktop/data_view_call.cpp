@@ -4,6 +4,7 @@
 #include "services/desktop/window_catalog.h"
 
 #include <mutex>
+#include <utility>
 
 namespace shell {
 
@@ -23,7 +24,7 @@ void registerDataView(DataViewProcedure procedure) {
     registered() = std::move(procedure);
 }
 
-void callDataView(std::string_view key, std::int32_t metoda) {
+void callDataView(std::string_view key, std::int32_t metoda, ListFill fill) {
     DataViewProcedure procedure;
     {
         const std::lock_guard lock(procedureMutex);
@@ -33,7 +34,7 @@ void callDataView(std::string_view key, std::int32_t metoda) {
         rt::ui::message(windowNotAvailableText("PRIKAZPODATAKA"));
         return;
     }
-    procedure(key, metoda);
+    procedure(key, metoda, std::move(fill));
 }
 
 } // namespace shell

@@ -34,7 +34,8 @@ std::string n(long long value) {
 std::atomic<std::size_t> listedRows{0};
 std::vector<std::string> listedNames; // cell 2 of every row of the data view, trimmed (UTF-8)
 
-void countListedRows(std::string_view, std::int32_t) {
+void countListedRows(std::string_view, std::int32_t, shell::ListFill fill) {
+    fill.runToEnd();
     listedRows = static_cast<std::size_t>(QXPODACI.records());
     listedNames.clear();
     for (std::size_t i = 1; i <= QXPODACI.records(); ++i) {

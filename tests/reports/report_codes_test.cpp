@@ -50,7 +50,8 @@ std::string utf8(std::string_view cp1250) {
     return rt::cp1250ToUtf8(std::string(rt::clip(cp1250)));
 }
 
-void captureDataView(std::string_view key, std::int32_t) {
+void captureDataView(std::string_view key, std::int32_t, shell::ListFill fill) {
+    fill.runToEnd();
     const std::lock_guard lock(receivedMutex);
     received.opened = true;
     received.key = std::string(key);

@@ -4,6 +4,7 @@
 #include "program_end.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
+#include "runtime/core/fill_hold.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
@@ -505,6 +506,8 @@ void ScenarioRunner::execute(const Command& command) {
         } else {
             serverLink_->losesReplyAfter(*after);
         }
+    } else if (name == "hold-fills" || name == "release-fills") {
+        holdFills(command);
     } else if (name == "today") {
         const auto day = rt::deformatDate(argument(0), "@d06.");
         if (!day || *day == rt::NoDate) {
@@ -512,6 +515,20 @@ void ScenarioRunner::execute(const Command& command) {
         }
         rt::setTodayForTests(*day);
     }
+}
+
+// hold-fills N: the lists read while shown stop after N rows; release-fills lets them go on.
+void ScenarioRunner::holdFills(const Command& command) {
+    if (command.name == "release-fills") {
+        idle(); // what the program does with the rows held ends first
+        rt::releaseFillsForTests();
+        return;
+    }
+    const std::string& rows = command.arguments.at(0);
+    if (rows.empty() || rows.find_first_not_of("0123456789") != std::string::npos) {
+        throw Failure{"a number of rows", rows};
+    }
+    rt::holdFillsForTests(static_cast<std::size_t>(std::stoull(rows)));
 }
 
 void ScenarioRunner::openServerLink() {

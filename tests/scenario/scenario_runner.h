@@ -48,6 +48,7 @@ private:
     // Points the program at the server through a link that `server down` and `server up` cut
     // and restore.
     void openServerLink();
+    void holdFills(const Command& command);
     void checkRows(const Command& command);
     void checkQuery(const Command& command);
     void writeFile(const Command& command);
