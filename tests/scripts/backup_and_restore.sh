@@ -5,7 +5,7 @@
 # an option file others can read, a full disk) leaves no folder of its own, says why, and
 # records the failure beside the last good backup. The restore refuses to touch a running
 # server or a data folder it was not told to replace, brings the backup forward to the last
-# save, and --backup-only restores the backup as it was made.
+# save or to a moment, and --backup-only restores the backup as it was made.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 dir=$(mktemp -d)
@@ -110,12 +110,35 @@ echo "refused: a running server, a data folder not to be replaced"
 db start >/dev/null
 [ "$(count)" = 250 ] || fail "restored to the last save: $(count) rows, not 250"
 echo "restored to the last save: 250 rows"
+
+# To a moment: the saves before it and none after; the log after it is moved aside, and an
+# earlier backup is then brought no further than it was made.
+db sql drill -e 'INSERT INTO t SELECT 300 + seq FROM seq_1_to_30'
+# The moment is the next whole second of the server's clock, reached before the next saves.
+moment=$(db sql -N -e "SELECT DATE_FORMAT(NOW() + INTERVAL 1 SECOND, '%Y-%m-%d %H:%i:%s')")
+db sql -e "DO SLEEP(GREATEST(0, TIMESTAMPDIFF(MICROSECOND, NOW(6), '$moment') / 1000000))"
+db sql drill -e 'INSERT INTO t SELECT 400 + seq FROM seq_1_to_40'
+[ "$(count)" = 320 ] || fail "before the restore to a moment: $(count) rows, not 320"
 db stop
-"$root/scripts/restore" --replace --backup-only "$second" 2>"$dir/out" || { cat "$dir/out"; fail "the restore failed"; }
+"$root/scripts/restore" --replace --until "$moment" "$second" 2>"$dir/out" ||
+    { cat "$dir/out"; fail "the restore to $moment failed"; }
+db start >/dev/null
+[ "$(count)" = 280 ] || fail "restored to $moment: $(count) rows, not 280"
+[ "$(db sql -N -e 'SELECT MAX(n) FROM drill.t')" = 330 ] || fail "restored to $moment: a row after it"
+ls -d "$VOMAR_DB_DIR"/binlog.before-restore-* >/dev/null || fail "the log after the moment was not moved aside"
+echo "restored to $moment: 280 rows, the log after it moved aside"
+db stop
+if "$root/scripts/restore" --replace "$second" 2>"$dir/out"; then
+    fail "a backup was brought forward in a log begun after it"
+fi
+grep -q "restore with --backup-only" "$dir/out" || { cat "$dir/out"; fail "the new log is not named"; }
+echo "a backup older than the new log is brought no further"
+"$root/scripts/restore" --replace --backup-only "$third" 2>"$dir/out" || { cat "$dir/out"; fail "the restore failed"; }
 db start >/dev/null
 [ "$(count)" = 200 ] || fail "restored as the backup was made: $(count) rows, not 200"
 echo "restored as the backup was made: 200 rows"
 db stop
+
 if "$root/scripts/restore" --until "14.12.2026 10:30" --replace 2>"$dir/out"; then
     fail "a moment of another form was taken"
 fi
