@@ -7,6 +7,7 @@
 #include "runtime/ui/window.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "shell/backup_status.h"
 #include "shell/program_settings.h"
 #include "shell/server_hosts.h"
 
@@ -146,13 +147,19 @@ void runScript(const std::string& name) {
 
 void MYSQLPODESAVANJA() {
     const std::string database(rt::trim(K_BAZA.view()));
-    Window w(cp("Podešavanja za programere"), {0, 0, 300, 80}, WindowKind::MdiChild);
+    Window w(cp("Podešavanja za programere"), {0, 0, 300, 104}, WindowKind::MdiChild);
     auto& create =
         w.button("Kreira praznu bazu na server pod nazivom \"" + database + "\"").at(8, 8, 284, 16);
     auto& fill = w.button("Kreira prazne tablice u bazi").at(8, 30, 284, 16);
     auto& dump = w.button("Arhivira kompletnu bazu na " + shell::scriptFolder() + "/" + database +
                           cp("_današnjidatum"))
                      .at(8, 52, 284, 16);
+    // Beside the dump: the server's backups, as far as this machine knows them.
+    const std::vector<std::string> backups = shell::backupStatusLines(shell::backupFolderSetting());
+    for (std::size_t i = 0; i < 2; ++i) {
+        w.string(i < backups.size() ? backups[i] : std::string())
+            .at(8, 74 + 12 * static_cast<int>(i), 284, 10);
+    }
     w.open();
     while (auto event = w.nextEvent()) {
         if (event->kind != EventKind::Accepted) {

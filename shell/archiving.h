@@ -14,7 +14,8 @@
 // (the script folder) and VOMAR_CLIENT (the MySQL client). A script that cannot be started or
 // ends with an exit status other than 0 is reported with that status and the last lines it
 // wrote to its standard error (its reason); a script that succeeded is said to have done its
-// work.
+// work. Below the buttons the window tells when the server's last backup was made and whether
+// it was good (shell/backup_status.h).
 
 #include "services/desktop/outside_programs.h"
 

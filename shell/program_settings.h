@@ -15,6 +15,9 @@
 //   ScriptFolder               folder of the archiving scripts Kreiraj, Popuni and Dump and of
 //                              the archives that Dump writes (default: "UI" in the working
 //                              folder); a relative folder is taken in the working folder
+//   BackupFolder               folder of the server's backups (scripts/backup), whose record of
+//                              the last backup the archiving window shows (default: none, not
+//                              known); a relative folder is taken in the working folder
 //   MysqlClient                the MySQL command-line client (default: "mariadb", found
 //                              through PATH)
 //   Printer                    the printer chosen last, a queue or the file printed into
