@@ -136,7 +136,7 @@ struct BrowseConfig {
     // "&Pregled" and its pop-up item; without it the list offers no view of a row.
     bool viewButton = true;
     // The text of the change button and its pop-up item ("&Izmjena" in some lists).
-    std::string changeText = "&Promjena";
+    std::string changeText = "P&romjena";
     // The pop-up item "&Odabir" (shown disabled unless the list is a pick list).
     bool selectItem = true;
     bool enterByTab = false; // the window runs the Enter-as-Tab keyboard class

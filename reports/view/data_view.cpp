@@ -25,7 +25,6 @@
 #include "services/office/window_ole_host.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace reports {
 
@@ -44,11 +43,6 @@ constexpr int countHeight = 14; // the line "Broj slogova:" under the list
 
 std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
-}
-
-std::string currentFolder() {
-    std::error_code error;
-    return std::filesystem::current_path(error).string();
 }
 
 // The organisation's name that heads the document: the one the list's page header names (the
@@ -253,8 +247,9 @@ void DataView::open() {
     window_.open();
     R_PDFPRINTER = readPdfPrinter();
     findLayout(key_, lozinka_);
-    window_.setCaption("Naziv Raporta:" + currentFolder() + "/Podloge/" +
-                       QXISPIS->QXPROC.clipped() + ".XLS");
+    // The name of the list's file only: its folder (the working folder's "Podloge") is the
+    // same for every list.
+    window_.setCaption("Naziv Raporta: " + std::string(QXISPIS->QXPROC.clipped()) + ".XLS");
     createList();
     if (metoda_ != 1 && metoda_ != 2) {
         fill();
