@@ -86,7 +86,7 @@ DonorRowsConfig awardRows() {
                     {"id_davatelja", "EV:ID_DAVATELJA", "@n07", 0, Align::Right}},
         .formName = shell::WindowName{"UNOSPRIZNANJA"},
         .listEquate = "?Priznanja",
-        .buttonTexts = {"Un&os", "Izm&jena", "Bris&anje"},
+        .buttonTexts = {"Uno&s", "Izm&jena", "Bris&anje"},
         .styleRow =
             [](const std::byte* record, rt::ui::ListRow& row) {
                 const auto& ev = *reinterpret_cast<const EvidencijaPriznanjaRecord*>(record);
