@@ -77,6 +77,21 @@ box_focused() {
     [ -n "$title" ] && [ "$title" != vomar ] &&
         [ "$title" = "$(xdotool getwindowname "$((owner))" 2>/dev/null)" ]
 }
+# A message box over a window inside the frame has the keyboard: the one window of the X
+# server that bears that inner window's name; its id in $untitled.
+box_title=
+named_box_focused() {
+    untitled=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$(xdotool getwindowname "$untitled" 2>/dev/null)" = "$box_title" ]
+}
+# The message box over the inner window TITLE shown, then answered by Enter; it goes.
+answer_box() { # TITLE WHAT [SCREENSHOT]
+    box_title=$1
+    wait_until "$2" named_box_focused
+    [ -z "${3:-}" ] || grab "$3"
+    keys Return
+    wait_until "the message of $2 to go" untitled_gone
+}
 # The message box shown, then answered by Enter; it goes.
 answer_message() { # WHAT [SCREENSHOT]
     wait_until "$1" box_focused
@@ -269,14 +284,14 @@ focused_on "$frame"
 keys alt+z
 focused_on Upit
 keys shift+Tab space
-answer_message "the import's message that the staged rows are emptied"
+answer_box "Import podataka" "the import's message that the staged rows are emptied"
 focused_on "$frame"
 keys ctrl+Tab
 grab import-excel-tab
 keys Tab
 typed nema.xlsx
 keys Tab Tab Tab Tab Tab Return
-answer_message "the import's message about the missing file" import-no-file
+answer_box "Import podataka" "the import's message about the missing file" import-no-file
 # The day's list of another site read and posted: Ctrl+Tab twice more round to the tab
 # "CSV Datoteke", Tab into its file field, the file's name, Tab past "..." to
 # "2. Pročitaj CSV datoteku", Enter; Tab past "Upis u učenje spola" and "Isprazni podatke" to
@@ -292,11 +307,11 @@ grab import-read
 keys Return
 wait_until "the message on the lines read to go" gone "Zapis u CSV"
 keys Tab Tab Tab Return
-answer_message "the import's control" import-control
+answer_box "Import podataka" "the import's control" import-control
 keys Tab Tab
 grab import-post
 keys Return
-answer_message "the import's posting" import-posted
+answer_box "Import podataka" "the import's posting" import-posted
 wait_until "the imported donation in the register" holds \
     "SELECT CONCAT(id_davatelja, ' ', id_akcije, ' ', pristupodbijen) FROM evidencija WHERE id_davatelja = 5" \
     "5 1 NE"
