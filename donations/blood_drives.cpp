@@ -10,6 +10,7 @@
 #include "pattern/record_image.h"
 #include "pattern/requests.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/entry_refusal.h"
@@ -18,6 +19,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/messages/connection_lost.h"
 
+#include <limits>
 #include <memory>
 
 namespace donations {
@@ -79,6 +81,29 @@ void guide() {
            "\"Odaberi drugu\" akciju čija se davanja premještaju; zatim \"Spoji\".|Davanja "
            "davatelja koji su već na prvoj akciji ostaju na drugoj i navode se u poruci."),
         "Upute", rt::ui::Icon::Information);
+}
+
+// The list opens on today's drive (the first of today or later; the last drive when none
+// is that late), so that Enter opens it.
+constexpr int showTodaysDrive = 0x2201;
+
+void selectTodaysDrive(Browse& browse) {
+    if (browse.sortOrder() != 1) {
+        return;
+    }
+    AKCIJE.clear();
+    AKCIJE->DATUM = rt::today();
+    AKCIJE->ID = std::numeric_limits<std::int32_t>::max(); // the order's last part falls
+    browse.locateOnBuffer();
+    browse.postNewSelection();
+}
+
+// Enter on a row opens the drive, as "Pregled i obrada akcije" does (a pick list's Enter is
+// its "Odabir", and never reaches here).
+bool opensDrive(Browse& browse, const MergeChoice& choice, const Event& e) {
+    return e.kind == EventKind::Accepted &&
+           (e.control == choice.process ||
+            (e.control == browse.list().id() && browse.pageRows() > 0));
 }
 
 } // namespace
@@ -143,10 +168,18 @@ pattern::BrowseConfig driveList() {
             .use(pattern::fieldBinding(decl.field("AKC:OPIS"), browse.table().recordBytes()));
     };
     c.takeEvent = [choice](Browse& browse, const Event& e) {
+        if (e.kind == EventKind::OpenWindow && browse.localRequest() != pattern::selectRecord) {
+            browse.window().postUser(showTodaysDrive);
+            return false;
+        }
+        if (e.kind == EventKind::User && e.code == showTodaysDrive) {
+            selectTodaysDrive(browse);
+            return true;
+        }
         if (e.kind != EventKind::Accepted || e.control == 0) {
             return false;
         }
-        if (e.control == choice->process) {
+        if (opensDrive(browse, *choice, e)) {
             UNOSIOBRADAAKCIJA(GLO_IDAKCIJE);
             browse.forceRefresh();
         } else if (e.control == choice->guide) {

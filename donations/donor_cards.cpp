@@ -64,6 +64,8 @@ DonorRowsConfig donationRows() {
                     {cp("Adresa davališta"), "EVI:ADRESADAVALISTA", "@s100", 70}},
         .formName = shell::WindowName{"UNOSEVIDAVANJA2"},
         .listEquate = "?Davanja",
+        // The donors' list beside them has "&Unos", "&Izmjena" and "&Brisanje".
+        .buttonTexts = {"U&nos", "I&zmjena", "B&risanje"},
         .historyTable = "evidencija",
         .historyWhat = "darivanje",
     };
@@ -87,6 +89,7 @@ DonorRowsConfig awardRows() {
                     {"id_davatelja", "EV:ID_DAVATELJA", "@n07", 0, Align::Right}},
         .formName = shell::WindowName{"UNOSPRIZNANJA"},
         .listEquate = "?Priznanja",
+        .buttonTexts = {"Uno&s", "Izm&jena", "Bris&anje"},
         .styleRow =
             [](const std::byte* record, rt::ui::ListRow& row) {
                 const auto& ev = *reinterpret_cast<const EvidencijaPriznanjaRecord*>(record);

@@ -55,10 +55,10 @@ void DonorRows::addControls(rt::ui::Window& w, rt::ui::Rect rect) {
     const int width = 44;
     int x = rect.x + rect.width - 3 * (width + 2) + 2;
     const std::string& name = config_.listEquate;
-    insertId_ = w.button("&Unos", name + ":Unos").at(x, top, width, 13).id();
-    changeId_ = w.button("&Izmjena", name + ":Izmjena").at(x + width + 2, top, width, 13).id();
-    deleteId_ =
-        w.button("&Brisanje", name + ":Brisanje").at(x + 2 * (width + 2), top, width, 13).id();
+    const auto& texts = config_.buttonTexts;
+    insertId_ = w.button(texts[0], name + ":Unos").at(x, top, width, 13).id();
+    changeId_ = w.button(texts[1], name + ":Izmjena").at(x + width + 2, top, width, 13).id();
+    deleteId_ = w.button(texts[2], name + ":Brisanje").at(x + 2 * (width + 2), top, width, 13).id();
     if (!config_.historyTable.empty()) {
         const int historyWidth = 72;
         historyId_ = w.button(std::string(services::historyButtonText), name + ":Povijest")

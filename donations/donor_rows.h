@@ -2,8 +2,8 @@
 
 // The rows of one donor in another table (his donations, his award rows), listed beside a
 // list of donors: the list follows the donor number it is given, refilling itself when the
-// donor changes, and calls the table's form by name with its own "&Unos", "&Izmjena" and
-// "&Brisanje" (the same on Insert, Delete, a double click or Ctrl+Enter, and in the pop-up
+// donor changes, and calls the table's form by name with its own "Unos", "Izmjena" and
+// "Brisanje" buttons (the same on Insert, Delete, a double click or Ctrl+Enter, and in the pop-up
 // menu of the right mouse button). A donor has few such rows, so all of them are held.
 
 #include "pattern/record_image.h"
@@ -12,6 +12,7 @@
 #include "runtime/ui/list_model.h"
 #include "services/desktop/window_catalog.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,9 @@ struct DonorRowsConfig {
     std::vector<DonorRowsColumn> columns{};
     shell::WindowName formName{}; // the form called by name with the request
     std::string listEquate{};
+    // The three buttons' texts, "&" before each one's letter: lists of one window take
+    // letters of their own.
+    std::array<std::string, 3> buttonTexts{"&Unos", "&Izmjena", "&Brisanje"};
     // Fills computed cells of a row from its record (the category's minimum).
     std::function<void(const std::byte* record, rt::ui::ListRow& row)> styleRow{};
     // The table as the server names it, whose history "Povijest promjena" shows for the row

@@ -235,7 +235,7 @@ pattern::BrowseConfig driveDonationList(std::int32_t drive) {
         state->heading = driveHeading();
         w.group("").at(4, 2, 330, 16);
         w.string("").at(8, 6, 322, 10).use(rt::ui::bind(state->heading, "LOC:OPISAKCIJE"));
-        state->print = w.button("Ispis evidencije").at(338, 3, 66, 14).id();
+        state->print = w.button("&Ispis evidencije").at(338, 3, 66, 14).id();
         const auto buttons = w.control(browse.buttonInsert()).rect();
         w.prompt("Ukupno davatelja:").at(4, buttons.y + 2, 64, 10);
         w.string("")

@@ -235,12 +235,21 @@ void Browse::focusShownRows() {
     int shown = listId_;
     if (const rt::ui::ControlState* rows = tree.find(listId_);
         rows == nullptr || !tree.visible(*rows)) {
+        // A tab that shows other controls in the rows' place: its first field, where typing
+        // goes on; else its first list.
+        int firstList = 0;
+        int firstField = 0;
         for (const rt::ui::ControlState* control : tree.ordered()) {
-            if (control->kind == rt::ui::ControlKind::List && tree.visible(*control)) {
-                shown = control->id;
-                break;
+            if (!tree.visible(*control) || !tree.enabled(*control)) {
+                continue;
+            }
+            if (firstField == 0 && rt::ui::isEditable(control->kind)) {
+                firstField = control->id;
+            } else if (firstList == 0 && control->kind == rt::ui::ControlKind::List) {
+                firstList = control->id;
             }
         }
+        shown = firstField != 0 ? firstField : firstList != 0 ? firstList : listId_;
     }
     window_->select(shown);
 }

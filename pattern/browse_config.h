@@ -139,7 +139,7 @@ struct BrowseConfig {
     // change or delete, by button, key, double click or pop-up item.
     bool readOnly = false;
     // The text of the change button and its pop-up item ("&Izmjena" in some lists).
-    std::string changeText = "&Promjena";
+    std::string changeText = "P&romjena";
     // The pop-up item "&Odabir" (shown disabled unless the list is a pick list).
     bool selectItem = true;
     bool enterByTab = false; // the window runs the Enter-as-Tab keyboard class

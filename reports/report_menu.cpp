@@ -406,15 +406,17 @@ void ReportMenu::declareTab(int tab, Control& sheet) {
             .at(4, 136, 160, 10);
         // The two buttons of one caption tell by their icons (an SMS, a contact) and tips
         // what each opens, each beside the button that makes what it opens.
-        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t)
-            .setTip(cp("Otvori postojeće SMS pozive akcije"))
-            .setIcon("SMS.png")
-            .at(4, 166, 70, 14);
-        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 150, 100, 14);
+        // Declared in the order they stand, line by line, so that Tab and Shift+Tab go from
+        // each "Otvori postojeće" to the button beside it.
         window_.button(cp("Otvori postojeće"), "?OtvoriNaljepnice", t)
             .setTip(cp("Otvori postojeće naljepnice"))
             .setIcon("KONTAKT.png")
             .at(4, 150, 70, 14);
+        window_.button("Kreiranje novih naljepnica", "?NoveNaljepnice", t).at(78, 150, 100, 14);
+        window_.button(cp("Otvori postojeće"), "?OtvoriSMS", t)
+            .setTip(cp("Otvori postojeće SMS pozive akcije"))
+            .setIcon("SMS.png")
+            .at(4, 166, 70, 14);
         window_.button(cp("Priprema slanja SMS-ova"), "?PripremaSMS", t).at(78, 166, 100, 14);
         window_.progress(0, 100, {}, t)
             .use(rt::ui::bind(c_.PROGRES, "L:PROGRES"))

@@ -127,7 +127,7 @@ void tell(std::string_view text, std::string_view caption = {}, Icon icon = Icon
     rt::ui::message(text, caption, icon);
 }
 
-// "&Isprazni podatke": the staged rows cannot be read back once the file is emptied, so the
+// "Ispra&zni podatke": the staged rows cannot be read back once the file is emptied, so the
 // button asks first, "NE" the default; "Izbrisano" only once the file is empty.
 void emptyStagedRows(Browse& browse, ImportState& state) {
     if (!services::deletionConfirmed(cp("Želite li isprazniti učitane podatke?"), "Upit",
@@ -510,7 +510,7 @@ void addControls(Browse& browse, rt::ui::Window& w, ImportState& state) {
     sheet.setChoice(1);
 
     const auto buttons = w.control(browse.buttonInsert()).rect();
-    state.empty = w.button("&Isprazni podatke").at(4, buttons.y, 70, buttons.height).id();
+    state.empty = w.button("Ispra&zni podatke").at(4, buttons.y, 70, buttons.height).id();
     const int totalsY = buttons.y + buttons.height + 4;
     w.prompt("Broj davatelja:").at(4, totalsY, 54, 10);
     w.string("").at(60, totalsY, 36, 10).use(rt::ui::bind(state.rows, "L:BROJZAPISA"));

@@ -324,6 +324,9 @@ void addControls(Browse& browse, rt::ui::Window& w, SmsWindow& s) {
     s.heading = smsHeading(AKCIJE.get(AKC_PRIMARY));
     w.string("").at(4, 4, 600, 10).use(rt::ui::bind(s.heading, "LOC:NASLOV"));
     addLegend(w);
+    // The send tab's fields come first after the tabs, so that Tab from the tab goes to
+    // "API:"; the buttons under the list follow them.
+    addPanel(w, s);
     const auto buttons = w.control(browse.buttonInsert()).rect();
     s.deleteList = w.button(cp("Briši listu")).at(4, buttons.y, 50, buttons.height).id();
     s.print = w.button("Ispis").at(58, buttons.y, 40, buttons.height).id();
@@ -334,7 +337,6 @@ void addControls(Browse& browse, rt::ui::Window& w, SmsWindow& s) {
     w.string("").at(208, y, 30, 10).use(rt::ui::bind(s.valid, "LOC:ISPRAVNIH"));
     w.prompt("Neispravnih:").at(242, y, 46, 10);
     w.string("").at(288, y, 30, 10).use(rt::ui::bind(s.invalid, "LOC:NEISPRAVNIH"));
-    addPanel(w, s);
 }
 
 bool takeEvent(Browse& browse, const Event& e, SmsWindow& s) {

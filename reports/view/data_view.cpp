@@ -51,11 +51,6 @@ std::string cp(std::string_view utf8) {
     return rt::utf8ToCp1250(utf8);
 }
 
-std::string currentFolder() {
-    std::error_code error;
-    return std::filesystem::current_path(error).string();
-}
-
 // The organisation's name that heads the document: the one the list's page header names (the
 // caller's QXIPIS, which the report menu fills from the office's settings), else the name in
 // the one record of KOR, which holds none until a first print adds it.
@@ -325,8 +320,9 @@ void DataView::open() {
     window_.open();
     R_PDFPRINTER = readPdfPrinter();
     findLayout(key_, lozinka_);
-    window_.setCaption("Naziv Raporta:" + currentFolder() + "/Podloge/" +
-                       QXISPIS->QXPROC.clipped() + ".XLS");
+    // The name of the list's file only: its folder (the working folder's "Podloge") is the
+    // same for every list.
+    window_.setCaption("Naziv Raporta: " + std::string(QXISPIS->QXPROC.clipped()) + ".XLS");
     createList();
     if (metoda_ != 1 && metoda_ != 2) {
         fill();

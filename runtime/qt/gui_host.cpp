@@ -142,7 +142,7 @@ bool GuiHost::closeAsked(rt::ui::WindowId id) {
     if (view == nullptr) {
         return false;
     }
-    view->leave(false);
+    view->leaveByClosing();
     view->post(EventKind::CloseWindow, 0);
     return true;
 }

@@ -122,13 +122,10 @@ private:
     bool userInputFilter(QObject* watched, QEvent* event);
     bool shortcutOverrideFilter(QObject* watched, QEvent* event);
     // Alt with a letter (menu_keys.cpp): in a window other than the frame, its own controls
-    // first, then the frame's menu; a key for the frame's menu bar goes to the bar itself.
+    // first, then (in a child window of the frame) the frame's menu; a key for the frame's
+    // menu bar goes to the bar itself.
     bool acceleratorKey(WindowView& view, const QKeyEvent& key);
     bool takesAcceleratorFirst(WindowView& view, const QKeyEvent& key);
-    // The frame's menu with the key's letter, opened for a window of its own: it takes the
-    // keys until it closes, and Esc leaves the keyboard where it was. False when there is none
-    // or the frame waits for a window.
-    bool openFrameMenu(const QKeyEvent& key);
     void windowActivateSeen(QObject* watched);
     void focusInSeen(QObject* watched, const QFocusEvent& focus);
     WindowView* viewOf(QObject* object, int* control) const;

@@ -1,7 +1,8 @@
 // Alt with a letter between a window and the frame's menu: the window that has the focus takes
-// the letter first (its own controls, its tabs, a key it alerts); only a letter that it holds
-// nowhere goes on to the frame's menu. The frame's menu bar takes its own keys: Esc out of
-// the bar gives the keyboard back to the control that had it.
+// the letter first (its own controls, its tabs, a key it alerts); only in a child window of
+// the frame does a letter that it holds nowhere go on to the frame's menu. A window of its own
+// never opens the frame's menu. The frame's menu bar takes its own keys: Esc out of the bar
+// gives the keyboard back to the control that had it.
 
 #include "runtime/qt/gui_host.h"
 #include "runtime/qt/own_accelerators.h"
@@ -9,11 +10,7 @@
 #include "runtime/qt/window_view.h"
 #include "runtime/ui/sheet_keys.h"
 
-#include <QAction>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace rt::qt {
 
@@ -41,32 +38,10 @@ bool GuiHost::acceleratorKey(WindowView& view, const QKeyEvent& key) {
         windowKeyFirst(view, key)) {
         return false; // the window's own handling of keys
     }
-    if (pressOwnAccelerator(*view.root(), key)) {
-        return true;
-    }
-    // A child window of the frame shares the frame's keys: its menu took the letter already.
-    return view.root()->isWindow() && openFrameMenu(key);
-}
-
-bool GuiHost::openFrameMenu(const QKeyEvent& key) {
-    WindowView* frame = this->frame();
-    if (frame == nullptr || !usable(*frame) || frame->menuBar() == nullptr) {
-        return false;
-    }
-    QMenuBar* bar = frame->menuBar();
-    for (QAction* action : bar->actions()) {
-        QMenu* menu = action->menu();
-        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
-        if (menu == nullptr || !action->isVisible() || !action->isEnabled() || mnemonic.isEmpty() ||
-            mnemonic[0].key() != static_cast<Qt::Key>(key.key())) {
-            continue;
-        }
-        // Opened on its own, not by the bar: Esc closes it and nothing of the frame keeps
-        // the keyboard, which stays with the window.
-        menu->popup(bar->mapToGlobal(bar->actionGeometry(action).bottomLeft()));
-        return true;
-    }
-    return false;
+    // A child window of the frame shares the frame's keys: its menu took the letter already. A
+    // window of its own keeps a letter it holds nowhere: it stands over the frame, and what the
+    // frame's menu opened there would open under it.
+    return pressOwnAccelerator(*view.root(), key);
 }
 
 } // namespace rt::qt

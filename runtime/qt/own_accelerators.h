@@ -4,9 +4,9 @@
 // of the window that has the focus (buttons, check boxes and radios by their captions, prompts
 // by the control they name, group frames by their titles) with the toolkit's rules: a letter
 // that one control holds presses it (a prompt or a frame gives the focus to its control), a
-// letter that several hold moves the focus to the next of them, one press each. Only where the
-// window holds the letter nowhere does it go on to the frame's menu (own_accelerators.cpp;
-// the frame's menu for a window of its own: GuiHost::openFrameMenu).
+// letter that several hold moves the focus to the next of them, one press each. Only where a
+// child window of the frame holds the letter nowhere does it go on to the frame's menu; a
+// window of its own keeps it (GuiHost::acceleratorKey).
 
 class QKeyEvent;
 class QWidget;

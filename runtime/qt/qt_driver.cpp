@@ -688,6 +688,14 @@ void QtDriver::answerMessageDefault(rt::ui::RequestId request) {
     });
 }
 
+void QtDriver::keyToMessage(int code, char character, rt::ui::RequestId request) {
+    onGui([code, character, request](GuiHost& host) {
+        auto& box = newestRequest<MessageBoxView>(host, 0, request);
+        bringToFront(box.widget());
+        box.key(code, character);
+    });
+}
+
 void QtDriver::choosePopup(std::string_view itemText) {
     onGui([text = std::string(itemText)](GuiHost& host) {
         switch (newestRequest<PopupMenuView>(host, 1).choose(text)) {

@@ -63,6 +63,7 @@ public:
     std::optional<rt::ui::RequestInfo> findMessage(std::string_view textPart) const override;
     void answerMessage(std::string_view buttonText, rt::ui::RequestId request = 0) override;
     void answerMessageDefault(rt::ui::RequestId request = 0) override;
+    void keyToMessage(int key, char character = 0, rt::ui::RequestId request = 0) override;
     void choosePopup(std::string_view itemText) override;
     void dismissPopup() override;
     void answerFile(std::optional<std::string> path) override;

@@ -22,6 +22,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,7 +32,9 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rt::qt {
 
@@ -189,7 +192,6 @@ void MessageBoxView::open(QWidget* parent) {
     box_->setText(messageText(spec.text));
     box_->setTextFormat(Qt::PlainText);
     box_->setIcon(boxIcon(spec.icon));
-    QPushButton* escape = nullptr;
     for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
         const auto& button = spec.buttons[i];
         const QMessageBox::StandardButton standard = toolkitButton(button);
@@ -201,14 +203,10 @@ void MessageBoxView::open(QWidget* parent) {
         if (static_cast<int>(i) == spec.defaultIndex) {
             box_->setDefaultButton(shown);
         }
-        if (button.value == 64 && button.label == "Cancel") {
-            escape = shown; // the standard Cancel closes the box as Esc does
+        if (static_cast<int>(i) == spec.escapeIndex) {
+            box_->setEscapeButton(shown); // Esc answers the choice that changes nothing
         }
     }
-    if (escape == nullptr && spec.buttons.size() == 1) {
-        escape = qobject_cast<QPushButton*>(box_->buttons().value(0));
-    }
-    box_->setEscapeButton(escape);
     keepTitleWhole(*box_);
     QObject::connect(box_, &QMessageBox::buttonClicked, box_, [this](QAbstractButton* button) {
         Answer chosen;
@@ -239,6 +237,12 @@ bool MessageBoxView::press(std::string_view buttonText) {
 void MessageBoxView::pressDefault() {
     if (box_) {
         person::key(person::keyReceiver(box_, box_), rt::ui::key::enter);
+    }
+}
+
+void MessageBoxView::key(int code, char character) {
+    if (box_) {
+        person::key(person::keyReceiver(box_, box_), code, character);
     }
 }
 
@@ -322,6 +326,25 @@ void PopupMenuView::dismiss() {
 
 // --- File dialog ----------------------------------------------------------------------
 
+namespace {
+
+// The list of files shows its size, kind and date columns whole ("1,2 KiB", "CSV dokument"),
+// the name taking the room left; the dialog opens wide enough for them.
+void showColumnsWhole(QFileDialog& dialog) {
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+    const QSize hint = dialog.sizeHint();
+    dialog.resize(std::max(hint.width(), 820), std::max(hint.height(), 480));
+}
+
+} // namespace
+
 FileDialogView::~FileDialogView() {
     if (!answered()) {
         delete dialog_.data();
@@ -366,6 +389,7 @@ void FileDialogView::open(QWidget* parent) {
             dialog_->selectFile(info.fileName());
         }
     }
+    showColumnsWhole(*dialog_);
     QObject::connect(dialog_, &QDialog::finished, dialog_, [this](int result) {
         const QStringList chosen = dialog_->selectedFiles();
         if (result == QDialog::Accepted && !chosen.isEmpty()) {

@@ -33,6 +33,8 @@ public:
     // Enter, which presses the default button.
     bool press(std::string_view buttonText);
     void pressDefault();
+    // A key as a person presses it on the box: where its focus is.
+    void key(int code, char character);
     // The buttons' texts as shown.
     std::vector<std::string> buttonTexts() const;
 

@@ -78,6 +78,14 @@ void WindowView::giveWidgetFocus(int control, FocusMove move) {
 }
 
 void WindowView::leave(bool byKey) {
+    leaveField(byKey, false);
+}
+
+void WindowView::leaveByClosing() {
+    leaveField(false, true);
+}
+
+void WindowView::leaveField(bool byKey, bool byClosing) {
     ControlView* focused = control(focus_);
     if (focused == nullptr || !rt::ui::isEditable(focused->state().kind)) {
         return;
@@ -86,6 +94,7 @@ void WindowView::leave(bool byKey) {
         rt::ui::Event accepted = eventFor(EventKind::Accepted, focused->id());
         accepted.hasValue = true;
         accepted.value = focused->screenValue();
+        accepted.byClosing = byClosing;
         focused->setUnmodified();
         post(std::move(accepted));
     }
@@ -235,7 +244,7 @@ bool WindowView::askClose() {
         rt::ui::closeDownTo(id_, thread_);
         return true;
     }
-    leave(false); // text typed and not yet left counts as a change
+    leaveByClosing(); // text typed and not yet left counts as a change
     post(EventKind::CloseWindow, 0);
     return true;
 }

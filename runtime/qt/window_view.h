@@ -81,6 +81,8 @@ public:
     // The user gave the control the focus (by the mouse or, `byKey`, by a key).
     void focusByUser(int control, bool byKey);
     void leave(bool byKey);
+    // The edited text is taken as the window closes: its value, not an action.
+    void leaveByClosing();
     // A key of the user (or of the program) for the control that has the focus; false
     // when the key is left to the focused widget (typing).
     bool handleKey(int code, char character);
@@ -118,6 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void leaveField(bool byKey, bool byClosing);
     // The parts of handleKey: Tab and Shift+Tab, then keys on the focused control.
     void tabKey(bool forward);
     bool controlKey(ControlView& focused, int code);

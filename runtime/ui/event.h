@@ -54,6 +54,10 @@ struct Event {
     Rect rect;               // Sized: the window's new position and size
     bool needsFocus = false; // dropped unless the control still has the focus when taken
     bool fromUser = true;    // false for events that the program posted
+    // Accepted: the text was left by closing the window (Esc, the close box). Its value is
+    // taken, so that it counts as a change, but the program is not handed the event: closing
+    // starts nothing (no lookup, no check of the field).
+    bool byClosing = false;
     // Selected by the user: how many of the program's own focus moves the window showed when
     // the user moved the focus (WindowProps::focusMoves); unknown when not given.
     std::optional<std::uint64_t> focusMovesShown;

@@ -1,7 +1,10 @@
 #include "runtime/ui/message_box.h"
 
+#include "runtime/core/croatian_case.h"
 #include "runtime/ui/request_wait.h"
+#include "runtime/ui/text_match.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rt::ui {
@@ -20,7 +23,34 @@ constexpr std::array standardButtons{
     StandardButton{button::cancel, "Cancel"}, StandardButton{button::help, "&Help"},
 };
 
+int indexWhere(const std::vector<MessageButton>& buttons, auto&& holds) {
+    const auto found = std::find_if(buttons.begin(), buttons.end(), holds);
+    return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
+}
+
+bool saysNo(const MessageButton& button) {
+    std::string word = rt::upper(withoutBlanksAndAccelerator(button.label));
+    std::erase(word, '-');
+    return word == "NE" || word == "NO" || word == "ODUSTANI";
+}
+
 } // namespace
+
+int escapeButtonIndex(const std::vector<MessageButton>& buttons) {
+    for (const int value : {button::cancel, button::no}) {
+        const int standard = indexWhere(buttons, [value](const MessageButton& button) {
+            return button.value == value && isStandardButton(button);
+        });
+        if (standard >= 0) {
+            return standard;
+        }
+    }
+    const int no = indexWhere(buttons, saysNo);
+    if (no >= 0) {
+        return no;
+    }
+    return buttons.size() == 1 ? 0 : -1;
+}
 
 bool isStandardButton(const MessageButton& button) {
     for (const auto& standard : standardButtons) {
@@ -45,6 +75,7 @@ MessageBoxSpec messageBoxSpec(std::string_view text, std::string_view caption, I
             box.buttons.push_back(MessageButton{standard.label, standard.value});
         }
     }
+    box.escapeIndex = escapeButtonIndex(box.buttons);
     return box;
 }
 
@@ -67,6 +98,7 @@ MessageBoxSpec messageBoxSpec(std::string_view text, std::string_view caption, I
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(box.buttons.size())) {
         box.defaultIndex = defaultButton - 1;
     }
+    box.escapeIndex = escapeButtonIndex(box.buttons);
     return box;
 }
 

@@ -30,6 +30,12 @@ int message(std::string_view text, std::string_view caption = {}, Icon icon = Ic
 int message(std::string_view text, std::string_view caption, Icon icon,
             std::string_view buttonTexts, int defaultButton = 1);
 
+// The button that Esc presses (MessageBoxSpec::escapeIndex) among these: the standard Cancel,
+// else the standard No, else a text button that reads "NE", "NO" or "ODUSTANI" once its
+// blanks, "&" and dashes are left out ("---NE---", " -NE- "), else the only button; -1 when
+// none of these is there.
+int escapeButtonIndex(const std::vector<MessageButton>& buttons);
+
 // Whether the button is one of the standard set with its standard label ("&Yes" for yes): a
 // backend may show such a button with its toolkit's own (translated) text.
 bool isStandardButton(const MessageButton& button);

@@ -35,6 +35,12 @@ Answer ask(RequestSpec spec) {
     rt::expectNoTransactionOpen([&spec] { return describe(spec); });
     if (Window* window = Window::target()) {
         window->sync();
+        // A box without a caption of its own is titled by the window it stands over, not by
+        // the program's name that the window system would show.
+        auto* box = std::get_if<MessageBoxSpec>(&spec);
+        if (box != nullptr && box->caption.find_first_not_of(' ') == std::string::npos) {
+            box->caption = window->caption();
+        }
     }
     Request request;
     request.id = nextRequestId.fetch_add(1);

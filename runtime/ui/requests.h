@@ -29,6 +29,9 @@ struct MessageBoxSpec {
     Icon icon = Icon::None;
     std::vector<MessageButton> buttons;
     int defaultIndex = 0; // 0-based index into buttons
+    // The button that Esc presses, 0-based: the choice that changes nothing ("Cancel", "No",
+    // "NE"; the only button of a box with one); -1 where the box has none (Esc does nothing).
+    int escapeIndex = -1;
 };
 
 struct PopupItem {

@@ -66,6 +66,11 @@ public:
     virtual std::optional<RequestInfo> findMessage(std::string_view textPart) const = 0;
     virtual void answerMessage(std::string_view buttonText, RequestId request = 0) = 0;
     virtual void answerMessageDefault(RequestId request = 0) = 0;
+    // A key pressed while the message box is the active window (the newest one when
+    // `request` is 0): Enter and Space press the button with the focus (first the default),
+    // Tab, Shift+Tab and the arrows move it, Esc presses the box's escape button if it has
+    // one, Alt+letter the button with that accelerator.
+    virtual void keyToMessage(int key, char character = 0, RequestId request = 0) = 0;
     virtual void choosePopup(std::string_view itemText) = 0;
     virtual void dismissPopup() = 0;
     virtual void answerFile(std::optional<std::string> path) = 0;

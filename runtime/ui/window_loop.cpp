@@ -61,6 +61,9 @@ std::optional<Event> Window::nextEvent() {
         reportTakenInput();
         Event event = events_->take(id_);
         if (apply(event)) {
+            if (event.kind == EventKind::Accepted && event.byClosing) {
+                continue;
+            }
             if (event.kind == EventKind::Rejected) {
                 tellRefused(event.control);
             }

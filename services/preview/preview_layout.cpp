@@ -46,9 +46,9 @@ void Preview::declare() {
     item(PRINTSETUP, FILEMENU, "&Podesavanje printera", "?PRINTSETUP",
          "Podesavanje printera , promjena printera");
     item(PRINT, FILEMENU, "&Ispis cijelog raporta", "?PRINT", "Ispis cijelog raporta");
-    item(PRINTTSTRANICE, FILEMENU, "&Ispis jedne stranice ,trenutno oznacene  ", "?PRINTTSTRANICE",
+    item(PRINTTSTRANICE, FILEMENU, "Ispis &jedne stranice ,trenutno oznacene  ", "?PRINTTSTRANICE",
          "Ispis jedne stranice raporta");
-    item(PRINTISPISODDO, FILEMENU, "&Ispis od stranice do stranice ", "?PRINTISPISODDO",
+    item(PRINTISPISODDO, FILEMENU, "Ispis &od stranice do stranice ", "?PRINTISPISODDO",
          "Ispis od stranice do stranice");
     item(ARHIVA, FILEMENU, "&Sprema raport u ARHIVU ", "?ARHIVA", "Spremanje raporta u arhivu");
     item(EXIT, FILEMENU, "I&zlaz", "?EXIT", "Izlaz bez printanja raporta");
@@ -56,8 +56,8 @@ void Preview::declare() {
     w.add(ControlKind::Menu, "&Pogled", rt::ui::menuBarParent, VIEWMENU).setEquate("?VIEWMENU");
     item(NEXT, VIEWMENU, cp("&Sljedeća stranica"), "?NEXT", cp("Pogled sljedeće stranice "));
     item(PREVIOUS, VIEWMENU, "&Predhodna stranica", "?PREVIOUS", cp("Pogled na sljedeću stranicu"));
-    item(JUMP, VIEWMENU, "&Skok na stranicu", "?JUMP", cp("Skok na određenu stranicu"));
-    item(CHANGEDISPLAY, VIEWMENU, "&Promjena pogleda", "?CHANGEDISPLAY",
+    item(JUMP, VIEWMENU, "S&kok na stranicu", "?JUMP", cp("Skok na određenu stranicu"));
+    item(CHANGEDISPLAY, VIEWMENU, "Pro&mjena pogleda", "?CHANGEDISPLAY",
          "Change the number of pages displayed");
 
     w.add(ControlKind::Menu, cp("&Zumiranje (povećanje smanjenje)"), rt::ui::menuBarParent,

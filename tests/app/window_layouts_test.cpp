@@ -461,60 +461,15 @@ TEST_F(WindowLayouts, EveryWindowShowsItsTextsWholeAndItsControlsInPlace) {
     expectNoFaults("faults");
 }
 
-// Captions that share an accelerator in one window (or one menu) as they were designed: the
-// letter moves between its holders, one press each. The windows (as the catalogue names them; their
-// pick lists too) and the two captions.
-struct DesignedClash {
-    std::vector<std::string> windows;
-    const char* first;
-    const char* second;
-};
-const DesignedClash designedClashes[] = {
-    // The buttons of every list of the register browse pattern: view and change.
-    {{"AKCIJE", "DAVATELJI", "EVI_DAVANJA", "EVI_PRIZNANJA", "KATPRIZNAJA", "LOZINKE",
-      "MJESTA_DAVANJA", "NASELJA", "OPCINE", "ORGANIZACIJE", "ZUPANIJE"},
-     "&Pregled",
-     "&Promjena"},
-    // The import: the staging list's change and the emptying of the staging file.
-    {{"INPORTCSV"}, "&Izmjena", "&Isprazni podatke"},
-    // The donor cards: the same three buttons under each of their three lists.
-    {{"KARTICE"}, "&Unos", "&Unos"},
-    {{"KARTICE"}, "&Izmjena", "&Izmjena"},
-    {{"KARTICE"}, "&Brisanje", "&Brisanje"},
-    // The print preview's menus: three ways to print; the pages and the view.
-    {{"REPORTPREVIEW"}, "&Ispis cijelog raporta", "&Ispis jedne stranice ,trenutno oznacene  "},
-    {{"REPORTPREVIEW"}, "&Ispis cijelog raporta", "&Ispis od stranice do stranice "},
-    {{"REPORTPREVIEW"},
-     "&Ispis jedne stranice ,trenutno oznacene  ",
-     "&Ispis od stranice do stranice "},
-    {{"REPORTPREVIEW"}, "&Sljedeća stranica", "&Skok na stranicu"},
-    {{"REPORTPREVIEW"}, "&Predhodna stranica", "&Promjena pogleda"},
-};
-
-bool isDesigned(const std::string& window, const rt::qt::AcceleratorClash& clash) {
-    const std::string pickList = "-odabir";
-    const std::string name =
-        window.ends_with(pickList) ? window.substr(0, window.size() - pickList.size()) : window;
-    return std::any_of(std::begin(designedClashes), std::end(designedClashes),
-                       [&](const DesignedClash& designed) {
-                           return std::find(designed.windows.begin(), designed.windows.end(),
-                                            name) != designed.windows.end() &&
-                                  clash.first == rt::utf8ToCp1250(designed.first) &&
-                                  clash.second == rt::utf8ToCp1250(designed.second);
-                       });
-}
-
-// No two controls of a window that a person reaches at once share an accelerator, except
-// where the captions were designed so.
+// No two controls of a window that a person reaches at once share an accelerator (nor two
+// items of one menu): each letter, pressed with Alt, reaches one control.
 TEST_F(WindowLayouts, NoTwoControlsOfAWindowShareAnAccelerator) {
-    check = [this](const std::string& name, WindowId id) {
+    check = [this](const std::string&, WindowId id) {
         std::vector<std::string> found;
         for (const auto& clash : rt::qt::acceleratorClashes(ui.controls(id))) {
-            if (!isDesigned(name, clash)) {
-                found.push_back("\"" + rt::cp1250ToUtf8(ui.windowProps(id).caption) + "\": \"" +
-                                rt::cp1250ToUtf8(clash.first) + "\" and \"" +
-                                rt::cp1250ToUtf8(clash.second) + "\" share their letter");
-            }
+            found.push_back("\"" + rt::cp1250ToUtf8(ui.windowProps(id).caption) + "\": \"" +
+                            rt::cp1250ToUtf8(clash.first) + "\" and \"" +
+                            rt::cp1250ToUtf8(clash.second) + "\" share their letter");
         }
         return found;
     };

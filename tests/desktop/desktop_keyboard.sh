@@ -11,13 +11,13 @@
 # - a new donor on the donor register's form (Insert): "Kontrola" tells what is missing, and
 #   each message leaves the focus on the field it names, so that the next keys fill it: the
 #   blood group by its first character ("0" chooses "0+"), the sex by Space;
-# - the drive from "Dnevni rad" (Alt+D, A), its processing window by Tab and Enter; three
+# - the drive from "Dnevni rad" (Alt+D, A), its list on today's drive, which Enter opens; three
 #   donations, each found by the donor's name (8 keys and the name), and a refusal with its
-#   reason; there Alt+D reaches the frame's menu (not the window's "Prezime:" locator), whose
-#   K opens the donor cards in the frame;
+#   reason; the drive's list printed into a PDF file ("Ispis evidencije", Alt+I), the keys of
+#   the day counted; there Alt+D opens no menu of the frame, and one Esc closes the window;
 # - the import (Alt+D, U): Ctrl+Tab to the tab "Excel datoteke", Tab into its file field, and
 #   its reading button, which tells that the file is not there; before that its
-#   "Isprazni podatke" (Alt+I) asks first, and Enter keeps the staged rows ("NE"); then a
+#   "Isprazni podatke" (Alt+Z) asks first, and Esc or Enter keeps the staged rows ("NE"); then a
 #   list of the day on the tab "CSV Datoteke" read, controlled and posted into the register;
 # - the report menu (Alt+D, I): Right unfolds "Davatelji" at once, the blood group list is
 #   started (donors with a donation: those of the day), and the data view prints it by its
@@ -57,8 +57,8 @@ active_title=2f89c2 # the title bar of the active window inside the frame
 sql() { "$root/scripts/db" sql "$database" -N -e "$1"; }
 # A window inside the frame (a list) is open, or none is.
 inner_window() { frame_shows 300 60 20 18 "$1" "$active_title"; }
-# A window without a caption of its own (a message box, the donor choice: the window manager
-# shows the program's name) has the keyboard; its id in $untitled.
+# A window without a caption of its own (the donor choice: the window manager shows the
+# program's name) has the keyboard; its id in $untitled.
 untitled=
 untitled_focused() {
     untitled=$(xdotool getwindowfocus 2>/dev/null) || return 1
@@ -67,9 +67,34 @@ untitled_focused() {
     [ -z "$title" ] || [ "$title" = vomar ]
 }
 untitled_gone() { ! xwininfo -id "$untitled" 2>/dev/null | grep -q IsViewable; }
+# A message box without a caption of its own has the keyboard: it stands over its window
+# (transient for it) and bears that window's name, never the program's; its id in $untitled.
+box_focused() {
+    untitled=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    local owner title
+    owner=$(xprop -id "$untitled" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*') || return 1
+    title=$(xdotool getwindowname "$untitled" 2>/dev/null) || return 1
+    [ -n "$title" ] && [ "$title" != vomar ] &&
+        [ "$title" = "$(xdotool getwindowname "$((owner))" 2>/dev/null)" ]
+}
+# A message box over a window inside the frame has the keyboard: the one window of the X
+# server that bears that inner window's name; its id in $untitled.
+box_title=
+named_box_focused() {
+    untitled=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$(xdotool getwindowname "$untitled" 2>/dev/null)" = "$box_title" ]
+}
+# The message box over the inner window TITLE shown, then answered by Enter; it goes.
+answer_box() { # TITLE WHAT [SCREENSHOT]
+    box_title=$1
+    wait_until "$2" named_box_focused
+    [ -z "${3:-}" ] || grab "$3"
+    keys Return
+    wait_until "the message of $2 to go" untitled_gone
+}
 # The message box shown, then answered by Enter; it goes.
 answer_message() { # WHAT [SCREENSHOT]
-    wait_until "$1" untitled_focused
+    wait_until "$1" box_focused
     [ -z "${2:-}" ] || grab "$2"
     keys Return
     wait_until "the message of $1 to go" untitled_gone
@@ -153,13 +178,15 @@ wait_until "the new donor saved with the blood group and the sex typed" \
 keys Escape # the donor register
 inner_window lacks
 
-# The drive (Alt+D, A): its list, then "Pregled i obrada akcije" by Shift+Tab from the list
-# (past "Ispis", "Spoji", "Odaberi drugu", "Odaberi prvu" and "Upute") and Enter.
+# The drive day, its keys counted: the drive (Alt+D, A), whose list opens on today's drive
+# (here the last one, none being later), which Enter opens.
+day_start=$pressed
 keys alt+d a
 inner_window has
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+keys Return
 wait_until "the drive's processing window" shown "$drive"
 focused_on "$drive"
+opening_keys=$((pressed - day_start))
 
 # One donation: "Unos" (Alt+U), Shift+Tab twice to the donor search, the name, Enter to the
 # search button and Enter on it; in the donor choice Enter to "Odabir" and Enter; then the
@@ -193,16 +220,43 @@ wait_until "three donations and a refusal saved" holds \
     "SELECT GROUP_CONCAT(id_davatelja, pristupodbijen, TRIM(razlog) ORDER BY id_davatelja) FROM evidencija WHERE id_akcije = 1" \
     "1NE,2NE,3NE,4DANizak hemoglobin"
 grab drive-day
-# Alt+D in the processing window, a window of its own whose "Prezime:" locator would take the
-# letter, reaches the frame's menu: "Dnevni rad" opens, and K there opens the donor cards in
-# the frame, which take the keyboard; Esc closes them and the processing window takes it back.
-keys alt+d
-grab frame-menu-from-drive
-keys k
-focused_on "$frame"
+# The drive's list printed: "Ispis evidencije" (Alt+I) shows it in the data view; there Tab
+# from "Ispis" past "PDF", "Excel", "Word" to "Odabir printera", Enter; in the printer dialog
+# Alt+D to the file's name, the name, Enter; back to "PDF" (Shift+Tab three times) and Enter:
+# the list goes into the file.
+view=Naziv\ Raporta:
+print_to_pdf() { # FILE
+    keys Tab Tab Tab Tab Return
+    wait_until "the printer dialog" shown_like Odaberi
+    focused_on Odaberi
+    grab "printer-dialog-$(basename "$1" .pdf)"
+    keys alt+d ctrl+a
+    typed "$1"
+    keys Return
+    wait_until "the printer dialog to close" gone_like Odaberi
+    focused_on "$view"
+    keys shift+Tab shift+Tab shift+Tab Return
+}
+pdf_has() { [ -s "$1" ] && pdftotext "$1" - 2>/dev/null | grep -q "$2"; }
+drive_pdf=$tmp/akcija.pdf
+keys alt+i
+wait_until "the data view of the drive's list" shown_like "$view"
+focused_on "$view"
+print_to_pdf "$drive_pdf"
+wait_until "the drive's list printed into $drive_pdf" pdf_has "$drive_pdf" "Cvitan"
+echo "$name: the drive day took $((pressed - day_start)) keys: $opening_keys to open today's drive"
+grab drive-printed
 keys Escape
-focused_on "$frame"
-give_keyboard "$drive"
+wait_until "the data view to close" gone_like "$view"
+focused_on "$drive"
+# Alt+D in the processing window, a window of its own over the frame, opens no menu of the
+# frame (what it opened would stand under the window): K after it goes to the window's own
+# "Prezime:" locator, and one Esc closes the window. The list of drives, closed by Esc, was
+# the frame's last window: nothing opened there.
+keys alt+d
+grab no-frame-menu-from-drive
+keys k
+focused_on "$drive"
 keys Escape
 wait_until "the processing window to close" gone "$drive"
 wait_until "the keyboard back on the frame" focused_like "$frame"
@@ -214,25 +268,30 @@ inner_window lacks
 # "Do Reda:", "Sheet Number:" and the reading button, Enter: the file is not there.
 keys alt+d u
 inner_window has
-# "Isprazni podatke" (Alt+I: "Izmjena" has no row to change) asks first; Enter is "NE" and
-# nothing follows. Asked again, "DA" (Shift+Tab, Space) empties the staged rows: "Izbrisano".
-keys alt+i
+# "Isprazni podatke" (Alt+Z) asks first; Esc answers "NE" and nothing follows, as Enter
+# does. Asked again, "DA" (Shift+Tab, Space) empties the staged rows: "Izbrisano".
+keys alt+z
 focused_on Upit
 grab import-empty-question
+keys Escape
+wait_until "the question to go" gone Upit
+focused_on "$frame"
+keys alt+z
+focused_on Upit
 keys Return
 wait_until "the question to go" gone Upit
 focused_on "$frame"
-keys alt+i
+keys alt+z
 focused_on Upit
 keys shift+Tab space
-answer_message "the import's message that the staged rows are emptied"
+answer_box "Import podataka" "the import's message that the staged rows are emptied"
 focused_on "$frame"
 keys ctrl+Tab
 grab import-excel-tab
 keys Tab
 typed nema.xlsx
 keys Tab Tab Tab Tab Tab Return
-answer_message "the import's message about the missing file" import-no-file
+answer_box "Import podataka" "the import's message about the missing file" import-no-file
 # The day's list of another site read and posted: Ctrl+Tab twice more round to the tab
 # "CSV Datoteke", Tab into its file field, the file's name, Tab past "..." to
 # "2. Pročitaj CSV datoteku", Enter; Tab past "Upis u učenje spola" and "Isprazni podatke" to
@@ -248,11 +307,11 @@ grab import-read
 keys Return
 wait_until "the message on the lines read to go" gone "Zapis u CSV"
 keys Tab Tab Tab Return
-answer_message "the import's control" import-control
+answer_box "Import podataka" "the import's control" import-control
 keys Tab Tab
 grab import-post
 keys Return
-answer_message "the import's posting" import-posted
+answer_box "Import podataka" "the import's posting" import-posted
 wait_until "the imported donation in the register" holds \
     "SELECT CONCAT(id_davatelja, ' ', id_akcije, ' ', pristupodbijen) FROM evidencija WHERE id_davatelja = 5" \
     "5 1 NE"
@@ -262,7 +321,6 @@ inner_window lacks
 # The report menu (Alt+D, I): the first row is highlighted, Right unfolds "Davatelji", Down
 # seven times to "Davatelji po krvnoj grupi", Shift+Tab round to "Start ispisa", Enter.
 menu=Meni\ izvještaja
-view=Naziv\ Raporta:
 keys alt+d i
 wait_until "the report menu" shown "$menu"
 focused_on "$menu"
@@ -275,16 +333,7 @@ focused_on "$view"
 # in the printer dialog Alt+D to the file's name, the name, Enter; back to "PDF" (Shift+Tab
 # three times) and Enter: the list goes into the file.
 pdf=$tmp/lista.pdf
-keys Tab Tab Tab Tab Return
-wait_until "the printer dialog" shown_like Odaberi
-focused_on Odaberi
-grab printer-dialog
-keys alt+d ctrl+a
-typed "$pdf"
-keys Return
-wait_until "the printer dialog to close" gone_like Odaberi
-focused_on "$view"
-keys shift+Tab shift+Tab shift+Tab Return
+print_to_pdf "$pdf"
 has_pdf() {
     [ -s "$pdf" ] && pdftotext "$pdf" - 2>/dev/null | grep -q "krvnoj grupi" &&
         pdftotext "$pdf" - 2>/dev/null | grep -q "Babić Ivan"

@@ -95,8 +95,17 @@ give_keyboard() {
     xdotool windowfocus "$(window_of "$1")"
     wait_until "the keyboard on \"$1\"" focused "$1"
 }
-keys() { xdotool key --delay 40 "$@"; }
-typed() { xdotool type --delay 40 "$1"; }
+# Every key pressed is counted: a chord (Alt+D, Shift+Tab) as one, a typed text as one a
+# character.
+pressed=0
+keys() {
+    pressed=$((pressed + $#))
+    xdotool key --delay 40 "$@"
+}
+typed() {
+    pressed=$((pressed + ${#1}))
+    xdotool type --delay 40 "$1"
+}
 
 # An X server on a display number that it chooses itself (so parallel runs never collide).
 start_display() {

@@ -241,7 +241,7 @@ TEST_F(AwardCategoryListTest, MenuMouseAndKeysPressTheButtonsOnTheRowUnderThem) 
     for (const auto& item : menu.items) {
         items.push_back(item.separator ? "-" : (item.enabled ? "" : "~") + item.text);
     }
-    EXPECT_EQ(items, Rows({"&Unos", "&Promjena", "&Brisanje", "-", "&Pregled", "-", "~&Odabir"}));
+    EXPECT_EQ(items, Rows({"&Unos", "P&romjena", "&Brisanje", "-", "&Pregled", "-", "~&Odabir"}));
     ui->choosePopup("Pregled");
     auto form = window("Pregled");
     EXPECT_EQ(shown(form, "id"), "0003");

@@ -75,6 +75,8 @@ TEST_F(DataViewTest, KeysEqualInTheirFirst35CharactersShareOneLayout) {
 
 TEST_F(DataViewTest, OpensFoldedAndTheSmallButtonUnfoldsAndFoldsIt) {
     const auto view = open("Solvara_TEST", 0, 1);
+    // The title names the list's file, not the folder it stands in.
+    EXPECT_EQ(ui->windowProps(view).caption, "Naziv Raporta: Solvara_TEST.XLS");
     EXPECT_EQ(ui->windowProps(view).rect.height, 42);
     ui->press(view, control(view, "?BUTTON1"));
     idle();

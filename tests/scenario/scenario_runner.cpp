@@ -157,6 +157,48 @@ rt::ui::WindowId ScenarioRunner::currentWindow() const {
     return window_;
 }
 
+// Each key in turn, where the focus is when it comes: no control is given the focus; a
+// message box open over the window takes them.
+void ScenarioRunner::pressKeys(const std::string& names) {
+    std::istringstream keys(names);
+    for (std::string one; keys >> one;) {
+        idle();
+        const auto [code, character] = keyOf(one);
+        if (const rt::ui::RequestId box = messageTakingKeys()) {
+            ui_.keyToMessage(code, character, box);
+        } else {
+            ui_.keyToFocus(currentWindow(), code, character);
+        }
+    }
+}
+
+// The message box that is the active window, which a person's keys reach: the one of the
+// last "message" while it is open, else the newest one over the current window (of its
+// thread); 0 when none is open there.
+rt::ui::RequestId ScenarioRunner::messageTakingKeys() const {
+    const auto open = ui_.requests();
+    const auto isBox = [](const rt::ui::RequestInfo& request) {
+        return std::holds_alternative<rt::ui::MessageBoxSpec>(request.spec);
+    };
+    if (std::any_of(open.begin(), open.end(), [&](const auto& request) {
+            return request.id == message_ && isBox(request);
+        })) {
+        return message_;
+    }
+    const auto windows = ui_.windows();
+    const auto current = std::find_if(windows.begin(), windows.end(),
+                                      [&](const auto& window) { return window.id == window_; });
+    if (current == windows.end()) {
+        return 0;
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (isBox(*it) && it->thread == current->thread) {
+            return it->id;
+        }
+    }
+    return 0;
+}
+
 int ScenarioRunner::controlOf(const std::string& reference) {
     return ui_.findControl(currentWindow(), cp(reference));
 }
@@ -246,13 +288,7 @@ void ScenarioRunner::execute(const Command& command) {
         const auto [code, character] = keyOf(argument(1));
         ui_.key(currentWindow(), controlOf(argument(0)), code, character);
     } else if (name == "keys") {
-        // Each key in turn, where the focus is when it comes: no control is given the focus.
-        std::istringstream keys(argument(0));
-        for (std::string one; keys >> one;) {
-            idle();
-            const auto [code, character] = keyOf(one);
-            ui_.keyToFocus(currentWindow(), code, character);
-        }
+        pressKeys(argument(0));
     } else if (name == "select" || name == "dblclick" || name == "rightclick" ||
                name == "expander") {
         idle();

@@ -41,6 +41,8 @@ private:
     void waitFor(const std::string& what, const std::function<bool()>& done);
     rt::ui::WindowId currentWindow() const;
     int controlOf(const std::string& reference);
+    rt::ui::RequestId messageTakingKeys() const;
+    void pressKeys(const std::string& names);
     int rowOf(int list, const std::string& row);
     static int position(const std::string& text); // a window position in units
     const ScenarioDatabase& database() const;

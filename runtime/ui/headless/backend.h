@@ -139,6 +139,7 @@ public:
     // newest one when `request` is 0).
     void answerMessage(std::string_view buttonText, RequestId request = 0);
     void answerMessageDefault(RequestId request = 0);
+    void keyToMessage(int key, char character = 0, RequestId request = 0);
     // Chooses the item with that text ("&" ignored) of the newest pop-up menu.
     void choosePopup(std::string_view itemText);
     void dismissPopup();
@@ -170,6 +171,7 @@ private:
     struct OpenRequest {
         Request request;
         std::uint64_t sequence = 0;
+        int focusedButton = -1; // a message box's button with the focus; -1: the default
     };
 
     using Lock = std::unique_lock<std::mutex>;
@@ -187,7 +189,7 @@ private:
     Event eventFor(const MirrorWindow& window, EventKind kind, int control) const;
     void post(MirrorWindow& window, Event event);
     static void appendTyped(MirrorControl& control, std::string_view typed);
-    void leave(MirrorWindow& window, bool byKey);
+    void leave(MirrorWindow& window, bool byKey, bool byClosing = false);
     void focusByUser(MirrorWindow& window, int control, bool byKey);
     void processKey(MirrorWindow& window, int key, char character);
     void defaultKey(MirrorWindow& window, MirrorControl* focused, int key, char character);

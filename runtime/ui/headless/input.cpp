@@ -45,7 +45,7 @@ void HeadlessBackend::requireActive(const MirrorWindow& window,
     }
 }
 
-void HeadlessBackend::leave(MirrorWindow& window, bool byKey) {
+void HeadlessBackend::leave(MirrorWindow& window, bool byKey, bool byClosing) {
     const auto found = window.controls.find(window.props.focus);
     if (found == window.controls.end()) {
         return;
@@ -55,6 +55,7 @@ void HeadlessBackend::leave(MirrorWindow& window, bool byKey) {
         Event accepted = eventFor(window, EventKind::Accepted, control.state.id);
         accepted.hasValue = true;
         accepted.value = control.state.value;
+        accepted.byClosing = byClosing;
         post(window, std::move(accepted));
         control.modified = false;
     }
@@ -426,7 +427,7 @@ void HeadlessBackend::close(WindowId id) {
 }
 
 void HeadlessBackend::closeLocked(MirrorWindow& window) {
-    leave(window, false);
+    leave(window, false, true);
     post(window, eventFor(window, EventKind::CloseWindow, 0));
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/headless/backend.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/text_match.h"
 #include "runtime/ui/thread_events.h"
 
@@ -97,6 +98,55 @@ void HeadlessBackend::answerMessageDefault(RequestId request) {
         answer.choice = box.buttons.at(static_cast<std::size_t>(box.defaultIndex)).value;
         answer.ok = true;
         answerLocked(open, std::move(answer));
+    }
+    changed();
+}
+
+namespace {
+
+// What a key does on a message box: the button it presses (0-based), or -1; `focused` moves
+// with Tab and the arrows.
+int buttonOfKey(const MessageBoxSpec& box, int& focused, int code) {
+    const int count = static_cast<int>(box.buttons.size());
+    const int plain = key::base(code);
+    if (code == key::esc) {
+        return box.escapeIndex;
+    }
+    if (code == key::enter || code == key::space) {
+        return focused;
+    }
+    if (code == key::tab || code == key::right || code == key::down) {
+        focused = (focused + 1) % count;
+    } else if (code == key::shiftTab || code == key::left || code == key::up) {
+        focused = (focused + count - 1) % count;
+    } else if (key::hasAlt(code) && plain > ' ') {
+        for (int i = 0; i < count; ++i) {
+            const char letter = acceleratorOf(box.buttons[static_cast<std::size_t>(i)].label);
+            if (letter != 0 && rt::upperChar(letter) == rt::upperChar(static_cast<char>(plain))) {
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void HeadlessBackend::keyToMessage(int code, char /*character*/, RequestId request) {
+    {
+        const Lock lock(mutex_);
+        auto& open = newestRequest(indexOf<MessageBoxSpec>(), request);
+        const auto& box = std::get<MessageBoxSpec>(open.request.spec);
+        if (open.focusedButton < 0) {
+            open.focusedButton = box.defaultIndex;
+        }
+        const int pressed = buttonOfKey(box, open.focusedButton, code);
+        if (pressed >= 0) {
+            Answer answer;
+            answer.choice = box.buttons.at(static_cast<std::size_t>(pressed)).value;
+            answer.ok = true;
+            answerLocked(open, std::move(answer));
+        }
     }
     changed();
 }

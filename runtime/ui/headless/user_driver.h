@@ -105,6 +105,9 @@ public:
         b_->answerMessage(buttonText, request);
     }
     void answerMessageDefault(RequestId request = 0) override { b_->answerMessageDefault(request); }
+    void keyToMessage(int key, char character = 0, RequestId request = 0) override {
+        b_->keyToMessage(key, character, request);
+    }
     void choosePopup(std::string_view itemText) override { b_->choosePopup(itemText); }
     void dismissPopup() override { b_->dismissPopup(); }
     void answerFile(std::optional<std::string> path) override { b_->answerFile(std::move(path)); }

@@ -1,6 +1,8 @@
 // Requests to close a window: the close box, Esc and the program closing down. Text typed
-// into the focused entry and not yet left reaches the window before the request does, so
-// the window sees it as a change; Esc is the close box unless the window alerts it.
+// into the focused entry and not yet left reaches the window's variable before the request
+// does, so the window sees it as a change, but no event of the field's own: closing starts
+// nothing that leaving the field would (a pick list); Esc is the close box unless the window
+// alerts it.
 
 #include "runtime/core/fixed_text.h"
 #include "runtime/core/text.h"
@@ -100,7 +102,7 @@ TEST_F(CloseRequestTest, TypedTextReachesTheWindowBeforeTheCloseBoxAndEsc) {
         typeWithoutLeaving(id, "xyz");
         c.request(*ui, id);
         idle();
-        EXPECT_EQ(log.take(), (std::vector<std::string>{"Accepted Anaxyz", "CloseWindow Anaxyz"}));
+        EXPECT_EQ(log.take(), std::vector<std::string>{"CloseWindow Anaxyz"});
         EXPECT_TRUE(isOpen("Zatvaranje"));
         EXPECT_EQ(rt::clip(shown(id, "?IME")), "Anaxyz");
         finish(id);
@@ -145,7 +147,7 @@ TEST_F(CloseRequestTest, TheProgramClosingDownCountsTypedTextAsAChange) {
     ASSERT_TRUE(ui->waitUntil([&] { return closedAll != -1; }, testsupport::patience))
         << ui->describe();
     EXPECT_EQ(closedAll, 0); // the window with the change stayed
-    EXPECT_EQ(log.take(), (std::vector<std::string>{"Accepted Anaxyz", "CloseWindow Anaxyz"}));
+    EXPECT_EQ(log.take(), std::vector<std::string>{"CloseWindow Anaxyz"});
     EXPECT_EQ(rt::clip(shown(id, "?IME")), "Anaxyz");
     finish(id);
 }
@@ -178,7 +180,7 @@ TEST_F(CloseRequestTest, TheFramesCloseBoxAsksTheWindowsItsThreadCalledFirst) {
     typeWithoutLeaving(called, "xyz");
     ui->close(frame);
     idle();
-    EXPECT_EQ(log.take(), (std::vector<std::string>{"Accepted Anaxyz", "CloseWindow Anaxyz"}));
+    EXPECT_EQ(log.take(), std::vector<std::string>{"CloseWindow Anaxyz"});
     EXPECT_TRUE(isOpen("Zatvaranje"));
     finish(called);
     EXPECT_EQ(log.take(), std::vector<std::string>{"closed"});

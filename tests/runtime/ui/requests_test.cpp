@@ -3,6 +3,7 @@
 
 #include "runtime/core/transaction_guard.h"
 #include "runtime/ui/feedback.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/popup_menu.h"
 #include "runtime/ui/standard_dialogs.h"
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace uitest {
@@ -103,6 +105,89 @@ TEST_F(RequestsTest, ButtonTextsAnswerThePositionOfTheButtonPressed) {
     EXPECT_THROW(ui->answerMessage("C"), DriverError);
     ui->answerMessage("B");
     idle();
+}
+
+// Esc on a question answers the choice that changes nothing, for every set of buttons the
+// program asks with; a box with no such choice stays open.
+TEST_F(RequestsTest, EscOnAQuestionAnswersItsSafeChoice) {
+    struct Case {
+        std::variant<int, const char*> buttons;
+        int escaped; // the answer; 0: the box stays open
+    };
+    const Case cases[] = {
+        {button::yes + button::no, button::no},
+        {button::yes + button::no + button::cancel, button::cancel},
+        {button::ok + button::cancel, button::cancel},
+        {button::retry + button::cancel, button::cancel},
+        {button::ok, button::ok},
+        {button::abort + button::retry + button::ignore, 0},
+        {"DA|NE", 2},
+        {"---DA--- |---NE---", 2},
+        {"---DA---| ---NE--- ", 2},
+        {"--DA-- | --NE--", 2},
+        {" -NE- | -DA-", 1},
+        {"Da |Ne", 2},
+        {"&Nastavi", 1},
+        {"Prvi|Drugi", 0},
+    };
+    for (const Case& c : cases) {
+        answer.reset();
+        askFromWindow([this, &c] {
+            answer =
+                std::holds_alternative<int>(c.buttons)
+                    ? message("Pitanje?", "Upit", Icon::Question, std::get<int>(c.buttons))
+                    : message("Pitanje?", "Upit", Icon::Question, std::get<const char*>(c.buttons));
+        });
+        box();
+        ui->keyToMessage(key::esc);
+        idle();
+        if (c.escaped == 0) {
+            EXPECT_FALSE(answer.has_value());
+            ASSERT_EQ(ui->requests().size(), 1U);
+            ui->answerMessageDefault();
+            idle();
+        } else {
+            EXPECT_EQ(answer, c.escaped);
+        }
+        EXPECT_TRUE(ui->requests().empty());
+    }
+}
+
+// Keys on a box as on the active window: Enter presses the default, Tab moves to the next
+// button and Enter or Space presses it, Alt with a button's letter presses that button.
+TEST_F(RequestsTest, KeysOnABoxPressItsButtons) {
+    struct Case {
+        std::vector<int> keys;
+        int answered;
+    };
+    const Case cases[] = {
+        {{key::enter}, button::no},
+        {{key::tab, key::enter}, button::cancel},
+        {{key::shiftTab, key::space}, button::yes},
+        {{key::alt + 'Y'}, button::yes},
+    };
+    for (const Case& c : cases) {
+        answer.reset();
+        askFromWindow([this] {
+            answer = message("Spremiti?", "Update Cancelled", Icon::Question,
+                             button::yes + button::no + button::cancel, button::no);
+        });
+        box();
+        for (const int code : c.keys) {
+            ui->keyToMessage(code);
+        }
+        idle();
+        EXPECT_EQ(answer, c.answered) << c.keys.front();
+    }
+}
+
+// A box without a caption of its own is titled by the window it stands over.
+TEST_F(RequestsTest, ABoxWithoutACaptionTakesItsWindowsCaption) {
+    askFromWindow([this] { answer = message("Spremljeno"); });
+    EXPECT_EQ(box().caption, "Pitanja");
+    ui->keyToMessage(key::enter);
+    idle();
+    EXPECT_EQ(answer, button::ok);
 }
 
 TEST_F(RequestsTest, PopupItemsAreParsedWithTheirMarks) {
