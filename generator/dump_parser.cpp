@@ -1,5 +1,6 @@
 #include "generator/dump_parser.h"
 
+#include "generator/dump_character_set.h"
 #include "generator/settings.h"
 #include "runtime/core/croatian_case.h"
 #include "runtime/core/text.h"
@@ -201,11 +202,16 @@ std::int32_t DumpParser::run() {
     DumpFile = DumpPath.clipped();
     // The dump is only read.
     std::ifstream dump(rt::data::localPath(DumpFile.clipped()), std::ios::binary);
-    std::string line;
-    while (dump && std::getline(dump, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    // Each statement in the character set that the dump's SET lines give it (its CREATE
+    // TABLE statements as a rule in UTF-8, see dump_character_set.h).
+    DumpCharacterSet characterSet;
+    std::string read;
+    while (dump && std::getline(dump, read)) {
+        if (!read.empty() && read.back() == '\r') {
+            read.pop_back();
         }
+        characterSet.observe(read);
+        const std::string line = characterSet.toCp1250(read);
         const std::string_view upToBar = std::string_view(line).substr(0, line.find('|'));
         const rt::String<255> field = rt::left(upToBar);
         takeLine(field.view());

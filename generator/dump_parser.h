@@ -2,7 +2,8 @@
 
 // Reading a schema dump (the SQL text that the dump tool writes without rows) into the
 // catalogues TABLICE and POLJA: a row per "CREATE TABLE" line with the grid defaults of the
-// parameter file, and a row per column line with the defaults of its SQL type.
+// parameter file, and a row per column line with the defaults of its SQL type. Each line is
+// read in the character set that the dump's SET lines give it (dump_character_set.h).
 
 #include "generator/catalog_files.h"
 #include "runtime/core/fixed_text.h"

@@ -13,6 +13,22 @@ struct Paper {
     double longSide;
 };
 
+constexpr int paperA3 = 6;
+
+// The next larger paper of a paper's own series: A5, A4, A3; letter, legal, A3. 0 after A3.
+int nextPaper(int paperSize) {
+    switch (paperSize) {
+    case 9:
+        return 7; // A5, A4
+    case 2:
+        return 4; // letter, legal
+    case paperA3:
+        return 0;
+    default:
+        return paperA3; // A4 (and a paper not known, taken as A4) and legal
+    }
+}
+
 Paper paperOf(int paperSize) {
     switch (paperSize) {
     case 2:
@@ -48,21 +64,40 @@ double courierWidth(std::size_t characters, int fontSize) {
 
 DocumentPage documentPage(std::size_t characters, int paperSize, double leftMargin,
                           double rightMargin, bool landscape) {
-    const Paper paper = paperOf(paperSize);
     const double margins = leftMargin + rightMargin;
+    const auto fitsOn = [&](double side, int size) {
+        return courierWidth(characters, size) <= side - margins;
+    };
+    const auto page = [&](bool across, int size, int paper, bool fits) {
+        const Paper chosen = paperOf(paper);
+        const double side = across ? chosen.longSide : chosen.shortSide;
+        const double room = std::max(0.0, side - margins) / courierWidth(1, size);
+        return DocumentPage{across, size, paper, fits, static_cast<std::size_t>(room)};
+    };
+    const Paper paper = paperOf(paperSize);
     if (!landscape) {
         for (const int size : {10, 9, 8}) {
-            if (courierWidth(characters, size) <= paper.shortSide - margins) {
-                return {false, size};
+            if (fitsOn(paper.shortSide, size)) {
+                return page(false, size, paperSize, true);
             }
         }
     }
-    for (int size = 10; size > 6; --size) {
-        if (courierWidth(characters, size) <= paper.longSide - margins) {
-            return {true, size};
+    // Landscape on the document's paper, then on each larger one in turn.
+    for (const int size : {10, 9, 8, 7, 6}) {
+        if (fitsOn(paper.longSide, size)) {
+            return page(true, size, paperSize, true);
         }
     }
-    return {true, 6};
+    int last = paperSize;
+    for (int larger = nextPaper(paperSize); larger != 0; larger = nextPaper(larger)) {
+        last = larger;
+        for (const int size : {10, 9, 8, 7, 6}) {
+            if (fitsOn(paperOf(larger).longSide, size)) {
+                return page(true, size, larger, true);
+            }
+        }
+    }
+    return page(true, 6, last, false);
 }
 
 } // namespace reports

@@ -23,10 +23,17 @@ std::size_t shownLength(const SpreadsheetCell& cell);
 
 // The page of a document whose lines are typed in Courier (a character 0.6 of the type's size
 // wide): portrait in 10 points where the line fits, else in 9 or 8 points, else landscape in
-// the largest size from 10 down to 6 points that fits (6 points for a line that fits none).
+// the largest size from 10 down to 6 points that fits; where it fits none, the next larger
+// paper of its series in landscape (A5, A4, A3; letter, legal, A3), in the largest size that
+// fits there. A line that fits
+// not even A3 in 6 points stays on it with `fits` false: its rows are then set as a table whose
+// cells wrap their text, so that no row is split across the lines of the list.
 struct DocumentPage {
     bool landscape = false;
     int fontSize = 10;
+    int paperSize = 7; // the word processor's paper number
+    bool fits = true;
+    std::size_t characters = 0; // the most characters a line of the page holds in that size
 };
 
 // `paperSize` the word processor's paper number (A4 for one it does not know), the margins in

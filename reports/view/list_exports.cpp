@@ -51,12 +51,18 @@ void writeColumnTitles(vomar::office::MSEXCELCLASS& excel, const QxispisRecord& 
     excel.SETBOLD(1);
 }
 
-// Each column that holds something as wide as its longest shown text (export_fit.h).
-void setColumnWidths(vomar::office::MSEXCELCLASS& excel, const std::vector<std::size_t>& longest) {
+// Each column that holds something as wide as its longest shown text (export_fit.h); with
+// `widenOnly` (a template's columns) a column that is wider already stays so.
+void setColumnWidths(vomar::office::MSEXCELCLASS& excel, const std::vector<std::size_t>& longest,
+                     bool widenOnly) {
     for (std::size_t k = 0; k < longest.size(); ++k) {
-        if (longest[k] != 0) {
-            excel.SETCOLUMNWIDTHBYNUMBER(static_cast<std::int32_t>(k + 1),
-                                         columnWidthFor(longest[k]));
+        if (longest[k] == 0) {
+            continue;
+        }
+        const auto column = static_cast<std::int32_t>(k + 1);
+        const int width = columnWidthFor(longest[k]);
+        if (!widenOnly || excel.GETCOLUMNWIDTHBYNUMBER(column) < width) {
+            excel.SETCOLUMNWIDTHBYNUMBER(column, width);
         }
     }
 }
@@ -71,17 +77,22 @@ double answeredPoints(vomar::office::MSWORDCLASS& word, std::string_view propert
 }
 
 // Puts the active document on a page where a line of `characters` fits (export_fit.h): its
-// orientation set, and the size of the type of the list's lines answered.
-int fitPage(vomar::office::MSWORDCLASS& word, std::size_t characters) {
+// paper and orientation set, and the page answered (the size of the type of the list's lines,
+// and whether a line fits it).
+DocumentPage fitPage(vomar::office::MSWORDCLASS& word, std::size_t characters) {
+    const int paperSize =
+        static_cast<int>(answeredPoints(word, "ActiveDocument.PageSetup.PaperSize"));
     const DocumentPage page = documentPage(
-        characters, static_cast<int>(answeredPoints(word, "ActiveDocument.PageSetup.PaperSize")),
-        answeredPoints(word, "ActiveDocument.PageSetup.LeftMargin"),
+        characters, paperSize, answeredPoints(word, "ActiveDocument.PageSetup.LeftMargin"),
         answeredPoints(word, "ActiveDocument.PageSetup.RightMargin"),
         answeredPoints(word, "ActiveDocument.PageSetup.Orientation") == 1);
+    if (page.paperSize != paperSize) {
+        word.SETPROPERTY("ActiveDocument.PageSetup.PaperSize", std::to_string(page.paperSize));
+    }
     if (page.landscape) {
         word.SETPROPERTY("ActiveDocument.PageSetup.Orientation", "1");
     }
-    return page.fontSize;
+    return page;
 }
 
 // Shows what the application of the container holds in the desktop's office program, now
@@ -131,6 +142,46 @@ std::string documentCells(const std::vector<std::string>& cells, const DocumentW
         line += '|';
     }
     return line;
+}
+
+// The list as lines: the column titles between two lines of dashes, then one line a row.
+void typeLines(vomar::office::MSWORDCLASS& word, const std::vector<QxlistRow>& rows,
+               const QxispisRecord& layout, const DocumentWidths& widths) {
+    word.SETALIGNMENT(0);
+    typeText(word, documentTitles(layout, widths) + "\r\n");
+    dashes(word, widths.line);
+    for (const QxlistRow& row : rows) {
+        word.SETALIGNMENT(0);
+        typeText(word, documentLine(row, layout, widths) + "\r\n");
+    }
+}
+
+// The list as a table: the column titles in its first row, then one row a row of the list,
+// each cell as the list shows it.
+void typeTable(vomar::office::MSWORDCLASS& word, const std::vector<QxlistRow>& rows,
+               const QxispisRecord& layout, const DocumentWidths& widths) {
+    const auto joined = [](const std::vector<std::string>& cells) {
+        std::string line;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            line += (k == 0 ? "" : "\t") + cells[k];
+        }
+        return line + "\r\n";
+    };
+    std::vector<std::string> cells;
+    for (std::size_t k = 0; k < widths.column.size(); ++k) {
+        cells.push_back(layout.COLNAZIV[k].clipped());
+    }
+    word.SETALIGNMENT(0);
+    typeText(word, joined(cells));
+    for (const QxlistRow& row : rows) {
+        for (std::size_t k = 0; k < widths.column.size(); ++k) {
+            cells[k] = documentCell(row, layout, static_cast<int>(k));
+            std::replace(cells[k].begin(), cells[k].end(), '\t', ' ');
+        }
+        typeText(word, joined(cells));
+    }
+    word.CREATETABLE(0, static_cast<std::int16_t>(std::min<std::size_t>(rows.size() + 1, 32767)),
+                     0);
 }
 
 // What an export does with the office object of its kind.
@@ -210,7 +261,8 @@ ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
     }
     const std::size_t mark = excel.errorCount();
     const int columns = exportedColumns(layout);
-    // The longest shown text of each column, for its width in a workbook of our own.
+    // The longest shown text of each column, for its width (a template's titles are its own:
+    // only the list's cells count there).
     std::vector<std::size_t> longest(static_cast<std::size_t>(columns), 0);
     if (source.empty()) {
         excel.ASSIGN("A1", name);
@@ -241,9 +293,7 @@ ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
         }
         ++line;
     }
-    if (source.empty()) {
-        setColumnWidths(excel, longest);
-    }
+    setColumnWidths(excel, longest, !source.empty());
     finishExport(outcome, excel, mark, steps, window, control);
     return outcome;
 }
@@ -303,20 +353,21 @@ ExportOutcome exportToDocument(vomar::office::MSWORDCLASS& word,
         return outcome;
     }
     const std::size_t mark = word.errorCount();
-    const int fontSize = fitPage(word, widths.line);
+    const DocumentPage page = fitPage(word, widths.line);
+    // A list too wide for every page is set as a table: each row one row of it, its text
+    // wrapped within its cells.
+    const std::size_t ruled = page.fits ? widths.line : page.characters;
     word.SETHEADER(rt::trim(organisation), 1, "Arial", 12, 0, 0, 0);
     word.SETFONT("Courier");
-    word.SETFONTSIZE(static_cast<std::int16_t>(fontSize));
-    dashes(word, widths.line);
-    word.SETALIGNMENT(0);
-    typeText(word, documentTitles(layout, widths) + "\r\n");
-    dashes(word, widths.line);
-    for (const QxlistRow& row : rows) {
-        word.SETALIGNMENT(0);
-        typeText(word, documentLine(row, layout, widths) + "\r\n");
+    word.SETFONTSIZE(static_cast<std::int16_t>(page.fontSize));
+    dashes(word, ruled);
+    if (page.fits) {
+        typeLines(word, rows, layout, widths);
+    } else {
+        typeTable(word, rows, layout, widths);
     }
     typeText(word, "\r\n");
-    dashes(word, widths.line);
+    dashes(word, ruled);
     word.SETFONT("Ariel");
     word.SETFONTSIZE(8);
     word.SETALIGNMENT(1);

@@ -26,11 +26,12 @@ int exportedColumns(const QxispisRecord& layout);
 // without its padding; a number as a text where the template's cell is formatted as text;
 // never a formula. A template holds only this list: every cell of the list's area
 // (template_area.h) is this list's or empty, and what the template holds outside it (its first
-// six rows, a footer under its earlier list) stays. In a new workbook each column is as wide
-// as its longest text (export_fit.h). The workbook is shown in the desktop's office program.
-// Answers the file and whether it holds the export: when a step fails (the template cannot be read,
-// the earlier file cannot be replaced, the file cannot be written) the workbook is closed unsaved
-// and the reason is answered.
+// six rows, a footer under its earlier list) stays, and so do the formats, fills and borders of
+// its cells. In a new workbook each column is as wide as its longest text (export_fit.h); in a
+// template a column narrower than its longest text of the list is widened to it. The workbook is
+// shown in the desktop's office program. Answers the file and whether it holds the export: when a
+// step fails (the template cannot be read, the earlier file cannot be replaced, the file cannot be
+// written) the workbook is closed unsaved and the reason is answered.
 ExportOutcome exportToSpreadsheet(vomar::office::MSEXCELCLASS& excel,
                                   rt::automation::OleContainerHost* window, int control,
                                   std::string_view key, const std::vector<QxlistRow>& rows,

@@ -21,6 +21,16 @@ bool blankRow(const rt::automation::AnswerBlock& block, int row, int columns) {
     return true;
 }
 
+// Whether column `column` (from 0) holds nothing in the block's first `rows` rows.
+bool blankColumn(const rt::automation::AnswerBlock& block, int column, int rows) {
+    for (int r = 0; r < rows && r < block.rows; ++r) {
+        if (!rt::trim(block.at(r, column)).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A number the spreadsheet answers for `property` (0 for none).
 int answeredNumber(vomar::office::MSEXCELCLASS& excel, std::string_view property) {
     return static_cast<int>(rt::valInteger(rt::trim(excel.GETPROPERTY(property).view())));
@@ -41,11 +51,22 @@ TemplateArea templateArea(const rt::automation::AnswerBlock& titles,
             area.columns = std::max(area.columns, c + 1);
         }
     }
-    int row = 0;
-    while (row < below.rows && !blankRow(below, row, area.columns)) {
-        ++row;
+    // The earlier list: its rows down to the first empty one, across the area's columns and
+    // every column next to them that holds something in those rows, titled or not (a column
+    // past an empty one is a note beside the list, not the list's).
+    int rows = 0;
+    for (int columns = 0; columns != area.columns;) {
+        columns = area.columns;
+        rows = 0;
+        while (rows < below.rows && !blankRow(below, rows, area.columns)) {
+            ++rows;
+        }
+        while (area.columns < below.columns && !blankColumn(below, area.columns, rows)) {
+            ++area.columns;
+        }
     }
-    area.earlierLastRow = firstRow + row - 1;
+    area.earlierLastRow = firstRow + rows - 1;
+    int row = rows;
     while (row < below.rows && blankRow(below, row, area.columns)) {
         ++row;
     }
@@ -60,7 +81,8 @@ TemplateArea readTemplateArea(vomar::office::MSEXCELCLASS& excel, int firstRow, 
                      answeredNumber(excel, "ActiveSheet.UsedRange.Rows.Count") - 1;
     const rt::automation::AnswerBlock titles =
         excel.READBLOCK(firstRow - 1, 1, firstRow - 1, std::max(1, usedRight));
-    const int columns = templateArea(titles, {}, firstRow, listColumns).columns;
+    const int columns =
+        std::max(templateArea(titles, {}, firstRow, listColumns).columns, usedRight);
     usedBottom =
         static_cast<int>(std::min<long long>(usedBottom, firstRow - 1 + readCellsAtMost / columns));
     if (usedBottom < firstRow) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // Where a list goes into the sheet of a template: the list's area is its rows from the first
-// list row down, across the template's columns (those its row of column titles names, and at
-// least the list's own). Under the title row a template holds the rows of an earlier list (down
-// to the first row with nothing in those columns) and may hold a footer of its own under them
+// list row down, across the template's columns (those its row of column titles names, at
+// least the list's own, and every column next to them that the earlier list fills, titled or
+// not). Under the title row a template holds the rows of an earlier list (down to the first row
+// with nothing in those columns) and may hold a footer of its own under them
 // (a signature, a note): the footer stays, moved down only where the list needs its rows, and
 // whatever the template holds outside the area stays where it is.
 
@@ -19,7 +20,8 @@ struct TemplateArea {
 };
 
 // The area of a template's sheet from its title row (`titles`, row firstRow - 1 from column
-// 1) and the rows from `firstRow` down (`below`, from column 1, at least as wide as the area);
+// 1) and the rows from `firstRow` down (`below`, from column 1, as wide as the sheet's used
+// part);
 // the list's own columns are `listColumns`.
 TemplateArea templateArea(const rt::automation::AnswerBlock& titles,
                           const rt::automation::AnswerBlock& below, int firstRow, int listColumns);
@@ -29,7 +31,8 @@ TemplateArea readTemplateArea(vomar::office::MSEXCELCLASS& excel, int firstRow, 
 
 // Readies the area for a list of `rows` rows from `firstRow`: the footer moved down where the
 // list would reach it (keeping the rows that stood between it and the earlier list), then
-// every cell of the area's rows, the earlier list's included, emptied (their formats kept).
+// every cell of the area's rows, the earlier list's included, emptied (their formats, fills and
+// borders kept).
 void clearListArea(vomar::office::MSEXCELCLASS& excel, const TemplateArea& area, int firstRow,
                    int rows);
 

@@ -128,9 +128,15 @@ void addParagraph(pugi::xml_node parent, const Paragraph& paragraph,
     }
 }
 
+void paperTwips(int paperSize, long& width, long& height);
+
+// The width between the margins of the document's paper, as it lies.
 double textWidthPoints(const WordDocument& document) {
+    long width = 0;
+    long height = 0;
+    paperTwips(document.page.paperSize, width, height);
     const bool landscape = document.page.orientation == 1;
-    const double paperWidth = landscape ? 841.9 : 595.3;
+    const double paperWidth = static_cast<double>(landscape ? height : width) / 20;
     return std::max(72.0, paperWidth - document.page.leftMargin - document.page.rightMargin);
 }
 

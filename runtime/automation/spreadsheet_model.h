@@ -30,8 +30,41 @@ struct CellFont {
     friend bool operator==(const CellFont&, const CellFont&) = default;
 };
 
+// A colour of a fill or a border: a Windows colour value 0xBBGGRR, or none (automatic).
+using CellColour = std::optional<std::uint32_t>;
+
+// The pattern of a cell's background with its two colours. Patterns are numbered as the file
+// format lists them: 0 none, 1 solid, 2 medium grey, ... 17 grey 12.5 %, 18 grey 6.25 %.
+struct CellFill {
+    int pattern = 0;
+    CellColour foreground; // the colour of a solid fill
+    CellColour background;
+
+    friend bool operator==(const CellFill&, const CellFill&) = default;
+};
+
+// One side's line. Styles are numbered as the file format lists them: 0 none, 1 thin,
+// 2 medium, 3 dashed, 4 dotted, 5 thick, 6 double, 7 hair, ... 13 slanted dash-dot.
+struct CellBorder {
+    int style = 0;
+    CellColour colour;
+
+    friend bool operator==(const CellBorder&, const CellBorder&) = default;
+};
+
+struct CellBorders {
+    CellBorder left;
+    CellBorder right;
+    CellBorder top;
+    CellBorder bottom;
+
+    friend bool operator==(const CellBorders&, const CellBorders&) = default;
+};
+
 struct CellStyle {
     CellFont font;
+    CellFill fill;
+    CellBorders borders;
     std::string numberFormat = "General";
     int horizontal = 1;   // the spreadsheet's values: 1 general, -4131 left, -4108 centre, ...
     int vertical = -4107; // -4160 top, -4108 centre, -4107 bottom

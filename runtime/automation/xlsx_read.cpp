@@ -5,6 +5,7 @@
 #include "runtime/automation/dispatch.h"
 #include "runtime/automation/document_path.h"
 #include "runtime/automation/workbook_files.h"
+#include "runtime/automation/xlsx_decorations.h"
 #include "runtime/automation/xml_parts.h"
 #include "runtime/automation/zip_archive.h"
 #include "runtime/core/cp1250.h"
@@ -103,6 +104,10 @@ std::vector<CellStyle> readStyles(const ZipReader& zip) {
         }
         fonts.push_back(font);
     });
+    const auto theme = zip.read("xl/theme/theme1.xml");
+    const std::vector<std::uint32_t> themed = themeColours(theme ? *theme : std::string());
+    const std::vector<CellFill> fills = readFills(root, themed);
+    const std::vector<CellBorders> borders = readBorders(root, themed);
     eachChild(child(root, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
         CellStyle style;
         const int formatId = xf.attribute("numFmtId").as_int();
@@ -112,6 +117,12 @@ std::vector<CellStyle> readStyles(const ZipReader& zip) {
         const auto fontId = static_cast<std::size_t>(xf.attribute("fontId").as_uint());
         if (fontId < fonts.size()) {
             style.font = fonts[fontId];
+        }
+        if (const auto fillId = xf.attribute("fillId").as_uint(); fillId < fills.size()) {
+            style.fill = fills[fillId];
+        }
+        if (const auto borderId = xf.attribute("borderId").as_uint(); borderId < borders.size()) {
+            style.borders = borders[borderId];
         }
         if (auto alignment = child(xf, "alignment")) {
             style.horizontal = horizontalFromWord(alignment.attribute("horizontal").value());

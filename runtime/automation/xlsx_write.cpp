@@ -6,6 +6,7 @@
 #include "runtime/core/cp1250.h"
 
 #include <map>
+#include <tuple>
 #include <xlsxwriter.h>
 
 namespace rt::automation {
@@ -21,6 +22,54 @@ lxw_color_t paletteColor(int index) {
 
 lxw_color_t fromWindowsColour(std::uint32_t bgr) {
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// A colour of a fill or a border as the library takes it (its black is not 0, which means none).
+lxw_color_t libraryColour(std::uint32_t bgr) {
+    const lxw_color_t rgb = fromWindowsColour(bgr);
+    return rgb == 0 ? lxw_color_t{LXW_COLOR_BLACK} : rgb;
+}
+
+std::string colourKey(const CellColour& colour) {
+    return colour ? std::to_string(*colour) : std::string("-");
+}
+
+std::string decorationKey(const CellStyle& style) {
+    std::string key = std::to_string(style.fill.pattern) + ':' + colourKey(style.fill.foreground) +
+                      ':' + colourKey(style.fill.background);
+    for (const CellBorder* side :
+         {&style.borders.left, &style.borders.right, &style.borders.top, &style.borders.bottom}) {
+        key += '|' + std::to_string(side->style) + ':' + colourKey(side->colour);
+    }
+    return key;
+}
+
+// The cell's background and the lines around it.
+void setDecorations(lxw_format* format, const CellStyle& style) {
+    if (style.fill.pattern != 0) {
+        format_set_pattern(format, static_cast<std::uint8_t>(style.fill.pattern));
+        if (style.fill.foreground) {
+            format_set_fg_color(format, libraryColour(*style.fill.foreground));
+        }
+        if (style.fill.background) {
+            format_set_bg_color(format, libraryColour(*style.fill.background));
+        }
+    }
+    using SetStyle = void (*)(lxw_format*, std::uint8_t);
+    using SetColour = void (*)(lxw_format*, lxw_color_t);
+    const std::tuple<const CellBorder&, SetStyle, SetColour> sides[] = {
+        {style.borders.left, format_set_left, format_set_left_color},
+        {style.borders.right, format_set_right, format_set_right_color},
+        {style.borders.top, format_set_top, format_set_top_color},
+        {style.borders.bottom, format_set_bottom, format_set_bottom_color}};
+    for (const auto& [border, setStyle, setColour] : sides) {
+        if (border.style != 0) {
+            setStyle(format, static_cast<std::uint8_t>(border.style));
+            if (border.colour) {
+                setColour(format, libraryColour(*border.colour));
+            }
+        }
+    }
 }
 
 std::uint8_t horizontalAlign(int value) {
@@ -90,7 +139,8 @@ std::string styleKey(const CellStyle& style) {
            std::to_string(font.italic) + '\x1F' + std::to_string(font.underline) + '\x1F' +
            std::to_string(font.rgb) + '\x1F' + std::to_string(font.colorIndex) + '\x1F' +
            style.numberFormat + '\x1F' + std::to_string(style.horizontal) + '\x1F' +
-           std::to_string(style.vertical) + '\x1F' + std::to_string(style.wrap);
+           std::to_string(style.vertical) + '\x1F' + std::to_string(style.wrap) + '\x1F' +
+           decorationKey(style);
 }
 
 class FormatCache {
@@ -135,6 +185,7 @@ public:
         if (style.wrap != 0) {
             format_set_text_wrap(format);
         }
+        setDecorations(format, style);
         formats_.emplace(key, format);
         return format;
     }

@@ -3,6 +3,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
+#include "runtime/data/save_transaction.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
@@ -75,8 +76,14 @@ bool addInvitationRow() {
     // The lock spares the stations of one server their clashes. Another server of a cluster
     // numbers under a lock of its own; its row shows only when it commits, and the unique key
     // of the drive and the number then refuses this one: it takes the next number.
+    // An add that the server or the cluster ends as meeting another save (a deadlock, 1213, or
+    // a lock wait, 1205) runs again, as every save does, with the number it was given.
     RowNumbers numbers(POZIV_AKCIJA, "POZ:RBR", {"POZ:ID_AKCIJE"});
-    return numbers.add(row.RBR > 0 ? std::optional<std::int64_t>(row.RBR) : std::nullopt);
+    const std::int32_t given = row.RBR;
+    return rt::data::writeRetried([&] {
+        row.RBR = given;
+        return numbers.add(given > 0 ? std::optional<std::int64_t>(given) : std::nullopt);
+    });
 }
 
 } // namespace services

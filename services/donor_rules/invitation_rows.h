@@ -20,7 +20,9 @@ bool invitationNumberTaken(std::uint16_t drive, std::int32_t rbr, std::uint32_t 
 // Adds the row in the POZIV_AKCIJA record buffer. A serial number of 0 or one that another
 // row of the drive carries becomes the highest of the drive + 1 (the buffer shows the number
 // given); a number that another server gave meanwhile (the unique key of the drive and the
-// number refuses the add) gives way to the next, as with services::RowNumbers. False when the
+// number refuses the add) gives way to the next, as with services::RowNumbers; an add that met
+// another save (a deadlock, as a cluster reports a commit it refused, or a lock wait) runs again
+// as every save does (rt::data::writeRetried). False when the
 // drive's lock was not granted within 30 seconds (nothing added; the runtime's error says so)
 // or the add failed otherwise (its error stands: CreatesDuplicateKey when the donor is
 // invited to the drive already).

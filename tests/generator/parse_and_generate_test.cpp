@@ -2,6 +2,7 @@
 // byte for byte; the text replacement, the grid defaults and the column lines by type.
 
 #include "generator/code_generator.h"
+#include "generator/dump_character_set.h"
 #include "generator/dump_parser.h"
 #include "generator_fixture.h"
 #include "runtime/core/date.h"
@@ -211,6 +212,60 @@ TEST_F(ParseAndGenerateTest, ALongTableNameKeepsOnly32CharactersInItsColumnRows)
     EXPECT_EQ(rows(generator::TABLICE, {"TB:NAZIV"}), std::vector<std::string>{name});
     EXPECT_EQ(rows(generator::POLJA, {"POL:TABLICA"}),
               std::vector<std::string>{std::string(32, 'x')});
+}
+
+// A dump as the dump tool writes it for a cp1250 database: its head in cp1250, each CREATE
+// TABLE in UTF-8 between the lines that set the client's character set and set it back. A
+// table written after them without such lines (an older dump tool) is read as cp1250 again.
+TEST_F(ParseAndGenerateTest, EachStatementIsReadInTheCharacterSetTheDumpSetsForIt) {
+    const std::string utf8Table = "CREATE TABLE `mjesečno` (\n"
+                                  "  `šifra` int(11) NOT NULL,\n"
+                                  "  `naziv` varchar(20) COLLATE cp1250_croatian_ci NOT NULL,\n"
+                                  "  PRIMARY KEY (`šifra`)\n"
+                                  ") ENGINE=InnoDB DEFAULT CHARSET=cp1250;\n";
+    write("radnidir/proba.sql",
+          "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n"
+          "/*!40101 SET NAMES cp1250 */;\n"
+          "/*!40101 SET @saved_cs_client     = @@character_set_client */;\n"
+          "/*!40101 SET character_set_client = utf8mb4 */;\n" +
+              utf8Table + "/*!40101 SET character_set_client = @saved_cs_client */;\n" +
+              cp("CREATE TABLE `žalbe` (\n  `čije` int(11) NOT NULL,\n);\n") +
+              "/*!40101 SET CHARACTER_SET_CLIENT=@OLD_CHARACTER_SET_CLIENT */;\n");
+    generator::DumpParser parser;
+    parse(parser);
+    EXPECT_EQ(rows(generator::TABLICE, {"TB:NAZIV", "TB:OPIS"}),
+              (std::vector<std::string>{cp("mjesečno|Mjesečno"), cp("žalbe|Žalbe")}));
+    EXPECT_EQ(rows(generator::POLJA, {"POL:TABLICA", "POL:POLJE", "POL:NAZIVPOLJA", "POL:VRSTA"}),
+              (std::vector<std::string>{cp("mjesečno|šifra|Šifra|int(11)"),
+                                        cp("mjesečno|naziv|Naziv|varchar(20)"),
+                                        cp("žalbe|čije|Čije|int(11)")}));
+}
+
+// The character set of the lines as the SET lines above them give it.
+TEST(DumpCharacterSet, FollowsTheSetLinesAndTheVariablesThatSaveIt) {
+    struct Step {
+        const char* line;
+        const char* after;
+    };
+    const Step steps[] = {
+        {"CREATE TABLE `a` (", "cp1250"},
+        {"/*!40101 SET NAMES utf8mb4 */;", "utf8mb4"},
+        {"/*!40101 SET @saved_cs_client     = @@character_set_client */;", "utf8mb4"},
+        {"SET character_set_client = 'latin2';", "latin2"},
+        {"/*!40101 SET NAMES cp1250 COLLATE cp1250_croatian_ci */;", "cp1250"},
+        {"/*!40101 SET character_set_client = @saved_cs_client */;", "utf8mb4"},
+        {"/*!40103 SET TIME_ZONE='+00:00' */;", "utf8mb4"},
+        {"/*!40101 SET character_set_client = @never_saved */;", "utf8mb4"},
+        {"set character_set_client=cp1250, @x = 1;", "cp1250"},
+    };
+    generator::DumpCharacterSet characterSet;
+    for (const Step& step : steps) {
+        characterSet.observe(step.line);
+        EXPECT_EQ(characterSet.current(), step.after) << step.line;
+    }
+    EXPECT_EQ(characterSet.toCp1250(cp("šifra")), cp("šifra"));
+    characterSet.observe("SET NAMES utf8");
+    EXPECT_EQ(characterSet.toCp1250("šifra"), cp("šifra"));
 }
 
 struct ReplaceCase {

@@ -662,14 +662,20 @@ TEST(SpreadsheetExport, ATemplateHoldsOnlyThisListAndKeepsWhatLiesOutsideIt) {
     EXPECT_EQ(filledCells(file), expected);
 }
 
-// The areas a template's rows give: the titles' columns (at least the list's), the earlier
-// rows down to the first empty one, and the footer under them.
+// The areas a template's rows give: the titles' columns (at least the list's) and the untitled
+// ones next to them that the earlier rows fill, the earlier rows down to the first empty one,
+// and the footer under them.
 TEST(TemplateArea, ComesFromTheTitlesTheEarlierRowsAndTheFooter) {
     using rt::automation::AnswerBlock;
     const auto block = [](std::vector<std::vector<std::string>> rows) {
-        AnswerBlock b{static_cast<int>(rows.size()), rows.empty() ? 0 : 3, {}};
+        std::size_t width = 3;
+        for (const auto& r : rows) {
+            width = std::max(width, r.size());
+        }
+        AnswerBlock b{
+            static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(width), {}};
         for (auto& r : rows) {
-            r.resize(3);
+            r.resize(width);
             b.texts.insert(b.texts.end(), r.begin(), r.end());
         }
         return b;
@@ -695,6 +701,20 @@ TEST(TemplateArea, ComesFromTheTitlesTheEarlierRowsAndTheFooter) {
          3,
          {3, 6, 8}},
         {"earlier rows to the end", block({{"a"}}), block({{"x"}, {"y"}}), 3, {3, 8, 0}},
+        {"untitled columns next to the earlier list",
+         block({{"a", "b"}}),
+         block({{"x", "", "m", "n"},
+                {"y", "", "m", "n", "o"},
+                {"", "", "", "", "p"},
+                {},
+                {"Potpis"}}),
+         2,
+         {5, 9, 11}},
+        {"a note past an empty column",
+         block({{"a", "b"}}),
+         block({{"x", "y", "", "", "bilješka"}, {"x"}}),
+         3,
+         {3, 8, 0}},
     };
     for (const Case& c : cases) {
         const reports::TemplateArea area =
@@ -770,7 +790,9 @@ import sys, docx
 document = docx.Document(sys.argv[1])
 section = document.sections[0]
 usable = (section.page_width - section.left_margin - section.right_margin) / 12700
-print("landscape" if section.orientation == 1 else "portrait")
+sides = tuple(sorted((round(section.page_width / 127000), round(section.page_height / 127000))))
+paper = {(60, 84): "A4", (84, 119): "A3"}.get(sides, str(sides))
+print("landscape" if section.orientation == 1 else "portrait", paper)
 for paragraph in document.paragraphs:
     if "|" in paragraph.text:
         sizes = {run.font.size.pt for run in paragraph.runs if run.font.size is not None}
@@ -786,14 +808,16 @@ for paragraph in document.paragraphs:
 
 } // namespace
 
-// A narrow list stays on a portrait page; a row of 114 characters (and one of 180) is put on
-// a page where it does not wrap.
+// A narrow list stays on a portrait A4 page; a row of 114 characters (and one of 180) is put on
+// a landscape page where it does not wrap, and one of 230 (a name of 55 characters and an
+// address of 40 among its columns), too wide for A4 even in 6 points, on landscape A3.
 TEST(DocumentExport, EveryLineOfTheListFitsTheWidthOfItsPage) {
     struct Case {
         std::size_t line; // characters of a line of the list's 13 columns
         const char* page;
     };
-    const Case cases[] = {{26, "portrait"}, {114, "landscape"}, {180, "landscape"}};
+    const Case cases[] = {
+        {26, "portrait A4"}, {114, "landscape A4"}, {180, "landscape A4"}, {230, "landscape A3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Folder here;
@@ -815,4 +839,164 @@ TEST(DocumentExport, EveryLineOfTheListFitsTheWidthOfItsPage) {
         const std::string fitting = std::to_string(c.line) + " True fits";
         EXPECT_EQ(documentFit(file), (std::vector<std::string>{c.page, fitting, fitting, fitting}));
     }
+}
+
+namespace {
+
+// A template of the key Solvara_DATUMI as an office program writes one: titles in A6:M6 on a
+// green fill with borders, an earlier list of 34 rows in A7:O40 (its columns N and O without a
+// title), every cell of it framed and column F on a yellow fill, a note in Q8 past an empty
+// column, and a narrow column F (5 digits wide).
+void makeDecoratedTemplate() {
+    std::filesystem::create_directory("Podloge");
+    const auto made = runPython(R"(
+import sys
+from openpyxl import Workbook
+from openpyxl.styles import Border, PatternFill, Side
+book = Workbook()
+sheet = book.active
+thin = Side(style="thin", color="FF000000")
+frame = Border(left=thin, right=thin, top=thin, bottom=Side(style="double", color="FF0000FF"))
+green = PatternFill(fill_type="solid", fgColor="FFC6EFCE")
+yellow = PatternFill(fill_type="solid", fgColor="FFFFFF00")
+for column in range(1, 14):
+    title = sheet.cell(row=6, column=column, value="K%d" % column)
+    title.fill = green
+    title.border = frame
+for row in range(7, 41):
+    for column in range(1, 16):
+        cell = sheet.cell(row=row, column=column, value="STARO %d/%d" % (row, column))
+        cell.border = frame
+        if column == 6:
+            cell.fill = yellow
+sheet.cell(row=8, column=17, value="Bilješka")
+sheet.column_dimensions["F"].width = 5
+book.save(sys.argv[1])
+)",
+                                {"Podloge/Solvara_DATUMI.xlsx"});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+}
+
+// What openpyxl reads of the written file: every cell of A6:Q41 that holds something, then the
+// fill and the borders of the cells asked for, and the width of column F.
+std::vector<std::string> decoratedExport(const std::string& file) {
+    const auto read = runPython(R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for row in sheet.iter_rows(min_row=6, max_row=41, max_col=17):
+    for cell in row:
+        if cell.value is not None:
+            print(cell.coordinate, cell.value)
+for ref in ("A6", "M6", "B7", "F7", "F9", "O40", "N12", "A41"):
+    cell = sheet[ref]
+    fill = cell.fill.fgColor.rgb if cell.fill.fill_type == "solid" else "-"
+    sides = [s.style or "-" for s in (cell.border.left, cell.border.right, cell.border.top,
+                                      cell.border.bottom)]
+    colour = cell.border.bottom.color.rgb if cell.border.bottom.color is not None else "-"
+    print(ref, fill, ",".join(sides), colour)
+print("F width", sheet.column_dimensions["F"].width)
+)",
+                                {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors;
+    return lines(read.output);
+}
+
+} // namespace
+
+// A template's earlier list is emptied whole, its untitled columns next to it too, while the
+// note past an empty column stays; the template's fills and borders stay on every cell, the
+// list's among them; a column too narrow for the list's dates is widened to them.
+TEST(SpreadsheetExport, ATemplateKeepsItsFillsAndBordersAndLosesItsWholeEarlierList) {
+    Folder here;
+    makeDecoratedTemplate();
+    QxispisRecord layout = spreadsheetLayout();
+    const std::vector<QxlistRow> rows = {
+        row({"1", "  Čakovec", "  12", "", "", dayText(2024, 10, 15)}),
+        row({"2", "  Mala Subotica", "  -3.50", "", "", dayText(1999, 1, 2)}),
+        row({"3", "  Varaždin", "  7", "", "", dayText(2001, 5, 30)}),
+    };
+    Office office;
+    MSEXCELCLASS excel;
+    const std::string file = written(reports::exportToSpreadsheet(
+        excel, &office.window, excelControl, "Solvara_DATUMI", rows, layout));
+    std::vector<std::string> expected;
+    for (int column = 1; column <= 13; ++column) {
+        expected.push_back(rt::automation::columnLetters(column) + "6 K" + std::to_string(column));
+    }
+    const char* list[] = {"A7 1",
+                          "B7 Čakovec",
+                          "C7 12",
+                          "F7 2024-10-15 00:00:00",
+                          "A8 2",
+                          "B8 Mala Subotica",
+                          "C8 -3.5",
+                          "F8 1999-01-02 00:00:00",
+                          "Q8 Bilješka",
+                          "A9 3",
+                          "B9 Varaždin",
+                          "C9 7",
+                          "F9 2001-05-30 00:00:00"};
+    expected.insert(expected.end(), std::begin(list), std::end(list));
+    for (const char* decorated :
+         {"A6 FFC6EFCE thin,thin,thin,double FF0000FF",
+          "M6 FFC6EFCE thin,thin,thin,double FF0000FF", "B7 - thin,thin,thin,double FF0000FF",
+          "F7 FFFFFF00 thin,thin,thin,double FF0000FF",
+          "F9 FFFFFF00 thin,thin,thin,double FF0000FF", "O40 - thin,thin,thin,double FF0000FF",
+          "N12 - thin,thin,thin,double FF0000FF", "A41 - -,-,-,- -"}) {
+        expected.emplace_back(decorated);
+    }
+    std::vector<std::string> found = decoratedExport(file);
+    ASSERT_FALSE(found.empty());
+    const std::string width = found.back();
+    found.pop_back();
+    EXPECT_EQ(found, expected);
+    ASSERT_TRUE(width.starts_with("F width ")) << width;
+    EXPECT_GE(std::stod(width.substr(8)), 11.0) << "a date of 10 characters shows whole";
+}
+
+// A list too wide for A3 in 6 points (370 characters a line) is set as a table on landscape A3:
+// the titles in its first row, each row of the list one row of the table whose 13 cells hold
+// the row's values whole (each wraps within its cell), and the lines of dashes fit the page.
+TEST(DocumentExport, AListTooWideForEveryPageIsATableWhoseRowsAreNeverSplit) {
+    Folder here;
+    Office office;
+    MSWORDCLASS word;
+    QxispisRecord layout{};
+    layout.COLBROJ = 13;
+    std::vector<std::string> cells;
+    for (int k = 0; k < 13; ++k) {
+        layout.COLNAZIV[k] = "K" + std::to_string(k + 1);
+        cells.emplace_back(24, static_cast<char>('a' + k));
+    }
+    cells[1] = "Prezimenić-Dugačak Ivan Krstitelj od Sv. Marka i Sv. Luke"; // 55 characters
+    cells[2] = "Ulica kralja Petra Krešimira IV. 123/a";
+    const std::string file = written(reports::exportToDocument(
+        word, &office.window, wordControl, "Solvara_SIROKI", {row(cells), row(cells)}, layout, ""));
+    const auto read = runPython(R"(
+import sys, docx
+document = docx.Document(sys.argv[1])
+section = document.sections[0]
+usable = (section.page_width - section.left_margin - section.right_margin) / 12700
+sides = tuple(sorted((round(section.page_width / 127000), round(section.page_height / 127000))))
+paper = {(60, 84): "A4", (84, 119): "A3"}.get(sides, str(sides))
+print("landscape" if section.orientation == 1 else "portrait", paper)
+for table in document.tables:
+    for row in table.rows:
+        print(len(row.cells), "|".join(cell.text for cell in row.cells))
+for paragraph in document.paragraphs:
+    sizes = {run.font.size.pt for run in paragraph.runs if run.font.size is not None}
+    size = max(sizes) if sizes else 11
+    if paragraph.text.startswith("-") and 0.6 * size * len(paragraph.text) > usable:
+        print("wraps:", len(paragraph.text))
+)",
+                                {file});
+    ASSERT_EQ(read.exitCode, 0) << read.errors;
+    std::string values;
+    for (const std::string& cell : cells) {
+        values += (values.empty() ? "" : "|") + cell;
+    }
+    EXPECT_EQ(
+        lines(read.output),
+        (std::vector<std::string>{"landscape A3", "13 K1|K2|K3|K4|K5|K6|K7|K8|K9|K10|K11|K12|K13",
+                                  "13 " + values, "13 " + values}));
 }

@@ -148,4 +148,45 @@ TEST_F(InvitationRowsTest, TheServerRefusesASecondRowUnderOneNumberOfADrive) {
               "5:4:1,6:4:1");
 }
 
+// A row whose add the server ends as a deadlock (1213, as a cluster also refuses a commit that
+// another node's took the place of) is added again, as every save is, and not refused. Here the
+// other station's transaction has added many rows and the same donor's invitation to the drive:
+// the station's add waits for that row, the other then reads every row for update, the
+// station's new one among them, and the server ends the lighter of the two, the station's.
+TEST_F(InvitationRowsTest, AnAddEndedAsADeadlockIsAddedAgain) {
+    const auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
+    ASSERT_TRUE(other) << rt::fileError();
+    ASSERT_TRUE(other->begin(std::chrono::seconds(60))) << rt::fileError();
+    const std::string table = "`" + db->name() + "`.poziv_akcija";
+    ASSERT_TRUE(other->execute("INSERT INTO " + table +
+                               " (rbr, sifra, id_akcije) SELECT seq, seq, 6 FROM seq_1_to_100"))
+        << rt::fileError();
+    ASSERT_TRUE(
+        other->execute("INSERT INTO " + table + " (rbr, sifra, id_akcije) VALUES (1, 3, 5)"))
+        << rt::fileError();
+    bool added = false;
+    std::string error;
+    std::thread station([&] {
+        openAsAWindow(POZIV_AKCIJA);
+        added = add(3, 0);
+        error = rt::errorText() + " " + rt::fileError();
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    // The barrier: the station's add waits for the other's row of the same donor.
+    bool waits = false;
+    const auto bound = std::chrono::steady_clock::now() + testsupport::patience;
+    while (!waits && std::chrono::steady_clock::now() < bound) {
+        waits = testsupport::lockWaitIn(db->name()).has_value();
+    }
+    EXPECT_TRUE(waits);
+    // Every row in the order of the table's own key, the station's new one among them.
+    EXPECT_TRUE(other->execute("SELECT idp FROM " + table + " FORCE INDEX (KIDP) FOR UPDATE"))
+        << rt::fileError();
+    EXPECT_TRUE(other->rollback()) << rt::fileError();
+    station.join();
+    EXPECT_TRUE(added) << error;
+    EXPECT_EQ(value("select group_concat(concat(id_akcije, ':', sifra)) from poziv_akcija"), "5:3");
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "tests/support/mariadb_client.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,21 @@ namespace testsupport {
 
 class GaleraCluster {
 public:
+    // The names by which scripts/galera's env.sh gives the cluster's settings.
+    static constexpr std::array<const char*, 7> settingNames = {
+        "VOMAR_GALERA_PORTS",    "VOMAR_GALERA_PIDS",   "VOMAR_GALERA_SOCKETS", "VOMAR_GALERA_USER",
+        "VOMAR_GALERA_PASSWORD", "VOMAR_GALERA_SCRIPT", "VOMAR_GALERA_ODBCINI"};
+
     // The cluster that scripts/galera wrote the settings of under `projectRoot`.
     explicit GaleraCluster(const std::string& projectRoot) {
         std::map<std::string, std::string> found;
-        for (const char* name :
-             {"VOMAR_GALERA_PORTS", "VOMAR_GALERA_PIDS", "VOMAR_GALERA_USER",
-              "VOMAR_GALERA_PASSWORD", "VOMAR_GALERA_SCRIPT", "VOMAR_GALERA_ODBCINI"}) {
+        for (const char* name : settingNames) {
             if (const char* value = std::getenv(name)) {
                 found[name] = value;
             }
         }
-        if (found.size() < 7) {
+        // Only a whole set: one missing name and the settings are the file's.
+        if (found.size() < settingNames.size()) {
             found = readEnvFile(projectRoot + "/.local/galera/env.sh");
         }
         ports_ = split(found["VOMAR_GALERA_PORTS"]);

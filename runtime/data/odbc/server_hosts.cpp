@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 #include <odbcinst.h>
 #include <utility>
@@ -17,6 +18,7 @@ namespace {
 struct Hosts {
     std::mutex mutex;
     std::string list;
+    std::uint64_t generation = 0; // counts the changes of the list
 };
 
 Hosts& hosts() {
@@ -80,7 +82,16 @@ bool secretKey(std::string_view key) {
 void setServerHosts(std::string list) {
     Hosts& h = hosts();
     const std::lock_guard lock(h.mutex);
-    h.list = std::move(list);
+    if (h.list != list) {
+        h.list = std::move(list);
+        ++h.generation;
+    }
+}
+
+std::uint64_t serverHostsGeneration() {
+    Hosts& h = hosts();
+    const std::lock_guard lock(h.mutex);
+    return h.generation;
 }
 
 std::string serverHosts() {

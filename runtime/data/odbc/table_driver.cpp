@@ -85,6 +85,7 @@ bool TableDriver::close() {
     statements_.clear();
     connection_.reset();
     image_.reset();
+    odbc::releaseFormerConnections();
     return true;
 }
 
