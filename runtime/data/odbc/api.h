@@ -487,9 +487,5 @@ std::shared_ptr<Connection> threadConnection(const std::string& owner);
 // The calling thread's second connection for an owner, for the reads of the latest state of
 // a table (Driver::latestHighest): it takes part in no transaction and reads uncommitted rows.
 std::shared_ptr<Connection> threadLatestConnection(const std::string& owner);
-// Closes the calling thread's connections that were made for servers the program no longer
-// goes to (the servers of the settings changed since) and that no table uses any more; the
-// tables call it when they close.
-void releaseFormerConnections();
 
 } // namespace rt::data::odbc

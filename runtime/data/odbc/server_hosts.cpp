@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdint>
 #include <mutex>
 #include <odbcinst.h>
 #include <utility>
@@ -18,7 +17,6 @@ namespace {
 struct Hosts {
     std::mutex mutex;
     std::string list;
-    std::uint64_t generation = 0; // counts the changes of the list
 };
 
 Hosts& hosts() {
@@ -82,16 +80,7 @@ bool secretKey(std::string_view key) {
 void setServerHosts(std::string list) {
     Hosts& h = hosts();
     const std::lock_guard lock(h.mutex);
-    if (h.list != list) {
-        h.list = std::move(list);
-        ++h.generation;
-    }
-}
-
-std::uint64_t serverHostsGeneration() {
-    Hosts& h = hosts();
-    const std::lock_guard lock(h.mutex);
-    return h.generation;
+    h.list = std::move(list);
 }
 
 std::string serverHosts() {

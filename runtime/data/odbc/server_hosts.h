@@ -2,7 +2,6 @@
 // own server, or a list of servers given in the settings, tried in their order.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +12,6 @@ namespace rt::data::odbc {
 // Applies to the connections made from now on.
 void setServerHosts(std::string hosts);
 std::string serverHosts();
-// Counts the changes of the servers: a connection made under another count was made for
-// servers that the program no longer goes to.
-std::uint64_t serverHostsGeneration();
 
 // The beginning of a connection string that reaches the data source `dataSource` on the
 // servers `hosts` ("host:port,..."), tried in their order (see oneServerEach). The data

@@ -85,7 +85,6 @@ bool TableDriver::close() {
     statements_.clear();
     connection_.reset();
     image_.reset();
-    odbc::releaseFormerConnections();
     return true;
 }
 

@@ -11,10 +11,8 @@
 #include "shell/server_hosts.h"
 #include "shell_database.h"
 #include "tests/support/dead_port.h"
-#include "tests/support/patience.h"
 #include "tests/support/tcp_proxy.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -95,50 +93,6 @@ TEST_F(ServerHostsDbTest, AStationConnectsToTheFirstServerOfTheListThatAnswers) 
             EXPECT_TRUE(lost) << c.hosts << ": " << answer;
         }
     }
-}
-
-// A list of servers typed in the settings while a station's table is open on the data
-// source's own server (the login's users, as the settings are opened from the login): the
-// table stays on its session until it closes, and then that session is closed, not left idle
-// on that server for the rest of the day; the station's next table goes over the list.
-TEST_F(ServerHostsDbTest, ASessionOnTheFormerServerIsClosedWhenItsLastTableCloses) {
-    const char* port = std::getenv("VOMAR_DB_PORT");
-    ASSERT_NE(port, nullptr);
-    const std::string session = "SELECT CONNECTION_ID(), (SELECT HOST LIKE '%:%' FROM "
-                                "information_schema.PROCESSLIST WHERE ID = CONNECTION_ID())";
-    std::string before;
-    std::string during;
-    std::string after;
-    std::thread station([&] {
-        if (QXSELECT.open() && QXSELECT.sql(session) && QXSELECT.next()) {
-            before = QXSELECT->P1.clipped() + " " + QXSELECT->P2.clipped();
-        }
-        K_HOST = std::string("127.0.0.1:") + port + ", 127.0.0.1:" + port;
-        K_PORT = 3306;
-        shell::applyServerHosts();
-        if (QXSELECT.sql(session) && QXSELECT.next()) {
-            during = QXSELECT->P1.clipped() + " " + QXSELECT->P2.clipped();
-        }
-        rt::data::TableBase::closeAllOnThisThread();
-        if (QXSELECT.open() && QXSELECT.sql(session) && QXSELECT.next()) {
-            after = QXSELECT->P1.clipped() + " " + QXSELECT->P2.clipped();
-        }
-        rt::data::TableBase::closeAllOnThisThread();
-    });
-    station.join();
-    ASSERT_FALSE(before.empty()) << rt::fileError();
-    EXPECT_EQ(before.substr(before.find(' ')), " 0"); // through the data source's socket
-    EXPECT_EQ(during, before);                        // the open table stayed on its session
-    EXPECT_EQ(after.substr(after.find(' ')), " 1");   // then over the network
-    // The former session ends: the server drops it once the program has closed it.
-    const std::string former = before.substr(0, before.find(' '));
-    bool gone = false;
-    const auto bound = std::chrono::steady_clock::now() + testsupport::patience;
-    while (!gone && std::chrono::steady_clock::now() < bound) {
-        gone =
-            db_->rows("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = " + former).empty();
-    }
-    EXPECT_TRUE(gone) << "session " << former << " stayed open";
 }
 
 // The first server of the list stops while a station works on it (its port then refuses, as
