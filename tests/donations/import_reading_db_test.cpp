@@ -179,6 +179,7 @@ TEST_F(ImportDatabaseTest, ASheetsDaoKrvIsDaOrNeWhateverItsCaseAndAnythingElseIs
     std::int32_t row = 2;
     for (const auto& c : cases) {
         const std::string n = std::to_string(row++);
+        cells["B" + n] = "05.03.2024"; // a donation's date, which a row may not lack
         cells["D" + n] = "Horvat";
         cells["E" + n] = "Ana";
         cells["H" + n] = "3";
@@ -212,9 +213,8 @@ TEST_F(ImportDatabaseTest, ASheetsDaoKrvIsDaOrNeWhateverItsCaseAndAnythingElseIs
         const bool wrong = cases[i].wrong;
         EXPECT_EQ(sheet.rows[i].DAOKRV.clipped(), cases[i].staged);
         EXPECT_EQ(sheet.rows[i].GRESKA, wrong ? donations::wrongAnswerError : 0);
-        // The control pass finds no settlement, site, drive or donation date in this sheet
-        // (the date's check comes after the drive's); the wrong answer is the last check, so
-        // its error stands, with the row's number.
+        // The control pass finds no settlement, site or drive in this sheet; the wrong answer
+        // is the last check, so its error stands, with the row's number.
         if (wrong) {
             const std::string text =
                 line + "dao krv \"" + std::string(rt::trim(cases[i].cell)) + "\" nije DA ni NE";
@@ -223,7 +223,7 @@ TEST_F(ImportDatabaseTest, ASheetsDaoKrvIsDaOrNeWhateverItsCaseAndAnythingElseIs
         } else {
             EXPECT_EQ(controlled[i].rfind(std::string(cases[i].staged) + "|", 0), 0U)
                 << controlled[i];
-            EXPECT_EQ(controlled[i].substr(controlled[i].size() - 2), "|8") << controlled[i];
+            EXPECT_EQ(controlled[i].substr(controlled[i].size() - 2), "|5") << controlled[i];
         }
     }
     EXPECT_EQ(notes, expectedNotes);
