@@ -120,9 +120,10 @@ Outcome freezeDuringCommit(testsupport::RelayedServer& relayed,
     outcome.toldAfter = secondsSince(frozen);
     outcome.told = rt::Failure::now().reason();
     saving = false;
-    otherWindow.join();
     {
-        const rt::RuntimeUnlock waitForTheOther;
+        // The other window may be waiting for the runtime this thread holds.
+        const rt::RuntimeUnlock waitForTheOthers;
+        otherWindow.join();
         otherStation.join();
     }
     relayed.relay().restore();
