@@ -18,6 +18,7 @@
 #include "runtime/data/odbc/statement_log.h"
 #include "services/datamodel/datamodel_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -161,16 +162,59 @@ BENCHMARK(BM_DirectLocateAndPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---- scroll by a page -----------------------------------------------------------------
 
+// The pages a walk from a place with `rows` rows from it on may take before it starts again:
+// each page it takes is a whole page of rows after the one before, at any size of the table
+// (a walk that ran off the end would time pages that read nothing).
+class PageBudget {
+public:
+    explicit PageBudget(int rows) : pages_(std::max(1, rows / pageRows - 2)) {}
+    bool spent() const { return taken_ >= pages_; }
+    void take() { ++taken_; }
+    void reset() { taken_ = 0; }
+
+private:
+    int pages_;
+    int taken_ = 0;
+};
+
+// The engine's page-down walk over the first half of the order, started at its first row again
+// (outside the timed work: call startIfSpent before each page) before it would leave that half.
+class EngineWalk {
+public:
+    explicit EngineWalk(OpenBrowse& browse) : browse_(browse), budget_(donorCount / 2) { start(); }
+
+    void startIfSpent() {
+        if (budget_.spent()) {
+            start();
+        }
+    }
+
+    void pageDown(const benchmark::State& state) {
+        browse_->processScroll(rt::ui::EventKind::PageDown);
+        showPage(state, browse_);
+        budget_.take();
+        benchmark::DoNotOptimize(browse_->pageRows());
+    }
+
+private:
+    void start() {
+        DAVATELJI.clear(); // a blank surname: the first row of the order
+        browse_->locateOnBuffer();
+        budget_.reset();
+    }
+
+    OpenBrowse& browse_;
+    PageBudget budget_;
+};
+
 void BM_BrowsePageDown(benchmark::State& state) {
     OpenBrowse browse;
-    std::mt19937 random(7);
-    DAVATELJI.clear();
-    DAVATELJI->PREZIME = locateValue(random);
-    browse->locateOnBuffer();
+    EngineWalk walk(browse);
     for (auto _ : state) {
-        browse->processScroll(rt::ui::EventKind::PageDown);
-        showPage(state, browse);
-        benchmark::DoNotOptimize(browse->pageRows());
+        state.PauseTiming();
+        walk.startIfSpent();
+        state.ResumeTiming();
+        walk.pageDown(state);
     }
     state.counters["rows"] = browse->pageRows();
 }
@@ -178,17 +222,32 @@ BENCHMARK(BM_BrowsePageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Use
 
 // The next page after the last row read, in the order of the key (which is unique, so the
 // server walks its index), sent directly: a walk from a located surname, a page at a time.
+// It walks from the surname of the row half-way through the order (the engine's walk reads the
+// first half), and starts there again, as the engine's walk does, before it would reach the end.
 class DirectPageWalk {
 public:
-    explicit DirectPageWalk(const std::string& from)
+    DirectPageWalk()
         : next_("SELECT " + columns + " FROM davatelji WHERE prezime >= ? AND (" + after() +
-                ") ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT " + std::to_string(pageRows)) {
-        Direct first = directLocate();
-        first.run({rt::data::odbc::Parameter::of(from)});
-        next_.last = first.last;
+                ") ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT " + std::to_string(pageRows)),
+          budget_(donorCount - donorCount / 2) {
+        Direct middle("SELECT " + columns +
+                      " FROM davatelji ORDER BY prezime,ime,spol,krvnagrupa,datumr LIMIT " +
+                      std::to_string(donorCount / 2) + ",1");
+        middle.run({});
+        from_ = middle.last.at(column.at(0)).value_or("");
+        start();
     }
 
-    int next() { return next_.run(parameters()); }
+    void startIfSpent() {
+        if (budget_.spent()) {
+            start();
+        }
+    }
+
+    int next() {
+        budget_.take();
+        return next_.run(parameters());
+    }
 
 private:
     // The key is unique, so its five fields alone order the rows (no id after them).
@@ -228,13 +287,24 @@ private:
         return parameters;
     }
 
+    void start() {
+        Direct first = directLocate();
+        first.run({rt::data::odbc::Parameter::of(from_)});
+        next_.last = first.last;
+        budget_.reset();
+    }
+
     Direct next_;
+    PageBudget budget_;
+    std::string from_;
 };
 
 void BM_DirectPageDown(benchmark::State& state) {
-    std::mt19937 random(7);
-    DirectPageWalk walk(locateValue(random));
+    DirectPageWalk walk;
     for (auto _ : state) {
+        state.PauseTiming();
+        walk.startIfSpent();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(walk.next());
     }
 }
@@ -384,24 +454,15 @@ BENCHMARK(BM_PairedLocateAndPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 
 void BM_PairedPageDown(benchmark::State& state) {
     OpenBrowse browse;
-    std::mt19937 random(7);
-    const std::string from = locateValue(random);
-    DAVATELJI.clear();
-    DAVATELJI->PREZIME = from;
-    browse->locateOnBuffer();
-    // The statement walks from a surname of its own.
-    std::mt19937 directRandom(8);
-    DirectPageWalk walk(locateValue(directRandom));
+    // The engine walks the first half of the order, the statement the second.
+    EngineWalk engine(browse);
+    DirectPageWalk walk;
     benchpair::Pair pair;
     for (auto _ : state) {
+        engine.startIfSpent();
+        walk.startIfSpent();
         pair.run(
-            state,
-            [&] {
-                browse->processScroll(rt::ui::EventKind::PageDown);
-                showPage(state, browse);
-                benchmark::DoNotOptimize(browse->pageRows());
-            },
-            [&] { benchmark::DoNotOptimize(walk.next()); });
+            state, [&] { engine.pageDown(state); }, [&] { benchmark::DoNotOptimize(walk.next()); });
     }
     pair.report(state);
 }
