@@ -9,7 +9,7 @@
 // fail; a message on a save is counted and reported.
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
-//                [--soak SECONDS] [--cluster] [--layouts single,node1,spread]
+//                [--soak SECONDS] [--cluster] [--layouts single,node1,spread] [--database NAME]
 //
 // --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
 // --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
@@ -37,8 +37,15 @@
 // many. At the end, for each layout, the median of its rounds' saves per second and the ratio
 // of that median to the private server's median.
 //
-// Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Each number of
-// workstations runs on a fresh database of its own, dropped afterwards. --quick: 1 and 2
+// --database NAME: the office saves into that register instead (the million-donor one of the
+// list benchmark, vomar_benchmark_lists, whose donors 1 to workstations x saves it enters), at
+// a drive of its own on today's date; each run's rows are taken out again afterwards and the
+// donors' and their award rows put back as they were, so the register stays the same for the
+// other benchmarks. Not with --cluster (the register is on the private server only).
+//
+// Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Without
+// --database, each number of workstations runs on a fresh database of its own, dropped
+// afterwards. --quick: 1 and 2
 // workstations, 5 saves each (the suite runs it so; nothing is timed there).
 //
 // The workstations are made one after another (a fork before any thread of this process:
@@ -86,6 +93,7 @@ struct Options {
     int soakSeconds = 0;
     bool cluster = false;
     std::vector<std::string> layouts = {"single", "node1", "spread"};
+    std::string database; // a register to save into ("": a fresh database for each office)
 };
 
 // Where the workstations' database is: the private server, node 1 of the cluster for all, or
@@ -266,19 +274,35 @@ void soak(int seconds, Relay& relay) {
     std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
 }
 
+// The office's database: a fresh one made and filled, or the register readied; "" or what went
+// wrong (a fresh database that could not be filled is dropped again).
+std::string prepareDatabase(scenario::ScenarioDatabase& database, bool inRegister,
+                            OfficePlace& place) {
+    if (inRegister) {
+        const std::string failed = prepareRegisterOffice(database, place.lastDonor, place);
+        return failed.empty() ? failed : "the register could not be readied: " + failed;
+    }
+    if (auto failed = database.create(std::string(VOMAR_SOURCE_DIR) + "/sql/OsnovnaBaza.sql");
+        !failed.empty()) {
+        return "the database could not be made: " + failed;
+    }
+    if (auto failed = makeOfficeDatabase(database, place.lastDonor); !failed.empty()) {
+        database.drop();
+        return "the database could not be filled: " + failed;
+    }
+    return {};
+}
+
 OfficeRun runOffice(int processes, const Options& options, const Placement& placement,
                     Layout layout) {
     placement.use(layout, -1);
     OfficeRun run;
-    scenario::ScenarioDatabase database(scenario::ScenarioDatabase::freshName(processes));
-    if (auto failed = database.create(std::string(VOMAR_SOURCE_DIR) + "/sql/OsnovnaBaza.sql");
-        !failed.empty()) {
-        run.trouble = "the database could not be made: " + failed;
-        return run;
-    }
-    if (auto failed = makeOfficeDatabase(database, processes * options.saves); !failed.empty()) {
-        run.trouble = "the database could not be filled: " + failed;
-        database.drop();
+    const bool inRegister = !options.database.empty();
+    scenario::ScenarioDatabase database(
+        inRegister ? options.database : scenario::ScenarioDatabase::freshName(processes));
+    OfficePlace place{1, 1, processes * options.saves};
+    if (auto failed = prepareDatabase(database, inRegister, place); !failed.empty()) {
+        run.trouble = failed;
         return run;
     }
     const auto relayFolder = temporaryFolder();
@@ -290,7 +314,7 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
     bool allReady = run.trouble.empty();
     // One at a time to the drive: the first login of an office adds its default user.
     for (int i = 0; i < processes && allReady; ++i) {
-        allReady = startWorkstation(database, {i * options.saves + 1, options.saves},
+        allReady = startWorkstation(database, {i * options.saves + 1, options.saves, place.drive},
                                     stations[static_cast<std::size_t>(i)], placement, layout, i);
         if (!allReady) {
             run.trouble = "workstation " + std::to_string(i + 1) + " did not get to the drive";
@@ -337,8 +361,14 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
         // The count waits until node 1 has applied what the other nodes committed.
         database.execute("SET SESSION wsrep_sync_wait = 1; SELECT COUNT(*) FROM evidencija");
     }
-    run.tally = tallyOffice(database, run.report.failedDonors);
-    database.drop();
+    run.tally = tallyOffice(database, place, run.report.failedDonors);
+    if (inRegister) {
+        if (auto failed = restoreRegister(database); !failed.empty()) {
+            run.trouble = "the register could not be taken back: " + failed;
+        }
+    } else {
+        database.drop();
+    }
     return run;
 }
 
@@ -430,6 +460,8 @@ std::optional<Options> parse(int argc, char** argv) {
                 }
                 options.layouts.push_back(item);
             }
+        } else if (argument == "--database" && hasValue) {
+            options.database = argv[++i];
         } else if (argument == "--deleting") {
             options.deleting = true;
         } else if (argument == "--soak" && hasValue) {
@@ -444,6 +476,9 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
+    if (options.cluster && !options.database.empty()) {
+        return std::nullopt; // the register is on the private server only
+    }
     return options;
 }
 
@@ -455,7 +490,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
                      "[--saves N] [--deleting] [--soak SECONDS] [--cluster] "
-                     "[--layouts single,node1,spread]\n";
+                     "[--layouts single,node1,spread] [--database NAME]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {

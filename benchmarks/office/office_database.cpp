@@ -1,6 +1,7 @@
 #include "office_database.h"
 
 #include "benchmarks/support/bench_database.h"
+#include "runtime/core/date.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -10,7 +11,9 @@ namespace office {
 
 namespace {
 
-const char* const deleterProcedure = R"(CREATE TABLE bench_deleted (id INT NOT NULL PRIMARY KEY);
+// The deleting clerk's table and procedure, for the donations of `drive`.
+std::string deleterProcedure(int drive) {
+    return R"(CREATE TABLE bench_deleted (id INT NOT NULL PRIMARY KEY);
 DELIMITER //
 CREATE PROCEDURE bench_delete_newest(times INT)
 BEGIN
@@ -22,8 +25,9 @@ BEGIN
     WHILE done < times DO
         SET newest = NULL;
         START TRANSACTION;
-        SELECT id, id_davatelja INTO newest, donor FROM evidencija ORDER BY id DESC LIMIT 1
-            FOR UPDATE;
+        SELECT id, id_davatelja INTO newest, donor FROM evidencija WHERE id_akcije = )" +
+           std::to_string(drive) + R"(
+            ORDER BY id DESC LIMIT 1 FOR UPDATE;
         IF newest IS NOT NULL THEN
             DELETE FROM evidencija WHERE id = newest;
             UPDATE davatelji SET brojdavanja = brojdavanja - 1 WHERE id = donor;
@@ -35,6 +39,7 @@ BEGIN
     END WHILE;
 END //
 DELIMITER ;)";
+}
 
 std::int64_t single(const scenario::ScenarioDatabase& database, const std::string& query) {
     std::string error;
@@ -66,7 +71,7 @@ std::string makeOfficeDatabase(scenario::ScenarioDatabase& database, int donors)
         "primiopriznanje) SELECT (d.seq - 1) * 23 + k.id, d.seq, CONCAT('Prezime', d.seq), "
         "CONCAT('Ime', d.seq % 101), k.id, 'XX' FROM seq_1_to_" +
             count + " d JOIN katpriznanja k ON k.spol = IF(d.seq % 2 = 0, 'M', 'Z')",
-        deleterProcedure,
+        deleterProcedure(1),
     };
     for (const auto& statement : statements) {
         if (auto failed = database.execute(statement); !failed.empty()) {
@@ -76,19 +81,83 @@ std::string makeOfficeDatabase(scenario::ScenarioDatabase& database, int donors)
     return {};
 }
 
-OfficeTally tallyOffice(const scenario::ScenarioDatabase& database,
+std::string prepareRegisterOffice(const scenario::ScenarioDatabase& database, int donors,
+                                  OfficePlace& place) {
+    std::string error;
+    if (const auto left = database.query("SHOW TABLES LIKE 'bench_office_place'", error);
+        left && !left->empty()) {
+        if (auto failed = restoreRegister(database); !failed.empty()) {
+            return "the run before could not be taken back: " + failed;
+        }
+    }
+    const std::string last = std::to_string(donors);
+    if (single(database, "SELECT COUNT(*) FROM davatelji WHERE id BETWEEN 1 AND " + last) !=
+        donors) {
+        return "the register does not hold donors 1 to " + last;
+    }
+    place = {static_cast<int>(single(database, "SELECT COALESCE(MAX(id), 0) + 1 FROM akcije")), 1,
+             donors};
+    const std::string drive = std::to_string(place.drive);
+    const std::string day = std::to_string(rt::today());
+    const std::string donorRange = " BETWEEN 1 AND " + last;
+    const std::vector<std::string> statements = {
+        "CREATE TABLE bench_office_place (drive INT NOT NULL, first_donor INT NOT NULL, "
+        "last_donor INT NOT NULL)",
+        "INSERT INTO bench_office_place VALUES (" + drive + ", 1, " + last + ")",
+        "CREATE TABLE bench_office_donors AS SELECT * FROM davatelji WHERE id" + donorRange,
+        "CREATE TABLE bench_office_awards AS SELECT * FROM evidencijapriznanja WHERE "
+        "id_davatelja" +
+            donorRange,
+        "INSERT IGNORE INTO davalista (id, naziv) VALUES (3, 'Dom zdravlja')",
+        "INSERT INTO akcije (id, opis, datum, dodatuma, id_davalista, opis_davalista) SELECT " +
+            drive + ", 'Akcija ureda', " + day + ", " + day +
+            ", id, naziv FROM davalista WHERE id = 3",
+        deleterProcedure(place.drive),
+    };
+    for (const auto& statement : statements) {
+        if (auto failed = database.execute(statement); !failed.empty()) {
+            return failed;
+        }
+    }
+    return {};
+}
+
+std::string restoreRegister(const scenario::ScenarioDatabase& database) {
+    const std::string place = "(SELECT drive FROM bench_office_place)";
+    const std::string donors =
+        " BETWEEN (SELECT first_donor FROM bench_office_place) AND (SELECT last_donor FROM "
+        "bench_office_place)";
+    return database.execute(
+        "START TRANSACTION; DELETE FROM evidencija WHERE id_akcije = " + place +
+        "; DELETE FROM evidencijapriznanja WHERE id_davatelja" + donors +
+        "; INSERT INTO evidencijapriznanja SELECT * FROM bench_office_awards; DELETE FROM "
+        "davatelji WHERE id" +
+        donors +
+        "; INSERT INTO davatelji SELECT * FROM bench_office_donors; DELETE FROM akcije WHERE id "
+        "= " +
+        place +
+        "; COMMIT; DROP PROCEDURE IF EXISTS bench_delete_newest; DROP TABLE IF EXISTS "
+        "bench_deleted, bench_office_donors, bench_office_awards, bench_office_place");
+}
+
+OfficeTally tallyOffice(const scenario::ScenarioDatabase& database, const OfficePlace& place,
                         const std::vector<int>& failedDonors) {
+    const std::string drive = " id_akcije = " + std::to_string(place.drive);
+    const std::string donors =
+        " BETWEEN " + std::to_string(place.firstDonor) + " AND " + std::to_string(place.lastDonor);
     OfficeTally tally;
-    tally.rows = single(database, "SELECT COUNT(*) FROM evidencija");
+    tally.rows = single(database, "SELECT COUNT(*) FROM evidencija WHERE" + drive);
     tally.deleted = single(database, "SELECT COUNT(*) FROM bench_deleted");
     tally.doubled =
-        single(database, "SELECT COUNT(*) FROM (SELECT id_davatelja FROM evidencija GROUP BY "
-                         "id_davatelja, id_akcije HAVING COUNT(*) > 1) AS twice");
-    tally.wrongCounts = single(
-        database, "SELECT COUNT(*) FROM davatelji d WHERE d.brojdavanja <> (SELECT COUNT(*) FROM "
-                  "evidencija e WHERE e.id_davatelja = d.id AND e.pristupodbijen <> 'DA')");
+        single(database, "SELECT COUNT(*) FROM (SELECT id_davatelja FROM evidencija "
+                         "WHERE" +
+                             drive + " GROUP BY id_davatelja HAVING COUNT(*) > 1) AS twice");
+    tally.wrongCounts =
+        single(database, "SELECT COUNT(*) FROM davatelji d WHERE d.id" + donors +
+                             " AND d.brojdavanja <> (SELECT COUNT(*) FROM evidencija e WHERE "
+                             "e.id_davatelja = d.id AND e.pristupodbijen <> 'DA')");
     std::ostringstream failed;
-    failed << "SELECT COUNT(*) FROM evidencija WHERE id_davatelja IN (0";
+    failed << "SELECT COUNT(*) FROM evidencija WHERE" << drive << " AND id_davatelja IN (0";
     for (const int donor : failedDonors) {
         failed << ',' << donor;
     }

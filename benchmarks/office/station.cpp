@@ -25,8 +25,12 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds patience = 120s; // a bound for a machine under load
 
-// From the start of the program to the donations of the drive, as a clerk gets there.
-const char* const toTheDrive = R"(file setup_vm.inc
+// From the start of the program to the donations of the drive, as a clerk gets there; the
+// drive's row of the list begins with its number, right-aligned in seven places.
+std::string toTheDrive(int drive) {
+    std::string number = std::to_string(drive);
+    number.insert(0, number.size() < 7 ? 7 - number.size() : 0, ' ');
+    return R"(file setup_vm.inc
 KORNAZIV|Društvo Crvenog križa
 KORADRESA|Ilica 1
 KORMJESTO|Zagreb
@@ -42,10 +46,12 @@ closed Ulaz u program
 window VUZ Solvara
 press Akcije
 window Pregled datoteke: Akcije
-select list "      1|"
+select list ")" +
+           number + R"(|"
 press Pregled i obrada akcije
 window Evidencija davanja
 )";
+}
 
 class Clerk {
 public:
@@ -276,7 +282,7 @@ void runStation(const StationOrders& orders, int toParent, int fromParent) {
     rt::ui::setBackend(backend);
     rt::ui::HeadlessUserDriver driver(backend);
     scenario::ScenarioRunner runner(driver, {"vomar", patience, nullptr, {}});
-    if (!runner.run(scenario::parseScript("the way to the drive", toTheDrive))) {
+    if (!runner.run(scenario::parseScript("the way to the drive", toTheDrive(orders.drive)))) {
         writeLine(toParent, "failed");
         std::_Exit(1);
     }

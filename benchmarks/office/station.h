@@ -18,6 +18,7 @@ namespace office {
 struct StationOrders {
     int firstDonor = 1;
     int donors = 0;
+    int drive = 1; // the number of the drive, chosen in the drive list
 };
 
 // What a workstation tells its parent when it is done.
