@@ -10,6 +10,7 @@
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
 //                [--soak SECONDS] [--cluster] [--layouts single,node1,spread] [--database NAME]
+//                [--pin SERVERS:STATIONS]
 //
 // --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
 // --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
@@ -37,6 +38,11 @@
 // many. At the end, for each layout, the median of its rounds' saves per second and the ratio
 // of that median to the private server's median.
 //
+// --pin SERVERS:STATIONS, e.g. 4,5,6:7: every thread of each server on a core of its own (the
+// private server on the first, node N of the cluster on the Nth) and the workstations on the
+// cores after the colon, as an office runs them on machines of their own; one node is then
+// measured against one server, each with a core to itself. The servers get their former cores
+// back at the end (a server restarted by --soak is not pinned again).
 // --database NAME: the office saves into that register instead (the million-donor one of the
 // list benchmark, vomar_benchmark_lists, whose donors 1 to workstations x saves it enters), at
 // a drive of its own on today's date; each run's rows are taken out again afterwards and the
@@ -54,6 +60,7 @@
 // the time until the last has reported.
 
 #include "benchmarks/support/bench_database.h"
+#include "core_pinning.h"
 #include "helpers_processes.h"
 #include "office_database.h"
 #include "pipe_line.h"
@@ -93,7 +100,8 @@ struct Options {
     int soakSeconds = 0;
     bool cluster = false;
     std::vector<std::string> layouts = {"single", "node1", "spread"};
-    std::string database; // a register to save into ("": a fresh database for each office)
+    std::string database;        // a register to save into ("": a fresh database for each office)
+    std::optional<CorePlan> pin; // the cores of the servers and of the workstations
 };
 
 // Where the workstations' database is: the private server, node 1 of the cluster for all, or
@@ -436,6 +444,32 @@ void printMedians(const std::map<int, std::vector<double>>& rates) {
     }
 }
 
+// Pins the workstations (this process, before it starts any) and each server of the run to the
+// plan's cores, and prints where each runs; "" or what failed.
+std::string pinParts(const CorePlan& plan, const Placement& placement, bool cluster,
+                     CorePinning& pinning) {
+    std::vector<ServerProbe> servers = placement.servers(Layout::Single);
+    if (cluster) {
+        auto nodes = placement.servers(Layout::OneNode);
+        servers.insert(servers.end(), nodes.begin(), nodes.end());
+    }
+    std::cout << "cores:";
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        // The private server shares the first core with node 1: only one of them is at work.
+        const int core = plan.serverCore(i == 0 ? 0 : i - 1);
+        if (auto failed = pinning.pinServer(servers[i].pidFile, core); !failed.empty()) {
+            return servers[i].name + ": " + failed;
+        }
+        std::cout << " " << servers[i].name << " " << core << ",";
+    }
+    std::cout << " workstations";
+    for (const int core : plan.stations) {
+        std::cout << " " << core;
+    }
+    std::cout << "\n";
+    return CorePinning::pinThisProcess(plan.stations);
+}
+
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -459,6 +493,11 @@ std::optional<Options> parse(int argc, char** argv) {
                     return std::nullopt;
                 }
                 options.layouts.push_back(item);
+            }
+        } else if (argument == "--pin" && hasValue) {
+            options.pin = CorePlan::parse(argv[++i]);
+            if (!options.pin) {
+                return std::nullopt;
             }
         } else if (argument == "--database" && hasValue) {
             options.database = argv[++i];
@@ -490,7 +529,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
                      "[--saves N] [--deleting] [--soak SECONDS] [--cluster] "
-                     "[--layouts single,node1,spread] [--database NAME]\n";
+                     "[--layouts single,node1,spread] [--database NAME] [--pin SERVERS:STATIONS]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {
@@ -505,6 +544,14 @@ int main(int argc, char** argv) {
                                                 : std::string("no temporary folder");
         if (!why.empty()) {
             std::cerr << "bench_office: " << why << "\n";
+            return 1;
+        }
+    }
+    CorePinning pinning;
+    if (options->pin) {
+        if (auto failed = pinParts(*options->pin, placement, options->cluster, pinning);
+            !failed.empty()) {
+            std::cerr << "bench_office: the cores could not be set: " << failed << "\n";
             return 1;
         }
     }
