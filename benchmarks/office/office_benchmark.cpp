@@ -301,6 +301,32 @@ std::string prepareDatabase(scenario::ScenarioDatabase& database, bool inRegiste
     return {};
 }
 
+// The workstations of the office, one at a time to the drive (the first login of an office adds
+// its default user), each entering `saves` donors of its own; "" or which did not get there.
+std::string startWorkstations(const scenario::ScenarioDatabase& database, const OfficePlace& place,
+                              int saves, std::vector<Workstation>& stations,
+                              const Placement& placement, Layout layout) {
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (!startWorkstation(database, {index * saves + 1, saves, place.drive}, stations[i],
+                              placement, layout, index)) {
+            return "workstation " + std::to_string(index + 1) + " did not get to the drive";
+        }
+    }
+    return {};
+}
+
+// After the office: the register taken back, or the fresh database dropped; "" or what went
+// wrong.
+std::string releaseDatabase(scenario::ScenarioDatabase& database, bool inRegister) {
+    if (!inRegister) {
+        database.drop();
+        return {};
+    }
+    const std::string failed = restoreRegister(database);
+    return failed.empty() ? failed : "the register could not be taken back: " + failed;
+}
+
 OfficeRun runOffice(int processes, const Options& options, const Placement& placement,
                     Layout layout) {
     placement.use(layout, -1);
@@ -319,15 +345,11 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
         run.trouble = "the relay to the server could not start";
     }
     std::vector<Workstation> stations(static_cast<std::size_t>(processes));
-    bool allReady = run.trouble.empty();
-    // One at a time to the drive: the first login of an office adds its default user.
-    for (int i = 0; i < processes && allReady; ++i) {
-        allReady = startWorkstation(database, {i * options.saves + 1, options.saves, place.drive},
-                                    stations[static_cast<std::size_t>(i)], placement, layout, i);
-        if (!allReady) {
-            run.trouble = "workstation " + std::to_string(i + 1) + " did not get to the drive";
-        }
+    if (run.trouble.empty()) {
+        run.trouble =
+            startWorkstations(database, place, options.saves, stations, placement, layout);
     }
+    bool allReady = run.trouble.empty();
     DeletingClerk deleter;
     if (allReady && (options.deleting || options.soakSeconds > 0) && !deleter.start(database)) {
         allReady = false;
@@ -370,12 +392,8 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
         database.execute("SET SESSION wsrep_sync_wait = 1; SELECT COUNT(*) FROM evidencija");
     }
     run.tally = tallyOffice(database, place, run.report.failedDonors);
-    if (inRegister) {
-        if (auto failed = restoreRegister(database); !failed.empty()) {
-            run.trouble = "the register could not be taken back: " + failed;
-        }
-    } else {
-        database.drop();
+    if (auto failed = releaseDatabase(database, inRegister); !failed.empty()) {
+        run.trouble = failed;
     }
     return run;
 }
@@ -470,48 +488,78 @@ std::string pinParts(const CorePlan& plan, const Placement& placement, bool clus
     return CorePinning::pinThisProcess(plan.stations);
 }
 
+// For each layout of a cluster run, the median of its rounds' saves per second, the ratio of that
+// median to the private server's median, and the median of the rounds' own ratios.
+using LayoutFigures = std::map<std::pair<Layout, int>, std::vector<double>>;
+void printLayoutMedians(const LayoutFigures& layoutRates, const LayoutFigures& layoutRatios) {
+    std::cout << "medians of the interleaved rounds (x single: ratio of the medians; per "
+                 "round: median of the ratios to the private server's run of the same round)\n"
+                 "layout                   workstations  runs  saves/s  x single  per round\n";
+    for (const auto& [key, values] : layoutRates) {
+        const auto single = layoutRates.find({Layout::Single, key.second});
+        const double singleMedian = single == layoutRates.end() ? 0 : median(single->second);
+        std::cout << std::left << std::setw(25) << layoutName(key.first) << std::right
+                  << std::setw(12) << key.second << std::setw(6) << values.size() << std::setw(9)
+                  << std::fixed << std::setprecision(1) << median(values) << std::setw(10)
+                  << std::setprecision(2)
+                  << (singleMedian > 0 ? median(values) / singleMedian : 0.0) << std::setw(11)
+                  << median(layoutRatios.at(key)) << "\n";
+    }
+}
+
+// The layouts of a round, "single,node1,spread" or some of them; false for another name.
+bool setLayouts(Options& options, const std::string& value) {
+    options.layouts.clear();
+    std::istringstream list(value);
+    for (std::string item; std::getline(list, item, ',');) {
+        if (item != "single" && item != "node1" && item != "spread") {
+            return false;
+        }
+        options.layouts.push_back(item);
+    }
+    return true;
+}
+
+// An option that takes a value; false when it is none of them or its value is wrong.
+bool setValued(Options& options, const std::string& argument, const std::string& value) {
+    if (argument == "--rounds") {
+        options.rounds = std::max(1, std::atoi(value.c_str()));
+    } else if (argument == "--saves") {
+        options.saves = std::max(1, std::atoi(value.c_str()));
+    } else if (argument == "--layouts") {
+        return setLayouts(options, value);
+    } else if (argument == "--pin") {
+        options.pin = CorePlan::parse(value);
+        return options.pin.has_value();
+    } else if (argument == "--database") {
+        options.database = value;
+    } else if (argument == "--soak") {
+        options.soakSeconds = std::max(15, std::atoi(value.c_str()));
+    } else if (argument == "--processes") {
+        options.processes.clear();
+        std::istringstream list(value);
+        for (std::string item; std::getline(list, item, ',');) {
+            options.processes.push_back(std::max(1, std::atoi(item.c_str())));
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
         if (argument == "--quick") {
             options.processes = {1, 2};
             options.saves = 5;
             options.quick = true;
-        } else if (argument == "--rounds" && hasValue) {
-            options.rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (argument == "--saves" && hasValue) {
-            options.saves = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--cluster") {
             options.cluster = true;
-        } else if (argument == "--layouts" && hasValue) {
-            options.layouts.clear();
-            std::istringstream list(argv[++i]);
-            for (std::string item; std::getline(list, item, ',');) {
-                if (item != "single" && item != "node1" && item != "spread") {
-                    return std::nullopt;
-                }
-                options.layouts.push_back(item);
-            }
-        } else if (argument == "--pin" && hasValue) {
-            options.pin = CorePlan::parse(argv[++i]);
-            if (!options.pin) {
-                return std::nullopt;
-            }
-        } else if (argument == "--database" && hasValue) {
-            options.database = argv[++i];
         } else if (argument == "--deleting") {
             options.deleting = true;
-        } else if (argument == "--soak" && hasValue) {
-            options.soakSeconds = std::max(15, std::atoi(argv[++i]));
-        } else if (argument == "--processes" && hasValue) {
-            options.processes.clear();
-            std::istringstream list(argv[++i]);
-            for (std::string item; std::getline(list, item, ',');) {
-                options.processes.push_back(std::max(1, std::atoi(item.c_str())));
-            }
-        } else {
+        } else if (i + 1 >= argc || !setValued(options, argument, argv[++i])) {
             return std::nullopt;
         }
     }
@@ -548,12 +596,11 @@ int main(int argc, char** argv) {
         }
     }
     CorePinning pinning;
-    if (options->pin) {
-        if (auto failed = pinParts(*options->pin, placement, options->cluster, pinning);
-            !failed.empty()) {
-            std::cerr << "bench_office: the cores could not be set: " << failed << "\n";
-            return 1;
-        }
+    if (auto failed = options->pin ? pinParts(*options->pin, placement, options->cluster, pinning)
+                                   : std::string();
+        !failed.empty()) {
+        std::cerr << "bench_office: the cores could not be set: " << failed << "\n";
+        return 1;
     }
     std::vector<Layout> layouts = {Layout::Single};
     if (options->cluster) {
@@ -617,19 +664,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(*placementFolder, ignored);
     }
     if (options->cluster) {
-        std::cout << "medians of the interleaved rounds (x single: ratio of the medians; per "
-                     "round: median of the ratios to the private server's run of the same round)\n"
-                     "layout                   workstations  runs  saves/s  x single  per round\n";
-        for (const auto& [key, values] : layoutRates) {
-            const auto single = layoutRates.find({Layout::Single, key.second});
-            const double singleMedian = single == layoutRates.end() ? 0 : median(single->second);
-            std::cout << std::left << std::setw(25) << layoutName(key.first) << std::right
-                      << std::setw(12) << key.second << std::setw(6) << values.size()
-                      << std::setw(9) << std::fixed << std::setprecision(1) << median(values)
-                      << std::setw(10) << std::setprecision(2)
-                      << (singleMedian > 0 ? median(values) / singleMedian : 0.0) << std::setw(11)
-                      << median(layoutRatios[key]) << "\n";
-        }
+        printLayoutMedians(layoutRates, layoutRatios);
     } else if (options->rounds > 1) {
         printMedians(rates);
     }
