@@ -61,6 +61,10 @@ std::string showField(const rt::data::FieldDeclaration& field, const std::byte* 
     if (field.kind == FieldKind::Decimal) {
         return rt::format(rt::data::fieldDecimal(field, record), picture);
     }
+    if (field.kind == FieldKind::String || field.kind == FieldKind::CString) {
+        // Formatted from the record itself: every text cell of a new page is shown so.
+        return rt::format(rt::data::storedText(field, record), picture);
+    }
     return rt::format(std::string_view(rt::data::fieldText(field, record)), picture);
 }
 
