@@ -490,7 +490,8 @@ void BM_PairedHeaderClick(benchmark::State& state) {
 BENCHMARK(BM_PairedHeaderClick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The click against its own statements sent directly (captured with their values from one
-// click in each order): what the engine adds to the server's work.
+// click in each order): what the engine adds to the server's work (argument 1: and the page's
+// display).
 void BM_PairedHeaderClickStatement(benchmark::State& state) {
     const std::vector<SentStatement> sent = capturedClickStatements(state);
     if (sent.empty()) {
@@ -505,6 +506,7 @@ void BM_PairedHeaderClickStatement(benchmark::State& state) {
             state,
             [&] {
                 browse->headerClick(column);
+                showPage(state, browse);
                 benchmark::DoNotOptimize(browse->pageRows());
             },
             [&] { benchmark::DoNotOptimize(statement->run(parameters)); });
@@ -512,7 +514,11 @@ void BM_PairedHeaderClickStatement(benchmark::State& state) {
     }
     pair.report(state);
 }
-BENCHMARK(BM_PairedHeaderClickStatement)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_PairedHeaderClickStatement)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 } // namespace
 
