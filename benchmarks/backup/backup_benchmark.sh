@@ -8,7 +8,8 @@
 #   busy      scripts/backup while SAVERS clients save one donation after another (default 8,
 #             each an autocommitted INSERT of the client) for as long as it takes, with their
 #             saves per second over QUIET_SECONDS (default 20) before it, over the whole backup,
-#             and over QUIET_SECONDS after it
+#             and over QUIET_SECONDS after it; with THROTTLES (e.g. "0 20") one busy backup
+#             for each, its copy limited to so many chunks a second (0: none)
 #   restore   scripts/restore to the last save after the server was killed and lost its data:
 #             the copy back and the replay of the binary log of the saves since the backup
 #
@@ -18,6 +19,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 donors=${1:-100000}
 savers=${SAVERS:-8}
 quiet_seconds=${QUIET_SECONDS:-20}
+throttles=${THROTTLES:-0}
 dir=$(mktemp -d)
 export VOMAR_DB_DIR=$dir/db VOMAR_BACKUP_DIR=$dir/backups VOMAR_DB_DURABLE=1
 export VOMAR_DB_BUFFER_POOL=${VOMAR_DB_BUFFER_POOL:-1024}
@@ -61,7 +63,7 @@ start=$(now)
 "$root/scripts/backup" 2> >(phases)
 backup=$(since "$start")
 
-# SAVERS clients saving donations in round $1 (0, 1, 2: numbers, a day and a drive of their
+# SAVERS clients saving donations in round $1 (0, 1, ...: numbers, a day and a drive of their
 # own), each one autocommitted INSERT after another on a client session of its own, until the
 # file stop-$1 appears (or the client has named every donor of its share once).
 start_savers() {
@@ -104,20 +106,36 @@ start_savers 0
 sleep "$quiet_seconds"
 quiet_rate=$(rate_since 0 "$begun")
 stop_savers 0
-begun=$(now)
-start_savers 1
-"$root/scripts/backup" 2> >(phases)
-busy_rate=$(rate_since 1 "$begun")
-busy=$(since "$begun")
-stop_savers 1
-
+# Each of THROTTLES in turn (default 0: none): a busy backup whose copy mariadb-backup limits
+# to that many chunks a second (its --throttle, from the option file of VOMAR_BACKUP_DEFAULTS,
+# as an office's backup user may have it), in a round of savers of its own.
+round=0
+busy_lines=()
+for throttle in $throttles; do
+    round=$((round + 1))
+    options=()
+    if [ "$throttle" != 0 ]; then
+        printf '[client]\nsocket=%s\nuser=%s\n[mariadb-backup]\nthrottle=%s\n' \
+            "$VOMAR_DB_DIR/mysqld.sock" "$(id -un)" "$throttle" >"$dir/throttled.cnf"
+        chmod 600 "$dir/throttled.cnf"
+        options=(env VOMAR_BACKUP_DEFAULTS="$dir/throttled.cnf")
+    fi
+    begun=$(now)
+    start_savers "$round"
+    "${options[@]}" "$root/scripts/backup" 2> >(phases)
+    busy_rate=$(rate_since "$round" "$begun")
+    busy=$(since "$begun")
+    stop_savers "$round"
+    busy_lines+=("throttle $throttle: backup ${busy} s with $savers savers, ${busy_rate} saves/s during it")
+done
 # A day's saves after the last backup (QUIET_SECONDS of them), then the server killed and its
 # data lost.
+round=$((round + 1))
 begun=$(now)
-start_savers 2
+start_savers "$round"
 sleep "$quiet_seconds"
-day_rate=$(rate_since 2 "$begun")
-stop_savers 2
+day_rate=$(rate_since "$round" "$begun")
+stop_savers "$round"
 expected=$(db sql -N bench -e 'SELECT CONCAT(COUNT(*), " ", SUM(id)) FROM evidencija')
 kill -9 "$(cat "$VOMAR_DB_DIR/mysqld.pid")"
 while kill -0 "$(cat "$VOMAR_DB_DIR/mysqld.pid")" 2>/dev/null; do sleep 0.1; done
@@ -128,8 +146,9 @@ restore=$(since "$start")
 db start >/dev/null
 rows=$(db sql -N bench -e 'SELECT CONCAT(COUNT(*), " ", SUM(id)) FROM evidencija')
 echo "donors $donors, donations $donations, data folder $size"
-echo "copy ${copy} s; backup ${backup} s idle, ${busy} s with $savers savers"
-echo "saves/s: ${quiet_rate} before (${quiet_seconds} s), ${busy_rate} during the backup, ${day_rate} after"
+echo "copy ${copy} s; backup ${backup} s idle"
+printf '%s\n' "${busy_lines[@]}"
+echo "saves/s: ${quiet_rate} before (${quiet_seconds} s), ${day_rate} after"
 echo "restore to the last save: ${restore} s (the saves since the backup replayed)"
 echo "rows and the sum of their numbers: $rows after the restore, $expected before the loss"
 [ "$rows" = "$expected" ]
