@@ -9,7 +9,7 @@
 // fail; a message on a save is counted and reported.
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
-//                [--soak SECONDS] [--cluster] [--layouts single,node1,spread]
+//                [--soak SECONDS] [--cluster] [--layouts single,node1,spread] [--history]
 //
 // --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
 // --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
@@ -36,6 +36,10 @@
 // refused and the time replication paused; for the saves told failed, each message and how
 // many. At the end, for each layout, the median of its rounds' saves per second and the ratio
 // of that median to the private server's median.
+//
+// --history: each database gets the history of changes (its store and the triggers of the
+// register's tables, as the program makes them) once it is filled; without it the database has
+// no triggers, so that two runs differing in this switch alone give the history's cost.
 //
 // Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Each number of
 // workstations runs on a fresh database of its own, dropped afterwards. --quick: 1 and 2
@@ -85,6 +89,7 @@ struct Options {
     bool deleting = false;
     int soakSeconds = 0;
     bool cluster = false;
+    bool history = false;
     std::vector<std::string> layouts = {"single", "node1", "spread"};
 };
 
@@ -266,6 +271,16 @@ void soak(int seconds, Relay& relay) {
     std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
 }
 
+// Fills the office's database for `donors` donors, with the history's triggers when asked;
+// "" or what went wrong.
+std::string fillDatabase(scenario::ScenarioDatabase& database, int donors, bool history) {
+    auto failed = makeOfficeDatabase(database, donors);
+    if (failed.empty() && history) {
+        failed = addHistory(database);
+    }
+    return failed;
+}
+
 OfficeRun runOffice(int processes, const Options& options, const Placement& placement,
                     Layout layout) {
     placement.use(layout, -1);
@@ -276,7 +291,8 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
         run.trouble = "the database could not be made: " + failed;
         return run;
     }
-    if (auto failed = makeOfficeDatabase(database, processes * options.saves); !failed.empty()) {
+    if (auto failed = fillDatabase(database, processes * options.saves, options.history);
+        !failed.empty()) {
         run.trouble = "the database could not be filled: " + failed;
         database.drop();
         return run;
@@ -406,6 +422,31 @@ void printMedians(const std::map<int, std::vector<double>>& rates) {
     }
 }
 
+// Whether the databases have the history's triggers, and the heads of the table's columns.
+void printHeader(const Options& options) {
+    std::cout << (options.history ? "with" : "without")
+              << " the history's triggers in each database\n";
+    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
+                 "deleted  doubled  wrong  told failed\n"
+                 "                                                                        "
+                 "          counts   but kept\n";
+}
+
+// The option that a switch without a value turns on, or null.
+bool* switchOf(Options& options, const std::string& argument) {
+    const std::pair<const char*, bool Options::*> switches[] = {
+        {"--cluster", &Options::cluster},
+        {"--deleting", &Options::deleting},
+        {"--history", &Options::history},
+    };
+    for (const auto& [name, member] : switches) {
+        if (argument == name) {
+            return &(options.*member);
+        }
+    }
+    return nullptr;
+}
+
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -419,8 +460,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.rounds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--saves" && hasValue) {
             options.saves = std::max(1, std::atoi(argv[++i]));
-        } else if (argument == "--cluster") {
-            options.cluster = true;
+        } else if (bool* on = switchOf(options, argument)) {
+            *on = true;
         } else if (argument == "--layouts" && hasValue) {
             options.layouts.clear();
             std::istringstream list(argv[++i]);
@@ -430,8 +471,6 @@ std::optional<Options> parse(int argc, char** argv) {
                 }
                 options.layouts.push_back(item);
             }
-        } else if (argument == "--deleting") {
-            options.deleting = true;
         } else if (argument == "--soak" && hasValue) {
             options.soakSeconds = std::max(15, std::atoi(argv[++i]));
         } else if (argument == "--processes" && hasValue) {
@@ -455,7 +494,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
                      "[--saves N] [--deleting] [--soak SECONDS] [--cluster] "
-                     "[--layouts single,node1,spread]\n";
+                     "[--layouts single,node1,spread] [--history]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {
@@ -492,10 +531,7 @@ int main(int argc, char** argv) {
                   << describeDurability(placement.servers(Layout::Single))
                   << describeDurability(placement.servers(Layout::OneNode));
     }
-    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
-                 "deleted  doubled  wrong  told failed\n"
-                 "                                                                        "
-                 "          counts   but kept\n";
+    printHeader(*options);
     bool allSound = true;
     double oneRate = 0;
     std::map<int, std::vector<double>> rates; // saves per second of each run, by workstations

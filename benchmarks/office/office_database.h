@@ -18,6 +18,10 @@ inline constexpr int driveDay = 81527;
 // Makes and fills the database; "" or what went wrong.
 std::string makeOfficeDatabase(scenario::ScenarioDatabase& database, int donors);
 
+// Adds the history of changes to the filled database: its store (where missing) and the
+// triggers of the register's tables, as the program makes them; "" or what went wrong.
+std::string addHistory(const scenario::ScenarioDatabase& database);
+
 // The procedure of the deleting clerk: deletes the newest donation and takes it off its donor's
 // count, as the drive's window does, `times` times, each in a transaction of its own; every
 // deleted number is noted in bench_deleted.
