@@ -7,6 +7,10 @@
 //
 // Needs the private MariaDB (source .local/db/env.sh). The first run loads the donors into
 // the database vomar_benchmark_import (about a minute); later runs reuse it.
+//
+// --history: the database keeps the history of changes (its store and the triggers of the
+// register's tables, made as the program makes them); without it the database's triggers are
+// dropped, so that two runs differing in this switch alone give the history's cost.
 
 #include "benchmarks/support/bench_database.h"
 #include "benchmarks/support/paired_timing.h"
@@ -21,11 +25,13 @@
 #include "runtime/data/odbc/owner.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/history/history_schema.h"
 #include "services/office/msexcel_class.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -211,6 +217,68 @@ void openTables() {
     }
 }
 
+// Takes --history out of the arguments; whether it was there.
+bool takeHistorySwitch(int& argc, char** argv) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--history") == 0) {
+            found = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return found;
+}
+
+// Drops every trigger of the database (the base schema has none: they are the history's).
+bool dropTriggers() {
+    std::vector<std::string> names;
+    {
+        rt::data::odbc::Statement statement(admin);
+        rt::data::odbc::Row row;
+        bool failed = false;
+        if (!statement.executeDirect("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                                     "WHERE TRIGGER_SCHEMA = '" +
+                                     databaseName + "'")) {
+            std::cerr << "the triggers cannot be listed: " << rt::fileError() << "\n";
+            return false;
+        }
+        while (statement.fetch(row, failed) && !row.empty() && row.front()) {
+            names.push_back(*row.front());
+        }
+        if (failed) {
+            return false;
+        }
+    }
+    return std::all_of(names.begin(), names.end(), [](const std::string& name) {
+        return run("DROP TRIGGER `" + databaseName + "`.`" + name + "`");
+    });
+}
+
+// The history's triggers made (as the program makes them) or dropped.
+bool keepHistory(bool kept) {
+    std::cerr << (kept ? "with" : "without") << " the history's triggers\n";
+    if (!kept) {
+        return dropTriggers();
+    }
+    // Only the table the history is made through: the others open where the cases run.
+    if (!QXSELECT.isOpen() && !QXSELECT.open()) {
+        std::cerr << "QXSELECT: " << rt::errorText() << " " << rt::fileError() << "\n";
+        return false;
+    }
+    std::vector<std::string> failed;
+    if (!services::installHistory(QXSELECT, databaseName, failed)) {
+        for (const auto& step : failed) {
+            std::cerr << "the history: " << step << "\n";
+        }
+        return false;
+    }
+    return true;
+}
+
 // The workbook reader alone: every cell of the rows read, as the staging reads them.
 void readSheetAlone() {
     const auto book = rt::automation::readWorkbook(sheetFile);
@@ -354,7 +422,14 @@ void BM_Posting(benchmark::State& state) {
         state.ResumeTiming();
         const auto outcome = donations::postStagedRows({});
         if (outcome.posted != rowCount) {
-            state.SkipWithError("not every row was posted");
+            const std::string why =
+                "not every row was posted: " + std::to_string(outcome.posted) + " posted, " +
+                std::to_string(outcome.skipped) + " already recorded, " +
+                std::to_string(outcome.failures.size()) + " failed, " +
+                std::to_string(outcome.unknown.size()) + " unknown" +
+                (outcome.cancelled ? ", cancelled" : "") +
+                (outcome.failures.empty() ? std::string() : ": " + outcome.failures.front());
+            state.SkipWithError(why.c_str());
         }
     }
 }
@@ -391,6 +466,7 @@ void BM_PostingDirectBatches(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     const benchquick::Mode mode(argc, argv);
+    const bool withHistory = takeHistorySwitch(argc, argv);
     donorCount = mode.pick(donorCount, 2'000);
     rowCount = mode.pick(rowCount, 200);
     donorStep = mode.pick(donorStep, 10);
@@ -405,7 +481,7 @@ int main(int argc, char** argv) {
         return a.starts_with("--benchmark_list_tests") && !a.ends_with("=false");
     });
     if (!listOnly) {
-        if (!loadDatabase()) {
+        if (!loadDatabase() || !keepHistory(withHistory)) {
             return 1;
         }
         // The quick mode's few donors lie in any pool.

@@ -10,7 +10,7 @@
 //
 //   bench_office [--quick] [--processes 1,2,4,8] [--rounds N] [--saves N] [--deleting]
 //                [--soak SECONDS] [--cluster] [--layouts single,node1,spread] [--database NAME]
-//                [--pin SERVERS:STATIONS]
+//                [--pin SERVERS:STATIONS] [--history]
 //
 // --rounds N: the numbers of workstations run in turn N times (1, 8, 1, 8 ... for
 // --processes 1,8), so that a change of the machine's pace falls on all of them alike; at the
@@ -48,6 +48,11 @@
 // a drive of its own on today's date; each run's rows are taken out again afterwards and the
 // donors' and their award rows put back as they were, so the register stays the same for the
 // other benchmarks. Not with --cluster (the register is on the private server only).
+//
+// --history: each fresh database gets the history of changes (its store and the triggers of the
+// register's tables, as the program makes them) once it is filled; without it the database has
+// no triggers, so that two runs differing in this switch alone give the history's cost. Not
+// with --database (a register keeps whatever history it has).
 //
 // Needs the private MariaDB (source .local/db/env.sh) and the mariadb client. Without
 // --database, each number of workstations runs on a fresh database of its own, dropped
@@ -99,6 +104,7 @@ struct Options {
     bool deleting = false;
     int soakSeconds = 0;
     bool cluster = false;
+    bool history = false;
     std::vector<std::string> layouts = {"single", "node1", "spread"};
     std::string database;        // a register to save into ("": a fresh database for each office)
     std::optional<CorePlan> pin; // the cores of the servers and of the workstations
@@ -282,9 +288,20 @@ void soak(int seconds, Relay& relay) {
     std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
 }
 
-// The office's database: a fresh one made and filled, or the register readied; "" or what went
-// wrong (a fresh database that could not be filled is dropped again).
-std::string prepareDatabase(scenario::ScenarioDatabase& database, bool inRegister,
+// Fills the office's database for `donors` donors, with the history's triggers when asked;
+// "" or what went wrong.
+std::string fillDatabase(scenario::ScenarioDatabase& database, int donors, bool history) {
+    auto failed = makeOfficeDatabase(database, donors);
+    if (failed.empty() && history) {
+        failed = addHistory(database);
+    }
+    return failed;
+}
+
+// The office's database: a fresh one made and filled (with the history's triggers when asked),
+// or the register readied; "" or what went wrong (a fresh database that could not be filled is
+// dropped again).
+std::string prepareDatabase(scenario::ScenarioDatabase& database, bool inRegister, bool history,
                             OfficePlace& place) {
     if (inRegister) {
         const std::string failed = prepareRegisterOffice(database, place.lastDonor, place);
@@ -294,7 +311,7 @@ std::string prepareDatabase(scenario::ScenarioDatabase& database, bool inRegiste
         !failed.empty()) {
         return "the database could not be made: " + failed;
     }
-    if (auto failed = makeOfficeDatabase(database, place.lastDonor); !failed.empty()) {
+    if (auto failed = fillDatabase(database, place.lastDonor, history); !failed.empty()) {
         database.drop();
         return "the database could not be filled: " + failed;
     }
@@ -335,7 +352,8 @@ OfficeRun runOffice(int processes, const Options& options, const Placement& plac
     scenario::ScenarioDatabase database(
         inRegister ? options.database : scenario::ScenarioDatabase::freshName(processes));
     OfficePlace place{1, 1, processes * options.saves};
-    if (auto failed = prepareDatabase(database, inRegister, place); !failed.empty()) {
+    if (auto failed = prepareDatabase(database, inRegister, options.history, place);
+        !failed.empty()) {
         run.trouble = failed;
         return run;
     }
@@ -547,6 +565,31 @@ bool setValued(Options& options, const std::string& argument, const std::string&
     return true;
 }
 
+// Whether the databases have the history's triggers, and the heads of the table's columns.
+void printHeader(const Options& options) {
+    std::cout << (options.history ? "with" : "without")
+              << " the history's triggers in each database\n";
+    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
+                 "deleted  doubled  wrong  told failed\n"
+                 "                                                                        "
+                 "          counts   but kept\n";
+}
+
+// The option that a switch without a value turns on, or null.
+bool* switchOf(Options& options, const std::string& argument) {
+    const std::pair<const char*, bool Options::*> switches[] = {
+        {"--cluster", &Options::cluster},
+        {"--deleting", &Options::deleting},
+        {"--history", &Options::history},
+    };
+    for (const auto& [name, member] : switches) {
+        if (argument == name) {
+            return &(options.*member);
+        }
+    }
+    return nullptr;
+}
+
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -555,16 +598,15 @@ std::optional<Options> parse(int argc, char** argv) {
             options.processes = {1, 2};
             options.saves = 5;
             options.quick = true;
-        } else if (argument == "--cluster") {
-            options.cluster = true;
-        } else if (argument == "--deleting") {
-            options.deleting = true;
+        } else if (bool* on = switchOf(options, argument)) {
+            *on = true;
         } else if (i + 1 >= argc || !setValued(options, argument, argv[++i])) {
             return std::nullopt;
         }
     }
-    if (options.cluster && !options.database.empty()) {
-        return std::nullopt; // the register is on the private server only
+    if (!options.database.empty() && (options.cluster || options.history)) {
+        // The register is on the private server only, and keeps the history it has.
+        return std::nullopt;
     }
     return options;
 }
@@ -577,7 +619,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "usage: bench_office [--quick] [--processes 1,2,4,8] [--rounds N] "
                      "[--saves N] [--deleting] [--soak SECONDS] [--cluster] "
-                     "[--layouts single,node1,spread] [--database NAME] [--pin SERVERS:STATIONS]\n";
+                     "[--layouts single,node1,spread] [--database NAME] [--pin SERVERS:STATIONS] "
+                     "[--history]\n";
         return 2;
     }
     if (!scenario::ScenarioDatabase::available()) {
@@ -621,10 +664,7 @@ int main(int argc, char** argv) {
                   << describeDurability(placement.servers(Layout::Single))
                   << describeDurability(placement.servers(Layout::OneNode));
     }
-    std::cout << "workstations  saves  seconds  saves/s  x one  failed  messages   rows  "
-                 "deleted  doubled  wrong  told failed\n"
-                 "                                                                        "
-                 "          counts   but kept\n";
+    printHeader(*options);
     bool allSound = true;
     double oneRate = 0;
     std::map<int, std::vector<double>> rates; // saves per second of each run, by workstations

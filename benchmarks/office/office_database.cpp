@@ -2,6 +2,7 @@
 
 #include "benchmarks/support/bench_database.h"
 #include "runtime/core/date.h"
+#include "services/history/history_schema.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -138,6 +139,34 @@ std::string restoreRegister(const scenario::ScenarioDatabase& database) {
         place +
         "; COMMIT; DROP PROCEDURE IF EXISTS bench_delete_newest; DROP TABLE IF EXISTS "
         "bench_deleted, bench_office_donors, bench_office_awards, bench_office_place");
+}
+
+std::string addHistory(const scenario::ScenarioDatabase& database) {
+    std::string script;
+    for (const std::string& statement : services::historyStoreStatements()) {
+        script += statement + ";\n";
+    }
+    script += "DELIMITER //\n";
+    for (const std::string& table : services::historyTables()) {
+        std::string error;
+        // The key first, then the other columns in their order, as the triggers want them.
+        const auto columns = database.query(
+            "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+            "AND TABLE_NAME = '" +
+                table + "' ORDER BY COLUMN_KEY = 'PRI' DESC, ORDINAL_POSITION",
+            error);
+        if (!columns) {
+            return error;
+        }
+        if (columns->empty()) {
+            continue;
+        }
+        for (const std::string& statement :
+             services::historyTriggerStatements(database.name(), table, *columns)) {
+            script += statement + " //\n";
+        }
+    }
+    return database.execute(script + "DELIMITER ;");
 }
 
 OfficeTally tallyOffice(const scenario::ScenarioDatabase& database, const OfficePlace& place,

@@ -28,6 +28,10 @@ struct OfficePlace {
 // Makes and fills a fresh database for `donors` donors at drive 1; "" or what went wrong.
 std::string makeOfficeDatabase(scenario::ScenarioDatabase& database, int donors);
 
+// Adds the history of changes to the filled database: its store (where missing) and the
+// triggers of the register's tables, as the program makes them; "" or what went wrong.
+std::string addHistory(const scenario::ScenarioDatabase& database);
+
 // Readies a register that holds donors 1 to `donors` already: a drive of the office's own
 // (the number after the register's highest, on today's date, so that the drive list opens on
 // it), the rows of those donors and of their awards kept aside, the deleting clerk's

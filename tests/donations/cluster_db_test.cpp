@@ -3,7 +3,8 @@
 // two stations on two nodes saving at a barrier, where the cluster refuses one of two commits
 // that took the same number and the save runs again whole; the import on node 1 beside a station
 // saving on node 2; and a station whose data source names the three nodes as a host list while
-// its node is killed in the middle of a save. Every outcome is checked row by row against what
+// its node is killed in the middle of a save; and the history of a save kept on every node.
+// Every outcome is checked row by row against what
 // the stations were told. Skipped when no cluster runs.
 
 #include "donations/donation_save.h"
@@ -20,6 +21,8 @@
 #include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
+#include "services/history/history_schema.h"
+#include "services/history/history_session.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/galera_cluster.h"
@@ -428,6 +431,80 @@ TEST_F(ClusterTest, AStationWhoseTransactionANodeEndedGoesOnInStepOnASessionMade
     EXPECT_EQ(sessionBefore.substr(0, 6), "node2 ") << sessionBefore;
     EXPECT_EQ(sessionAfter.substr(0, 6), "node2 ") << sessionAfter;
     EXPECT_NE(sessionAfter, sessionBefore);
+}
+
+// The history of changes on the cluster: the triggers that keep it, made on node 1 as the
+// program makes them, are on every node alike; a donation saved through the donation form's
+// save on node 1 leaves one entry a row it wrote (the donation added, the donor's count
+// changed), under the clerk logged in and the station, which node 2 reads with the rows'
+// values before and after.
+TEST_F(ClusterTest, TheHistoryOfASaveOnNode1IsReadOnNode2WithClerkStationAndValues) {
+    std::vector<std::string> failed;
+    DonationSaveResult result{};
+    const auto boxes = runner.run([&] {
+        openForDonations();
+        services::installHistory(QXSELECT, db->name(), failed);
+        services::startHistorySession(QXSELECT, "ana");
+        result = saveNewDonation(101, 1);
+    });
+    rt::data::setSessionStatements({});
+    ASSERT_TRUE(failed.empty()) << failed.front();
+    ASSERT_TRUE(boxes.empty()) << texts(boxes);
+    ASSERT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
+    const std::string inThisDatabase = " = '" + db->name() + "'";
+
+    std::string historyTables;
+    for (const std::string& name : services::historyTables()) {
+        historyTables += (historyTables.empty() ? "'" : ", '") + name + "'";
+    }
+    const std::string tablesWithHistory =
+        cluster.ask(1, "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA" +
+                           inThisDatabase + " AND TABLE_NAME IN (" + historyTables + ")");
+    ASSERT_NE(tablesWithHistory, "0");
+    const std::string triggers =
+        "SET SESSION wsrep_sync_wait = 1; SET SESSION group_concat_max_len = 1000000; SELECT "
+        "CONCAT(COUNT(*), ' ', MD5(GROUP_CONCAT(TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_TIMING, "
+        "EVENT_MANIPULATION, ACTION_STATEMENT ORDER BY TRIGGER_NAME))) FROM "
+        "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA" +
+        inThisDatabase;
+    const std::string onNode1 = cluster.ask(1, triggers);
+    // Three a table: after an insert, an update and a delete.
+    EXPECT_EQ(onNode1.substr(0, onNode1.find(' ')),
+              std::to_string(3 * std::stoi(tablesWithHistory)))
+        << onNode1;
+    for (int node = 2; node <= 3; ++node) {
+        EXPECT_EQ(cluster.ask(node, triggers), onNode1) << "node " << node;
+    }
+
+    // Node 2 reads, once it has applied what node 1 committed: the donation added, whole; the
+    // donor's changes (the save changes him in steps), each by the clerk at the station, the
+    // first from the donor as he was, the last to the donor as he is.
+    const std::string onNode2 = "SET SESSION wsrep_sync_wait = 1; ";
+    const std::string history = " FROM vomar_povijest.povijest WHERE baza" + inThisDatabase;
+    const std::string station = services::stationName();
+    EXPECT_EQ(cluster.ask(2, onNode2 +
+                                 "SELECT GROUP_CONCAT(CONCAT_WS('|', kljuc, radnja, "
+                                 "korisnik, stanica, prije IS NULL, JSON_VALUE(poslije, "
+                                 "'$.id_davatelja')))" +
+                                 history + " AND tablica = 'evidencija'"),
+              std::to_string(result.number) + "|I|ana|" + station + "|1|101");
+    const std::string donor = " AND tablica = 'davatelji' AND kljuc = 101 ORDER BY id";
+    EXPECT_EQ(cluster.ask(2, onNode2 +
+                                 "SELECT GROUP_CONCAT(DISTINCT CONCAT_WS(' ', radnja, "
+                                 "korisnik, stanica))" +
+                                 history + " AND tablica = 'davatelji'"),
+              "U ana " + station);
+    const std::string now = cell("SELECT CONCAT_WS(' ', brojdavanja, datzaddarivanja) FROM " +
+                                 table("davatelji") + " WHERE id = 101");
+    EXPECT_EQ(cluster.ask(2, onNode2 + "SELECT JSON_VALUE(prije, '$.brojdavanja')" + history +
+                                 donor + " LIMIT 1"),
+              std::to_string(std::stoi(now) - 1));
+    EXPECT_EQ(cluster.ask(2, onNode2 +
+                                 "SELECT CONCAT_WS(' ', JSON_VALUE(poslije, "
+                                 "'$.brojdavanja'), JSON_VALUE(poslije, '$.datzaddarivanja'))" +
+                                 history + donor + " DESC LIMIT 1"),
+              now);
+    db->execute("DELETE FROM vomar_povijest.povijest WHERE baza" + inThisDatabase);
 }
 
 // A station's list of servers names node 1 (through a relay) and node 2. The reply to a save's
