@@ -37,6 +37,14 @@ log_base=$("$root/scripts/db" sql -N -e 'SELECT @@log_bin_basename')
 mariadb-binlog --no-defaults --base64-output=decode-rows -v "$dir"/binlog/vomar-bin.0* |
     grep -q '4711' || { echo "FAILED: the saved row is not in the binary log"; exit 1; }
 echo "the saved row is in the binary log"
+# An account with rights by database only, as an office gives the program's, adds a trigger
+# (the history's, through "Konv.") although the binary log is written.
+"$root/scripts/db" sql -e "CREATE USER drill_konv@localhost IDENTIFIED BY 'drill-konv-1';
+    GRANT ALL ON \`drill_durable\`.* TO drill_konv@localhost"
+MYSQL_PWD=drill-konv-1 mariadb --no-defaults --socket="$dir/mysqld.sock" --user=drill_konv \
+    -e 'CREATE TRIGGER drill_durable.t_ai AFTER INSERT ON drill_durable.t FOR EACH ROW SET @n = NEW.n' ||
+    { echo "FAILED: an account with rights by database cannot add a trigger"; exit 1; }
+echo "an account with rights by database adds a trigger"
 "$root/scripts/db" stop
 VOMAR_DB_BINLOG_DAYS=3 "$root/scripts/db" start >/dev/null
 check "started with the log kept three days" "1 1 1 3"
