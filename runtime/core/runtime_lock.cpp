@@ -1,5 +1,7 @@
 #include "runtime/core/runtime_lock.h"
 
+#include "runtime/core/runtime_lock_attempt.h"
+
 #include <mutex>
 
 namespace rt {
@@ -33,6 +35,28 @@ RuntimeLock::RuntimeLock() : acquired_(!holdingRuntimeMutex) {
 }
 
 RuntimeLock::~RuntimeLock() {
+    if (acquired_) {
+        releaseRuntimeMutex();
+    }
+}
+
+RuntimeLockAttempt::RuntimeLockAttempt() {
+    if (holdingRuntimeMutex) {
+        taken_ = true;
+        return;
+    }
+    // A failure of try_lock without a holder is allowed by the standard, though rare: a few
+    // attempts tell a free lock from a held one.
+    for (int attempt = 0; attempt < 100 && !acquired_; ++attempt) {
+        acquired_ = runtimeMutex.try_lock();
+    }
+    if (acquired_) {
+        holdingRuntimeMutex = true;
+    }
+    taken_ = acquired_;
+}
+
+RuntimeLockAttempt::~RuntimeLockAttempt() {
     if (acquired_) {
         releaseRuntimeMutex();
     }

@@ -794,10 +794,11 @@ protected:
     // Until node 2 has been asked by the watch about its session `session`.
     bool watchAskedNode2About(const std::string& session) {
         // The text is put together on the server, so that this question is not itself found.
-        const std::string asked = "SELECT COUNT(*) FROM mysql.general_log WHERE argument = "
-                                  "CONCAT('SELECT COMMAND, TIME FROM information_schema.PROCESS', "
-                                  "'LIST WHERE ID = ', " +
-                                  session + ")";
+        const std::string asked =
+            "SELECT COUNT(*) FROM mysql.general_log WHERE argument = "
+            "CONCAT('SELECT ID, COMMAND, TIME FROM information_schema.PROCESS', "
+            "'LIST WHERE ID IN (', " +
+            session + ", ')')";
         for (int question = 0; question < 2'000; ++question) {
             const std::string count = cluster.ask(2, asked);
             if (!count.empty() && count != "0") {

@@ -241,6 +241,11 @@ bool TcpProxy::connectionFrozen() {
     return frozen_;
 }
 
+std::uint64_t TcpProxy::connectionsFrozen() {
+    const std::lock_guard lock(mutex_);
+    return frozenCount_;
+}
+
 void TcpProxy::arm(std::string marker, Fault fault) {
     order([&] {
         marker_ = std::move(marker);
@@ -370,7 +375,9 @@ void TcpProxy::relay() {
                         marker.clear();
                         marker_.clear();
                     }
-                    frozen_ = frozen_ || !(drops || next);
+                    const bool freezes = !(drops || next);
+                    frozen_ = frozen_ || freezes;
+                    frozenCount_ += static_cast<std::uint64_t>(freezes);
                     if (fault == Fault::FreezeAll) {
                         // From the next turn on nothing passes and new connections wait.
                         mode = mode_ = Mode::Frozen;

@@ -72,6 +72,8 @@ public:
     void freezeEachAfter(std::string marker);
     // Whether an armed freeze has happened.
     bool connectionFrozen();
+    // The connections an armed freeze has frozen so far (each one a request held).
+    std::uint64_t connectionsFrozen();
     // The next request from the program that holds `marker` reaches the server; then the whole
     // relay freezes as freeze() does, as the network of a station that stops answering while
     // the station tries to reach the server again.
@@ -116,6 +118,7 @@ private:
     Fault fault_ = Fault::DropReply;
     bool dropped_ = false;
     bool frozen_ = false;
+    std::uint64_t frozenCount_ = 0;
     std::uint64_t asked_ = 0;      // orders given
     std::uint64_t carriedOut_ = 0; // orders the relay has carried out
     std::uint64_t relayed_ = 0;

@@ -1,6 +1,7 @@
 // A small RAII layer over the ODBC C API (ANSI functions: texts pass as cp1250 bytes).
 #pragma once
 
+#include "runtime/data/odbc/commit_witness.h"
 #include "runtime/data/odbc/connection_state.h"
 #include "runtime/data/odbc/diagnostic.h"
 #include "runtime/data/odbc/session_watch.h"
@@ -18,27 +19,6 @@
 #include <vector>
 
 namespace rt::data::odbc {
-
-// A parameter value: NULL, a whole number, or text (sent as text of the given SQL type).
-struct Parameter {
-    enum class Kind : std::uint8_t { Null, Integer, Text, DecimalText } kind = Kind::Null;
-    std::int64_t integer = 0;
-    std::string text;
-
-    static Parameter null() { return {}; }
-    static Parameter of(std::int64_t v) { return {Kind::Integer, v, {}}; }
-    static Parameter of(std::string v) { return {Kind::Text, 0, std::move(v)}; }
-    static Parameter decimal(std::string v) { return {Kind::DecimalText, 0, std::move(v)}; }
-};
-
-// How to find out, after the reply to a COMMIT was lost, whether the server kept the
-// transaction: a statement that selects a row its last write left, which is found when the
-// transaction was kept (`keptWhenFound`) or when it was not.
-struct CommitWitness {
-    std::string sql;
-    std::vector<Parameter> parameters;
-    bool keptWhenFound = true;
-};
 
 // Leaves the runtime error for a failed call: 1062 duplicate key gives 40, everything else
 // 90 with the server's code and text.
@@ -132,7 +112,7 @@ public:
     bool inTransaction() const { return state_.inTransaction(); }
     // The failure of a statement that ended the open transaction on the server (a deadlock or
     // a lock wait timeout), whatever its caller made of it; none when no statement did.
-    const std::optional<Diagnostic>& endedBy() const { return abortedBy_; }
+    const std::optional<Diagnostic>& endedBy() const { return state_.endedBy(); }
     // The same, and asked of the server when no statement said so: a transaction whose commit
     // token is gone was ended unseen (see commit_token.h), which is told as a deadlock.
     std::optional<Diagnostic> endedByAsked();
@@ -267,7 +247,7 @@ private:
     bool endUnmarkedSession(const AbandonedSession& left);
     // Ends the sessions left on the server now reached; those ended are forgotten.
     void settleAbandonedSessions();
-    // Before a COMMIT: writes the transaction's own token, remembered in token_. False when the
+    // Before a COMMIT: writes the transaction's own token, kept in its state. False when the
     // transaction's work is lost meanwhile.
     bool writeCommitToken();
     // Removes the token of the connection's last committed writing transaction.
@@ -289,6 +269,9 @@ private:
     bool setTransactionSession(std::chrono::milliseconds lockTimeout);
     bool resetTransactionSession();
 
+    // Applies `event` to the connection's state (see connection_state.h).
+    void change(ConnectionEvent event, ConnectionFacts facts = {});
+
     std::shared_ptr<Environment> env_;
     SQLHDBC dbc_;
     std::string connectionString_;
@@ -305,11 +288,10 @@ private:
         std::size_t statementsOut = 0;
     };
     std::vector<Replaced> replaced_;
+    // The phase, the open transaction's facts and why the connection is broken: every
+    // change goes through change(), as the table of connection_state.h says.
     ConnectionState state_;
-    std::optional<CommitWitness> witness_; // of the open transaction
     std::shared_ptr<WatchedSession> watched_;
-    bool wrote_ = false;                 // the open transaction ran a write
-    std::optional<std::uint64_t> token_; // the open transaction's commit token, once written
     std::optional<std::uint64_t> previousToken_; // a committed one, removed in the next
     // When the connection last removed the day-old tokens (never yet: its first writing
     // transaction's commit does).
@@ -327,10 +309,6 @@ private:
     // The server of the session, read only when the connection goes to a list of servers
     // (empty otherwise): an abandoned session is ended only on its own server.
     std::string server_;
-    // The failure that ended the open transaction on the server (see explain()), and whether
-    // the session is left rather than rolled back in place (see failure_kind.h).
-    std::optional<Diagnostic> abortedBy_;
-    bool leaveEndedSession_ = false;
     // The server is a node of a synchronous cluster (read when the session takes its mark).
     bool clusterNode_ = false;
     // Statement handles given up inside the open transaction (see releaseStatement()).

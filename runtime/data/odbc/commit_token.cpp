@@ -113,17 +113,18 @@ void Connection::tokensCommitted(std::optional<std::uint64_t> token) {
 }
 
 void Connection::noteWrite() {
-    if (!state_.inTransaction() || wrote_) {
-        return;
+    if (state_.phase() != ConnectionPhase::Clean) {
+        return; // outside a transaction, or not its first write
     }
-    wrote_ = true;
+    change(ConnectionEvent::Write);
     // A failure to write it leaves the transaction as lost (the next statement says so) or
     // without a token, as an older database's.
     writeCommitToken();
 }
 
 std::optional<bool> Connection::tokenStillHeld() {
-    if (!token_) {
+    const std::optional<std::uint64_t> token = state_.token();
+    if (!token) {
         return true;
     }
     const std::uint64_t generation = generation_;
@@ -132,7 +133,7 @@ std::optional<bool> Connection::tokenStillHeld() {
         return std::nullopt;
     }
     const std::string sql =
-        "SELECT COUNT(*) FROM " + tokenTable() + " WHERE oznaka=" + std::to_string(*token_);
+        "SELECT COUNT(*) FROM " + tokenTable() + " WHERE oznaka=" + std::to_string(*token);
     StatementLog::note(sql);
     SQLBIGINT count = -1;
     bool answered = false;
@@ -158,8 +159,7 @@ std::optional<bool> Connection::tokenStillHeld() {
 }
 
 bool Connection::writeCommitToken() {
-    token_.reset();
-    if (!wrote_ || noTokenTable_ || state_.transactionLost()) {
+    if (state_.phase() != ConnectionPhase::Wrote || noTokenTable_) {
         return true;
     }
     removePreviousToken();
@@ -168,7 +168,7 @@ bool Connection::writeCommitToken() {
     if (executeOnce("INSERT INTO " + tokenTable() + " (oznaka) VALUES (" + std::to_string(token) +
                         ")",
                     failure)) {
-        token_ = token;
+        change(ConnectionEvent::TokenWritten, ConnectionFacts::ofToken(token));
         return true;
     }
     if (classify(failure.state, failure.nativeCode) == FailureKind::MissingTable) {
@@ -176,7 +176,7 @@ bool Connection::writeCommitToken() {
         return true;
     }
     if (lostConnection(failure) || !alive()) {
-        state_.lostTransaction();
+        change(ConnectionEvent::ConnectionLost);
         return false;
     }
     return true;

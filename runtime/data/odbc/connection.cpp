@@ -48,15 +48,20 @@ Connection::~Connection() {
     }
 }
 
+void Connection::change(ConnectionEvent event, ConnectionFacts facts) {
+    state_.apply(event, std::move(facts));
+}
+
 bool Connection::reconnect() {
     const auto fresh = connect(connectionString_, readUncommitted_);
     if (!fresh) {
         // The error says why; later statements say the same until a connect succeeds.
         const std::string code = rt::fileErrorCode();
         const long native = std::atol(code.c_str());
-        state_.broke(Diagnostic{native != 0 ? "08001" : code, native, rt::fileError()},
-                     rt::userTurn());
-        witness_.reset();
+        change(
+            ConnectionEvent::ConnectFailed,
+            ConnectionFacts::failedConnect(
+                Diagnostic{native != 0 ? "08001" : code, native, rt::fileError()}, rt::userTurn()));
         return false;
     }
     watched_ = std::move(fresh->watched_);
@@ -73,8 +78,7 @@ bool Connection::reconnect() {
     clusterNode_ = fresh->clusterNode_;
     // The new object gives its handle away (its own statements have all ended).
     replaceHandle(std::exchange(fresh->dbc_, SQLHDBC{}));
-    state_.connected();
-    witness_.reset();
+    change(ConnectionEvent::Reconnected);
     noTokenTable_ = false;
     settleAbandonedSessions();
     return true;
@@ -113,15 +117,15 @@ void Connection::noteIfTransactionEnded(const Diagnostic& d) {
     // deadlock (the server rolled the whole transaction back; what follows would run in a new
     // one), a lock wait timeout (the statement was undone, the rest kept), a prepared statement
     // a cluster's node let go with the transaction it ended.
-    if (!state_.inTransaction() || abortedBy_) {
+    if (!state_.inTransaction() || state_.endedBy()) {
         return;
     }
     const Response response = responseTo(classify(d.state, d.nativeCode), FailedAt::Inside);
     if (response == Response::TransactionEnded || response == Response::TransactionEndedOnNode ||
         response == Response::TransactionEndedUnseen) {
-        abortedBy_ = d;
-        leaveEndedSession_ = response == Response::TransactionEndedUnseen ||
-                             (response == Response::TransactionEndedOnNode && clusterNode_);
+        const bool leave = response == Response::TransactionEndedUnseen ||
+                           (response == Response::TransactionEndedOnNode && clusterNode_);
+        change(ConnectionEvent::ServerEnded, ConnectionFacts::because(d, leave));
     }
 }
 
@@ -298,8 +302,10 @@ std::shared_ptr<Connection> Connection::lasting(const std::string& connectionStr
     const std::string fileCode = rt::fileErrorCode();
     const std::string fileText = rt::fileError();
     const long native = std::atol(fileCode.c_str());
-    broken->state_.broke(Diagnostic{native != 0 ? "08001" : fileCode, native, fileText},
-                         rt::userTurn());
+    broken->change(
+        ConnectionEvent::ConnectFailed,
+        ConnectionFacts::failedConnect(
+            Diagnostic{native != 0 ? "08001" : fileCode, native, fileText}, rt::userTurn()));
     rt::setError(code, fileCode, fileText);
     return broken;
 }

@@ -24,7 +24,7 @@ bool Connection::recoverAfter(const Diagnostic& d) {
         return false;
     }
     if (state_.inTransaction()) {
-        state_.lostTransaction();
+        change(ConnectionEvent::ConnectionLost);
         return false;
     }
     return reconnect();

@@ -5,6 +5,7 @@
 #include "runtime/data/odbc/environment.h"
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -70,42 +71,86 @@ private:
 
 } // namespace
 
-SessionActivity askAboutSession(const std::string& connectionString, std::int64_t sessionId,
-                                std::chrono::seconds patience) {
-    const QuestionConnection connection(connectionString, patience);
-    if (!connection.connected()) {
-        return connection.busy() ? SessionActivity::Busy : SessionActivity::NoAnswer;
+namespace {
+
+std::atomic<std::uint64_t> asked{0};
+
+SessionActivity activityOf(std::string_view command, const char* seconds) {
+    if (command != "Sleep") {
+        return SessionActivity::Running;
     }
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt))) {
-        return SessionActivity::NoAnswer;
+    return std::atoll(seconds) >= idleLongEnough ? SessionActivity::Idle
+                                                 : SessionActivity::IdleJustNow;
+}
+
+std::string processListQuery(const std::vector<std::int64_t>& sessionIds) {
+    std::string ids;
+    for (const std::int64_t id : sessionIds) {
+        ids += (ids.empty() ? "" : ",") + std::to_string(id);
     }
-    const std::string sql = "SELECT COMMAND, TIME FROM information_schema.PROCESSLIST WHERE ID = " +
-                            std::to_string(sessionId);
-    SessionActivity activity = SessionActivity::NoAnswer;
-    if (succeeded(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
-                                static_cast<SQLINTEGER>(sql.size())))) {
-        const SQLRETURN fetched = SQLFetch(stmt);
-        if (fetched == SQL_NO_DATA) {
-            activity = SessionActivity::Unknown;
-        } else if (succeeded(fetched)) {
-            std::array<char, 64> command{};
-            std::array<char, 32> time{};
-            SQLLEN commandLength = 0;
-            SQLLEN timeLength = 0;
-            SQLGetData(stmt, 1, SQL_C_CHAR, command.data(), command.size(), &commandLength);
-            SQLGetData(stmt, 2, SQL_C_CHAR, time.data(), time.size(), &timeLength);
-            const std::string_view what(command.data());
-            if (what != "Sleep") {
-                activity = SessionActivity::Running;
-            } else {
-                activity = std::atoll(time.data()) >= idleLongEnough ? SessionActivity::Idle
-                                                                     : SessionActivity::IdleJustNow;
+    return "SELECT ID, COMMAND, TIME FROM information_schema.PROCESSLIST WHERE ID IN (" + ids + ")";
+}
+
+// Reads the rows of the process list into the activity of each session asked about; a
+// session without a row is Unknown. False when the rows could not be read.
+bool readActivities(SQLHSTMT stmt, const std::vector<std::int64_t>& sessionIds,
+                    std::vector<SessionActivity>& each) {
+    each.assign(sessionIds.size(), SessionActivity::Unknown);
+    for (SQLRETURN fetched = SQLFetch(stmt); fetched != SQL_NO_DATA; fetched = SQLFetch(stmt)) {
+        if (!succeeded(fetched)) {
+            return false;
+        }
+        SQLBIGINT id = 0;
+        std::array<char, 64> command{};
+        std::array<char, 32> time{};
+        SQLLEN indicator = 0;
+        SQLGetData(stmt, 1, SQL_C_SBIGINT, &id, sizeof id, &indicator);
+        SQLGetData(stmt, 2, SQL_C_CHAR, command.data(), command.size(), &indicator);
+        SQLGetData(stmt, 3, SQL_C_CHAR, time.data(), time.size(), &indicator);
+        for (std::size_t i = 0; i < sessionIds.size(); ++i) {
+            if (sessionIds[i] == id) {
+                each[i] = activityOf(command.data(), time.data());
             }
         }
     }
+    return true;
+}
+
+} // namespace
+
+std::vector<SessionActivity> askAboutSessions(const std::string& connectionString,
+                                              const std::vector<std::int64_t>& sessionIds,
+                                              std::chrono::seconds patience) {
+    ++asked;
+    const QuestionConnection connection(connectionString, patience);
+    if (!connection.connected()) {
+        return std::vector<SessionActivity>(sessionIds.size(), connection.busy()
+                                                                   ? SessionActivity::Busy
+                                                                   : SessionActivity::NoAnswer);
+    }
+    std::vector<SessionActivity> each(sessionIds.size(), SessionActivity::NoAnswer);
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt))) {
+        return each;
+    }
+    const std::string sql = processListQuery(sessionIds);
+    std::vector<SessionActivity> read;
+    if (succeeded(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
+                                static_cast<SQLINTEGER>(sql.size()))) &&
+        readActivities(stmt, sessionIds, read)) {
+        each = std::move(read);
+    }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    return activity;
+    return each;
+}
+
+SessionActivity askAboutSession(const std::string& connectionString, std::int64_t sessionId,
+                                std::chrono::seconds patience) {
+    return askAboutSessions(connectionString, {sessionId}, patience).front();
+}
+
+std::uint64_t sessionQuestionsAsked() {
+    return asked;
 }
 
 } // namespace rt::data::odbc

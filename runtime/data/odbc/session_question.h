@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt::data::odbc {
 
@@ -25,5 +26,15 @@ inline constexpr std::int64_t idleLongEnough = 2;
 // its connections (or the user's) are all in use is alive and at work: Busy, never NoAnswer.
 SessionActivity askAboutSession(const std::string& connectionString, std::int64_t sessionId,
                                 std::chrono::seconds patience);
+
+// The same about several sessions of one server at once, on one connection: the activity of
+// each of `sessionIds`, in their order. When the server could not be asked (Busy, NoAnswer)
+// that one answer stands for every session.
+std::vector<SessionActivity> askAboutSessions(const std::string& connectionString,
+                                              const std::vector<std::int64_t>& sessionIds,
+                                              std::chrono::seconds patience);
+
+// The questions asked so far in the whole process (each one a connection made for it).
+std::uint64_t sessionQuestionsAsked();
 
 } // namespace rt::data::odbc

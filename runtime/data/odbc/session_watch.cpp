@@ -121,13 +121,28 @@ private:
         std::int64_t sessionId = 0;
     };
 
-    std::vector<Due> dueSessions() {
+    // One question to one server about every wait on it that is due: a server that no longer
+    // answers keeps one question waiting for its patience, not one for each wait.
+    struct Question {
+        const WatchedSession* server = nullptr; // the first wait's session names the server
+        std::vector<Due> waits;
+    };
+
+    static bool sameServer(const WatchedSession& a, const WatchedSession& b) {
+        return a.connectionString_ == b.connectionString_ && a.timeouts_.login == b.timeouts_.login;
+    }
+
+    // The waits due now, on the server `only` (on every server without it), less `asked`.
+    std::vector<Due> dueSessions(const WatchedSession* only = nullptr,
+                                 const std::vector<Due>& asked = {}) {
         std::vector<Due> due;
         const auto now = WatchedSession::Clock::now();
         std::erase_if(sessions_, [](const auto& s) { return s.expired(); });
         for (const auto& weak : sessions_) {
             const auto session = weak.lock();
-            if (!session) {
+            if (!session || (only != nullptr && !sameServer(*session, *only)) ||
+                std::any_of(asked.begin(), asked.end(),
+                            [&](const Due& d) { return d.session == session; })) {
                 continue;
             }
             const std::lock_guard lock(session->mutex_);
@@ -138,10 +153,23 @@ private:
         return due;
     }
 
-    static void ask(const Due& due) {
+    static std::vector<Question> byServer(const std::vector<Due>& due) {
+        std::vector<Question> questions;
+        for (const Due& d : due) {
+            const auto same =
+                std::find_if(questions.begin(), questions.end(),
+                             [&](const Question& q) { return sameServer(*q.server, *d.session); });
+            if (same == questions.end()) {
+                questions.push_back({d.session.get(), {d}});
+            } else {
+                same->waits.push_back(d);
+            }
+        }
+        return questions;
+    }
+
+    static void settle(const Due& due, SessionActivity activity) {
         WatchedSession& session = *due.session;
-        const SessionActivity activity =
-            askAboutSession(session.connectionString_, due.sessionId, session.timeouts_.login);
         switch (activity) {
         case SessionActivity::Running:
         case SessionActivity::Busy:
@@ -164,6 +192,33 @@ private:
         ++answered;
     }
 
+    void ask(const Question& question) {
+        std::vector<std::int64_t> ids;
+        for (const Due& d : question.waits) {
+            ids.push_back(d.sessionId);
+        }
+        const WatchedSession& server = *question.server;
+        const std::vector<SessionActivity> activity =
+            askAboutSessions(server.connectionString_, ids, server.timeouts_.login);
+        for (std::size_t i = 0; i < question.waits.size(); ++i) {
+            settle(question.waits[i], activity[i]);
+        }
+        const SessionActivity first = activity.front();
+        if (first != SessionActivity::NoAnswer && first != SessionActivity::Busy) {
+            return;
+        }
+        // The server could not be asked: a wait on it that fell due while the question was out
+        // takes the same answer rather than a question of its own.
+        std::vector<Due> late;
+        {
+            const std::lock_guard lock(mutex_);
+            late = dueSessions(question.server, question.waits);
+        }
+        for (const Due& d : late) {
+            settle(d, first);
+        }
+    }
+
     void run() {
         std::unique_lock lock(mutex_);
         while (!stopping_) {
@@ -171,10 +226,10 @@ private:
             if (stopping_) {
                 return;
             }
-            const std::vector<Due> due = dueSessions();
+            const std::vector<Question> questions = byServer(dueSessions());
             lock.unlock();
-            for (const Due& d : due) {
-                ask(d);
+            for (const Question& q : questions) {
+                ask(q);
             }
             lock.lock();
         }

@@ -66,21 +66,14 @@ bool Connection::begin(std::chrono::milliseconds lockTimeout) {
         resetTransactionSession();
         return false;
     }
-    state_.began();
-    witness_.reset();
-    wrote_ = false;
-    token_.reset();
+    change(ConnectionEvent::Begin);
     ++transactions_;
     undo_.clear();
-    abortedBy_.reset();
-    leaveEndedSession_ = false;
     return true;
 }
 
 void Connection::witness(CommitWitness w) {
-    if (state_.inTransaction()) {
-        witness_ = std::move(w);
-    }
+    state_.noteWitness(std::move(w));
 }
 
 void Connection::onRollback(const std::shared_ptr<std::function<void()>>& undo) {
@@ -99,8 +92,8 @@ void Connection::undoWrites() {
 }
 
 std::optional<bool> Connection::keptAfterLostCommit() {
-    std::optional<CommitWitness> w = std::exchange(witness_, std::nullopt);
-    const std::optional<std::uint64_t> token = std::exchange(token_, std::nullopt);
+    const std::optional<CommitWitness> w = state_.witness();
+    const std::optional<std::uint64_t> token = state_.token();
     const std::string committedOn = server_;
     if ((!w && !token) || !reconnect() || abandonedMayRunHere()) {
         return std::nullopt;
@@ -149,13 +142,14 @@ Diagnostic endedUnseen() {
 } // namespace
 
 std::optional<Diagnostic> Connection::endedByAsked() {
-    if (abortedBy_ || !state_.inTransaction() || state_.broken() || state_.transactionLost()) {
-        return abortedBy_;
+    const ConnectionPhase phase = state_.phase();
+    if (state_.endedBy() || (phase != ConnectionPhase::Clean && phase != ConnectionPhase::Wrote)) {
+        return state_.endedBy();
     }
-    if (tokenStillHeld() == false && !abortedBy_) {
+    if (tokenStillHeld() == false && !state_.endedBy()) {
         return endedUnseen();
     }
-    return abortedBy_;
+    return state_.endedBy();
 }
 
 bool Connection::leaveEndedSession() {
@@ -165,12 +159,8 @@ bool Connection::leaveEndedSession() {
     // another statement's rows, and one waits until the server gives the session up). The
     // session is therefore not used again: the next use makes the connection anew, which ends
     // the old session on the server first (see reconnect()).
-    witness_.reset();
-    token_.reset();
     undoWrites();
-    state_.broke(*abortedBy_, std::nullopt);
-    abortedBy_.reset();
-    leaveEndedSession_ = false;
+    change(ConnectionEvent::SessionLeft, ConnectionFacts::because(*state_.endedBy()));
     rt::clearError();
     return true;
 }
@@ -178,7 +168,7 @@ bool Connection::leaveEndedSession() {
 bool Connection::refuseEndedCommit() {
     // A statement of the transaction failed in a way that ended it: nothing of it is
     // committed, whatever came after.
-    const Diagnostic aborted = *abortedBy_;
+    const Diagnostic aborted = *state_.endedBy();
     rollbackTransaction();
     setErrorFrom(aborted);
     return false;
@@ -187,10 +177,11 @@ bool Connection::refuseEndedCommit() {
 bool Connection::dropLostTransaction(bool committing) {
     // The server dropped the work with the connection: a rollback has nothing left to do, a
     // commit fails. Either way the next use makes the connection anew.
-    witness_.reset();
-    token_.reset();
     undoWrites();
-    state_.broke(lostTransaction(), std::nullopt);
+    if (!state_.transactionLost()) {
+        change(ConnectionEvent::ConnectionLost);
+    }
+    change(ConnectionEvent::SessionLeft, ConnectionFacts::because(lostTransaction()));
     if (!committing) {
         rt::clearError();
         return true;
@@ -216,17 +207,14 @@ bool Connection::switchAutocommit(bool on) {
 
 bool Connection::finishTransaction(SQLSMALLINT how, bool success) {
     const bool committed = success && how == SQL_COMMIT;
+    const bool wrote = state_.phase() == ConnectionPhase::Wrote;
     if (committed) {
         undo_.clear();
-        tokensCommitted(token_);
+        tokensCommitted(state_.token());
     } else {
         undoWrites();
     }
-    token_.reset();
-    state_.ended();
-    witness_.reset();
-    abortedBy_.reset();
-    leaveEndedSession_ = false;
+    change(committed ? ConnectionEvent::Committed : ConnectionEvent::RolledBack);
     switchAutocommit(true);
     // The session's settings go back to the server's own whatever the outcome: the error the
     // transaction's end left is kept.
@@ -234,7 +222,7 @@ bool Connection::finishTransaction(SQLSMALLINT how, bool success) {
     const std::string fileCode = rt::fileErrorCode();
     const std::string fileText = rt::fileError();
     resetTransactionSession();
-    if (committed && wrote_ && !noTokenTable_) {
+    if (committed && wrote && !noTokenTable_) {
         sweepOldTokens();
     }
     rt::setError(code, fileCode, fileText);
@@ -245,7 +233,7 @@ bool Connection::rollbackTransaction() {
     if (state_.transactionLost()) {
         return dropLostTransaction(false);
     }
-    if (abortedBy_ && leaveEndedSession_) {
+    if (state_.endedBy() && state_.leaveSession()) {
         return leaveEndedSession();
     }
     if (ok(endOnServer(SQL_ROLLBACK))) {
@@ -263,19 +251,20 @@ Connection::BeforeCommit Connection::checkBeforeCommit() {
     if (state_.transactionLost()) {
         return BeforeCommit::Lost;
     }
-    if (!abortedBy_ && wrote_ && !token_ && !writeCommitToken()) {
+    const bool wrote = state_.phase() == ConnectionPhase::Wrote;
+    if (!state_.endedBy() && wrote && !state_.token() && !writeCommitToken()) {
         return BeforeCommit::Lost; // the work went with the connection
     }
-    if (abortedBy_) {
+    if (state_.endedBy()) {
         return BeforeCommit::Ended;
     }
-    if (wrote_ && !token_) {
+    if (wrote && !state_.token()) {
         // Without a token (an older database) the connection is asked whether it is still
         // there before the COMMIT leaves (the driver asks the server): gone, the work went
         // with it.
         return alive() ? BeforeCommit::Go : BeforeCommit::Lost;
     }
-    if (!token_) {
+    if (!state_.token()) {
         return BeforeCommit::Go;
     }
     // The token written before the transaction's first write is asked for. Gone, the server
@@ -286,11 +275,10 @@ Connection::BeforeCommit Connection::checkBeforeCommit() {
     // the work goes with the connection.
     const std::optional<bool> held = tokenStillHeld();
     if (!held) {
-        return abortedBy_ ? BeforeCommit::Ended : BeforeCommit::Lost;
+        return state_.endedBy() ? BeforeCommit::Ended : BeforeCommit::Lost;
     }
     if (!*held) {
-        abortedBy_ = endedUnseen();
-        leaveEndedSession_ = true;
+        change(ConnectionEvent::ServerEnded, ConnectionFacts::because(endedUnseen(), true));
         return BeforeCommit::Ended;
     }
     return BeforeCommit::Go;
@@ -298,22 +286,25 @@ Connection::BeforeCommit Connection::checkBeforeCommit() {
 
 bool Connection::settleLostCommit() {
     // The reply to the COMMIT was lost: the server may have kept the work.
-    state_.ended();
+    change(ConnectionEvent::CommitReplyLost);
     const std::optional<bool> kept = keptAfterLostCommit();
-    if (kept && *kept) {
+    const bool answered = kept && state_.phase() == ConnectionPhase::InDoubt;
+    if (answered && *kept) {
         undo_.clear();
+        change(ConnectionEvent::OutcomeSettled);
         rt::clearError();
         return true;
     }
-    if (!state_.broken() && kept) {
+    if (answered) {
         undoWrites();
+        change(ConnectionEvent::OutcomeSettled);
         setErrorFrom(commitNotKept());
         return false;
     }
     // Not known: the rows stay remembered as written, which the next save finds out.
     undo_.clear();
-    if (!state_.broken()) {
-        state_.broke(commitUnknown(), std::nullopt);
+    if (state_.phase() == ConnectionPhase::InDoubt) {
+        change(ConnectionEvent::SessionLeft, ConnectionFacts::because(commitUnknown()));
     }
     setErrorFrom(commitUnknown());
     return false;
@@ -322,7 +313,6 @@ bool Connection::settleLostCommit() {
 bool Connection::commitTransaction() {
     switch (checkBeforeCommit()) {
     case BeforeCommit::Lost:
-        state_.lostTransaction();
         return dropLostTransaction(true);
     case BeforeCommit::Ended:
         return refuseEndedCommit();

@@ -3,6 +3,7 @@
 // connection lives, the switch into and out of a transaction), not only for a statement's run.
 #include "connection_faults_fixture.h"
 #include "runtime/core/runtime_lock.h"
+#include "runtime/core/runtime_lock_attempt.h"
 
 #include <atomic>
 #include <functional>
@@ -53,7 +54,11 @@ TEST_F(NetworkWaitsTest, AWaitForTheNetworkLetsTheOtherThreadsRun) {
             std::this_thread::yield();
         }
         {
-            const rt::RuntimeLock other; // another thread's turn, while the call still waits
+            // Another thread's turn, met while the relay holds the call's reply: the lock is
+            // free now unless the call holds it across its wait (and then only the relay's
+            // restore below would let it go, so the attempt does not wait for it).
+            const rt::RuntimeLockAttempt other;
+            EXPECT_TRUE(other.taken()) << "the call holds the runtime lock while it waits";
             EXPECT_FALSE(returned);
         }
         relay_->restore();
