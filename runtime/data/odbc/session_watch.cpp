@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -16,6 +17,7 @@ namespace rt::data::odbc {
 namespace {
 
 std::atomic<std::uint64_t> answered{0};
+std::atomic<int> questionsHeld{0};
 
 struct stat statusOf(int socket) {
     struct stat status {};
@@ -132,9 +134,11 @@ private:
         return a.connectionString_ == b.connectionString_ && a.timeouts_.login == b.timeouts_.login;
     }
 
-    // The waits due now, on the server `only` (on every server without it), less `asked`.
+    // The waits due now, on the server `only` (on every server without it), less `asked`; with
+    // `begunBy`, every wait on it that began by then, due or not.
     std::vector<Due> dueSessions(const WatchedSession* only = nullptr,
-                                 const std::vector<Due>& asked = {}) {
+                                 const std::vector<Due>& asked = {},
+                                 std::optional<WatchedSession::Clock::time_point> begunBy = {}) {
         std::vector<Due> due;
         const auto now = WatchedSession::Clock::now();
         std::erase_if(sessions_, [](const auto& s) { return s.expired(); });
@@ -146,7 +150,9 @@ private:
                 continue;
             }
             const std::lock_guard lock(session->mutex_);
-            if (session->depth_ > 0 && now >= session->nextQuestion_) {
+            const bool counted =
+                begunBy ? session->since_ <= *begunBy : now >= session->nextQuestion_;
+            if (session->depth_ > 0 && counted) {
                 due.push_back({session, session->wait_, session->sessionId_});
             }
         }
@@ -198,6 +204,7 @@ private:
             ids.push_back(d.sessionId);
         }
         const WatchedSession& server = *question.server;
+        const auto asked = WatchedSession::Clock::now();
         const std::vector<SessionActivity> activity =
             askAboutSessions(server.connectionString_, ids, server.timeouts_.login);
         for (std::size_t i = 0; i < question.waits.size(); ++i) {
@@ -207,12 +214,12 @@ private:
         if (first != SessionActivity::NoAnswer && first != SessionActivity::Busy) {
             return;
         }
-        // The server could not be asked: a wait on it that fell due while the question was out
-        // takes the same answer rather than a question of its own.
+        // The server could not be asked: every wait on it that had begun when the question went
+        // out, due by now or not, takes the same answer rather than a question of its own.
         std::vector<Due> late;
         {
             const std::lock_guard lock(mutex_);
-            late = dueSessions(question.server, question.waits);
+            late = dueSessions(question.server, question.waits, asked);
         }
         for (const Due& d : late) {
             settle(d, first);
@@ -225,6 +232,9 @@ private:
             wake_.wait_for(lock, std::chrono::seconds(1));
             if (stopping_) {
                 return;
+            }
+            if (questionsHeld > 0) {
+                continue;
             }
             const std::vector<Question> questions = byServer(dueSessions());
             lock.unlock();
@@ -241,6 +251,14 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
+
+SessionQuestionsHeld::SessionQuestionsHeld() {
+    ++questionsHeld;
+}
+
+SessionQuestionsHeld::~SessionQuestionsHeld() {
+    --questionsHeld;
+}
 
 std::uint64_t watchQuestionsSettled() {
     return answered;

@@ -85,6 +85,16 @@ private:
 // again, or cut), in the whole process.
 std::uint64_t watchQuestionsSettled();
 
+// While one lives, the watch asks no server anything: the waits it would ask about wait on, and
+// are asked about once the last is gone. A test holds it until every wait it needs has begun.
+class SessionQuestionsHeld {
+public:
+    SessionQuestionsHeld();
+    ~SessionQuestionsHeld();
+    SessionQuestionsHeld(const SessionQuestionsHeld&) = delete;
+    SessionQuestionsHeld& operator=(const SessionQuestionsHeld&) = delete;
+};
+
 // Puts the session under the watch (whose thread starts with the first session).
 std::shared_ptr<WatchedSession> watchSession(int socket, std::string connectionString,
                                              const ConnectionTimeouts& timeouts);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,10 @@ TEST_F(SessionWatchTest, WaitsOnAServerThatNoLongerAnswersAreToldByOneQuestion) 
         ASSERT_TRUE(stations.back()->watched()) << "the station's waits are watched";
     }
     relay_->freezeEachAfter("SELECT 23 AS waits_here");
+    // No question before every wait has begun and the server has stopped answering: one asked
+    // earlier would be answered.
+    std::optional<rt::data::odbc::SessionQuestionsHeld> held;
+    held.emplace();
     const std::uint64_t askedBefore = rt::data::odbc::sessionQuestionsAsked();
     const std::uint64_t settledBefore = rt::data::odbc::watchQuestionsSettled();
     std::atomic<std::size_t> succeeded = 0;
@@ -41,6 +46,7 @@ TEST_F(SessionWatchTest, WaitsOnAServerThatNoLongerAnswersAreToldByOneQuestion) 
         std::this_thread::yield();
     }
     relay_->freeze();
+    held.reset();
     for (std::thread& t : running) {
         t.join();
     }
