@@ -66,7 +66,7 @@ untitled_focused() {
     title=$(xdotool getwindowname "$untitled" 2>/dev/null) || return 1
     [ -z "$title" ] || [ "$title" = vomar ]
 }
-untitled_gone() { ! xwininfo -id "$untitled" 2>/dev/null | grep -q IsViewable; }
+untitled_gone() { ! xwininfo -id "$untitled" 2>/dev/null | grep -c IsViewable >/dev/null; }
 # A message box without a caption of its own has the keyboard: it stands over its window
 # (transient for it) and bears that window's name, never the program's; its id in $untitled.
 box_focused() {
@@ -138,7 +138,7 @@ keys Return
 wait_until "the view form of the list's \"Pregled\"" shown Pregled
 focused_on Pregled
 # The program's icon, not the toolkit's, on the form as on the frame (the task list's).
-has_program_icon() { xprop -id "$(window_like "$1")" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
+has_program_icon() { xprop -id "$(window_like "$1")" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (' >/dev/null; }
 wait_until "the program's icon on the frame" has_program_icon "$frame"
 wait_until "the program's icon on the form" has_program_icon Pregled
 keys Escape
@@ -237,7 +237,7 @@ print_to_pdf() { # FILE
     focused_on "$view"
     keys shift+Tab shift+Tab shift+Tab Return
 }
-pdf_has() { [ -s "$1" ] && pdftotext "$1" - 2>/dev/null | grep -q "$2"; }
+pdf_has() { [ -s "$1" ] && pdftotext "$1" - 2>/dev/null | grep -c "$2" >/dev/null; }
 drive_pdf=$tmp/akcija.pdf
 keys alt+i
 wait_until "the data view of the drive's list" shown_like "$view"
@@ -335,8 +335,8 @@ focused_on "$view"
 pdf=$tmp/lista.pdf
 print_to_pdf "$pdf"
 has_pdf() {
-    [ -s "$pdf" ] && pdftotext "$pdf" - 2>/dev/null | grep -q "krvnoj grupi" &&
-        pdftotext "$pdf" - 2>/dev/null | grep -q "Babić Ivan"
+    [ -s "$pdf" ] && pdftotext "$pdf" - 2>/dev/null | grep -c "krvnoj grupi" >/dev/null &&
+        pdftotext "$pdf" - 2>/dev/null | grep -c "Babić Ivan" >/dev/null
 }
 wait_until "the list printed into $pdf" has_pdf
 grab printed

@@ -27,10 +27,10 @@ grep -q '^/\*!40101 SET character_set_client = utf8' "$dump" || fail "no UTF-8 s
 grep -q '^CREATE TABLE `mjesečno` ($' "$dump" || fail "the table's name is not UTF-8 in the dump"
 
 in_utf8() { iconv -f CP1250 -t UTF-8 "$kept/$1" | tr -d '\r'; }
-in_utf8 PopisDatoteka.inc | grep -qx "  OF 'MJESEČNO'" || fail "PopisDatoteka.inc"
-in_utf8 DeclarDat.inc | grep -q "^mjesečno .*NAME('mjesečno'),PRE(mjesečno)," \
+in_utf8 PopisDatoteka.inc | grep -cx "  OF 'MJESEČNO'" >/dev/null || fail "PopisDatoteka.inc"
+in_utf8 DeclarDat.inc | grep -c "^mjesečno .*NAME('mjesečno'),PRE(mjesečno)," >/dev/null \
     || fail "DeclarDat.inc: the table"
-in_utf8 DeclarDat.inc | grep -qx "šifra  long " || fail "DeclarDat.inc: the column"
+in_utf8 DeclarDat.inc | grep -cx "šifra  long " >/dev/null || fail "DeclarDat.inc: the column"
 
 scripts/db drop "$database" >/dev/null
 rm -rf "$work"

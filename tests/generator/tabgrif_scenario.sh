@@ -27,7 +27,7 @@ fail() {
 # The dump: no password on any command line while it ran.
 grep -qx 'password on a command line: no' "$kept/dump-password-check.txt" \
     || fail "$(cat "$kept/dump-password-check.txt" 2>/dev/null || echo 'the dump tool did not run')"
-grep -c '^CREATE TABLE' "$kept/radnidir/vomar.sql" | grep -qx 19 || fail "the dump lacks tables"
+grep -c '^CREATE TABLE' "$kept/radnidir/vomar.sql" | grep -cx 19 >/dev/null || fail "the dump lacks tables"
 
 # The command file: for the developer's eyes only, without the password.
 [ "$(stat -c %a "$kept/qxbat.bat")" = 600 ] || fail "qxbat.bat is not private"

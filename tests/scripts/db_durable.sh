@@ -35,7 +35,7 @@ log_base=$("$root/scripts/db" sql -N -e 'SELECT @@log_bin_basename')
 "$root/scripts/db" sql -e 'CREATE DATABASE drill_durable; CREATE TABLE drill_durable.t (n INT);
     INSERT INTO drill_durable.t VALUES (4711)'
 mariadb-binlog --no-defaults --base64-output=decode-rows -v "$dir"/binlog/vomar-bin.0* |
-    grep -q '4711' || { echo "FAILED: the saved row is not in the binary log"; exit 1; }
+    grep -c '4711' >/dev/null || { echo "FAILED: the saved row is not in the binary log"; exit 1; }
 echo "the saved row is in the binary log"
 # An account with rights by database only, as an office gives the program's, adds a trigger
 # (the history's, through "Konv.") although the binary log is written.

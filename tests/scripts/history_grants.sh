@@ -22,7 +22,7 @@ as_account() {
 expect_denied() {
     local got
     got=$(as_account "$1") && { echo "FAILED: allowed: $1"; exit 1; }
-    echo "$got" | grep -q "command denied" || { echo "FAILED: $1: $got"; exit 1; }
+    echo "$got" | grep -c "command denied" >/dev/null || { echo "FAILED: $1: $got"; exit 1; }
     echo "refused: $1"
 }
 for statement in \
@@ -42,5 +42,5 @@ admin -e "CREATE USER '${account}g'@'localhost' IDENTIFIED BY '$password'; GRANT
 if err=$("$root/scripts/history" grant "${account}g" localhost 2>&1); then
     echo "FAILED: an account with rights on every database was taken: $err"; exit 1
 fi
-echo "$err" | grep -q "rights on every database" || { echo "FAILED: $err"; exit 1; }
+echo "$err" | grep -c "rights on every database" >/dev/null || { echo "FAILED: $err"; exit 1; }
 echo "refused the account with rights on every database"
