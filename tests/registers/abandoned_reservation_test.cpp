@@ -97,5 +97,28 @@ TEST_F(AbandonedReservationTest, ASavedOrCancelledReservationLeavesNoMarkAndNoBl
     EXPECT_EQ(listedByAnotherStation(), std::vector<std::string>{"1"});
 }
 
+// A database not converted yet has no table of marks: a new municipality is reserved, saved and
+// cancelled as before, unmarked.
+TEST_F(AbandonedReservationTest, ADatabaseWithoutTheTableOfMarksReservesRowsUnmarked) {
+    sql("DROP TABLE rezervirani_redovi");
+    startProcedure(UNOSOPCINE, pattern::insertRecord);
+    auto form = window("Unos");
+    EXPECT_EQ(field(form, "OPC:SIFRAOPCINE"), "1");
+    type(form, "Naziv općine:", "Zabok");
+    pressIn(form, "Spremi");
+    idle();
+    ASSERT_FALSE(isOpen("Unos")) << ui->describe();
+    startProcedure(UNOSOPCINE, pattern::insertRecord);
+    form = window("Unos");
+    EXPECT_EQ(field(form, "OPC:SIFRAOPCINE"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM opcine"), "2");
+    pressIn(form, "Odustani");
+    idle();
+    ASSERT_FALSE(isOpen("Unos")) << ui->describe();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(sifraopcine, '|', nazivopcine)) FROM opcine"),
+              "1|Zabok");
+    EXPECT_EQ(listedByAnotherStation(), std::vector<std::string>{"1"});
+}
+
 } // namespace
 } // namespace registerstest
