@@ -52,3 +52,18 @@ function(vomar_program_scenarios group)
             LABELS scenario TIMEOUT 600 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endforeach()
 endfunction()
+
+# vomar_program_runs(<group> <name> <file>...)
+# Runs of the program vomar one after the other in one working folder against one database
+# (the scenario runner's --one-folder), each file a run: scenario.<group>.<name> on the headless
+# backend and scenario.<group>_qt.<name> on the Qt backend (offscreen).
+function(vomar_program_runs group name)
+    add_test(NAME scenario.${group}.${name}
+        COMMAND scenario --program vomar --one-folder ${ARGN}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    add_test(NAME scenario.${group}_qt.${name}
+        COMMAND scenario --backend qt --program vomar --one-folder ${ARGN}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(scenario.${group}.${name} scenario.${group}_qt.${name} PROPERTIES
+        LABELS scenario TIMEOUT 600 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()

@@ -4,6 +4,7 @@
 #include "pattern/browse.h"
 #include "pattern/field_binding.h"
 #include "pattern/requests.h"
+#include "pattern/reserved_rows.h"
 #include "pattern/unsettled_rows.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -171,8 +172,10 @@ void Browse::selectSort() {
         }
         return;
     }
-    // A new row reserved by a form whose reply was lost is settled before the rows are read.
+    // A new row reserved by a form whose reply was lost is settled before the rows are read,
+    // and rows that forms of sessions now gone reserved and left are removed.
     settleReservationKeepingBuffer(*config_.table);
+    removeAbandonedReservations(*config_.table);
     // BRW1::RESET: the refresh from the first row and the locate below both open the view
     // afresh in the new order, so it is not opened twice here.
     if ((lastSortOrder_ == 0 && localRequest_ != selectRecord) || rangeChanged) {

@@ -71,7 +71,10 @@ private:
     void buildWindow();
     void handle(const rt::ui::Event& event);
     void finish();
+    bool reserveRow(std::int64_t proposed);
     bool writeReserved();
+    std::size_t numberFieldIndex() const;
+    void rollbackKeepingError();
     bool addUnderNextNumber();
     std::optional<std::int64_t> highestNumber();
     std::string duplicatedKey();

@@ -3,15 +3,26 @@
 
 #include "pattern/form.h"
 #include "pattern/requests.h"
+#include "pattern/reserved_rows.h"
 #include "pattern/unsettled_rows.h"
 #include "runtime/core/error.h"
 #include "runtime/data/field_access.h"
+#include "runtime/data/transaction.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/messages/standard_warning.h"
 
+#include <chrono>
+
 namespace pattern {
+
+namespace {
+
+// How long the reservation's and the save's transaction waits for a row another station holds.
+constexpr std::chrono::milliseconds reservationTimeout{2000};
+
+} // namespace
 
 std::int64_t Form::number() const {
     const auto& decl = config_.table->declaration();
@@ -49,19 +60,19 @@ bool Form::primeFields() {
         return true;
     }
     // The reserved row: a number that another workstation takes meanwhile gives way to the
-    // next free one; an add that fails otherwise offers message 25.
+    // next free one; an add that fails otherwise offers message 25. Rows that forms of other
+    // sessions reserved and left are removed first.
     settleReservation(table);
+    removeAbandonedReservations(table);
     while (true) {
         const auto highest = highestNumber();
         if (!highest) {
             return false;
         }
         restoreImage(table, saved_);
-        services::RowNumbers numbers(table, config_.numberField);
-        if (numbers.add(*highest + 1)) {
+        if (reserveRow(*highest + 1)) {
             saved_ = takeImage(table);
             reserved_ = true;
-            reservedNumber_ = numbers.number();
             return true;
         }
         if (writeOutcomeUnknown()) {
@@ -73,6 +84,25 @@ bool Form::primeFields() {
     }
 }
 
+// Adds the reserved row under `proposed` (or the next free number). A row that the marks can
+// tell is marked as reserved by this session in the same transaction, so that it is never there
+// without its mark. False with the error set, no transaction left open.
+bool Form::reserveRow(std::int64_t proposed) {
+    rt::data::TableBase& table = *config_.table;
+    const bool marked = reservationsMarked(table, numberFieldIndex());
+    if (marked && !rt::data::logout(reservationTimeout, {&table})) {
+        return false;
+    }
+    services::RowNumbers numbers(table, config_.numberField);
+    if (numbers.add(proposed) &&
+        (!marked || (markReservation(table, numbers.number()) && rt::data::commit()))) {
+        reservedNumber_ = numbers.number();
+        return true;
+    }
+    rollbackKeepingError();
+    return false;
+}
+
 void Form::cancelAutoIncrement() {
     if (!reserved_) {
         return;
@@ -81,8 +111,18 @@ void Form::cancelAutoIncrement() {
     rt::data::TableBase& table = *config_.table;
     table.clear();
     setNumber(reservedNumber_);
-    if (table.get(*config_.numberKey)) {
-        table.erase();
+    if (!table.get(*config_.numberKey)) {
+        return; // gone already
+    }
+    // A delete that fails leaves the row to the next list of the table on this program (and,
+    // by its mark, on any station once this session has gone).
+    if (!table.erase()) {
+        rememberUnsettledReservation(table, *config_.numberKey);
+        return;
+    }
+    // A mark left behind names no row: the next list removes it.
+    if (reservationsMarked(table, numberFieldIndex())) {
+        unmarkReservation(table, reservedNumber_);
     }
 }
 
@@ -176,15 +216,45 @@ bool Form::addUnderNextNumber() {
     return false;
 }
 
-// Writes the record buffer over the reserved row (a plain update, no transaction). The row
-// is read first, so that the write lands on it whatever the form read in between.
+// Writes the record buffer over the reserved row (a plain update where the row has no mark;
+// with its mark's removal in one transaction where it has). The row is read first, so that the
+// write lands on it whatever the form read in between. A marked row that is gone (another
+// station took it for abandoned while this session was made anew) is added again, under its
+// number when that is still free. False with the error set, no transaction left open.
 bool Form::writeReserved() {
     rt::data::TableBase& table = *config_.table;
     const RecordImage typed = takeImage(table);
+    const bool marked = reservationsMarked(table, numberFieldIndex());
+    if (marked && !rt::data::logout(reservationTimeout, {&table})) {
+        return false;
+    }
     setNumber(reservedNumber_);
     const bool found = table.get(*config_.numberKey);
+    const bool gone = marked && !found && rt::errorCode() == rt::error::RecordNotFound;
     restoreImage(table, typed);
-    return found && table.put();
+    const bool written =
+        found ? table.put()
+              : gone && services::RowNumbers(table, config_.numberField).add(reservedNumber_);
+    if (written && (!marked || (unmarkReservation(table, reservedNumber_) && rt::data::commit()))) {
+        return true;
+    }
+    rollbackKeepingError();
+    return false;
+}
+
+std::size_t Form::numberFieldIndex() const {
+    return config_.table->declaration().fieldIndex(config_.numberField);
+}
+
+// Rolls the thread's transaction back after a failure, whose error stays the thread's.
+void Form::rollbackKeepingError() {
+    const int code = rt::errorCode();
+    const std::string fileCode = rt::fileErrorCode();
+    const std::string fileText = rt::fileError();
+    if (rt::data::inTransaction()) {
+        rt::data::rollback();
+    }
+    rt::setError(code, fileCode, fileText);
 }
 
 // The name of the first unique key whose values in the record buffer another row holds

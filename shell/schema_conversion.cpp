@@ -12,6 +12,7 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/datamodel/reservation_marks_table.h"
 #include "services/history/history_schema.h"
 #include "services/history/history_session.h"
 
@@ -175,6 +176,10 @@ std::vector<std::string> schemaConversionStatements(std::string_view database) {
                          ".evidencija ADD INDEX IF NOT EXISTS `KDATUMDAVATELJ` (`datum`, "
                          "`id_davatelja`, `id_akcije`, `id_davalista`, `nazivdavalista`, "
                          "`prezime`, `ime`, `datumr`, `spol`, `krvnagrupa`)");
+    // The table of reserved rows' marks, which an older database lacks (refused where it is
+    // there).
+    statements.push_back(
+        reservationMarksTableSql(schema + "." + rt::data::sqlIdentifier(reservationMarksTable)));
     return statements;
 }
 

@@ -367,3 +367,13 @@ CREATE TABLE `potvrde_upisa` (
   KEY `KUPISANO` (`upisano`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
 
+CREATE TABLE `rezervirani_redovi` (
+  `tablica` VARCHAR(64) NOT NULL,
+  `broj` BIGINT(20) NOT NULL,
+  `oznaka` VARCHAR(64) NOT NULL,
+  `posluzitelj` VARCHAR(255) NOT NULL,
+  `otisak` CHAR(32) NOT NULL,
+  `rezervirano` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`tablica`, `broj`)
+) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_croatian_ci;
+

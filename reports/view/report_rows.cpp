@@ -76,8 +76,7 @@ void ReportRows::addWritten(const std::function<void()>& write) {
 
 namespace {
 
-// The other fields of a cleared QXPODACI row, as its packed rows keep them. The row lies in
-// static storage, so even the bytes that align its number are zero.
+// The other fields of a cleared QXPODACI row, as its packed rows keep them.
 std::span<const std::byte> blankTail() {
     using Layout = rt::PackedLayout<QxpodaciRow>;
     static const QxpodaciRow blank{};

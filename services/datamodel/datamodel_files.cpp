@@ -64,7 +64,12 @@ void rt::PackedLayout<QxpodaciRow>::pack(const QxpodaciRow& row,
         out[qxpodaciPolje + k] = rt::clip(row.POLJE[k].view());
     }
     out[qxpodaciNazivGrupe] = rt::clip(row.NAZIVGRUPE.view());
-    std::memcpy(tail.data(), &row.NUM, sizeof row.NUM);
+    // The number by its value, not its bytes: those that align it inside the record hold
+    // whatever its memory held before, and a row is kept as the same bytes for the same value.
+    const std::int64_t units = row.NUM.units();
+    const std::int32_t scale = row.NUM.scale();
+    std::memcpy(tail.data(), &units, sizeof units);
+    std::memcpy(tail.data() + sizeof units, &scale, sizeof scale);
 }
 
 void rt::PackedLayout<QxpodaciRow>::unpack(QxpodaciRow& row,
@@ -76,7 +81,11 @@ void rt::PackedLayout<QxpodaciRow>::unpack(QxpodaciRow& row,
         row.POLJE[k] = in[qxpodaciPolje + k];
     }
     row.NAZIVGRUPE = in[qxpodaciNazivGrupe];
-    std::memcpy(&row.NUM, tail.data(), sizeof row.NUM);
+    std::int64_t units = 0;
+    std::int32_t scale = 0;
+    std::memcpy(&units, tail.data(), sizeof units);
+    std::memcpy(&scale, tail.data() + sizeof units, sizeof scale);
+    row.NUM = rt::Decimal::fromUnits(units, scale);
 }
 
 QxipisGroup QXIPIS;

@@ -427,7 +427,8 @@ inline constexpr std::size_t qxpodaciNazivGrupe = qxpodaciPolje + 29;
 template <>
 struct rt::PackedLayout<QxpodaciRow> {
     static constexpr std::size_t texts = qxpodaciNazivGrupe + 1;
-    static constexpr std::size_t tailBytes = sizeof(rt::Decimal);
+    // NUM as its units and its scale.
+    static constexpr std::size_t tailBytes = sizeof(std::int64_t) + sizeof(std::int32_t);
     static void pack(const QxpodaciRow& row, std::span<std::string_view, texts> out,
                      std::span<std::byte> tail);
     static void unpack(QxpodaciRow& row, std::span<const std::string_view, texts> in,

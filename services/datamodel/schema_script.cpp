@@ -3,6 +3,7 @@
 #include "runtime/data/odbc/commit_token.h"
 #include "runtime/data/sql_schema.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/datamodel/reservation_marks_table.h"
 
 std::vector<std::string> osnovnaBazaStatements() {
     std::vector<std::string> statements;
@@ -13,6 +14,9 @@ std::vector<std::string> osnovnaBazaStatements() {
     // connection layer writes and reads it).
     statements.push_back(rt::data::odbc::commitTokenTableSql(
         "`" + std::string(rt::data::odbc::commitTokenTable) + "`"));
+    // The marks of the rows that forms reserve when they open (no declaration either: only the
+    // form engine writes and reads it).
+    statements.push_back(reservationMarksTableSql("`" + std::string(reservationMarksTable) + "`"));
     return statements;
 }
 

@@ -27,7 +27,7 @@ fail() {
 # The dump: no password on any command line while it ran.
 grep -qx 'password on a command line: no' "$kept/dump-password-check.txt" \
     || fail "$(cat "$kept/dump-password-check.txt" 2>/dev/null || echo 'the dump tool did not run')"
-grep -c '^CREATE TABLE' "$kept/radnidir/vomar.sql" | grep -cx 19 >/dev/null || fail "the dump lacks tables"
+grep -c '^CREATE TABLE' "$kept/radnidir/vomar.sql" | grep -cx 20 >/dev/null || fail "the dump lacks tables"
 
 # The command file: for the developer's eyes only, without the password.
 [ "$(stat -c %a "$kept/qxbat.bat")" = 600 ] || fail "qxbat.bat is not private"
@@ -35,9 +35,9 @@ if grep -qF -- "$VOMAR_DB_PASSWORD" "$kept/qxbat.bat"; then fail "qxbat.bat hold
 grep -q -- '--no-data' "$kept/qxbat.bat" || fail "qxbat.bat lacks the command"
 
 # The generated sources: two lines a table in one, every table declared in the other.
-[ "$(grep -c "^  OF '" "$kept/PopisDatoteka.inc")" = 19 ] || fail "PopisDatoteka.inc"
+[ "$(grep -c "^  OF '" "$kept/PopisDatoteka.inc")" = 20 ] || fail "PopisDatoteka.inc"
 grep -q "^    QXFile  &= ZUPANIJE\$" <(tr -d '\r' < "$kept/PopisDatoteka.inc") || fail "PopisDatoteka"
-[ "$(grep -c "FILE,DRIVER('ODBC')" "$kept/DeclarDat.inc")" = 19 ] || fail "DeclarDat.inc"
+[ "$(grep -c "FILE,DRIVER('ODBC')" "$kept/DeclarDat.inc")" = 20 ] || fail "DeclarDat.inc"
 grep -q "^id  long \$" <(tr -d '\r' < "$kept/DeclarDat.inc") || fail "DeclarDat.inc columns"
 
 # The workbook of the export, kept in the working folder: the counties in the query's order.

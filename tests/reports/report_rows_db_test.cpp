@@ -35,6 +35,28 @@ std::vector<QxpodaciRow> rowsThroughTheRecord(const std::string& statement) {
     return rows;
 }
 
+// The first field in which two rows differ, by its name; blank when none does.
+std::string sameFields(const QxpodaciRow& a, const QxpodaciRow& b) {
+    const auto same = [](const auto& x, const auto& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    if (!same(a.MYSQL, b.MYSQL)) {
+        return "MYSQL";
+    }
+    if (!same(a.NAZIV, b.NAZIV)) {
+        return "NAZIV";
+    }
+    for (std::size_t k = 0; k < a.POLJE.size(); ++k) {
+        if (!same(a.POLJE[k], b.POLJE[k])) {
+            return "POLJE[" + std::to_string(k) + "]";
+        }
+    }
+    if (a.NUM != b.NUM || a.NUM.scale() != b.NUM.scale()) {
+        return "NUM";
+    }
+    return same(a.NAZIVGRUPE, b.NAZIVGRUPE) ? "" : "NAZIVGRUPE";
+}
+
 void expectTheSameRows(const std::string& statement) {
     const auto expected = rowsThroughTheRecord(statement);
     ASSERT_TRUE(reports::sendReportStatement(rt::data::BoundStatement(statement)));
@@ -43,8 +65,10 @@ void expectTheSameRows(const std::string& statement) {
     const reports::ReportRows taken = reports::takeReportRows();
     ASSERT_EQ(taken.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
+        // Field by field, every byte of each: the bytes that only align the fields inside the
+        // record hold nothing of the row.
         const QxpodaciRow row = QXPODACI.row(i + 1);
-        ASSERT_EQ(std::memcmp(&row, &expected[i], sizeof row), 0) << "row " << i + 1;
+        ASSERT_EQ(sameFields(row, expected[i]), "") << "row " << i + 1;
         for (std::size_t k = 0; k < reports::shownColumns; ++k) {
             ASSERT_EQ(taken.cell(i, k), rt::clip(expected[i].POLJE[k].view())) << i << " " << k;
         }

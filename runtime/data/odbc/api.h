@@ -139,6 +139,9 @@ public:
 
     // The server's id of the connection's session (CONNECTION_ID()), when it could be read.
     std::optional<std::int64_t> sessionId() const { return sessionId_; }
+    // The session's mark: the named lock it holds for as long as it lives (none when the
+    // server did not give it), which another session is given exactly when this one is gone.
+    const std::optional<std::string>& sessionMark() const { return sessionMark_; }
     // Whether a session that the connection had before it was made anew could not be seen
     // ended (on any server of a list): a write it was running may still land, so what it left
     // is not known. Every session left is kept until it is seen ended, a second loss included.
@@ -465,5 +468,9 @@ std::shared_ptr<Connection> threadConnection(const std::string& owner);
 // The calling thread's second connection for an owner, for the reads of the latest state of
 // a table (Driver::latestHighest): it takes part in no transaction and reads uncommitted rows.
 std::shared_ptr<Connection> threadLatestConnection(const std::string& owner);
+// The calling thread no longer owns its connections made for servers the program no longer
+// goes to (server_hosts.h): one that no table holds is closed now, one that tables hold closes
+// with the last of them. Another thread does the same for its own at its next connection.
+void letFormerConnectionsGo();
 
 } // namespace rt::data::odbc

@@ -1,10 +1,12 @@
 #include "runtime/data/odbc/server_hosts.h"
 
+#include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/braced_value.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 #include <odbcinst.h>
 #include <utility>
@@ -17,6 +19,7 @@ namespace {
 struct Hosts {
     std::mutex mutex;
     std::string list;
+    std::uint64_t generation = 0; // counts the changes of the list
 };
 
 Hosts& hosts() {
@@ -79,8 +82,23 @@ bool secretKey(std::string_view key) {
 
 void setServerHosts(std::string list) {
     Hosts& h = hosts();
+    {
+        const std::lock_guard lock(h.mutex);
+        if (h.list == list) {
+            return;
+        }
+        h.list = std::move(list);
+        ++h.generation;
+    }
+    // The calling thread (the one the servers were typed on) keeps no session on the former
+    // ones that none of its tables uses.
+    letFormerConnectionsGo();
+}
+
+std::uint64_t serverHostsGeneration() {
+    Hosts& h = hosts();
     const std::lock_guard lock(h.mutex);
-    h.list = std::move(list);
+    return h.generation;
 }
 
 std::string serverHosts() {

@@ -2,6 +2,7 @@
 // own server, or a list of servers given in the settings, tried in their order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +10,13 @@
 namespace rt::data::odbc {
 
 // The servers as "host:port,host:port" in their order; empty: the data source's own server.
-// Applies to the connections made from now on.
+// Applies to the connections made from now on; a thread's connections made for the former
+// servers are let go as soon as none of its tables uses them (see letFormerConnectionsGo).
 void setServerHosts(std::string hosts);
 std::string serverHosts();
+// Counts the changes of the servers: a connection made under another count was made for
+// servers that the program no longer goes to.
+std::uint64_t serverHostsGeneration();
 
 // The beginning of a connection string that reaches the data source `dataSource` on the
 // servers `hosts` ("host:port,..."), tried in their order (see oneServerEach). The data

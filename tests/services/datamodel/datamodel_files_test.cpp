@@ -7,9 +7,12 @@
 #include "tests/support/cp.h"
 #include "tests/support/patience.h"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -347,6 +350,47 @@ TEST_F(NamedParametersTest, AMissingParameterFileIsReportedAndLeavesNoParameters
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Kod otvaranja :File Not Found");
     EXPECT_EQ(messages[1].substr(0, 31), cp("Parametar nije podešen|KORNAZIV"));
+}
+
+} // namespace
+
+namespace {
+
+// The packed bytes of a list row's other fields when the row is made cleared in memory filled
+// with `fill` before, as a row read back from the packed rows is made.
+std::vector<std::byte> packedTailOfClearedRowIn(std::byte fill) {
+    using Layout = rt::PackedLayout<QxpodaciRow>;
+    alignas(QxpodaciRow) static std::array<std::byte, sizeof(QxpodaciRow)> memory;
+    memory.fill(fill);
+    auto* row = new (memory.data()) QxpodaciRow;
+    std::array<std::string_view, Layout::texts> texts;
+    std::vector<std::byte> tail(Layout::tailBytes, std::byte{0x55});
+    Layout::pack(*row, texts, tail);
+    row->~QxpodaciRow();
+    return tail;
+}
+
+// A cleared row of a list is kept as the same bytes whatever its memory held before: nothing of
+// that memory (the bytes that align the number inside the record) goes into the packed rows.
+TEST(ListRows, AClearedRowPacksToTheSameBytesWhateverItsMemoryHeld) {
+    const auto fromZeros = packedTailOfClearedRowIn(std::byte{0x00});
+    const auto fromPattern = packedTailOfClearedRowIn(std::byte{0xAA});
+    EXPECT_EQ(fromZeros, fromPattern);
+    EXPECT_EQ(fromZeros, std::vector<std::byte>(fromZeros.size(), std::byte{0}));
+}
+
+// The number of a list row comes back as it was packed.
+TEST(ListRows, ARowsNumberComesBackFromItsPackedBytes) {
+    rt::PackedQueue<QxpodaciRow> rows;
+    for (const auto* text : {"-3.05", "0", "12345678901234.50", "-7"}) {
+        rows.buffer().NUM = *rt::Decimal::parse(text);
+        rows.add();
+    }
+    const char* expected[] = {"-3.05", "0", "12345678901234.50", "-7"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(rows.get(i + 1));
+        EXPECT_EQ(rows.buffer().NUM.toString(), expected[i]);
+    }
 }
 
 } // namespace

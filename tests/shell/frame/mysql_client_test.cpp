@@ -172,8 +172,8 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
     const auto statements = shell::schemaConversionStatements("donori");
     // Twelve changes of the layout, the table of commit tokens, the unique key of the
     // invitation rows' numbers, the padded texts of the fourteen tables that forms and jobs
-    // write, then the donations' key of the lists by day.
-    ASSERT_EQ(statements.size(), 29U);
+    // write, the donations' key of the lists by day, then the table of reserved rows' marks.
+    ASSERT_EQ(statements.size(), 30U);
     EXPECT_TRUE(statements[0].starts_with(
         "ALTER TABLE `donori`.evidencija CHANGE COLUMN `id_davatelja` `id_davatelja` INT(11) NOT "
         "NULL DEFAULT 0, CHANGE COLUMN `prezime` `prezime` VARCHAR(100) CHARACTER SET 'cp1250' "
@@ -226,6 +226,8 @@ TEST(SchemaConversionTest, StatementsNameTheConfiguredDatabase) {
               "ALTER TABLE `donori`.evidencija ADD INDEX IF NOT EXISTS `KDATUMDAVATELJ` (`datum`, "
               "`id_davatelja`, `id_akcije`, `id_davalista`, `nazivdavalista`, `prezime`, `ime`, "
               "`datumr`, `spol`, `krvnagrupa`)");
+    EXPECT_TRUE(statements[29].starts_with("CREATE TABLE `donori`.`rezervirani_redovi` ("))
+        << statements[29];
 }
 
 // While a statement of the conversion runs, its line says which key is added to which table
@@ -254,6 +256,7 @@ TEST(SchemaConversionTest, EachStepIsNamedByItsKeyOrTable) {
         {15, "Mijenjam tablicu evidencija"},
         {27, "Mijenjam tablicu ucenjespola"},
         {28, "Dodajem ključ KDATUMDAVATELJ tablici evidencija"},
+        {29, "Dodajem tablicu rezervirani_redovi"},
     };
     ASSERT_EQ(steps.size(), statements.size());
     for (const auto& [index, text] : expected) {

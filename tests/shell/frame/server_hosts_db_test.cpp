@@ -6,15 +6,19 @@
 #include "runtime/core/user_turn.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/odbc/server_hosts.h"
+#include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "shell/server_hosts.h"
 #include "shell_database.h"
 #include "tests/support/dead_port.h"
+#include "tests/support/patience.h"
 #include "tests/support/tcp_proxy.h"
 
 #include <cstdlib>
+#include <latch>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,8 +47,157 @@ protected:
         return first_->listening();
     }
 
+    // The servers of the settings: the test's server twice, reached over the network.
+    static std::string listOfTheServer() {
+        const char* port = std::getenv("VOMAR_DB_PORT");
+        return port == nullptr ? std::string()
+                               : std::string("127.0.0.1:") + port + ", 127.0.0.1:" + port;
+    }
+
+    // The session that the calling thread's table is open on: its number, whether it goes over
+    // the network (its host has a port) rather than the data source's local socket, its mark.
+    struct Session {
+        std::string id;
+        bool overNetwork = false;
+        std::string mark;
+    };
+    static Session sessionOf(rt::data::TableBase& table) {
+        Session session;
+        if (QXSELECT.sql("SELECT CONNECTION_ID(), (SELECT HOST LIKE '%:%' FROM "
+                         "information_schema.PROCESSLIST WHERE ID = CONNECTION_ID())") &&
+            QXSELECT.next()) {
+            session.id = QXSELECT->P1.clipped();
+            session.overNetwork = QXSELECT->P2.clipped() == "1";
+        }
+        const auto* driver = dynamic_cast<const rt::data::odbc::TableDriver*>(table.driver());
+        if (driver != nullptr && driver->connection() && driver->connection()->sessionMark()) {
+            session.mark = *driver->connection()->sessionMark();
+        }
+        return session;
+    }
+
+    // Whether the session of that mark has ended: the server gives its mark to the test's own
+    // session exactly when it has (waiting as long as the program may take).
+    bool sessionEnded(const std::string& mark) {
+        const std::string name = "'" + mark + "'";
+        const auto got = db_->rows("SELECT GET_LOCK(" + name + ", " +
+                                   std::to_string(testsupport::patience.count()) + ")");
+        db_->execute("DO RELEASE_LOCK(" + name + ")");
+        return !got.empty() && !got[0].empty() && got[0][0] == "1";
+    }
+
     std::unique_ptr<testsupport::TcpProxy> first_;
 };
+
+// A list of servers typed at the login, whose tables stay open on the data source's own server
+// meanwhile: their session lives on while they do (a transaction never spans two servers) and
+// ends with the last of them, instead of staying idle on that server for the rest of the day;
+// the thread's next table goes over the list.
+TEST_F(ServerHostsDbTest, TheLoginsSessionOnTheFormerServerEndsWithItsLastTable) {
+    const std::string list = listOfTheServer();
+    ASSERT_FALSE(list.empty());
+    Session before;
+    Session during;
+    Session after;
+    std::latch closed(1);
+    std::latch checked(1);
+    std::thread login([&] {
+        if (QXSELECT.open()) {
+            before = sessionOf(QXSELECT);
+        }
+        K_HOST = list;
+        K_PORT = 3306;
+        shell::applyServerHosts();
+        during = sessionOf(QXSELECT);
+        rt::data::TableBase::closeAllOnThisThread();
+        if (QXSELECT.open()) {
+            after = sessionOf(QXSELECT);
+        }
+        closed.count_down();
+        checked.wait(); // the thread lives on, with a table open, while its former session is
+                        // looked at
+        rt::data::TableBase::closeAllOnThisThread();
+    });
+    closed.wait();
+    const bool ended = !before.mark.empty() && sessionEnded(before.mark);
+    checked.count_down();
+    login.join();
+    ASSERT_FALSE(before.id.empty()) << rt::fileError();
+    ASSERT_FALSE(before.mark.empty());
+    EXPECT_FALSE(before.overNetwork); // through the data source's socket
+    EXPECT_EQ(during.id, before.id);  // the open table stayed on its session
+    EXPECT_TRUE(after.overNetwork);   // then over the list
+    EXPECT_TRUE(ended) << "session " << before.id << " stayed open";
+}
+
+// A list typed while no table of the thread is open: the thread's session on the data source's
+// own server ends at once, though the thread goes on without opening anything.
+TEST_F(ServerHostsDbTest, AnUnusedSessionOnTheFormerServerEndsWhenTheListIsTaken) {
+    const std::string list = listOfTheServer();
+    ASSERT_FALSE(list.empty());
+    Session before;
+    std::latch taken(1);
+    std::latch checked(1);
+    std::thread login([&] {
+        if (QXSELECT.open()) {
+            before = sessionOf(QXSELECT);
+        }
+        rt::data::TableBase::closeAllOnThisThread();
+        K_HOST = list;
+        K_PORT = 3306;
+        shell::applyServerHosts();
+        taken.count_down();
+        checked.wait(); // the thread lives on while its former session is looked at
+    });
+    taken.wait();
+    const bool ended = !before.mark.empty() && sessionEnded(before.mark);
+    checked.count_down();
+    login.join();
+    ASSERT_FALSE(before.mark.empty()) << rt::fileError();
+    EXPECT_FALSE(before.overNetwork);
+    EXPECT_TRUE(ended) << "session " << before.id << " stayed open";
+}
+
+// Threads that end with their tables open (a list's thread closed by the program's end) after
+// the servers changed, on another thread or on their own, many times in one process: each
+// thread's sessions end with it, and its end touches nothing of the thread that is gone.
+TEST_F(ServerHostsDbTest, AThreadEndingWithItsTablesOpenAfterTheServersChangedEndsItsSessions) {
+    const std::string list = listOfTheServer();
+    ASSERT_FALSE(list.empty());
+    K_PORT = 3306;
+    for (int round = 0; round < 24; ++round) {
+        const std::string hosts = round % 2 == 0 ? list : std::string();
+        const bool changedByItself = round / 2 % 2 == 1;
+        Session session;
+        std::optional<std::int64_t> highest;
+        std::latch opened(1);
+        std::latch changed(1);
+        std::thread station([&] {
+            if (QXSELECT.open() && OPCINE.open()) {
+                session = sessionOf(QXSELECT);
+                // The thread's second connection, for the latest state of a table.
+                highest = OPCINE.latestHighest(*OPCINE.declaration().findField("OPC:SIFRAOPCINE"));
+            }
+            opened.count_down();
+            changed.wait();
+            if (changedByItself) {
+                K_HOST = hosts;
+                shell::applyServerHosts();
+            }
+            // Ends without closing its tables.
+        });
+        opened.wait();
+        if (!changedByItself) {
+            K_HOST = hosts;
+            shell::applyServerHosts();
+        }
+        changed.count_down();
+        station.join();
+        ASSERT_FALSE(session.mark.empty()) << round << ": " << rt::fileError();
+        EXPECT_TRUE(highest.has_value()) << round;
+        EXPECT_TRUE(sessionEnded(session.mark)) << round << ": session " << session.id;
+    }
+}
 
 TEST_F(ServerHostsDbTest, AStationConnectsToTheFirstServerOfTheListThatAnswers) {
     const testsupport::DeadPort down;
