@@ -80,6 +80,16 @@ std::vector<const Relation*> childRelationsOf(const rt::data::TableBase& table) 
     return children;
 }
 
+std::vector<const Relation*> parentRelationsOf(const rt::data::TableBase& table) {
+    std::vector<const Relation*> parents;
+    for (const Relation& relation : relations()) {
+        if (relation.child == &table) {
+            parents.push_back(&relation);
+        }
+    }
+    return parents;
+}
+
 std::string_view parentKeyFieldOf(const rt::data::TableBase& table) {
     for (const Relation& relation : relations()) {
         if (relation.parent == &table) {
