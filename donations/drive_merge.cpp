@@ -7,6 +7,7 @@
 #include "runtime/data/odbc/table_driver.h"
 #include "runtime/data/save_transaction.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/history/history_session.h"
 
 #include <string_view>
@@ -44,15 +45,8 @@ DriveMergeOutcome mergeDrives(std::int32_t first, std::int32_t second) {
         // The drive that takes the donations, held until the merge ends: a merge run again
         // after another workstation renumbered or deleted it moves nothing to a number that
         // names no drive.
-        const std::int64_t target =
-            count("select count(*) from akcije where id=" + number(first) + " lock in share mode");
-        if (target < 0) {
-            return rt::Failure::now();
-        }
-        if (target == 0) {
-            return rt::Failure::plain(rt::utf8ToCp1250("Akcija " + number(first) +
-                                                       " više ne postoji: druga radna stanica "
-                                                       "promijenila je broj ili ju obrisala."));
+        if (const rt::Status target = services::checkCodeStands(AKCIJE, "AKC:ID", first); !target) {
+            return target;
         }
         // The donations whose donor is at the first drive already stay where they are.
         const std::string staying = " from evidencija where id_akcije=" + number(second) +

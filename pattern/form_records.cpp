@@ -293,8 +293,9 @@ void Form::saveChange() {
             window_->post(rt::ui::EventKind::CloseWindow);
             return;
         }
-        if (result == 2) {
-            // Another workstation changed the row: it now stands in the buffer as stored.
+        if (result == 2 || result == 4) {
+            // Another workstation changed the row (it now stands in the buffer as stored), or a
+            // code the row names (it stands as typed, for another choice).
             window_->display();
             selectFirstField();
             return;

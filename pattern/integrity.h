@@ -7,7 +7,9 @@
 // update answers 0 when the row was written (its children followed), 1 when it failed (a
 // message has been shown, nothing is stored), 2 when another workstation had changed the row
 // (a message has been shown and the stored row stands in the record buffer), 3 when another
-// workstation had deleted the row (a message has been shown; the form closes); remove answers
+// workstation had deleted the row (a message has been shown; the form closes), 4 when a code
+// the row names no longer names a row (a message has been shown; the typed row stays in the
+// record buffer); remove answers
 // 0 when the row is deleted and 1 when not (a message has been shown).
 
 #include <cstdint>

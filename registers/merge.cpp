@@ -13,6 +13,7 @@
 #include "runtime/ui/binding.h"
 #include "runtime/ui/feedback.h"
 #include "runtime/ui/message_box.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/messages/connection_lost.h"
 
 #include <memory>
@@ -167,12 +168,13 @@ void MergeState::run(Browse& browse) {
     }
     const MergeOutcome outcome = [&] {
         const rt::ui::WaitCursor wait;
-        return moveReferences(setup.tables, setup.moves(idFirst, idSecond));
+        return moveReferences(setup.tables, setup.moves(idFirst, idSecond),
+                              MergeTarget{&browse.table(), setup.numberField, idFirst});
     }();
     if (!outcome.done) {
         const std::string notDone = cp("Spajanje nije uspjelo, ništa nije promijenjeno.");
         if (!services::toldConnectionLost(notDone, outcome.failure)) {
-            rt::ui::message(notDone + "|" + outcome.failure.reason(), caption(),
+            rt::ui::message(notDone + "|" + outcome.failure.sentence(), caption(),
                             rt::ui::Icon::Exclamation);
         }
         return;
@@ -193,10 +195,18 @@ rt::data::odbc::CommitWitness movedAway(const ReferenceMove& move) {
 } // namespace
 
 MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
-                            const std::vector<ReferenceMove>& moves) {
+                            const std::vector<ReferenceMove>& moves,
+                            const std::optional<MergeTarget>& target) {
     MergeOutcome outcome;
     const rt::Status moved = rt::data::runSave(tables, [&]() -> rt::Status {
         outcome.moved = 0;
+        if (target) {
+            if (const rt::Status stands =
+                    services::checkCodeStands(*target->table, target->numberField, target->number);
+                !stands) {
+                return stands;
+            }
+        }
         for (const ReferenceMove& move : moves) {
             const auto rows =
                 executeBound(*move.table, move.statement, move.parameters, movedAway(move));

@@ -63,9 +63,19 @@ struct MergeOutcome {
     rt::Failure failure; // why, when not done
 };
 
-// Runs the moves in one transaction over the tables.
+// The row that takes the references: its table, its number's field and its number.
+struct MergeTarget {
+    rt::data::TableBase* table = nullptr;
+    std::string numberField; // "NAS:SIFRANASELJA"
+    std::int64_t number = 0;
+};
+
+// Runs the moves in one transaction over the tables. With a target, the transaction first
+// reads it again with a shared lock: a merge (or its run again after it met another save) into
+// a row that another workstation renumbered or deleted meanwhile moves nothing and says so.
 MergeOutcome moveReferences(const std::vector<rt::data::TableBase*>& tables,
-                            const std::vector<ReferenceMove>& moves);
+                            const std::vector<ReferenceMove>& moves,
+                            const std::optional<MergeTarget>& target = std::nullopt);
 
 // Adds the merge controls and their behaviour to a list window's configuration.
 void addMerge(pattern::BrowseConfig& config, MergeSetup setup);

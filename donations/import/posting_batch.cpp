@@ -10,6 +10,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donation_dates.h"
+#include "services/donor_rules/parent_codes.h"
 
 #include <algorithm>
 #include <map>
@@ -93,6 +94,15 @@ public:
         compose();
         if (!readAwards()) {
             return notDone();
+        }
+        if (const auto gone = goneCodes(); !gone) {
+            return notDone();
+        } else if (!gone->empty()) {
+            // Another workstation changed or deleted a code since the rows were checked: the
+            // rows go the row-by-row way, where each takes the donor's code or is refused.
+            failure_ =
+                services::codeGoneFailure(*gone->front().relation->parent, gone->front().code);
+            return CommitOutcome::NotDone;
         }
         {
             StrictValues strict;
@@ -373,6 +383,17 @@ private:
             }
         }
         return true;
+    }
+
+    // The codes that the donations name (their donors', drives', sites', settlements' and
+    // organisations'), read again with a shared lock until the batch ends, in one statement a
+    // table: those that name nothing; none when a read failed.
+    std::optional<std::vector<services::GoneCode>> goneCodes() const {
+        std::vector<const std::byte*> records;
+        for (const EvidencijaRecord& donation : donations_) {
+            records.push_back(bytes(donation));
+        }
+        return services::goneParentCodes(EVIDENCIJA, records);
     }
 
     bool write(services::RowNumbers& numbers) {

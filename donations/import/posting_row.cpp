@@ -13,6 +13,7 @@
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donation_dates.h"
+#include "services/donor_rules/donation_references.h"
 #include "services/donor_rules/donor_counters.h"
 
 #include <algorithm>
@@ -279,6 +280,25 @@ CommitOutcome commitOutcome(const std::vector<EvidencijaRecord>& donations) {
     return CommitOutcome::Unknown;
 }
 
+namespace {
+
+// The codes of the composed donation read again inside the row's transaction: a settlement or
+// organisation that another workstation changed since the row was checked is taken from the
+// donor, for the donor too; any other code that names nothing refuses the row.
+rt::Status takeStandingCodes() {
+    const std::int32_t staged = EVIDENCIJA->SIFRAMJESTA;
+    if (const rt::Status named = services::checkDonationReferences(*EVIDENCIJA); !named) {
+        return named;
+    }
+    if (EVIDENCIJA->SIFRAMJESTA != staged) {
+        PODCSV->SIFRAMJESTA = EVIDENCIJA->SIFRAMJESTA;
+        PODCSV->MJESTO = EVIDENCIJA->MJESTO.view();
+    }
+    return {};
+}
+
+} // namespace
+
 std::string rowWithUnknownOutcome() {
     return postingRowName() +
            rt::utf8ToCp1250(": veza s bazom prekinuta je kod potvrde upisa i nije poznato je li "
@@ -338,6 +358,11 @@ void postRow(services::RowNumbers& numbers, PostingLookups& lookups, PostingOutc
             return failedNow(postingRowName() + ": " + postingError());
         }
         composeDonation(lookups);
+        if (const rt::Status named = takeStandingCodes(); !named) {
+            why = named.failure();
+            failure = postingRowName() + ": " + why.sentence();
+            return why;
+        }
         if (!numbers.add()) {
             return failedNow(postingRowName() + ": " + postingError());
         }

@@ -70,14 +70,28 @@ const TableRule* ruleFor(const rt::data::TableBase& table) {
     return nullptr;
 }
 
-std::vector<const Relation*> childRelationsOf(const rt::data::TableBase& table) {
-    std::vector<const Relation*> children;
+namespace {
+
+// The relations that `holds`, in order.
+template <class Holds>
+std::vector<const Relation*> relationsWhere(Holds holds) {
+    std::vector<const Relation*> found;
     for (const Relation& relation : relations()) {
-        if (relation.parent == &table) {
-            children.push_back(&relation);
+        if (holds(relation)) {
+            found.push_back(&relation);
         }
     }
-    return children;
+    return found;
+}
+
+} // namespace
+
+std::vector<const Relation*> childRelationsOf(const rt::data::TableBase& table) {
+    return relationsWhere([&table](const Relation& r) { return r.parent == &table; });
+}
+
+std::vector<const Relation*> parentRelationsOf(const rt::data::TableBase& table) {
+    return relationsWhere([&table](const Relation& r) { return r.child == &table; });
 }
 
 std::string_view parentKeyFieldOf(const rt::data::TableBase& table) {

@@ -59,6 +59,10 @@ const TableRule* ruleFor(const rt::data::TableBase& table);
 // The relations in which `table` is the parent, in order.
 std::vector<const Relation*> childRelationsOf(const rt::data::TableBase& table);
 
+// The relations in which `table` is the child (the rows of other tables that its rows name by
+// their codes), in order.
+std::vector<const Relation*> parentRelationsOf(const rt::data::TableBase& table);
+
 // The field of a parent table that its children refer to (its key field); empty when the
 // table is no parent.
 std::string_view parentKeyFieldOf(const rt::data::TableBase& table);

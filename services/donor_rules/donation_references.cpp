@@ -4,7 +4,7 @@
 #include "runtime/core/text.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
-#include "services/layouts/check_open.h"
+#include "services/donor_rules/parent_codes.h"
 
 #include <optional>
 #include <string>
@@ -14,14 +14,13 @@ namespace services {
 
 namespace {
 
-// A code of the donation row and the table whose row it names.
-struct Reference {
-    std::string_view table; // "naselja"
-    std::string_view key;   // "sifranaselja"
-    std::string_view what;  // "Naselje" (UTF-8)
-    std::int32_t EvidencijaRecord::*code;
-    // Takes the donor's code of this kind, with its name, into the row; none where the donor
-    // holds no code of this kind. Answers the donor's code.
+// A code of the donation row that follows the donor: where it names nothing, the donor's own
+// code of that kind is taken, with its name, as the form takes it from the donor.
+struct FollowsDonor {
+    const rt::data::TableBase* parent;
+    std::string_view keyField; // "NAS:SIFRANASELJA"
+    // Takes the donor's code of this kind, with its name, into the row; answers the donor's
+    // code (0 where he holds none).
     std::int32_t (*fromDonor)(EvidencijaRecord&);
 };
 
@@ -37,33 +36,25 @@ std::int32_t donorsOrganisation(EvidencijaRecord& row) {
     return row.IDORG;
 }
 
-const Reference references[] = {
-    {"naselja", "sifranaselja", "Naselje", &EvidencijaRecord::SIFRAMJESTA, donorsSettlement},
-    {"organizacije", "id", "Organizacija", &EvidencijaRecord::IDORG, donorsOrganisation},
-    {"davalista", "id", "Davalište", &EvidencijaRecord::ID_DAVALISTA, nullptr},
-    {"akcije", "id", "Akcija", &EvidencijaRecord::ID_AKCIJE, nullptr},
+const FollowsDonor followingTheDonor[] = {
+    {&NASELJA, "NAS:SIFRANASELJA", donorsSettlement},
+    {&ORGANIZACIJE, "ORG:ID", donorsOrganisation},
 };
 
-// Whether a row of the table holds the code, read with a shared lock kept to the end of the
-// transaction; none when the server refused the read.
-std::optional<bool> namesARow(const Reference& r, std::int32_t code) {
-    CHECKOPEN(QXSELECT, 1);
-    if (!QXSELECT.sql("select count(*) from " + std::string(r.table) + " where " +
-                      std::string(r.key) + "=" + rt::numberText(code) + " lock in share mode") ||
-        !QXSELECT.next()) {
-        return std::nullopt;
+const FollowsDonor* followsDonor(const GoneCode& gone) {
+    for (const FollowsDonor& f : followingTheDonor) {
+        if (f.parent == gone.relation->parent) {
+            return &f;
+        }
     }
-    return rt::valInteger(rt::trim(QXSELECT->P1.view())) != 0;
+    return nullptr;
 }
 
-rt::Failure readFailed(const Reference& r) {
-    return rt::Failure::now(rt::utf8ToCp1250("provjera šifre: ") + std::string(r.table));
-}
-
-// The code of the donor, when it differs from the row's and names a row: taken into the row.
-// False when the donor has none such; none when a read failed.
-std::optional<bool> followedTheDonor(const Reference& r, EvidencijaRecord& row) {
-    if (r.fromDonor == nullptr || row.ID_DAVATELJA == 0) {
+// The code of the donor, when it differs from the gone one and names a row: taken into the
+// row. False when the donor has none such; none when a read failed.
+std::optional<bool> followedTheDonor(const FollowsDonor& f, const GoneCode& gone,
+                                     EvidencijaRecord& row) {
+    if (row.ID_DAVATELJA == 0) {
         return false;
     }
     DAVATELJI.clear();
@@ -72,41 +63,43 @@ std::optional<bool> followedTheDonor(const Reference& r, EvidencijaRecord& row) 
         return rt::data::noSuchRow() ? std::optional<bool>(false) : std::nullopt;
     }
     EvidencijaRecord moved = row;
-    const std::int32_t code = r.fromDonor(moved);
-    if (code == 0 || code == row.*r.code) {
+    const std::int32_t code = f.fromDonor(moved);
+    if (code == 0 || code == gone.code) {
         return false;
     }
-    const auto stands = namesARow(r, code);
-    if (stands && *stands) {
-        row = moved;
+    const auto standing = standingCodes(*gone.relation->parent, f.keyField, {code});
+    if (!standing) {
+        return std::nullopt;
     }
-    return stands;
+    if (standing->contains(code)) {
+        row = moved;
+        return true;
+    }
+    return false;
+}
+
+rt::Failure readFailed() {
+    return rt::Failure::now(rt::utf8ToCp1250("provjera šifara davanja"));
 }
 
 } // namespace
 
 rt::Status checkDonationReferences(EvidencijaRecord& row) {
-    for (const Reference& r : references) {
-        const std::int32_t code = row.*r.code;
-        if (code == 0) {
-            continue;
+    const auto gone = goneParentCodes(EVIDENCIJA, {reinterpret_cast<const std::byte*>(&row)});
+    if (!gone) {
+        return readFailed();
+    }
+    for (const GoneCode& g : *gone) {
+        const FollowsDonor* follows = followsDonor(g);
+        if (follows == nullptr) {
+            return codeGoneFailure(*g.relation->parent, g.code);
         }
-        const auto stands = namesARow(r, code);
-        if (!stands) {
-            return readFailed(r);
-        }
-        if (*stands) {
-            continue;
-        }
-        const auto followed = followedTheDonor(r, row);
+        const auto followed = followedTheDonor(*follows, g, row);
         if (!followed) {
-            return readFailed(r);
+            return readFailed();
         }
         if (!*followed) {
-            return rt::Failure::plain(
-                rt::utf8ToCp1250(std::string(r.what) + " sa šifrom " + rt::numberText(code) +
-                                 " više ne postoji: druga radna stanica promijenila je šifru "
-                                 "ili obrisala podatak; odaberite ponovno."));
+            return codeGoneFailure(*g.relation->parent, g.code);
         }
     }
     return {};

@@ -3,8 +3,9 @@
 // The codes that a donation row names (its settlement, organisation, donation site and drive),
 // checked inside the transaction that writes the row, just before the write: a save that a
 // deadlock ran again, or a form filled before another workstation changed a code, must not
-// write a code that no row holds any more. Each code that names a row is read with a shared
-// lock, so that no other workstation changes it until the transaction ends.
+// write a code that no row holds any more. The codes are read as every save reads them
+// (parent_codes.h), with a shared lock, so that no other workstation changes them until the
+// transaction ends.
 //
 //   if (const rt::Status named = services::checkDonationReferences(row); !named) {
 //       return named; // rolled back, then told

@@ -7,7 +7,9 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/data/transaction.h"
 #include "runtime/ui/message_box.h"
+#include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/relations.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/layouts/check_open.h"
 #include "services/messages/standard_warning.h"
 
@@ -27,6 +29,9 @@ constexpr std::chrono::milliseconds transactionTimeout{2000};
 
 // SAV: the key of each parent table as RISNAP took it on this thread.
 thread_local std::map<const TableBase*, std::int64_t> snapshots;
+// The codes by which the row of each table names rows of other tables, as RISNAP found them
+// on this thread: the codes a change left as they were are not read again.
+thread_local std::map<const TableBase*, services::ParentCodes> codesAsRead;
 
 std::int64_t integerField(TableBase& table, std::string_view field) {
     const auto& declaration = table.declaration();
@@ -159,6 +164,14 @@ int deleteChildren(const Relation& relation, std::int64_t parentKey) {
     }
 }
 
+// The key of a parent row kept as RISNAP keeps it.
+void snapParentKey(TableBase& table) {
+    const std::string_view keyField = parentKeyFieldOf(table);
+    if (!keyField.empty()) {
+        snapshots[&table] = integerField(table, keyField);
+    }
+}
+
 // RIUPDATE:parent:child: every child of the old key takes the new key. Only the linking field
 // changes.
 int followKeyChange(const Relation& relation, std::int64_t oldKey, std::int64_t newKey) {
@@ -170,7 +183,7 @@ int followKeyChange(const Relation& relation, std::int64_t oldKey, std::int64_t 
         if (found != 0) {
             return childReadFailed(relation);
         }
-        RISNAP(*relation.child);
+        snapParentKey(*relation.child);
         setIntegerField(*relation.child, relation.linkingField, newKey);
         if (!relation.child->put()) {
             RISAVEERROR();
@@ -216,14 +229,15 @@ std::optional<std::int64_t> snapshotOf(const TableBase& table) {
 
 void clearSnapshots() {
     snapshots.clear();
+    codesAsRead.clear();
 }
 
 } // namespace ri
 
 void RISNAP(rt::data::TableBase& table) {
-    const std::string_view keyField = ri::parentKeyFieldOf(table);
-    if (!keyField.empty()) {
-        ri::snapshots[&table] = ri::integerField(table, keyField);
+    ri::snapParentKey(table);
+    if (services::namesParents(table)) {
+        ri::codesAsRead[&table] = services::parentCodesOf(table);
     }
 }
 
@@ -271,10 +285,47 @@ std::int32_t deleteOnce(rt::data::TableBase& table) {
     return 0;
 }
 
+// The codes by which the row names rows of other tables, read again inside the change's
+// transaction (services/donor_rules/parent_codes.h): 0 when each names a row. A code that names
+// nothing any more is told after the rollback, in words, and the row stays in the record buffer
+// as typed (4); a read that met another save runs the change again, any other failed read is
+// message 15 (1).
+std::int32_t checkCodesNamed(rt::data::TableBase& table, const std::string& text) {
+    const auto asRead = ri::codesAsRead.find(&table);
+    const rt::Status named = asRead == ri::codesAsRead.end()
+                                 ? services::checkParentCodes(table)
+                                 : services::checkChangedParentCodes(table, asRead->second);
+    if (named) {
+        return 0;
+    }
+    if (named.failure().saysItAll()) {
+        rt::data::rollback();
+        rt::ui::message(rt::utf8ToCp1250("Promjena nije spremljena.|") + named.failure().sentence(),
+                        text, rt::ui::Icon::Exclamation);
+        return 4;
+    }
+    RISAVEERROR();
+    if (ri::runAgain()) {
+        return ri::runsAgain;
+    }
+    STANDARDWARNING(15, text);
+    return 1;
+}
+
+// The files that a change opens: its rule's, and the one that reads the codes its row names.
+std::vector<ri::ExtraFile> changeFilesOf(const rt::data::TableBase& table,
+                                         const ri::TableRule& rule) {
+    std::vector<ri::ExtraFile> files = rule.changeFiles;
+    if (services::namesParents(table)) {
+        files.push_back({&QXSELECT, 1});
+    }
+    return files;
+}
+
 std::int32_t updateOnce(rt::data::TableBase& table, std::uint8_t fromForm) {
     const ri::TableRule rule = ri::ruleOrDefault(table);
     const std::string text(rule.text);
-    const ri::ProcedureFiles files(rule.changeFiles);
+    const ri::ProcedureFiles files(changeFilesOf(table, rule));
     if (!rt::data::logout(ri::transactionTimeout, files.withTable(table))) {
         RISAVEERROR();
         if (ri::runAgain()) {
@@ -282,6 +333,9 @@ std::int32_t updateOnce(rt::data::TableBase& table, std::uint8_t fromForm) {
         }
         STANDARDWARNING(34, "Update", text);
         return 1;
+    }
+    if (const std::int32_t named = checkCodesNamed(table, text); named != 0) {
+        return named;
     }
     const rt::data::Position holdPosition = table.position();
     if (!table.put()) {

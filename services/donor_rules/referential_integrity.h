@@ -13,8 +13,13 @@
 //   children; 0 written, 1 failed (nothing of it stored), 2 another workstation had changed
 //   the row since it was read: message 38 (from a form) or 15, nothing written, the stored
 //   row read back into the record buffer; 3 another workstation had deleted the row: a
-//   message says so, nothing written.
-// - RISNAP keeps the key of a parent row, per thread, for the next RIUPDATE of its table.
+//   message says so, nothing written; 4 a code by which the row names a row of another table
+//   (parent_codes.h), changed since RISNAP, names nothing any more (another workstation
+//   changed or deleted it): after the rollback a message says which, nothing is written and
+//   the record buffer holds the row as typed. Those codes are read with a shared lock inside
+//   the transaction, so a change that runs again after meeting another save reads them again.
+// - RISNAP keeps the key of a parent row, and the codes by which a row names rows of other
+//   tables, per thread, for the next RIUPDATE of its table.
 //
 // The table itself is open on the thread and its record buffer holds the row; the tables that
 // a procedure needs besides are opened through CHECKOPEN when the thread's use counter is 0

@@ -23,6 +23,10 @@ namespace {
 
 thread_local SavedError saved;
 
+// The meeting with another workstation's save that the thread's last message told as its own
+// failure; the next message takes it, whatever it is.
+thread_local std::optional<rt::Failure> toldMeeting;
+
 std::string cut255(std::string text) {
     if (text.size() > 255) {
         text.resize(255);
@@ -94,6 +98,25 @@ std::string meetingText(std::string_view notDone, const rt::Failure& met, int bu
     return text;
 }
 
+// The questions that follow a failed write's message and ask whether to try again; they hold
+// no error of their own, so they tell the one that the message before them told.
+bool asksToTryAgain(std::int32_t id) {
+    return id == 16 || id == 18;
+}
+
+// The meeting that message `id` tells, if it tells one: the failure it reports, or for a
+// question that asks to try again right after a message that told a meeting, that meeting.
+std::optional<rt::Failure> meetingTold(std::int32_t id, const rt::Failure& failure,
+                                       std::optional<rt::Failure> toldBefore) {
+    if (rt::data::metAnotherSave(failure)) {
+        return failure;
+    }
+    if (asksToTryAgain(id)) {
+        return toldBefore;
+    }
+    return std::nullopt;
+}
+
 // The answer of a message that was not shown: the one that gives up.
 std::int32_t givingUp(int buttons) {
     if ((buttons & rt::ui::button::cancel) != 0) {
@@ -122,6 +145,7 @@ DescribedError describeLastError() {
 } // namespace services
 
 std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::string_view text2) {
+    const std::optional<rt::Failure> toldBefore = std::exchange(services::toldMeeting, {});
     const services::DescribedError error = services::describeLastError();
     const services::SavedError kept = std::exchange(services::saved, {});
     const bool serverLost = kept.code != 0
@@ -146,11 +170,15 @@ std::int32_t STANDARDWARNING(std::int32_t id, std::string_view text1, std::strin
         return services::givingUp(message->buttons);
     }
     const rt::Failure failure = services::reported(kept);
-    const bool met = notDone && rt::data::metAnotherSave(failure);
-    const int answer = rt::ui::message(
-        met ? services::meetingText(*notDone, failure, message->buttons) : message->text,
-        met ? std::string() : message->caption, message->icon, message->buttons,
-        message->defaultButton);
+    const std::optional<rt::Failure> met =
+        notDone ? services::meetingTold(id, failure, toldBefore) : std::nullopt;
+    if (met && rt::data::metAnotherSave(failure)) {
+        services::toldMeeting = met; // its own, which the question after it tells again
+    }
+    const int answer = rt::ui::message(met ? services::meetingText(*notDone, *met, message->buttons)
+                                           : message->text,
+                                       met ? std::string() : message->caption, message->icon,
+                                       message->buttons, message->defaultButton);
     if (message->haltText && (message->continueAnswer == 0 || answer != message->continueAnswer)) {
         rt::halt(*message->haltText);
     }

@@ -7,7 +7,9 @@
 // failures in the person's words instead, with the same buttons: a server that cannot be
 // reached (once in a turn of the user), and another workstation's save that held the rows
 // (a lock wait, 1205, or a deadlock, 1213): "Promjena nije spremljena.|Podatke koje spremate
-// upravo mijenja druga radna stanica; pokušajte ponovno za trenutak. (1205)".
+// upravo mijenja druga radna stanica; pokušajte ponovno za trenutak. (1205)". The question
+// that follows such a message on the thread, whether to try the save (16) or the delete (18)
+// again, tells the same meeting in the same words, with its question and its buttons.
 //
 // RISAVEERROR keeps the error of a failed file operation and rolls back the thread's
 // transaction, so that the next STANDARDWARNING on the thread reports the error that caused

@@ -72,8 +72,8 @@ TEST_F(DriveMergeTest, AMergeIntoADriveThatIsGoneMovesNothing) {
     const auto outcome = donations::mergeDrives(1, 2);
     EXPECT_EQ(outcome.result, donations::DriveMergeOutcome::Result::Failed);
     EXPECT_EQ(rt::cp1250ToUtf8(donations::mergeReport(outcome)),
-              "Spajanje nije izvršeno, ništa nije premješteno.|Akcija 1 više ne postoji: druga "
-              "radna stanica promijenila je broj ili ju obrisala.");
+              "Spajanje nije izvršeno, ništa nije premješteno.|Akcija sa šifrom 1 više ne postoji: "
+              "druga radna stanica promijenila je šifru ili obrisala podatak; odaberite ponovno.");
     EXPECT_EQ(drives(), "1:1,2:2,3:2,4:2");
 }
 

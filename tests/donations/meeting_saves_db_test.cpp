@@ -15,7 +15,9 @@
 #include "services/donor_rules/row_numbers.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
+#include "tests/support/lock_waits.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -69,6 +71,32 @@ protected:
     // its table names name the database).
     void other(const std::string& statement) { sql(statement); }
     std::string table(const std::string& name) const { return "`" + db->name() + "`." + name; }
+
+    // Until the server shows the station running a statement like `pattern` (for one of this
+    // test's database's tables: a lock wait, while the other workstation holds the row); false
+    // once the station has finished without it.
+    bool stationRuns(const std::string& pattern, const std::atomic<bool>& finished) {
+        for (int asked = 0; asked < 1'000'000 && !finished; ++asked) {
+            const auto found = db->rows("SELECT COUNT(*) FROM information_schema.processlist "
+                                        "WHERE id <> CONNECTION_ID() AND db = '" +
+                                        db->name() + "' AND info LIKE '" + pattern + "'");
+            if (!found.empty() && found.front().front() != "0") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The server's report of the deadlock it detected last (empty when none since it started).
+    static std::string latestDeadlock() {
+        const std::string status = testsupport::firstLineOfClient(testsupport::testServerLogin(),
+                                                                  "SHOW ENGINE INNODB STATUS");
+        const auto from = status.find("LATEST DETECTED DEADLOCK");
+        if (from == std::string::npos) {
+            return {};
+        }
+        return status.substr(from, status.find("\\nTRANSACTIONS\\n", from) - from);
+    }
 
     // Until the server shows the station locking its donors (and waiting for the one that the
     // other workstation holds); a session of this test's database only, since tests beside it
@@ -190,6 +218,85 @@ TEST_F(MeetingSavesTest, AnImportBatchEndedByADeadlockInItsFirstReadPostsEveryRo
               "5");
     EXPECT_EQ(value("SELECT COUNT(*) FROM evidencija WHERE id_davatelja BETWEEN 1001 AND 1005"),
               "5");
+}
+
+// A settlement's code changes (77 for 7) on another workstation while the station saves a
+// donation, or posts an imported row, for one of its donors with the code 7 as the station
+// filled it. The station's save has locked the donor and waits for the settlement, which the
+// change holds; the change then wants the donor: a deadlock, which ends the station's save (the
+// lighter). Its next attempt, after the change has committed, reads the settlement again: it
+// writes the donor's new code 77, never the 7 that names nothing any more.
+TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewCode) {
+    const struct {
+        const char* name;
+        std::function<void()> station;
+        const char* waits; // the station's statement that waits for the settlement (LIKE)
+    } cases[] = {
+        {"donation form",
+         [] {
+             openForDonations();
+             fillDonation(2);
+             EVIDENCIJA->SIFRAMJESTA = 7;
+             EVIDENCIJA->MJESTO = "Zabok";
+             const auto result = donations::saveDonation(DonationRequest::Insert, {});
+             EXPECT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
+         },
+         "%naselja%LOCK IN SHARE MODE"},
+        {"import",
+         [] {
+             openForImport();
+             stage(2, day, 0, {}, 1, "Kovac");
+             PODCSV->SIFRAMJESTA = 7;
+             PODCSV->MJESTO = "Zabok";
+             ASSERT_TRUE(PODCSV.put()) << rt::errorText();
+             const auto outcome = donations::postStagedRows({});
+             EXPECT_EQ(outcome.posted, 1);
+             EXPECT_TRUE(outcome.failures.empty()) << rt::cp1250ToUtf8(outcome.failures.front());
+         },
+         "%naselja%LOCK IN SHARE MODE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("delete from evidencija");
+        sql("delete from davatelji where id > 2");
+        sql("delete from naselja");
+        sql("insert into naselja (sifranaselja, nazivnaselja) values (7, 'Zabok')");
+        sql("update davatelji set id_prebivalista = 7, mjesto = 'Zabok', brojdavanja = 0, "
+            "datzaddarivanja = 0, zabranadarivanjado = 0 where id = 2");
+        sql("insert into davatelji (id, prezime, ime, spol, id_prebivalista, mjesto) select "
+            "100 + seq, concat('P', seq), 'Ana', 'Z', 7, 'Zabok' from seq_1_to_400");
+        // The change of the code, as far as the donors that the station does not save for,
+        // which makes it the heavier of the two.
+        other("START TRANSACTION");
+        other("UPDATE " + table("naselja") + " SET sifranaselja = 77 WHERE sifranaselja = 7");
+        other("UPDATE " + table("davatelji") +
+              " SET id_prebivalista = 77 WHERE id_prebivalista = 7 AND id > 100");
+        std::vector<ShownBox> boxes;
+        std::atomic<bool> finished = false;
+        std::thread station([&] {
+            boxes = runner.run(c.station);
+            rt::data::TableBase::closeAllOnThisThread();
+            finished = true;
+        });
+        {
+            const rt::RuntimeUnlock unlock;
+            EXPECT_TRUE(stationRuns(c.waits, finished));
+            // Now the change wants the donor that the station holds: a deadlock.
+            other("UPDATE " + table("davatelji") +
+                  " SET id_prebivalista = 77 WHERE id_prebivalista = 7");
+            other("COMMIT");
+            station.join();
+        }
+        EXPECT_TRUE(boxes.empty()) << texts(boxes);
+        EXPECT_NE(latestDeadlock().find(db->name()), std::string::npos) << latestDeadlock();
+        EXPECT_EQ(value("select concat(count(*), '|', max(siframjesta), '|', max(mjesto)) from "
+                        "evidencija where id_davatelja = 2"),
+                  "1|77|Zabok");
+        EXPECT_EQ(value("select concat(id_prebivalista, '|', brojdavanja) from davatelji where "
+                        "id = 2"),
+                  "77|1");
+        EXPECT_EQ(value("select count(*) from davatelji where id_prebivalista = 7"), "0");
+    }
 }
 
 // An import batch of another workstation has added the number that the form showed and has not

@@ -75,6 +75,27 @@ TEST_F(MergeTest, AMoveThatFailsLeavesTheOnesBeforeItUndone) {
     EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
 }
 
+// The row that takes the references is read again inside the merge's transaction: one that
+// another workstation renumbered or deleted since it was chosen takes no reference; one that
+// stands takes them all.
+TEST_F(MergeTest, AMergeIntoARowThatIsGoneMovesNothingAndSaysWhy) {
+    ASSERT_TRUE(NASELJA.open()) << rt::errorText();
+    const registers::MergeTarget target{&NASELJA, "NAS:SIFRANASELJA", 1};
+    const auto gone =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"), target);
+    EXPECT_FALSE(gone.done);
+    EXPECT_EQ(rt::cp1250ToUtf8(gone.failure.sentence()),
+              "Naselje sa šifrom 1 više ne postoji: druga radna stanica promijenila je šifru ili "
+              "obrisala podatak; odaberite ponovno.");
+    EXPECT_EQ(places(), "4,4/4 Stari,4 Stari,5 Drugi");
+
+    sql("INSERT INTO naselja (sifranaselja, nazivnaselja) VALUES (1, 'Novi')");
+    const auto done =
+        registers::moveReferences({&EVIDENCIJA, &DAVATELJI}, moves("id_prebivalista"), target);
+    EXPECT_TRUE(done.done) << done.failure.sentence();
+    EXPECT_EQ(places(), "1,1/1 Novi,1 Novi,5 Drugi");
+}
+
 // A table opened while the server could not be reached joins the thread's one connection once
 // the server is back, with the tables opened before: the merge's moves then run in their
 // transaction, all or none.

@@ -426,6 +426,66 @@ INSTANTIATE_TEST_SUITE_P(
                                            "This record was changed by another station."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A change reads the codes by which its row names rows of other tables again inside its
+// transaction, those it changed since RISNAP: a settlement or organisation that another
+// workstation renumbered or deleted after the person chose it is told after the rollback, the
+// row keeps its stored values and the record buffer the typed ones (4); a code the row held
+// already, even one that names nothing, is the stored row's own and does not stop the change.
+TEST_F(ReferentialIntegrityTest, AChangedCodeThatNamesNothingAnyMoreIsRefused) {
+    sql("insert into naselja (sifranaselja, nazivnaselja) values (5, 'Pet'), (7, 'Sedam')");
+    sql("insert into organizacije (id, naziv) values (3, 'Tvornica'), (6, 'Bolnica')");
+    sql("insert into davatelji (id, prezime, id_prebivalista, id_organizacije, telefon) values "
+        "(1, 'H', 5, 3, ''), (2, 'K', 9, 0, '')");
+    const struct {
+        const char* name;
+        std::int32_t donor;
+        std::int32_t settlement; // as typed
+        std::int32_t organisation;
+        const char* goneMeanwhile; // what the other workstation does after the form read the row
+        int result;
+        std::string told;
+        const char* stored; // the donor as stored after: settlement|organisation|telephone
+    } cases[] = {
+        {"settlement", 1, 7, 3, "delete from naselja where sifranaselja = 7", 4,
+         "Promjena nije spremljena.|Naselje sa šifrom 7 više ne postoji: druga radna stanica "
+         "promijenila je šifru ili obrisala podatak; odaberite ponovno.",
+         "5|3|"},
+        {"organisation", 1, 5, 6, "update organizacije set id = 8 where id = 6", 4,
+         "Promjena nije spremljena.|Organizacija sa šifrom 6 više ne postoji: druga radna "
+         "stanica promijenila je šifru ili obrisala podatak; odaberite ponovno.",
+         "5|3|"},
+        {"kept code", 2, 9, 0, "delete from naselja where sifranaselja = 5", 0, "", "9|0|091"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = -1;
+        std::int32_t typed = 0;
+        const auto boxes = runner.run([&] {
+            openAsAWindow(DAVATELJI);
+            ASSERT_TRUE(readRow(DAVATELJI, "DA:ID", c.donor, "DA:PRIMARY")) << rt::errorText();
+            RISNAP(DAVATELJI);
+            DAVATELJI->ID_PREBIVALISTA = c.settlement;
+            DAVATELJI->ID_ORGANIZACIJE = c.organisation;
+            DAVATELJI->TELEFON = "091";
+            sql(c.goneMeanwhile);
+            result = RIUPDATE(DAVATELJI, 1);
+            typed = DAVATELJI->ID_PREBIVALISTA;
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(typed, c.settlement);
+        if (c.told.empty()) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+        } else {
+            ASSERT_EQ(boxes.size(), 1U);
+            EXPECT_EQ(utf8(boxes[0].text), c.told);
+        }
+        EXPECT_EQ(value("select concat_ws('|', id_prebivalista, id_organizacije, telefon) from "
+                        "davatelji where id = " +
+                        std::to_string(c.donor)),
+                  c.stored);
+    }
+}
+
 TEST_F(ReferentialIntegrityTest, AFileWithoutKeysIsDeletedAndChangedAtItsRecordPosition) {
     writeCurrentFile(ETIKETE, {{{"ETI:S1", "Prvi"}}, {{"ETI:S1", "Drugi"}}, {{"ETI:S1", "Treci"}}});
     std::vector<int> results;

@@ -218,6 +218,60 @@ TEST_F(StandardWarningTest, AWriteThatMetAnotherSaveIsToldInWordsWithTheMessages
     }
 }
 
+// The question whether to try again (16 after a change, 18 after a delete) holds no error of its
+// own: right after a message that told a meeting with another workstation's save it tells the
+// same meeting in words, with its question and buttons; after any other message, or a second
+// time, it is the standard question.
+TEST_F(StandardWarningTest, TheQuestionAfterAToldMeetingTellsItInWords) {
+    const std::string lockWait = "Podatke koje spremate upravo mijenja druga radna stanica; "
+                                 "pokušajte ponovno za trenutak. (1205)";
+    const std::string deadlock = "Druga radna stanica istodobno je spremala iste podatke; ovo "
+                                 "spremanje je poništeno, pokušajte ponovno. (1213)";
+    const std::string changeAsked =
+        "An error was experienced changing this record.  Do you want to try to save again?";
+    const struct {
+        const char* name;
+        int told;                 // the message of the failure
+        const char* code;         // its driver code
+        std::vector<int> between; // messages shown between it and the question
+        int asked;
+        std::string text; // the question's text
+    } cases[] = {
+        {"change",
+         15,
+         "1205",
+         {},
+         16,
+         "Promjena nije spremljena.|" + lockWait + "|Želite li pokušati ponovno?"},
+        {"delete",
+         17,
+         "1213",
+         {},
+         18,
+         "Podatak nije obrisan.|" + deadlock + "|Želite li pokušati ponovno?"},
+        {"another failure", 15, "1062", {}, 16, changeAsked},
+        {"a message between", 15, "1205", {35}, 16, changeAsked},
+        {"asked twice", 15, "1205", {16}, 16, changeAsked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto boxes = runner.run([&c] {
+            rt::setFileSystemError(c.code, "the server's text");
+            RISAVEERROR();
+            rt::clearError();
+            STANDARDWARNING(c.told, "opcine");
+            for (const int id : c.between) {
+                STANDARDWARNING(id, "opcine");
+            }
+            STANDARDWARNING(c.asked);
+        });
+        ASSERT_EQ(boxes.size(), 2U + c.between.size());
+        EXPECT_EQ(rt::cp1250ToUtf8(boxes.back().text), c.text);
+        EXPECT_EQ(boxes.back().buttons,
+                  (std::vector<int>{button::yes, button::no, button::cancel}));
+    }
+}
+
 TEST_F(StandardWarningTest, Message15ShowsTheChangeByAnotherStationWhateverTheText) {
     const auto boxes = runner.run([] {
         rt::setError(rt::error::RecordChangedByAnotherStation);
