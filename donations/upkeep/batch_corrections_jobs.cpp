@@ -1,6 +1,7 @@
 #include "donations/upkeep/batch_corrections_jobs.h"
 
 #include "donations/register_walks.h"
+#include "donations/upkeep/job_writes.h"
 #include "donations/upkeep/writes_left.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
@@ -54,43 +55,9 @@ private:
     std::vector<rt::data::TableBase*> tables_;
 };
 
-// The writes of one job: each run again when it meets another save, each failure kept with
-// the row it names; a lost server ends the job's walk.
-class JobWrites {
-public:
-    // Whether `write` was done; a failure is noted under `who` with `step` ("upis davatelja").
-    bool done(const std::function<bool()>& write, std::string who, std::string_view step) {
-        if (rt::data::writeRetried(write)) {
-            return true;
-        }
-        failed_.note(std::move(who), rt::Failure::now(cp(step)));
-        return false;
-    }
-    bool stopped() const { return failed_.serverLost(); }
-    // The result's lines for the rows not written (`rows`: "davatelja", `first`: "prvi").
-    std::string left(std::string_view rows, std::string_view first) const {
-        return writesLeft(failed_, writing(), rows, first);
-    }
-
-private:
-    services::FailedWrites failed_;
-};
-
-// The donor in the buffer as a failed write names him: "Horvat Ana (12)".
-std::string donorNamed() {
-    return trimmed(DAVATELJI->PREZIME.view()) + " " + trimmed(DAVATELJI->IME.view()) + " (" +
-           number(DAVATELJI->ID) + ")";
-}
-
 // The award row in the buffer as a failed write names it: "Horvat Ana (12), kategorija 3".
 std::string awardRowNamed(std::int32_t category) {
     return donorNamed() + ", kategorija " + number(category);
-}
-
-// The donation in the buffer as a failed write names it: "Horvat Ana, davanje 40".
-std::string donationNamed() {
-    return trimmed(EVIDENCIJA->PREZIME.view()) + " " + trimmed(EVIDENCIJA->IME.view()) +
-           ", davanje " + number(EVIDENCIJA->ID);
 }
 
 void expectDonors(BatchProgress& p) {

@@ -1,6 +1,7 @@
 #include "donations/upkeep/tidy_up_jobs.h"
 
 #include "donations/register_walks.h"
+#include "donations/upkeep/job_writes.h"
 #include "donations/upkeep/writes_left.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
@@ -120,12 +121,13 @@ std::string job1_1(TidyUpProgress& p) {
 }
 
 std::string job2(TidyUpProgress& p) {
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         if (!hasDonation(DAVATELJI->ID)) {
             tell("Nema davatelja u evidenciji: " + trimmed(DAVATELJI->PREZIME.view()) + " " +
                  trimmed(DAVATELJI->IME.view()));
             p.redisplay();
-            return;
+            return true;
         }
         // An organisation number without its row leaves the donor's name and place of the
         // organisation empty.
@@ -133,42 +135,49 @@ std::string job2(TidyUpProgress& p) {
         DAVATELJI->ID_ORGANIZACIJE = EVIDENCIJA->IDORG;
         DAVATELJI->NAZIVORGANIZACIJE = found ? trimmed(ORGANIZACIJE->NAZIV.view()) : "";
         DAVATELJI->MJESTOORGANIZACIJE = found ? trimmed(ORGANIZACIJE->MJESTO.view()) : "";
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis organizacije")) {
             p.counted();
         }
+        return !writes.stopped();
     });
-    return "Upisano " + number(p.count) + " organizacija";
+    return "Upisano " + number(p.count) + " organizacija" + writes.left("davatelja", "prvi");
 }
 
 std::string job3(TidyUpProgress& p) {
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         NASELJA.clear();
         NASELJA->NAZIVNASELJA = trimmed(DAVATELJI->MJESTO.view());
         if (!NASELJA.get(NAS_KNAZIV)) {
             tell("Nema naselja s nazivom: " + trimmed(DAVATELJI->MJESTO.view()));
             p.redisplay();
-            return;
+            return true;
         }
         DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
-        if (rt::data::writeRetried([] { return DAVATELJI.put(); })) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis prebivališta")) {
             p.counted();
         }
+        return !writes.stopped();
     });
-    return "Upisano " + number(p.count) + cp(" prebivališta");
+    return "Upisano " + number(p.count) + cp(" prebivališta") + writes.left("davatelja", "prvi");
 }
 
+// The blood group of every donor and then of every donation joined with its Rh factor; the
+// count is of the donations written.
 std::string job4(TidyUpProgress& p) {
-    everyDonor([&] {
+    JobWrites writes;
+    everyDonorWhile([&] {
         DAVATELJI->KRVNAGRUPA =
             joinedBloodGroup(DAVATELJI->KRVNAGRUPA.view(), DAVATELJI->RH.view());
         DAVATELJI->RH = "";
-        rt::data::writeRetried([] { return DAVATELJI.put(); });
+        writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis krvne grupe davatelja");
         p.redisplay();
+        return !writes.stopped();
     });
     p.count = 0;
     std::vector<std::int32_t> donations;
     EVIDENCIJA.clear();
-    if (EVIDENCIJA.set(EVI_PRIMARY)) {
+    if (!writes.stopped() && EVIDENCIJA.set(EVI_PRIMARY)) {
         while (EVIDENCIJA.next()) {
             donations.push_back(EVIDENCIJA->ID);
         }
@@ -182,11 +191,15 @@ std::string job4(TidyUpProgress& p) {
         EVIDENCIJA->KRVNAGRUPA =
             joinedBloodGroup(EVIDENCIJA->KRVNAGRUPA.view(), EVIDENCIJA->RH.view());
         EVIDENCIJA->RH = "";
-        if (rt::data::writeRetried([] { return EVIDENCIJA.put(); })) {
+        if (writes.done([] { return EVIDENCIJA.put(); }, donationNamed(),
+                        "upis krvne grupe davanja")) {
             p.counted();
         }
+        if (writes.stopped()) {
+            break;
+        }
     }
-    return "Upisano " + number(p.count) + " krvnih grupa";
+    return "Upisano " + number(p.count) + " krvnih grupa" + writes.left("redaka", "prvi");
 }
 
 std::string job5(TidyUpProgress& p) {

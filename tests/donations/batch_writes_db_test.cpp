@@ -3,11 +3,13 @@
 // it could write are written; the held row stays as the other workstation left it.
 
 #include "donations/upkeep/batch_corrections_jobs.h"
+#include "donations/upkeep/tidy_up_jobs.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "tests/donations/import_db_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -43,19 +45,32 @@ protected:
 
     // The job's result while the other workstation holds the row that `held` locks.
     std::string runWhileHeld(int job, const std::string& held) {
+        return whileHeld(held, [job] {
+            donations::BatchProgress progress;
+            return donations::runBatchCorrection(job, progress);
+        });
+    }
+
+    std::string runWhileHeld(donations::TidyUpJob job, const std::string& held) {
+        return whileHeld(held, [job] {
+            donations::TidyUpProgress progress;
+            return donations::runTidyUpJob(job, progress);
+        });
+    }
+
+    std::string whileHeld(const std::string& held, const std::function<std::string()>& job) {
         sql("START TRANSACTION");
         sql(held);
         std::string result;
         runner.run([&] {
             for (rt::data::TableBase* t : std::initializer_list<rt::data::TableBase*>{
                      &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &NASELJA,
-                     &QXSELECT}) {
+                     &ORGANIZACIJE, &QXSELECT}) {
                 openAsAWindow(*t);
             }
             // Each write of the held row gives up after a second rather than the server's 50.
             ASSERT_TRUE(QXSELECT.sql("SET SESSION innodb_lock_wait_timeout=1")) << rt::fileError();
-            donations::BatchProgress progress;
-            result = rt::cp1250ToUtf8(donations::runBatchCorrection(job, progress));
+            result = rt::cp1250ToUtf8(job());
             rt::data::TableBase::closeAllOnThisThread();
         });
         sql("ROLLBACK");
@@ -110,6 +125,43 @@ TEST_F(BatchWritesTest, EveryJobTellsTheRowItCouldNotWriteBesideAHeldRow) {
         const std::string result = runWhileHeld(c.job, c.held);
         EXPECT_NE(result.find(c.told + lockWait), std::string::npos) << result;
         EXPECT_EQ(value(c.heldRow), c.heldValue);
+    }
+}
+
+// The tidy-up jobs that fill in donors' and donations' fields tell, as the batch corrections
+// do, the row they could not write and why; the held row stays as it was.
+TEST_F(BatchWritesTest, EveryTidyUpJobThatWritesTellsTheRowItCouldNotWrite) {
+    using donations::TidyUpJob;
+    sql("update davatelji set mjesto = 'Zagreb', krvnagrupa = 'A', rh = '+'");
+    sql("update evidencija set krvnagrupa = 'A', rh = '+'");
+    const std::string donor2 = "SELECT id FROM " + table("davatelji") + " WHERE id = 2 FOR UPDATE";
+    const std::string lockWait = "Podatke koje spremate upravo mijenja druga radna stanica; "
+                                 "pokušajte ponovno za trenutak. (1205)";
+    const struct {
+        TidyUpJob job;
+        std::string held;
+        std::string told;    // the line of the row not written, to its reason
+        std::string heldRow; // stays as the other workstation left it
+    } cases[] = {
+        {TidyUpJob::Job2, donor2,
+         "|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis organizacije: ",
+         "select id_organizacije from davatelji where id = 2"},
+        {TidyUpJob::Job3, donor2,
+         "|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis prebivališta: ",
+         "select id_prebivalista from davatelji where id = 2"},
+        {TidyUpJob::Job4, donor2,
+         "|Nije upisano 1 redaka; prvi: Kovac Iva (2), upis krvne grupe davatelja: ",
+         "select krvnagrupa from davatelji where id = 2"},
+        {TidyUpJob::Job4, "SELECT id FROM " + table("evidencija") + " WHERE id = 50 FOR UPDATE",
+         "|Nije upisano 1 redaka; prvi: Kovac Iva, davanje 50, upis krvne grupe davanja: ",
+         "select krvnagrupa from evidencija where id = 50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        const std::string before = value(c.heldRow);
+        const std::string result = runWhileHeld(c.job, c.held);
+        EXPECT_NE(result.find(c.told + lockWait), std::string::npos) << result;
+        EXPECT_EQ(value(c.heldRow), before);
     }
 }
 
