@@ -3,6 +3,7 @@
 // made the change. Each path runs on a procedure thread against a database of its own whose
 // history the program set up, as Konv. does.
 
+#include "donations/donation_save.h"
 #include "donations/drive_merge.h"
 #include "donations/import/posting.h"
 #include "donations/upkeep/batch_corrections_jobs.h"
@@ -100,6 +101,26 @@ const std::vector<Path>& paths() {
          },
          {"davatelji|1|U|ana|Uvoz: upis u evidenciju",
           "evidencija|1|I|ana|Uvoz: upis u evidenciju"}},
+        {"donation form save (the donor's count and dates in one write)",
+         {},
+         [] {
+             openTables({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
+             EVIDENCIJA.clear();
+             EVIDENCIJA->ID = 9;
+             EVIDENCIJA->ID_DAVATELJA = 1;
+             EVIDENCIJA->PREZIME = "Horvat";
+             EVIDENCIJA->IME = "Ana";
+             EVIDENCIJA->SPOL = "Z";
+             EVIDENCIJA->ID_AKCIJE = 1;
+             EVIDENCIJA->DATUM = 81517;
+             EVIDENCIJA->ID_DAVALISTA = 3;
+             EVIDENCIJA->PRISTUPODBIJEN = "NE";
+             EVIDENCIJA->BRDAVANJA = 31;
+             const auto saved = donations::saveDonation(donations::DonationRequest::Insert,
+                                                        EvidencijaRecord{}, std::nullopt);
+             ASSERT_EQ(saved.kind, donations::DonationSaveResult::Kind::Saved) << saved.error;
+         },
+         {"davatelji|1|U|ana|", "evidencija|9|I|ana|"}},
         {"tidy-up job 1 (deletes donors without a donation)",
          {"INSERT INTO evidencija (id, id_davatelja, datum, id_akcije) VALUES (7, 1, 81517, 1)"},
          [] {
@@ -242,6 +263,27 @@ TEST_F(HistoryPathsTest, EachActionKeepsWhatTheHistoryNeeds) {
                              "\"brojdavanja\": 21}");
     EXPECT_EQ(rows[2].at(1), columns.at(0).at(0));
     EXPECT_EQ(rows[2].at(2), "Kovac");
+}
+
+// A database whose triggers are of the history's earlier form (both whole rows) gets the
+// present ones from Konv., the upgrade's step: its next change keeps the changed column only.
+TEST_F(HistoryPathsTest, KonvReplacesTriggersOfTheEarlierForm) {
+    sql("DROP TRIGGER davatelji_povijest_u");
+    sql("CREATE TRIGGER davatelji_povijest_u AFTER UPDATE ON davatelji FOR EACH ROW INSERT INTO "
+        "vomar_povijest.povijest (baza, tablica, kljuc, radnja, vrijeme, korisnik, stanica, "
+        "racun, razlog, prije, poslije) VALUES (DATABASE(), 'davatelji', NEW.id, 'U', NOW(6), "
+        "'', '', USER(), '', JSON_OBJECT('id', OLD.id, 'prezime', OLD.prezime, 'adresa', "
+        "OLD.adresa), JSON_OBJECT('id', NEW.id, 'prezime', NEW.prezime, 'adresa', NEW.adresa))");
+    runner.run([] {
+        openTables({&QXSELECT});
+        shell::convertSchema();
+    });
+    const std::string before = lastEntry();
+    sql("UPDATE davatelji SET adresa = 'Nova 9' WHERE id = 1");
+    const auto rows = db->rows("SELECT prije, poslije FROM vomar_povijest.povijest WHERE id > " +
+                               before + " AND baza = '" + db->name() + "'");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                        {"{\"adresa\": \"Stara 5\"}", "{\"adresa\": \"Nova 9\"}"}}));
 }
 
 // A change that leaves every column as it was leaves no entry; one of a letter's case does.
