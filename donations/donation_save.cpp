@@ -14,6 +14,7 @@
 #include "services/donor_rules/row_numbers.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace donations {
@@ -222,12 +223,23 @@ rt::Status checkNewDonation(EvidencijaRecord& row, const SaveSteps& steps,
     return {};
 }
 
-// One donor's counter moved, and the donor's award rows after it.
-rt::Status moveCounter(const CounterMove& m, const SaveSteps& steps, DonationSaveResult& result) {
+// One donor's counter moved, and the donor's award rows after it. The count is written here
+// only when `later` does not take it: a donor whose dates the save writes gets his count in
+// the same write of his row (writeDates), one change of the row instead of two.
+rt::Status moveCounter(const CounterMove& m, const SaveSteps& steps,
+                       std::map<std::int32_t, services::CountChange>* later,
+                       DonationSaveResult& result) {
     // The donor as the transaction sees it, with the saves of other workstations.
     if (!readDonor(m.donor)) {
         return failedWith(result, rt::Failure::now(rt::utf8ToCp1250("čitanje davatelja ") +
                                                    std::to_string(m.donor)));
+    }
+    if (later != nullptr) {
+        // The moves of this save not yet written count as made.
+        if (const auto pending = later->find(m.donor); pending != later->end()) {
+            DAVATELJI->BROJDAVANJA += pending->second.recorded;
+            DAVATELJI->BROJDARIVANJADO += pending->second.carried;
+        }
     }
     (m.carriedOver ? DAVATELJI->BROJDARIVANJADO : DAVATELJI->BROJDAVANJA) += m.change;
     if (belowZero()) {
@@ -235,8 +247,11 @@ rt::Status moveCounter(const CounterMove& m, const SaveSteps& steps, DonationSav
     }
     const std::int32_t total = DAVATELJI->BROJDAVANJA + DAVATELJI->BROJDARIVANJADO;
     const std::string counter = m.carriedOver ? "brojdarivanjado" : "brojdavanja";
-    if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
-                      std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
+    if (later != nullptr) {
+        services::CountChange& counts = (*later)[m.donor];
+        (m.carriedOver ? counts.carried : counts.recorded) += m.change;
+    } else if (!QXSELECT.sql("update davatelji set " + counter + "=" + counter + "+(" +
+                             std::to_string(m.change) + ") where id=" + std::to_string(m.donor))) {
         return failedWith(result,
                           rt::Failure::now(rt::utf8ToCp1250("upis broja davanja davatelja ") +
                                            std::to_string(m.donor)));
@@ -254,12 +269,17 @@ rt::Status moveCounter(const CounterMove& m, const SaveSteps& steps, DonationSav
 // for them too. The donor of the row as it stood before loses its date when the save took the
 // row away.
 rt::Status writeDates(DonationRequest request, const EvidencijaRecord& before,
-                      const std::vector<std::int32_t>& dated, const services::BanMonths& ban,
-                      DonationSaveResult& result) {
+                      const std::vector<std::int32_t>& dated,
+                      const std::map<std::int32_t, services::CountChange>& counts,
+                      const services::BanMonths& ban, DonationSaveResult& result) {
     for (const std::int32_t donor : dated) {
         const std::int32_t removed =
             request != DonationRequest::Insert && before.ID_DAVATELJA == donor ? before.DATUM : 0;
-        if (const rt::Status dates = services::writeDonationDates(donor, ban, removed); !dates) {
+        const auto moved = counts.find(donor);
+        const services::CountChange change =
+            moved == counts.end() ? services::CountChange{} : moved->second;
+        if (const rt::Status dates = services::writeDonationDates(donor, ban, removed, change);
+            !dates) {
             rt::Failure failure = dates.failure();
             failure.step = rt::utf8ToCp1250("Greška kod ažuriranja davatelja ") +
                            std::to_string(donor) + ", " + failure.step;
@@ -294,8 +314,11 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
             return checked;
         }
     }
+    std::map<std::int32_t, services::CountChange> counts;
     for (const CounterMove& m : moves) {
-        if (const rt::Status moved = moveCounter(m, steps, result); !moved) {
+        const bool dates = std::find(dated.begin(), dated.end(), m.donor) != dated.end();
+        if (const rt::Status moved = moveCounter(m, steps, dates ? &counts : nullptr, result);
+            !moved) {
             return moved;
         }
     }
@@ -309,7 +332,7 @@ rt::Status saveInTransaction(DonationRequest request, const EvidencijaRecord& be
     if (result.kind != Kind::Saved) {
         return result.failure ? *result.failure : rt::Failure::plain({});
     }
-    return writeDates(request, before, dated, ban, result);
+    return writeDates(request, before, dated, counts, ban, result);
 }
 
 DonationSaveResult save(DonationRequest request, const EvidencijaRecord& before,

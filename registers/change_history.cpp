@@ -57,72 +57,177 @@ std::string dayText(std::int32_t day) {
     return text;
 }
 
-// The action and the row's image of the history row that the query finds, through QXSELECT;
-// nothing when it finds none. A query the server refused leaves the thread's error set.
-std::optional<std::pair<std::string, std::optional<std::string>>>
-historyImage(const std::string& query, const std::vector<Value>& parameters) {
-    if (!QXSELECT.sql(query, parameters)) {
-        return std::nullopt;
-    }
-    std::vector<std::optional<std::string_view>> cells;
-    if (!QXSELECT.nextCells(cells)) {
-        return std::nullopt;
-    }
-    std::pair<std::string, std::optional<std::string>> found{std::string(cells.at(0).value_or("")),
-                                                             std::nullopt};
-    if (cells.at(1)) {
-        found.second = std::string(*cells.at(1));
-    }
-    return found;
-}
+// One column of a row and its value (none for NULL).
+struct ColumnValue {
+    std::string column;
+    std::optional<std::string> value;
+};
+using RowValues = std::vector<ColumnValue>;
 
-// The lines "polje: vrijednost" of a row's image.
-std::string imageLines(const std::string& image) {
+// An entry of the history: its action and its before image.
+struct Entry {
+    std::string action;
+    std::optional<std::string> before;
+};
+
+// The columns of a row's image (a JSON object) in its order, read by the server through
+// QXSELECT; false when the server refused.
+bool valuesOf(const std::string& image, RowValues& values) {
+    values.clear();
     const std::string query =
         "SELECT k.polje, IF(JSON_TYPE(JSON_EXTRACT(s.slika, CONCAT('$.', k.polje))) = 'NULL', "
-        "'', JSON_UNQUOTE(JSON_EXTRACT(s.slika, CONCAT('$.', k.polje)))) FROM (SELECT ? AS "
+        "NULL, JSON_UNQUOTE(JSON_EXTRACT(s.slika, CONCAT('$.', k.polje)))) FROM (SELECT ? AS "
         "slika) s, JSON_TABLE(JSON_KEYS(s.slika), '$[*]' COLUMNS (polje VARCHAR(64) PATH '$')) k";
     if (!QXSELECT.sql(query, {Value(image)})) {
-        return {};
+        return false;
     }
-    std::string lines;
     std::vector<std::optional<std::string_view>> cells;
     while (QXSELECT.nextCells(cells)) {
-        lines += "|" + std::string(cells.at(0).value_or("")) + ": " +
-                 std::string(cells.at(1).value_or(""));
+        ColumnValue column{std::string(cells.at(0).value_or("")), std::nullopt};
+        if (cells.at(1)) {
+            column.value = std::string(*cells.at(1));
+        }
+        values.push_back(std::move(column));
+    }
+    return rt::errorCode() == 33;
+}
+
+// Sets the columns of `row` to their values in `before`: a change undone.
+void undo(RowValues& row, const RowValues& before) {
+    for (const ColumnValue& value : before) {
+        const auto found = std::find_if(
+            row.begin(), row.end(), [&](const ColumnValue& c) { return c.column == value.column; });
+        if (found != row.end()) {
+            found->value = value.value;
+        } else {
+            row.push_back(value);
+        }
+    }
+}
+
+// The rows of a query of the history through QXSELECT, first cell the action, second an image;
+// false when the server refused.
+bool entries(const std::string& query, const std::vector<Value>& parameters,
+             std::vector<Entry>& found) {
+    found.clear();
+    if (!QXSELECT.sql(query, parameters)) {
+        return false;
+    }
+    std::vector<std::optional<std::string_view>> cells;
+    while (QXSELECT.nextCells(cells)) {
+        Entry entry{std::string(cells.at(0).value_or("")), std::nullopt};
+        if (cells.at(1)) {
+            entry.before = std::string(*cells.at(1));
+        }
+        found.push_back(std::move(entry));
+    }
+    return rt::errorCode() == 33;
+}
+
+// The day before which the history was purged ("05.03.2014."), when that is after `moment`:
+// what the row was before it cannot be told (the purge leaves its moment behind, an entry of
+// the history's own table, scripts/history). Empty when it is not; none when the server
+// refused.
+std::optional<std::string> purgedAfter(const std::string& moment) {
+    if (!QXSELECT.sql("SELECT IF(MAX(vrijeme) > ?, DATE_FORMAT(MAX(vrijeme), '%d.%m.%Y.'), '') "
+                      "FROM " +
+                          historyTable() +
+                          " WHERE baza = 'vomar_povijest' AND tablica = 'povijest' AND kljuc = 0",
+                      {Value(moment)}) ||
+        !QXSELECT.next()) {
+        return std::nullopt;
+    }
+    return std::string(rt::trim(QXSELECT->P1.view()));
+}
+
+// The row as it stood at `moment`: the row as it stands now (`now`, none when it is not there)
+// with every entry after the moment undone, newest first. None when it was not there then.
+std::optional<RowValues> walkedBack(const std::optional<std::string>& now,
+                                    const std::vector<Entry>& newer, bool& failed) {
+    std::optional<RowValues> row;
+    RowValues image;
+    if (now) {
+        failed = !valuesOf(*now, image);
+        row = image;
+    }
+    for (const Entry& entry : newer) {
+        if (entry.action == "I") {
+            row.reset(); // added after the moment
+            continue;
+        }
+        if (!entry.before) {
+            continue;
+        }
+        failed = failed || !valuesOf(*entry.before, image);
+        if (entry.action == "D" || !row) {
+            row = image; // deleted after the moment: its whole row
+        } else {
+            undo(*row, image);
+        }
+    }
+    return row;
+}
+
+std::string valueLines(const RowValues& row) {
+    std::string lines;
+    for (const ColumnValue& column : row) {
+        lines += "|" + column.column + ": " + column.value.value_or("");
     }
     return lines;
+}
+
+std::string unreadable() {
+    return cp("Povijest se ne može pročitati: ") + rt::fileError();
 }
 
 } // namespace
 
 std::string rowAsItStood(std::string_view table, std::int32_t key, std::int32_t day) {
+    const std::string database(rt::trim(K_BAZA.view()));
     const std::string where =
         " FROM " + historyTable() + " WHERE baza = ? AND tablica = ? AND kljuc = ? AND vrijeme ";
-    const std::vector<Value> parameters{Value(std::string(rt::trim(K_BAZA.view()))),
-                                        Value(std::string(table)), Value(std::int64_t{key}),
-                                        Value(momentAfter(day))};
+    const std::string moment = momentAfter(day);
+    const std::vector<Value> parameters{Value(database), Value(std::string(table)),
+                                        Value(std::int64_t{key}), Value(moment)};
     const std::string title = cp("Stanje na dan ") + dayText(day);
-    // The last change up to the day's end gives the row as it was left; else the first
-    // change after it gives the row as it was before.
-    auto found = historyImage("SELECT radnja, poslije" + where +
-                                  "< ? ORDER BY vrijeme DESC, id DESC LIMIT 1",
-                              parameters);
-    if (!found && rt::errorCode() == 33) {
-        found = historyImage("SELECT radnja, prije" + where + ">= ? ORDER BY vrijeme, id LIMIT 1",
-                             parameters);
+    std::vector<Entry> newer;
+    std::vector<Entry> last;
+    if (!entries("SELECT radnja, prije" + where + ">= ? ORDER BY vrijeme DESC, id DESC", parameters,
+                 newer) ||
+        !entries("SELECT radnja, NULL" + where + "< ? ORDER BY vrijeme DESC, id DESC LIMIT 1",
+                 parameters, last)) {
+        return unreadable();
     }
-    if (!found) {
-        if (rt::errorCode() != 33) {
-            return cp("Povijest se ne može pročitati: ") + rt::fileError();
-        }
+    if (newer.empty() && last.empty()) {
         return title + cp("|Povijest nema promjena tog retka: stanje je kao danas.");
     }
-    if (!found->second) {
-        return title + (found->first == "D" ? cp("|Redak je tada bio obrisan.")
-                                            : cp("|Redak tada još nije bio upisan."));
+    std::optional<std::string> now;
+    if (!services::currentRowImage(QXSELECT, database, table, key, now)) {
+        return unreadable();
     }
-    return title + imageLines(*found->second);
+    bool failed = false;
+    const std::optional<RowValues> row = walkedBack(now, newer, failed);
+    if (failed) {
+        return unreadable();
+    }
+    if (!row) {
+        return title + (!newer.empty() && newer.back().action == "I"
+                            ? cp("|Redak tada još nije bio upisan.")
+                            : cp("|Redak je tada bio obrisan."));
+    }
+    if (last.empty()) {
+        // Nothing of the row at or before the day: when what was older than a day after it
+        // was purged, a change between the two would not be undone.
+        const std::optional<std::string> purged = purgedAfter(moment);
+        if (!purged) {
+            return unreadable();
+        }
+        if (!purged->empty()) {
+            return title + cp("|Povijest starija od ") + *purged +
+                   cp(" je uklonjena: stanje tog dana nije poznato.");
+        }
+    }
+    return title + valueLines(*row);
 }
 
 BrowseConfig changeHistoryList() {

@@ -19,9 +19,11 @@ namespace registers {
 
 pattern::BrowseConfig changeHistoryList();
 
-// The lines that tell the row as it stood at the end of `day` (a day number), from what the
-// history holds, through QXSELECT (open on the thread): "polje: vrijednost" each, after a
-// title line; or why there is nothing to show.
+// The lines that tell the row as it stood at the end of `day` (a day number), through QXSELECT
+// (open on the thread): "polje: vrijednost" each, after a title line; or why there is nothing
+// to show. The row is put together backwards: the row as it stands now (a deleted row's whole
+// row from its deletion), every entry after the day undone, newest first. A day before the
+// moment of the last purge of the history is told as not known.
 std::string rowAsItStood(std::string_view table, std::int32_t key, std::int32_t day);
 
 } // namespace registers

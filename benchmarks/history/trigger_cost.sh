@@ -11,9 +11,10 @@
 #               besides the primary one
 #   no-insert   the same, building both rows' JSON and comparing them, without writing them
 #   no-binlog   the history's triggers with the session's binary log off
-#   changed     the history's triggers, but a donor's change keeps only the columns that
-#               changed (before and after), each compared first: a different history, measured
-#               for what it would save ("Stanje na dan" reads a whole row from one entry)
+#   whole       the triggers of the history's earlier form: a donor's change and a donation
+#               added each keep both whole rows as JSON objects (JSON_OBJECT of every column),
+#               a change compared by the two objects, measured against the entries of changed
+#               columns (and of an addition's key) that the program's triggers keep
 #   versioned   no triggers: the two tables system-versioned instead (MariaDB keeps each row's
 #               earlier versions in the table itself; no user, station or reason with them)
 #   compressed  the history's triggers with the binary log's events compressed
@@ -56,22 +57,31 @@ make_triggers() {
         sed -e "$1" | { echo 'DELIMITER //'; cat; } | sql "$probe"
 }
 
-# The donors' change trigger of the "changed" variant in place of the program's one.
-changed_only_trigger() {
-    local columns body insert
-    columns=$(sql -e "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '$probe'
-        AND TABLE_NAME = 'davatelji' ORDER BY ORDINAL_POSITION")
-    insert=$(sql -r -e "SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE
-        TRIGGER_SCHEMA = '$probe' AND TRIGGER_NAME = 'davatelji_povijest_u'" |
-        grep -o 'INSERT INTO .*poslije)')
-    body="BEGIN DECLARE prije, poslije LONGTEXT DEFAULT '{}';"
-    for c in $columns; do
-        body+=" IF NOT (BINARY OLD.\`$c\` <=> BINARY NEW.\`$c\`) THEN SET prije = JSON_INSERT(prije, '\$.$c', OLD.\`$c\`), poslije = JSON_INSERT(poslije, '\$.$c', NEW.\`$c\`); END IF;"
+# The triggers of the "whole" variant in place of the program's ones of davatelji (change)
+# and evidencija (addition): both whole rows kept.
+whole_images_triggers() {
+    local table action event columns old new insert body
+    for table in davatelji evidencija; do
+        action=$([ "$table" = davatelji ] && echo u || echo i)
+        event=$([ "$action" = u ] && echo UPDATE || echo INSERT)
+        columns=$(sql -e "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA =
+            '$probe' AND TABLE_NAME = '$table' ORDER BY COLUMN_KEY = 'PRI' DESC, ORDINAL_POSITION")
+        old="JSON_OBJECT($(for c in $columns; do printf "'%s', OLD.\`%s\`, " "$c" "$c"; done | sed 's/, $//'))"
+        new="JSON_OBJECT($(for c in $columns; do printf "'%s', NEW.\`%s\`, " "$c" "$c"; done | sed 's/, $//'))"
+        insert=$(sql -r -e "SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE
+            TRIGGER_SCHEMA = '$probe' AND TRIGGER_NAME = '${table}_povijest_$action'" |
+            grep -o "INSERT INTO .*COALESCE(@vomar_razlog, ''), ")
+        if [ "$action" = u ]; then
+            body="BEGIN DECLARE prije, poslije LONGTEXT; SET prije = $old; SET poslije = $new;
+                IF CAST(prije AS BINARY) <> CAST(poslije AS BINARY) THEN ${insert}prije, poslije);
+                END IF; END"
+        else
+            body="${insert}NULL, $new)"
+        fi
+        sql "$probe" -e "DROP TRIGGER ${table}_povijest_$action"
+        printf 'DELIMITER //\nCREATE TRIGGER %s_povijest_%s AFTER %s ON %s FOR EACH ROW %s //\n' \
+            "$table" "$action" "$event" "$table" "$body" | sql "$probe"
     done
-    body+=" IF prije <> '{}' THEN $insert; END IF; END"
-    sql "$probe" -e "DROP TRIGGER davatelji_povijest_u"
-    printf 'DELIMITER //\nCREATE TRIGGER davatelji_povijest_u AFTER UPDATE ON davatelji FOR EACH ROW %s //\n' "$body" |
-        sql "$probe"
 }
 
 now() { date +%s.%N; }
@@ -89,7 +99,7 @@ declare -A rewrite=(
     [no-keys]="s/\`vomar_povijest\`\.\`povijest\`/\`$probe\`.\`povijest_bez_kljuceva\`/"
     [no-insert]="s/INSERT INTO \`vomar_povijest\`\.\`povijest\` ([^)]*) VALUES ([^;]*)/DO 0/"
     [no-binlog]="s/x\$^//"
-    [changed]="s/x\$^//"
+    [whole]="s/x\$^//"
     [versioned]=""
     [compressed]="s/x\$^//"
 )
@@ -97,9 +107,9 @@ declare -A session=([no-binlog]="SET SESSION sql_log_bin = 0;")
 out=$(mktemp)
 compress_before=$(sql -e "SELECT @@GLOBAL.log_bin_compress")
 for ((r = 1; r <= repeat; r++)); do
-    for variant in none history no-keys no-insert no-binlog changed versioned compressed; do
+    for variant in none history no-keys no-insert no-binlog whole versioned compressed; do
         make_triggers "${rewrite[$variant]}"
-        [ "$variant" = changed ] && changed_only_trigger
+        [ "$variant" = whole ] && whole_images_triggers
         [ "$variant" = versioned ] &&
             sql "$probe" -e "ALTER TABLE davatelji ADD SYSTEM VERSIONING; ALTER TABLE evidencija ADD SYSTEM VERSIONING"
         sql "$probe" -e "DELETE FROM evidencija; UPDATE davatelji SET brojdavanja = 0"
@@ -118,7 +128,7 @@ for ((r = 1; r <= repeat; r++)); do
     done
 done
 echo "variant     UPDATE of $rows donors   INSERT of $rows donations (medians of $repeat, seconds)"
-for variant in none history no-keys no-insert no-binlog changed versioned compressed; do
+for variant in none history no-keys no-insert no-binlog whole versioned compressed; do
     u=$(awk -v v="$variant" '$1 == v { print $2 }' "$out" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
     i=$(awk -v v="$variant" '$1 == v { print $3 }' "$out" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
     printf '%-11s %10s %28s\n' "$variant" "$u" "$i"

@@ -149,20 +149,21 @@ std::string addHistory(const scenario::ScenarioDatabase& database) {
     script += "DELIMITER //\n";
     for (const std::string& table : services::historyTables()) {
         std::string error;
-        // The key first, then the other columns in their order, as the triggers want them.
-        const auto columns = database.query(
-            "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-            "AND TABLE_NAME = '" +
-                table + "' ORDER BY COLUMN_KEY = 'PRI' DESC, ORDINAL_POSITION",
-            error);
-        if (!columns) {
+        const auto rows =
+            database.query(services::historyColumnsQuery(database.name(), table), error);
+        if (!rows) {
             return error;
         }
-        if (columns->empty()) {
+        if (rows->empty()) {
             continue;
         }
+        std::vector<services::HistoryColumn> columns;
+        for (const std::string& row : *rows) {
+            const auto tab = row.find('\t');
+            columns.push_back(services::historyColumn(row.substr(0, tab), row.substr(tab + 1)));
+        }
         for (const std::string& statement :
-             services::historyTriggerStatements(database.name(), table, *columns)) {
+             services::historyTriggerStatements(database.name(), table, columns)) {
             script += statement + " //\n";
         }
     }

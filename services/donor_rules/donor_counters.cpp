@@ -85,7 +85,8 @@ bool lockDonors(const std::vector<std::int32_t>& donors) {
     return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == 0;
 }
 
-rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int32_t removedRow) {
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int32_t removedRow,
+                              CountChange counts) {
     CHECKOPEN(DAVATELJI);
     CHECKOPEN(EVIDENCIJA);
     DAVATELJI->ID = donor;
@@ -102,14 +103,20 @@ rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int
     const std::int32_t lastBefore = DAVATELJI->DATZADDARIVANJA;
     const std::int32_t banBefore = DAVATELJI->ZABRANADARIVANJADO;
     setDonationDates(*DAVATELJI, *last, ban.forSex(DAVATELJI->SPOL.view()), removedRow);
-    if (DAVATELJI->DATZADDARIVANJA == lastBefore && DAVATELJI->ZABRANADARIVANJADO == banBefore) {
+    DAVATELJI->BROJDAVANJA += counts.recorded;
+    DAVATELJI->BROJDARIVANJADO += counts.carried;
+    if (DAVATELJI->DATZADDARIVANJA == lastBefore && DAVATELJI->ZABRANADARIVANJADO == banBefore &&
+        counts.recorded == 0 && counts.carried == 0) {
         // Right already (the drive's window recomputes them after every form, when the save
         // has written them): a write that changes nothing would still make the transaction a
         // writing one, its commit flushed to disk and, on a cluster, sent to every node.
         return {};
     }
     if (!DAVATELJI.put()) {
-        return rt::Failure::now(rt::utf8ToCp1250("upis datuma zadnjeg davanja i zabrane"));
+        return rt::Failure::now(rt::utf8ToCp1250(counts.recorded == 0 && counts.carried == 0
+                                                     ? "upis datuma zadnjeg davanja i zabrane"
+                                                     : "upis broja davanja, datuma zadnjeg "
+                                                       "davanja i zabrane"));
     }
     return {};
 }

@@ -59,9 +59,14 @@ bool lockDonors(const std::vector<std::int32_t>& donors);
 // succeeds when the donor was written or has no row, else hands back what failed (nothing
 // written; a read of the donor that failed is never taken for a donor without a row).
 // `removedRow`: the date of the donor's row that the save deleted or gave to another donor
-// (services::setDonationDates), 0 for none.
-rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban,
-                              std::int32_t removedRow = 0);
+// (services::setDonationDates), 0 for none. `counts`: what the save moves the donor's counters
+// by, written with the dates in the one write of the donor's row.
+struct CountChange {
+    std::int32_t recorded = 0; // DA:BROJDAVANJA
+    std::int32_t carried = 0;  // DA:BROJDARIVANJADO
+};
+rt::Status writeDonationDates(std::int32_t donor, const BanMonths& ban, std::int32_t removedRow = 0,
+                              CountChange counts = {});
 
 // The state of a donor's award row in a category of minimum `minimum` after `donations`
 // donations, from its state `current` (blank for a new row): "XX" while the minimum is not

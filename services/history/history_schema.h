@@ -11,11 +11,16 @@
 //   korisnik, stanica       the program's user and station (history_session.h); a session
 //                           without them leaves its database account and host
 //   racun, razlog           the database account; the batch job that wrote, if any
-//   prije, poslije          the row before and after, as a JSON object of its columns
+//   prije, poslije          JSON objects of columns: of an addition, the key after; of a
+//                           change, the columns it changed, before and after; of a deletion,
+//                           the whole row before
 //
-// A change that leaves every column as it was leaves nothing. The view `promjene` reads the
-// same rows one changed column a row.
+// A change that leaves every column as it was (to the letter case) leaves nothing. An entry
+// written before keeping only the changed columns holds both whole rows; the readers take
+// either. The view `promjene` reads the entries one changed column a row.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +36,31 @@ inline constexpr std::string_view historyDatabase = "vomar_povijest";
 // The register's tables whose rows keep a history, in lower case as the server names them.
 const std::vector<std::string>& historyTables();
 
+// One column of a table whose history is kept: how the triggers compare and write its value.
+struct HistoryColumn {
+    enum class Kind { Number, Text, Other };
+    std::string name;
+    Kind kind = Kind::Other;
+};
+
+// The query of the columns of `table` of `database`, the key first and the others in their
+// order: the name and the kind ("N" number, "T" text, "O" other) of each.
+std::string historyColumnsQuery(std::string_view database, std::string_view table);
+HistoryColumn historyColumn(std::string_view name, std::string_view kind);
+
 // The history's database, table and view, each made where it is missing.
 std::vector<std::string> historyStoreStatements();
 
 // The statements that (re)make the three triggers of `table` of `database`, whose columns
 // are `columns` in their order and whose key is the first of them.
 std::vector<std::string> historyTriggerStatements(std::string_view database, std::string_view table,
-                                                  const std::vector<std::string>& columns);
+                                                  const std::vector<HistoryColumn>& columns);
+
+// The row of `table` of `database` whose key is `key`, as it stands now, as the image of a
+// deletion holds it (a JSON object of every column, the key first), read through `through`;
+// `image` is left empty when there is no such row. False when the server could not be asked.
+bool currentRowImage(rt::data::TableBase& through, std::string_view database,
+                     std::string_view table, std::int64_t key, std::optional<std::string>& image);
 
 // Makes the history's store and the triggers of every table of historyTables() in `database`
 // from the columns the server has now, through `through` (an open SQL table of the thread,

@@ -3,13 +3,16 @@
 // made the change. Each path runs on a procedure thread against a database of its own whose
 // history the program set up, as Konv. does.
 
+#include "donations/donation_save.h"
 #include "donations/drive_merge.h"
 #include "donations/import/posting.h"
 #include "donations/upkeep/batch_corrections_jobs.h"
 #include "donations/upkeep/tidy_up_jobs.h"
 #include "import_db_fixture.h"
+#include "registers/change_history.h"
 #include "registers/donor_merge.h"
 #include "runtime/core/cp1250.h"
+#include "runtime/core/date.h"
 #include "runtime/data/session_statements.h"
 #include "services/donor_rules/referential_integrity.h"
 #include "services/history/history_schema.h"
@@ -98,6 +101,26 @@ const std::vector<Path>& paths() {
          },
          {"davatelji|1|U|ana|Uvoz: upis u evidenciju",
           "evidencija|1|I|ana|Uvoz: upis u evidenciju"}},
+        {"donation form save (the donor's count and dates in one write)",
+         {},
+         [] {
+             openTables({&DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &QXSELECT});
+             EVIDENCIJA.clear();
+             EVIDENCIJA->ID = 9;
+             EVIDENCIJA->ID_DAVATELJA = 1;
+             EVIDENCIJA->PREZIME = "Horvat";
+             EVIDENCIJA->IME = "Ana";
+             EVIDENCIJA->SPOL = "Z";
+             EVIDENCIJA->ID_AKCIJE = 1;
+             EVIDENCIJA->DATUM = 81517;
+             EVIDENCIJA->ID_DAVALISTA = 3;
+             EVIDENCIJA->PRISTUPODBIJEN = "NE";
+             EVIDENCIJA->BRDAVANJA = 31;
+             const auto saved = donations::saveDonation(donations::DonationRequest::Insert,
+                                                        EvidencijaRecord{}, std::nullopt);
+             ASSERT_EQ(saved.kind, donations::DonationSaveResult::Kind::Saved) << saved.error;
+         },
+         {"davatelji|1|U|ana|", "evidencija|9|I|ana|"}},
         {"tidy-up job 1 (deletes donors without a donation)",
          {"INSERT INTO evidencija (id, id_davatelja, datum, id_akcije) VALUES (7, 1, 81517, 1)"},
          [] {
@@ -196,9 +219,9 @@ TEST_F(HistoryPathsTest, ASessionMadeAnewKeepsTheUserAndTheJob) {
     EXPECT_EQ(entriesAfter(before), std::vector<std::string>{"davatelji|2|U|ana|Posao"});
 }
 
-// The history keeps the station and the database account beside the user, and the rows as
-// they were and became.
-TEST_F(HistoryPathsTest, AnEntryHoldsTheStationTheAccountAndBothImages) {
+// The history keeps the station and the database account beside the user, and of a change the
+// columns it changed, before and after, and no other.
+TEST_F(HistoryPathsTest, AnEntryHoldsTheStationTheAccountAndTheChangedColumns) {
     runner.run([&] {
         openTables({&DAVATELJI, &QXSELECT});
         DAVATELJI.clear();
@@ -207,14 +230,60 @@ TEST_F(HistoryPathsTest, AnEntryHoldsTheStationTheAccountAndBothImages) {
         DAVATELJI->ADRESA = "Nova 7";
         ASSERT_TRUE(DAVATELJI.put()) << rt::fileError();
     });
-    const auto rows = db->rows(
-        "SELECT stanica = @@hostname, SUBSTRING_INDEX(racun, '@', 1) = CURRENT_USER() OR "
-        "SUBSTRING_INDEX(racun, '@', 1) = SUBSTRING_INDEX(CURRENT_USER(), '@', 1), "
-        "JSON_VALUE(prije, '$.adresa'), JSON_VALUE(poslije, '$.adresa'), JSON_VALUE(poslije, "
-        "'$.prezime') FROM vomar_povijest.povijest WHERE baza = '" +
-        db->name() + "' AND tablica = 'davatelji' AND kljuc = 1");
+    const auto rows =
+        db->rows("SELECT stanica = @@hostname, SUBSTRING_INDEX(racun, '@', 1) = CURRENT_USER() OR "
+                 "SUBSTRING_INDEX(racun, '@', 1) = SUBSTRING_INDEX(CURRENT_USER(), '@', 1), prije, "
+                 "poslije FROM vomar_povijest.povijest WHERE baza = '" +
+                 db->name() + "' AND tablica = 'davatelji' AND kljuc = 1");
     ASSERT_EQ(rows.size(), 1U);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "1", "Stara 5", "Nova 7", "Horvat"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "1", "{\"adresa\": \"Stara 5\"}",
+                                                 "{\"adresa\": \"Nova 7\"}"}));
+}
+
+// Of an addition the entry keeps the key; of a deletion the whole row; of a change of columns
+// of every kind (a number, a text with quotes, a NULL) those columns, as JSON_OBJECT writes them.
+TEST_F(HistoryPathsTest, EachActionKeepsWhatTheHistoryNeeds) {
+    const std::string table = "`" + db->name() + "`.davatelji";
+    sql("INSERT INTO " + table + " (id, prezime, ime, adresa) VALUES (5, 'Novak', 'Iva', 'Prva')");
+    sql("UPDATE " + table +
+        " SET brojdavanja = 21, prezime = 'O''Neil \"Mali\"', oib = 12345678901 WHERE id = 1");
+    sql("DELETE FROM " + table + " WHERE id = 2");
+    const auto rows = db->rows(
+        "SELECT CONCAT_WS(' ', radnja, kljuc, IFNULL(prije, '-'), IFNULL(poslije, '-')), "
+        "JSON_LENGTH(prije), JSON_VALUE(prije, '$.prezime') FROM vomar_povijest.povijest WHERE "
+        "baza = '" +
+        db->name() + "' ORDER BY id");
+    const auto columns = db->rows("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                  "TABLE_SCHEMA = '" +
+                                  db->name() + "' AND TABLE_NAME = 'davatelji'");
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].at(0), "I 5 - {\"id\": 5}");
+    EXPECT_EQ(rows[1].at(0), "U 1 {\"oib\": null, \"prezime\": \"Horvat\", \"brojdavanja\": 20} "
+                             "{\"oib\": 12345678901, \"prezime\": \"O'Neil \\\"Mali\\\"\", "
+                             "\"brojdavanja\": 21}");
+    EXPECT_EQ(rows[2].at(1), columns.at(0).at(0));
+    EXPECT_EQ(rows[2].at(2), "Kovac");
+}
+
+// A database whose triggers are of the history's earlier form (both whole rows) gets the
+// present ones from Konv., the upgrade's step: its next change keeps the changed column only.
+TEST_F(HistoryPathsTest, KonvReplacesTriggersOfTheEarlierForm) {
+    sql("DROP TRIGGER davatelji_povijest_u");
+    sql("CREATE TRIGGER davatelji_povijest_u AFTER UPDATE ON davatelji FOR EACH ROW INSERT INTO "
+        "vomar_povijest.povijest (baza, tablica, kljuc, radnja, vrijeme, korisnik, stanica, "
+        "racun, razlog, prije, poslije) VALUES (DATABASE(), 'davatelji', NEW.id, 'U', NOW(6), "
+        "'', '', USER(), '', JSON_OBJECT('id', OLD.id, 'prezime', OLD.prezime, 'adresa', "
+        "OLD.adresa), JSON_OBJECT('id', NEW.id, 'prezime', NEW.prezime, 'adresa', NEW.adresa))");
+    runner.run([] {
+        openTables({&QXSELECT});
+        shell::convertSchema();
+    });
+    const std::string before = lastEntry();
+    sql("UPDATE davatelji SET adresa = 'Nova 9' WHERE id = 1");
+    const auto rows = db->rows("SELECT prije, poslije FROM vomar_povijest.povijest WHERE id > " +
+                               before + " AND baza = '" + db->name() + "'");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                        {"{\"adresa\": \"Stara 5\"}", "{\"adresa\": \"Nova 9\"}"}}));
 }
 
 // A change that leaves every column as it was leaves no entry; one of a letter's case does.
@@ -224,6 +293,95 @@ TEST_F(HistoryPathsTest, OnlyAChangeOfAValueLeavesAnEntry) {
     EXPECT_TRUE(entriesAfter(before).empty());
     sql("UPDATE `" + db->name() + "`.davatelji SET ime = 'ANA' WHERE id = 1");
     EXPECT_EQ(entriesAfter(before).size(), 1U);
+}
+
+// "Stanje na dan": the row as it stood at the end of a day, put together backwards from the row
+// as it stands now (or a deletion's whole row), from entries of changed columns and from entries
+// of the earlier form, which held both whole rows.
+struct DayCase {
+    int key;
+    const char* day;                   // "2020-01-09"
+    std::vector<std::string> expected; // "column: value" lines found, or the one line told
+};
+
+class RowAsItStoodTest : public HistoryPathsTest {
+protected:
+    // The newest entry of the row moved to `moment`.
+    void dated(int key, const std::string& moment) {
+        sql("UPDATE vomar_povijest.povijest SET vrijeme = '" + moment + "' WHERE baza = '" +
+            db->name() + "' AND tablica = 'davatelji' AND kljuc = " + std::to_string(key) +
+            " ORDER BY id DESC LIMIT 1");
+    }
+    void change(int key, const std::string& set, const std::string& moment) {
+        sql("UPDATE davatelji SET " + set + " WHERE id = " + std::to_string(key));
+        dated(key, moment);
+    }
+    // An entry as the earlier triggers wrote it, both rows whole.
+    void earlierEntry(int key, char action, const std::string& moment, const std::string& before,
+                      const std::string& after) {
+        sql("INSERT INTO vomar_povijest.povijest (baza, tablica, kljuc, radnja, vrijeme, "
+            "korisnik, stanica, racun, razlog, prije, poslije) VALUES ('" +
+            db->name() + "', 'davatelji', " + std::to_string(key) + ", '" + action + "', '" +
+            moment + "', 'ana', 'stanica', 'vomar', '', " + before + ", " + after + ")");
+    }
+};
+
+std::string stood(int key, const char* day) {
+    int year = 0;
+    int month = 0;
+    int date = 0;
+    std::sscanf(day, "%d-%d-%d", &year, &month, &date);
+    return rt::cp1250ToUtf8(
+        registers::rowAsItStood("davatelji", key, rt::dayNumberOf(year, month, date)));
+}
+
+TEST_F(RowAsItStoodTest, EveryFormAndEveryActionIsUndoneNewestFirst) {
+    // Donor 1, there before the history: three changes of changed columns, one of a letter's
+    // case only.
+    change(1, "adresa = 'Nova 1'", "2020-01-10 12:00:00");
+    change(1, "adresa = 'Nova 2', telefon = '041'", "2020-02-10 12:00:00");
+    change(1, "ime = 'ANA'", "2020-03-10 12:00:00");
+    // Donor 5 added, then changed.
+    sql("INSERT INTO davatelji (id, prezime, ime, adresa) VALUES (5, 'Novak', 'Iva', 'Prva 5')");
+    dated(5, "2020-02-01 12:00:00");
+    change(5, "prezime = 'Novak-Horvat'", "2020-02-15 12:00:00");
+    // Donor 2 deleted.
+    sql("DELETE FROM davatelji WHERE id = 2");
+    dated(2, "2020-02-01 12:00:00");
+    // Donor 3, whose history the earlier triggers wrote: added, then changed.
+    sql("INSERT INTO davatelji (id, prezime, ime, adresa) VALUES (3, 'Babic', 'Eva', 'Druga 2')");
+    sql("DELETE FROM vomar_povijest.povijest WHERE baza = '" + db->name() +
+        "' AND tablica = 'davatelji' AND kljuc = 3");
+    const std::string first = "'{\"id\": 3, \"prezime\": \"Babic\", \"adresa\": \"Prva 1\"}'";
+    const std::string second = "'{\"id\": 3, \"prezime\": \"Babic\", \"adresa\": \"Druga 2\"}'";
+    earlierEntry(3, 'I', "2020-01-01 09:00:00", "NULL", first);
+    earlierEntry(3, 'U', "2020-02-01 09:00:00", first, second);
+
+    const std::vector<DayCase> cases{
+        {1, "2020-01-09", {"adresa: Stara 5", "telefon: 040555", "ime: Ana", "prezime: Horvat"}},
+        {1, "2020-01-10", {"adresa: Nova 1", "telefon: 040555", "ime: Ana"}},
+        {1, "2020-02-10", {"adresa: Nova 2", "telefon: 041", "ime: Ana"}},
+        {1, "2020-03-10", {"adresa: Nova 2", "ime: ANA"}},
+        {5, "2020-01-31", {"Redak tada još nije bio upisan."}},
+        {5, "2020-02-01", {"prezime: Novak", "adresa: Prva 5"}},
+        {5, "2020-02-15", {"prezime: Novak-Horvat"}},
+        {2, "2020-01-31", {"prezime: Kovac", "ime: Iva"}},
+        {2, "2020-02-01", {"Redak je tada bio obrisan."}},
+        {3, "2019-12-31", {"Redak tada još nije bio upisan."}},
+        {3, "2020-01-15", {"adresa: Prva 1", "prezime: Babic"}},
+        {3, "2020-02-01", {"adresa: Druga 2", "ime: Eva"}},
+        {4, "2020-02-01", {"Povijest nema promjena tog retka: stanje je kao danas."}},
+    };
+    runner.run([&] {
+        openTables({&QXSELECT});
+        for (const DayCase& c : cases) {
+            const std::string told = stood(c.key, c.day) + "|";
+            for (const std::string& line : c.expected) {
+                EXPECT_NE(told.find("|" + line + "|"), std::string::npos)
+                    << "donor " << c.key << " on " << c.day << ": " << told;
+            }
+        }
+    });
 }
 
 } // namespace
@@ -263,6 +421,19 @@ TEST_F(HistoryPathsTest, ThePurgeRemovesWhatIsOlderThanItsMonthsAndSaysHowMany) 
                                "vomar_povijest.povijest WHERE baza = '" +
                                db->name() + "'");
     EXPECT_EQ(left, (std::vector<std::vector<std::string>>{{"treca"}}));
+    // The day before the change kept is still read; a day before the purge's moment is told.
+    const rt::CalendarDate yesterday = rt::calendarDateOf(rt::today() - 1);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", yesterday.year, yesterday.month,
+                  yesterday.day);
+    runner.run([&] {
+        openAsAWindow(QXSELECT);
+        EXPECT_NE((stood(1, day) + "|").find("|napomena: druga|"), std::string::npos);
+        const std::string older = stood(1, "1920-06-01");
+        EXPECT_NE(older.find("|Povijest starija od "), std::string::npos) << older;
+        EXPECT_NE(older.find(". je uklonjena: stanje tog dana nije poznato."), std::string::npos)
+            << older;
+    });
 }
 
 } // namespace
