@@ -132,6 +132,22 @@ bool relayTo(std::list<Link>& links, int client, int serverPort) {
     return true;
 }
 
+// Relays each of the held connections; answers how many reached the server.
+std::uint64_t relayEach(std::list<Link>& links, std::vector<int>& held, int serverPort) {
+    std::uint64_t relayed = 0;
+    for (const int client : held) {
+        relayed += static_cast<std::uint64_t>(relayTo(links, client, serverPort));
+    }
+    held.clear();
+    return relayed;
+}
+
+void thaw(std::list<Link>& links) {
+    for (Link& link : links) {
+        link.frozen = false;
+    }
+}
+
 void closeEach(std::vector<int>& connections) {
     for (const int fd : connections) {
         ::close(fd);
@@ -359,10 +375,7 @@ void TcpProxy::relay() {
                 dropNow_ = false;
             }
             if (!holding_) {
-                for (const int client : held) {
-                    relayed_ += static_cast<std::uint64_t>(relayTo(links, client, serverPort_));
-                }
-                held.clear();
+                relayed_ += relayEach(links, held, serverPort_);
             }
             if (mode == Mode::Stopped && listener_ >= 0) {
                 ::close(listener_);
@@ -372,9 +385,7 @@ void TcpProxy::relay() {
                 listening_ = listenAgain();
             }
             if (mode == Mode::Passing) {
-                for (Link& link : links) {
-                    link.frozen = false;
-                }
+                thaw(links);
             }
             carriedOut_ = asked_;
             done_.notify_all();

@@ -1,16 +1,13 @@
 // Connects of one process run side by side: none waits for another's server to answer, and
 // each connection's waits are still watched on its own socket, however the connects overlap.
 #include "connection_faults_fixture.h"
+#include "runtime/data/odbc/connection_socket.h"
 #include "runtime/data/odbc/connects_in_flight.h"
 #include "runtime/data/odbc/session_watch.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <future>
 #include <mutex>
-#include <netinet/in.h>
-#include <optional>
-#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -42,16 +39,10 @@ bool within(std::future<std::shared_ptr<Connection>>& connecting) {
 
 // The TCP port of a socket's own end; 0 for another kind of socket.
 int localPortOf(int fd) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        return 0;
-    }
-    if (address.ss_family == AF_INET) {
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    }
-    if (address.ss_family == AF_INET6) {
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    for (const auto& socket : rt::data::odbc::openStreamSockets()) {
+        if (socket.fd == fd) {
+            return socket.localPort;
+        }
     }
     return 0;
 }
@@ -125,9 +116,9 @@ TEST_F(ConnectsSideBySideTest, ConnectsThatOverlapAreEachWatchedOnTheirOwnSocket
     }
 }
 
-// The driver's connects, and its connections given up, on many threads at once (a concern of
-// the sanitizers' build, which runs this too): each connection is watched on the socket the
-// server knows as its session's.
+// The driver's connects, and its connections given up, on many threads at once: each connection
+// is watched on the socket the server knows as its session's. Run in the sanitizers' build too
+// (build-asan), it shows that the driver needs no lock of the program's around its connects.
 TEST_F(ConnectsSideBySideTest, ManyThreadsConnectingAndLeavingAtOnceEachWatchTheirOwnSocket) {
     constexpr int threads = 8;
     constexpr int rounds = 12;
