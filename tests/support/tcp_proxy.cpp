@@ -117,6 +117,44 @@ short eventsFor(const Flow& reading, const Flow& writing) {
     return events;
 }
 
+// Relays the program's connection `client` to the server; false (the connection closed, as by a
+// server that is not there) when the server cannot be reached.
+bool relayTo(std::list<Link>& links, int client, int serverPort) {
+    const int server = connectToServer(serverPort);
+    if (server < 0) {
+        ::close(client);
+        return false;
+    }
+    sendAtOnce(client);
+    Link& link = links.emplace_back();
+    link.client = client;
+    link.server = server;
+    return true;
+}
+
+// Relays each of the held connections; answers how many reached the server.
+std::uint64_t relayEach(std::list<Link>& links, std::vector<int>& held, int serverPort) {
+    std::uint64_t relayed = 0;
+    for (const int client : held) {
+        relayed += static_cast<std::uint64_t>(relayTo(links, client, serverPort));
+    }
+    held.clear();
+    return relayed;
+}
+
+void thaw(std::list<Link>& links) {
+    for (Link& link : links) {
+        link.frozen = false;
+    }
+}
+
+void closeEach(std::vector<int>& connections) {
+    for (const int fd : connections) {
+        ::close(fd);
+    }
+    connections.clear();
+}
+
 } // namespace
 
 TcpProxy::TcpProxy(int serverPort) : serverPort_(serverPort) {
@@ -255,6 +293,19 @@ void TcpProxy::arm(std::string marker, Fault fault) {
     });
 }
 
+void TcpProxy::holdNew() {
+    order([&] { holding_ = true; });
+}
+
+bool TcpProxy::awaitHeld(std::uint64_t count, std::chrono::seconds bound) {
+    std::unique_lock lock(mutex_);
+    return heldMore_.wait_for(lock, bound, [&] { return held_ >= count; });
+}
+
+void TcpProxy::releaseHeld() {
+    order([&] { holding_ = false; });
+}
+
 std::uint64_t TcpProxy::connectionsRelayed() {
     const std::lock_guard lock(mutex_);
     return relayed_;
@@ -280,6 +331,7 @@ void TcpProxy::order(const std::function<void()>& change) {
 
 void TcpProxy::relay() {
     std::list<Link> links;
+    std::vector<int> held; // connections taken and not yet passed on
     Mode mode = Mode::Passing;
     std::string marker;
     Fault fault = Fault::DropReply;
@@ -319,7 +371,11 @@ void TcpProxy::relay() {
             fault = fault_;
             if (mode == Mode::Cut || mode == Mode::Stopped || dropNow_) {
                 links.clear();
+                closeEach(held);
                 dropNow_ = false;
+            }
+            if (!holding_) {
+                relayed_ += relayEach(links, held, serverPort_);
             }
             if (mode == Mode::Stopped && listener_ >= 0) {
                 ::close(listener_);
@@ -329,9 +385,7 @@ void TcpProxy::relay() {
                 listening_ = listenAgain();
             }
             if (mode == Mode::Passing) {
-                for (Link& link : links) {
-                    link.frozen = false;
-                }
+                thaw(links);
             }
             carriedOut_ = asked_;
             done_.notify_all();
@@ -437,24 +491,21 @@ void TcpProxy::relay() {
             if (client < 0) {
                 continue;
             }
-            {
-                const std::lock_guard lock(mutex_);
-                ++tried_;
-            }
-            const int server = mode == Mode::Passing ? connectToServer(serverPort_) : -1;
-            if (server < 0) {
-                ::close(client); // as a server that is not there
-                continue;
-            }
-            sendAtOnce(client);
-            Link& link = links.emplace_back();
-            link.client = client;
-            link.server = server;
             const std::lock_guard lock(mutex_);
-            ++relayed_;
+            ++tried_;
+            if (mode != Mode::Passing) {
+                ::close(client); // as a server that is not there
+            } else if (holding_) {
+                held.push_back(client);
+                ++held_;
+                heldMore_.notify_all();
+            } else {
+                relayed_ += static_cast<std::uint64_t>(relayTo(links, client, serverPort_));
+            }
         }
     }
     links.clear();
+    closeEach(held);
     const std::lock_guard lock(mutex_);
     carriedOut_ = asked_;
     done_.notify_all();

@@ -11,9 +11,11 @@
 // request, it lets the request reach the server and then freezes that one connection, as the
 // network of one station that stops answering (or, armed so, freezes the whole relay). Every call
 // returns once the relay has done what it asks, so a test goes on at once, without waiting for time
-// to pass.
+// to pass. Holding, it takes new connections and passes them on to the server only when the test
+// lets them go, as a server that takes a connection and does not greet it.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -79,6 +81,15 @@ public:
     // the station tries to reach the server again.
     void freezeAllAfter(std::string marker);
 
+    // Takes new connections and holds them, not passed on to the server (so the program waits
+    // for the server's first packet), until releaseHeld().
+    void holdNew();
+    // Returns once `count` connections are held, or false when the bound passed first (only a
+    // program that never came is waited for that long).
+    bool awaitHeld(std::uint64_t count, std::chrono::seconds bound);
+    // Passes the held connections on to the server, and new ones again.
+    void releaseHeld();
+
     // The connections relayed to the server so far.
     std::uint64_t connectionsRelayed();
     // The connections the program tried to make through the relay, refused ones included.
@@ -123,6 +134,9 @@ private:
     std::uint64_t carriedOut_ = 0; // orders the relay has carried out
     std::uint64_t relayed_ = 0;
     std::uint64_t tried_ = 0;
+    bool holding_ = false;   // new connections are held
+    std::uint64_t held_ = 0; // connections held so far
+    std::condition_variable heldMore_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -9,13 +9,13 @@
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/connection_socket.h"
 #include "runtime/data/odbc/connection_timeouts.h"
+#include "runtime/data/odbc/connects_in_flight.h"
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/environment.h"
 #include "runtime/data/odbc/server_hosts.h"
 #include "runtime/data/odbc/statement_log.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -144,21 +144,23 @@ namespace {
 
 struct MadeHandle {
     SQLHDBC dbc = SQL_NULL_HDBC;
-    std::optional<int> socket; // the connection's socket, when it was looked for and found
+    NewSocket found; // the connection's socket, when it was looked for
 };
 
 // Makes a connection handle; SQL_NULL_HDBC with the error set on failure. With `watched`, the
 // replies have no timeout and the connection's socket is looked for, for the session watch.
+// `kind` says whether the connect runs beside others or alone.
 MadeHandle connectHandle(Environment& env, const std::string& connectionString,
-                         const ConnectionTimeouts& timeouts, bool watched) {
+                         const ConnectionTimeouts& timeouts, bool watched,
+                         ConnectInFlight::Kind kind) {
     const std::string attributes = connectionString + timeoutAttributes(timeouts, !watched);
     MadeHandle made;
     SQLHDBC& dbc = made.dbc;
-    // The driver keeps state of its own in the shared environment while a connection is made
-    // or given up, so one thread at a time does it; a thread waiting here or for the server
-    // does not hold the runtime lock.
+    // The driver manager leaves threads to the driver, which guards what its connections share,
+    // so connects run side by side, each waiting for its own server only; a thread waiting here
+    // or for the server does not hold the runtime lock.
     const rt::RuntimeUnlock unlock;
-    const std::lock_guard connecting(Environment::handleMutex());
+    const ConnectInFlight connecting(kind);
     if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env.handle(), &dbc))) {
         rt::setFileSystemError("HY001", "cannot allocate an ODBC connection");
         return {};
@@ -179,7 +181,9 @@ MadeHandle connectHandle(Environment& env, const std::string& connectionString,
         return {};
     }
     if (watched) {
-        made.socket = theNewSocket(before, openStreamSockets());
+        // Told after the sockets are listed: a connect that began before the list is counted.
+        const OpenSockets after = openStreamSockets();
+        made.found = theNewSocket(before, after, connecting.overlapped());
     }
     return made;
 }
@@ -256,13 +260,18 @@ std::shared_ptr<Connection> Connection::connectTo(const std::string& server,
     lostInSetUp = false;
     auto env = Environment::shared();
     const ConnectionTimeouts timeouts = connectionTimeouts();
-    // With a reply timeout the session watch looks after the waits; a connection whose socket
-    // cannot be told for certain has its replies limited by the driver instead.
+    // With a reply timeout the session watch looks after the waits. A connection whose socket
+    // was among several new ones while another connect ran is made again alone, where its socket
+    // is certain; one whose socket cannot be told even so has its replies limited by the driver.
     const bool watched = timeouts.reply.count() > 0;
-    MadeHandle made = connectHandle(*env, server, timeouts, watched);
-    if (made.dbc != SQL_NULL_HDBC && watched && !made.socket) {
+    MadeHandle made = connectHandle(*env, server, timeouts, watched, ConnectInFlight::Kind::Beside);
+    if (made.dbc != SQL_NULL_HDBC && made.found.ambiguous) {
         giveUp(made.dbc);
-        made = connectHandle(*env, server, timeouts, false);
+        made = connectHandle(*env, server, timeouts, watched, ConnectInFlight::Kind::Alone);
+    }
+    if (made.dbc != SQL_NULL_HDBC && watched && !made.found.socket) {
+        giveUp(made.dbc);
+        made = connectHandle(*env, server, timeouts, false, ConnectInFlight::Kind::Beside);
     }
     if (made.dbc == SQL_NULL_HDBC) {
         return nullptr;
@@ -271,9 +280,9 @@ std::shared_ptr<Connection> Connection::connectTo(const std::string& server,
     std::shared_ptr<Connection> connection(
         new Connection(std::move(env), made.dbc, connectionString, readUncommitted));
     Diagnostic failure;
-    if (made.socket) {
+    if (made.found.socket) {
         // The watch asks about the session on its own server, never on another of a list.
-        connection->watched_ = watchSession(*made.socket, server, timeouts);
+        connection->watched_ = watchSession(*made.found.socket, server, timeouts);
         const std::int64_t id = sessionIdOf(made.dbc, connection->watched_, failure);
         if (id == 0) {
             lostInSetUp = lostConnection(failure);

@@ -11,10 +11,8 @@
 #include "runtime/core/runtime_lock.h"
 #include "runtime/data/odbc/api.h"
 #include "runtime/data/odbc/diagnostics.h"
-#include "runtime/data/odbc/environment.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace rt::data::odbc {
 
@@ -59,10 +57,10 @@ void Connection::replaceHandle(SQLHDBC fresh) {
 }
 
 void Connection::giveUp(SQLHDBC dbc) {
-    // The driver keeps state of its own in the shared environment while a connection is given
-    // up; a thread waiting here does not hold the runtime lock.
+    // The driver guards what its connections share, so connections are given up side by side
+    // with connects and with each other; a thread that says goodbye to the server does not hold
+    // the runtime lock.
     const rt::RuntimeUnlock unlock;
-    const std::lock_guard disconnecting(Environment::handleMutex());
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }

@@ -71,7 +71,7 @@ OpenSockets openStreamSockets() {
     return sockets;
 }
 
-std::optional<int> theNewSocket(const OpenSockets& before, const OpenSockets& after) {
+NewSocket theNewSocket(const OpenSockets& before, const OpenSockets& after, bool overlapped) {
     const auto listenedOn = [&](int port) {
         return port != 0 && std::any_of(after.begin(), after.end(), [&](const OpenSocket& s) {
                    return s.listening && s.localPort == port;
@@ -84,13 +84,16 @@ std::optional<int> theNewSocket(const OpenSockets& before, const OpenSockets& af
             made.push_back(socket);
         }
     }
+    if (made.size() > 1 && overlapped) {
+        return NewSocket{std::nullopt, true};
+    }
     if (made.size() > 1) {
         std::erase_if(made, [&](const OpenSocket& s) { return !listenedOn(s.peerPort); });
     }
     if (made.size() != 1) {
-        return std::nullopt;
+        return NewSocket{};
     }
-    return made.front().fd;
+    return NewSocket{made.front().fd, false};
 }
 
 } // namespace rt::data::odbc

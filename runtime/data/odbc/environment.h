@@ -31,12 +31,6 @@ public:
         return env;
     }
 
-    // Held while a connection is made or given up.
-    static std::mutex& handleMutex() {
-        static std::mutex mutex;
-        return mutex;
-    }
-
 private:
     SQLHENV env_ = SQL_NULL_HENV;
 };

@@ -1,13 +1,13 @@
 #include "runtime/data/odbc/session_question.h"
 
 #include "runtime/data/failure_kind.h"
+#include "runtime/data/odbc/connects_in_flight.h"
 #include "runtime/data/odbc/diagnostics.h"
 #include "runtime/data/odbc/environment.h"
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 
 namespace rt::data::odbc {
@@ -26,7 +26,9 @@ public:
         const std::string seconds = std::to_string(patience.count());
         const std::string attributes = connectionString + ";CONN_TIMEOUT=" + seconds +
                                        ";READ_TIMEOUT=" + seconds + ";WRITE_TIMEOUT=" + seconds;
-        const std::lock_guard connecting(Environment::handleMutex());
+        // Counted among the connects, whose sockets it would otherwise be taken for, but
+        // never held back by one: the watch's question does not wait for another's network.
+        const ConnectInFlight connecting(ConnectInFlight::Kind::Question);
         if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env_->handle(), &dbc_))) {
             dbc_ = SQL_NULL_HDBC;
             return;
@@ -48,7 +50,6 @@ public:
         if (dbc_ == SQL_NULL_HDBC) {
             return;
         }
-        const std::lock_guard disconnecting(Environment::handleMutex());
         if (connected_) {
             SQLDisconnect(dbc_);
         }

@@ -35,6 +35,9 @@ public:
     // than the reply timeout on a server that answers is taken as lost.
     void setSessionId(std::int64_t id);
 
+    // The socket the watch shuts down when it cuts a wait.
+    int socket() const { return socket_; }
+
 private:
     friend class ServerWait;
     friend class SessionWatch;
