@@ -51,22 +51,25 @@ bool writeRetried(const std::function<bool()>& write) {
     return written.ok();
 }
 
+rt::Status saveOnce(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
+                    std::chrono::milliseconds lockTimeout) {
+    if (!logout(lockTimeout, tables)) {
+        return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
+    }
+    const rt::Status saved = save();
+    if (!saved) {
+        rollback();
+        return saved;
+    }
+    if (!commit()) {
+        return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+    }
+    return {};
+}
+
 rt::Status runSave(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
                    std::chrono::milliseconds lockTimeout) {
-    return retryMeetings([&]() -> rt::Status {
-        if (!logout(lockTimeout, tables)) {
-            return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
-        }
-        const rt::Status saved = save();
-        if (!saved) {
-            rollback();
-            return saved;
-        }
-        if (!commit()) {
-            return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
-        }
-        return {};
-    });
+    return retryMeetings([&]() -> rt::Status { return saveOnce(tables, save, lockTimeout); });
 }
 
 } // namespace rt::data

@@ -56,4 +56,10 @@ bool writeRetried(const std::function<bool()>& write);
 rt::Status runSave(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
                    std::chrono::milliseconds lockTimeout = std::chrono::seconds(2));
 
+// One attempt of runSave, not run again: begun, `save` run, committed when it succeeded and
+// rolled back when not. For a write that runs in a transaction of its own only when it runs
+// again (inside retryMeetings or writeRetried), its first attempt being a single statement.
+rt::Status saveOnce(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
+                    std::chrono::milliseconds lockTimeout = std::chrono::seconds(2));
+
 } // namespace rt::data

@@ -12,6 +12,7 @@
 #include "runtime/core/text.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/invitation_rows.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
@@ -96,6 +97,19 @@ protected:
             return {};
         }
         return status.substr(from, status.find("\\nTRANSACTIONS\\n", from) - from);
+    }
+
+    // Until the server shows a statement of the station waiting for a lock of this test's
+    // table `name`; false once the station has finished without it.
+    bool stationWaitsFor(const std::string& name, const std::atomic<bool>& finished) {
+        const std::string locked = "`" + db->name() + "`.`" + name + "`";
+        for (int asked = 0; asked < 1'000'000 && !finished; ++asked) {
+            if (const auto wait = testsupport::lockWaitIn(db->name());
+                wait && wait->lockedTable == locked) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Until the server shows the station locking its donors (and waiting for the one that the
@@ -296,6 +310,119 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
                         "id = 2"),
                   "77|1");
         EXPECT_EQ(value("select count(*) from davatelji where id_prebivalista = 7"), "0");
+    }
+}
+
+// A code changes (7 to 77, or drive 5 to 55, with the rows that name it) on another workstation
+// while the station adds one row naming the old code, as Button 6 of the donor form adds an award
+// row and a drive's fill adds an invitation row. The station's add waits for the rows that the
+// change holds; the change then wants what the station holds (the category it read with a shared
+// lock, or the row it has begun to add): a deadlock, which ends the station's add (the lighter).
+// Its next attempt, after the change has committed, reads the code again: the row is not added,
+// and the station says why. No row names the code that is gone.
+TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneCode) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;        // the rows the change moves, and many it does not
+        std::vector<std::string> change;      // before the station's add
+        std::function<std::string()> station; // what the station tells
+        const char* table;                    // of the station's add, which waits
+        std::vector<std::string> changeEnds;  // after the station's add waits
+        const char* told;
+        const char* named; // rows naming the code that is gone
+    } cases[] = {
+        {"Button 6",
+         {"delete from katpriznanja",
+          "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
+          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+          "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
+          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+          "select 60 + seq, 1000 + seq, 1, 'XX' from seq_1_to_1000"},
+         {"UPDATE evidencijapriznanja SET kategorija = 77 WHERE kategorija = 7"},
+         [] {
+             openForDonations();
+             DAVATELJI.clear();
+             DAVATELJI->ID = 2;
+             EXPECT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::errorText();
+             registers::addNotDueAwardRows();
+             return std::string();
+         },
+         "evidencijapriznanja",
+         {"UPDATE katpriznanja SET id = 77 WHERE id = 7",
+          "SELECT id FROM evidencijapriznanja WHERE id > 1060 FOR UPDATE"},
+         "Upisano.|Nisu upisana priznanja:|kategorija 7: Kategorija priznanja sa šifrom 7 više "
+         "ne postoji: druga radna stanica promijenila je šifru ili obrisala podatak; odaberite "
+         "ponovno.",
+         "select count(*) from evidencijapriznanja where kategorija = 7"},
+        {"invitation row",
+         {"insert into akcije (id, opis, datum, opis_davalista) values (5, 'Pet', 81600, 'Dom')",
+          "insert into poziv_akcija (rbr, sifra, id_akcije) select seq, 100 + seq, 5 from "
+          "seq_1_to_60",
+          "insert into poziv_akcija (rbr, sifra, id_akcije) select seq, 100 + seq, 9 from "
+          "seq_1_to_1000"},
+         {"UPDATE poziv_akcija SET id_akcije = 55 WHERE id_akcije = 5",
+          "UPDATE akcije SET id = 55 WHERE id = 5"},
+         [] {
+             CHECKOPEN(POZIV_AKCIJA, 1);
+             POZIV_AKCIJA.clear();
+             POZIV_AKCIJA->SIFRA = 2;
+             POZIV_AKCIJA->PREZIME = "Kovac";
+             POZIV_AKCIJA->ID_AKCIJE = 5;
+             return services::addInvitationRow() ? std::string("upisano")
+                                                 : rt::cp1250ToUtf8(rt::fileError());
+         },
+         "poziv_akcija",
+         {"SELECT idp FROM poziv_akcija WHERE idp > 1060 FOR UPDATE"},
+         "Akcija sa šifrom 5 više ne postoji: druga radna stanica promijenila je šifru ili "
+         "obrisala podatak; odaberite ponovno.",
+         "select count(*) from poziv_akcija where id_akcije = 5"},
+    };
+    // The other workstation's statement, its tables named with the database.
+    const auto change = [this](const std::string& statement) {
+        std::string named = statement;
+        for (const char* name : {"evidencijapriznanja", "katpriznanja", "poziv_akcija", "akcije"}) {
+            const std::string word = std::string(" ") + name + " ";
+            if (const auto at = named.find(word); at != std::string::npos) {
+                named.replace(at + 1, word.size() - 2, table(name));
+                break;
+            }
+        }
+        if (named.rfind("SELECT", 0) == 0) {
+            static_cast<void>(db->rows(named));
+        } else {
+            other(named);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& statement : c.rows) {
+            sql(statement);
+        }
+        other("START TRANSACTION");
+        for (const std::string& statement : c.change) {
+            change(statement);
+        }
+        std::string told;
+        std::vector<ShownBox> boxes;
+        std::atomic<bool> finished = false;
+        std::thread station([&] {
+            boxes = runner.run([&] { told = c.station(); });
+            rt::data::TableBase::closeAllOnThisThread();
+            finished = true;
+        });
+        {
+            const rt::RuntimeUnlock unlock;
+            EXPECT_TRUE(stationWaitsFor(c.table, finished));
+            for (const std::string& statement : c.changeEnds) {
+                change(statement);
+            }
+            other("COMMIT");
+            station.join();
+        }
+        told += texts(boxes);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(latestDeadlock().find(db->name()), std::string::npos) << latestDeadlock();
+        EXPECT_EQ(value(c.named), "0");
     }
 }
 
