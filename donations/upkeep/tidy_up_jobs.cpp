@@ -9,11 +9,15 @@
 #include "runtime/core/text.h"
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
+#include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/history/history_session.h"
+#include "services/layouts/check_open.h"
 #include "services/messages/failed_writes.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -202,6 +206,33 @@ std::string job4(TidyUpProgress& p) {
     return "Upisano " + number(p.count) + " krvnih grupa" + writes.left("redaka", "prvi");
 }
 
+// Deletes the code-list row of `code` (`table`'s row as `readRow` reads it) when no donor
+// names the code in `donorField`, the look at the donors and the delete one transaction. The
+// donors are read with a shared lock, which the delete holds until it commits: a donor given
+// the code by another workstation's save not yet committed is waited for and then seen, and no
+// save gives a donor the code until the row is gone. A donor that names it is the failure.
+rt::Status deleteUnlessADonorNames(rt::data::TableBase& table, std::string_view donorField,
+                                   std::int32_t code, const std::function<bool()>& readRow,
+                                   std::string_view step) {
+    if (!QXSELECT.isOpen()) {
+        CHECKOPEN(QXSELECT, 1);
+    }
+    return rt::data::runSave({&table, &DAVATELJI, &QXSELECT}, [&]() -> rt::Status {
+        const auto named = services::standingCodes(DAVATELJI, donorField, {code});
+        if (!named) {
+            return rt::Failure::now(cp("čitanje davatelja"));
+        }
+        if (!named->empty()) {
+            return rt::Failure::plain(
+                cp("druga radna stanica u međuvremenu je upisala šifru davatelju"));
+        }
+        if (!readRow() || !table.erase()) {
+            return rt::Failure::now(std::string(step));
+        }
+        return {};
+    });
+}
+
 std::string job5(TidyUpProgress& p) {
     services::FailedWrites failed;
     std::vector<std::int32_t> organisations;
@@ -219,12 +250,15 @@ std::string job5(TidyUpProgress& p) {
         }
         const std::string named =
             trimmed(ORGANIZACIJE->NAZIV.view()) + " " + trimmed(ORGANIZACIJE->MJESTO.view());
-        if (rt::data::writeRetried([] { return ORGANIZACIJE.erase(); })) {
+        const rt::Status deleted = deleteUnlessADonorNames(
+            ORGANIZACIJE, "DA:ID_ORGANIZACIJE", id, [id] { return readOrganisation(id); },
+            "brisanje organizacije");
+        if (deleted) {
             p.counted();
             tell("Obrisana: " + named);
             continue;
         }
-        failed.note(named, rt::Failure::now(cp("brisanje organizacije")));
+        failed.note(named, deleted.failure());
         if (failed.serverLost()) {
             break;
         }
@@ -263,12 +297,15 @@ std::string job6(TidyUpProgress& p) {
             continue;
         }
         const std::string named = trimmed(NASELJA->NAZIVNASELJA.view());
-        if (rt::data::writeRetried([] { return NASELJA.erase(); })) {
+        const rt::Status deleted = deleteUnlessADonorNames(
+            NASELJA, "DA:ID_PREBIVALISTA", code, [code] { return readSettlement(code); },
+            "brisanje naselja");
+        if (deleted) {
             p.counted();
             tell("Obrisana: " + named);
             continue;
         }
-        failed.note(named, rt::Failure::now(cp("brisanje naselja")));
+        failed.note(named, deleted.failure());
         if (failed.serverLost()) {
             break;
         }
