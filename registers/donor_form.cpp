@@ -16,14 +16,12 @@
 #include "runtime/ui/event.h"
 #include "runtime/ui/field_message.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/koib.h"
 #include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/history/row_history.h"
-#include "services/layouts/check_open.h"
 #include "services/messages/connection_lost.h"
 
 #include <memory>
@@ -294,9 +292,6 @@ void addNotDueAwardRows() {
     // says what that add left (not known whether its row was stored, when its reply was lost).
     std::optional<rt::Failure> lost;
     services::RowNumbers numbers(EVIDENCIJAPRIZNANJA, "EV:ID");
-    if (!QXSELECT.isOpen()) {
-        CHECKOPEN(QXSELECT, 1);
-    }
     const std::string sex(DAVATELJI->SPOL.view());
     KATPRIZNANJA.clear();
     KATPRIZNANJA->SPOL = sex;
@@ -311,8 +306,8 @@ void addNotDueAwardRows() {
         // another workstation may have changed the category's code or deleted either since
         // (before a first attempt, or while one waited for the save it met). Both are read
         // again with a shared lock, so the row names them as they stand until it is committed.
-        const rt::Status rowAdded =
-            rt::data::runSave({&EVIDENCIJAPRIZNANJA, &QXSELECT}, [&numbers]() -> rt::Status {
+        const rt::Status rowAdded = rt::data::runSave(
+            {&EVIDENCIJAPRIZNANJA, &services::codeCheckTable()}, [&numbers]() -> rt::Status {
                 services::fillNotDueAwardRow();
                 if (const rt::Status named = services::checkParentCodes(EVIDENCIJAPRIZNANJA);
                     !named) {

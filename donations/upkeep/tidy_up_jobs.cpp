@@ -9,11 +9,9 @@
 #include "runtime/core/text.h"
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
-#include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/parent_codes.h"
 #include "services/history/history_session.h"
-#include "services/layouts/check_open.h"
 #include "services/messages/failed_writes.h"
 
 #include <array>
@@ -157,8 +155,14 @@ std::string job3(TidyUpProgress& p) {
             p.redisplay();
             return true;
         }
+        // The settlement was looked up just before the write; a write that runs again after
+        // meeting another save reads it again, with a shared lock.
+        const services::ParentCodes asRead = services::parentCodesOf(DAVATELJI);
         DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
-        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis prebivališta")) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis prebivališta",
+                        {{&DAVATELJI, &services::codeCheckTable()},
+                         [&asRead] { return services::checkChangedParentCodes(DAVATELJI, asRead); },
+                         rt::data::CheckCodes::OnRetries})) {
             p.counted();
         }
         return !writes.stopped();
@@ -214,23 +218,21 @@ std::string job4(TidyUpProgress& p) {
 rt::Status deleteUnlessADonorNames(rt::data::TableBase& table, std::string_view donorField,
                                    std::int32_t code, const std::function<bool()>& readRow,
                                    std::string_view step) {
-    if (!QXSELECT.isOpen()) {
-        CHECKOPEN(QXSELECT, 1);
-    }
-    return rt::data::runSave({&table, &DAVATELJI, &QXSELECT}, [&]() -> rt::Status {
-        const auto named = services::standingCodes(DAVATELJI, donorField, {code});
-        if (!named) {
-            return rt::Failure::now(cp("čitanje davatelja"));
-        }
-        if (!named->empty()) {
-            return rt::Failure::plain(
-                cp("druga radna stanica u međuvremenu je upisala šifru davatelju"));
-        }
-        if (!readRow() || !table.erase()) {
-            return rt::Failure::now(std::string(step));
-        }
-        return {};
-    });
+    return rt::data::runSave(
+        {&table, &DAVATELJI, &services::codeCheckTable()}, [&]() -> rt::Status {
+            const auto named = services::standingCodes(DAVATELJI, donorField, {code});
+            if (!named) {
+                return rt::Failure::now(cp("čitanje davatelja"));
+            }
+            if (!named->empty()) {
+                return rt::Failure::plain(
+                    cp("druga radna stanica u međuvremenu je upisala šifru davatelju"));
+            }
+            if (!readRow() || !table.erase()) {
+                return rt::Failure::now(std::string(step));
+            }
+            return {};
+        });
 }
 
 std::string job5(TidyUpProgress& p) {

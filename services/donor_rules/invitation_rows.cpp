@@ -5,12 +5,10 @@
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/save_transaction.h"
-#include "services/datamodel/datamodel_files.h"
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
-#include "services/layouts/check_open.h"
 
 #include <optional>
 #include <string>
@@ -91,16 +89,6 @@ rt::Status invitationCodesStand(const PozivAkcijaRecord& row) {
     return {};
 }
 
-// The failure as the thread's error, as the callers of addInvitationRow read it: a failure
-// that says it all in its words is the error's text.
-void leaveAsError(const rt::Failure& failure) {
-    if (failure.saysItAll()) {
-        rt::setFileSystemError({}, failure.step);
-    } else {
-        rt::setError(failure.code, failure.driverCode, failure.driverText);
-    }
-}
-
 } // namespace
 
 bool addInvitationRow() {
@@ -126,29 +114,11 @@ bool addInvitationRow() {
     };
     // The first attempt is the single add: the drive and the donor were read just before it
     // (a drive's fill adds thousands of rows, each without a transaction of its own). An
-    // attempt after one that met another save runs in a transaction that reads them again
-    // with a shared lock first: the save it met may have changed or deleted them, and the
-    // row then names them as they stand, or is not added and says why.
-    bool first = true;
-    return rt::data::writeRetried([&] {
-        if (std::exchange(first, false)) {
-            return add();
-        }
-        if (!QXSELECT.isOpen()) {
-            CHECKOPEN(QXSELECT, 1);
-        }
-        const rt::Status added =
-            rt::data::saveOnce({&POZIV_AKCIJA, &QXSELECT}, [&]() -> rt::Status {
-                if (rt::Status named = invitationCodesStand(row); !named) {
-                    return named;
-                }
-                return add() ? rt::Status{} : rt::Failure::now();
-            });
-        if (!added) {
-            leaveAsError(added.failure());
-        }
-        return added.ok();
-    });
+    // attempt after one that met another save reads them again first, with a shared lock: the
+    // save it met may have changed or deleted them.
+    return rt::data::writeRetried(
+        {&POZIV_AKCIJA, &codeCheckTable()}, [&row] { return invitationCodesStand(row); }, add,
+        rt::data::CheckCodes::OnRetries);
 }
 
 } // namespace services

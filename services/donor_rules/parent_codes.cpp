@@ -105,10 +105,7 @@ std::optional<std::set<std::int64_t>> standingCodes(rt::data::TableBase& parent,
         first = false;
     }
     s << ") LOCK IN SHARE MODE";
-    if (!QXSELECT.isOpen()) {
-        CHECKOPEN(QXSELECT, 1);
-    }
-    if (!QXSELECT.sql(s.text(), s.parameters())) {
+    if (!codeCheckTable().sql(s.text(), s.parameters())) {
         return std::nullopt;
     }
     std::set<std::int64_t> standing;
@@ -136,6 +133,13 @@ rt::Status checkCodeStands(rt::data::TableBase& parent, std::string_view keyFiel
 std::optional<std::vector<GoneCode>> goneParentCodes(rt::data::TableBase& child,
                                                      const std::vector<const std::byte*>& records) {
     return goneCodesAmong(child, records, nullptr);
+}
+
+rt::data::TableBase& codeCheckTable() {
+    if (!QXSELECT.isOpen()) {
+        CHECKOPEN(QXSELECT, 1);
+    }
+    return QXSELECT;
 }
 
 bool namesParents(const rt::data::TableBase& child) {

@@ -41,8 +41,9 @@ std::optional<std::vector<GoneCode>> goneParentCodes(rt::data::TableBase& child,
 // The failure that tells a code of `parent` gone, in the person's words (Windows-1250).
 rt::Failure codeGoneFailure(const rt::data::TableBase& parent, std::int64_t code);
 
-// The codes among `codes` that a row of `parent` holds in its key field `keyField`
-// ("NAS:SIFRANASELJA"), read in one statement with a shared lock that holds until the
+// The codes among `codes` that a row of `parent` holds in its field `keyField`
+// ("NAS:SIFRANASELJA"; a field that is no key finds whether any row names a code), read in one
+// statement with a shared lock that holds until the
 // transaction ends; none when the read failed.
 std::optional<std::set<std::int64_t>> standingCodes(rt::data::TableBase& parent,
                                                     std::string_view keyField,
@@ -57,6 +58,10 @@ rt::Status checkCodeStands(rt::data::TableBase& parent, std::string_view keyFiel
 // nothing is a plain failure that says so; a read that failed is handed back with its reason.
 rt::Status checkParentCodes(rt::data::TableBase& child, const std::byte* record);
 rt::Status checkParentCodes(rt::data::TableBase& child);
+
+// The table by which the checks read, open on the calling thread: a transaction that checks
+// codes names it among its tables.
+rt::data::TableBase& codeCheckTable();
 
 // Whether `child` names rows of other tables at all.
 bool namesParents(const rt::data::TableBase& child);

@@ -5,6 +5,8 @@
 
 #include "donations/donation_save.h"
 #include "donations/import/posting.h"
+#include "donations/upkeep/batch_corrections_jobs.h"
+#include "donations/upkeep/tidy_up_jobs.h"
 #include "registers/donor_form.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
@@ -314,12 +316,13 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
 }
 
 // A code changes (7 to 77, or drive 5 to 55, with the rows that name it) on another workstation
-// while the station adds one row naming the old code, as Button 6 of the donor form adds an award
-// row and a drive's fill adds an invitation row. The station's add waits for the rows that the
-// change holds; the change then wants what the station holds (the category it read with a shared
-// lock, or the row it has begun to add): a deadlock, which ends the station's add (the lighter).
-// Its next attempt, after the change has committed, reads the code again: the row is not added,
-// and the station says why. No row names the code that is gone.
+// while the station writes one row naming the old code, as Button 6 of the donor form and batch
+// correction 7 add award rows, tidy-up job 3 gives a donor the settlement of his place's name and
+// a drive's fill adds an invitation row. The station's write waits for the rows that the change
+// holds; the change then wants what the station holds (the category it read with a shared lock,
+// or the row it has begun to write): a deadlock, which ends the station's write (the lighter).
+// Its next attempt, after the change has committed, reads the code again: the row is not
+// written, and the station says why. No row names the code that is gone.
 TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneCode) {
     const struct {
         const char* name;
@@ -332,7 +335,7 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
         const char* named; // rows naming the code that is gone
     } cases[] = {
         {"Button 6",
-         {"delete from katpriznanja",
+         {"delete from katpriznanja", "delete from evidencijapriznanja",
           "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
           "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
           "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
@@ -354,6 +357,48 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
          "ne postoji: druga radna stanica promijenila je šifru ili obrisala podatak; odaberite "
          "ponovno.",
          "select count(*) from evidencijapriznanja where kategorija = 7"},
+        {"batch correction 7",
+         {"delete from katpriznanja", "delete from evidencijapriznanja",
+          "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
+          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+          "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
+          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+          "select 60 + seq, 1000 + seq, 1, 'XX' from seq_1_to_1000"},
+         {"UPDATE evidencijapriznanja SET kategorija = 77 WHERE kategorija = 7"},
+         [] {
+             openForDonations();
+             donations::BatchProgress progress;
+             return rt::cp1250ToUtf8(donations::runBatchCorrection(7, progress));
+         },
+         "evidencijapriznanja",
+         {"UPDATE katpriznanja SET id = 77 WHERE id = 7",
+          "SELECT id FROM evidencijapriznanja WHERE id > 1060 FOR UPDATE"},
+         "Upisano 0 priznanja.|Nije upisano 2 priznanja; prvo: Horvat Ana (1), kategorija 7, "
+         "dodavanje priznanja: Kategorija priznanja sa šifrom 7 više ne postoji",
+         "select count(*) from evidencijapriznanja where kategorija = 7"},
+        {"tidy-up job 3",
+         {"insert into naselja (sifranaselja, nazivnaselja) values (9, 'Zabok')",
+          "update davatelji set mjesto = 'Zabok', id_prebivalista = 0 where id = 2",
+          "delete from evidencijapriznanja",
+          "insert into evidencijapriznanja (id, id_davatelja, kategorija) select seq, 100 + seq, "
+          "1 from seq_1_to_60"},
+         {"UPDATE evidencijapriznanja SET napomena = 'druga'",
+          "SELECT id FROM davatelji FORCE INDEX (KMJESTO) WHERE id_prebivalista = 9 FOR UPDATE"},
+         [] {
+             for (rt::data::TableBase* t : std::initializer_list<rt::data::TableBase*>{
+                      &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &NASELJA,
+                      &ORGANIZACIJE, &QXSELECT}) {
+                 openAsAWindow(*t);
+             }
+             donations::TidyUpProgress progress;
+             return rt::cp1250ToUtf8(donations::runTidyUpJob(donations::TidyUpJob::Job3, progress));
+         },
+         "davatelji",
+         {"UPDATE naselja SET sifranaselja = 99 WHERE sifranaselja = 9",
+          "SELECT id FROM davatelji WHERE id = 2 FOR UPDATE"},
+         "|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis prebivališta: Naselje sa šifrom 9 "
+         "više ne postoji",
+         "select count(*) from davatelji where id_prebivalista = 9"},
         {"invitation row",
          {"insert into akcije (id, opis, datum, opis_davalista) values (5, 'Pet', 81600, 'Dom')",
           "insert into poziv_akcija (rbr, sifra, id_akcije) select seq, 100 + seq, 5 from "
@@ -380,7 +425,8 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
     // The other workstation's statement, its tables named with the database.
     const auto change = [this](const std::string& statement) {
         std::string named = statement;
-        for (const char* name : {"evidencijapriznanja", "katpriznanja", "poziv_akcija", "akcije"}) {
+        for (const char* name : {"evidencijapriznanja", "katpriznanja", "poziv_akcija", "akcije",
+                                 "davatelji", "naselja"}) {
             const std::string word = std::string(" ") + name + " ";
             if (const auto at = named.find(word); at != std::string::npos) {
                 named.replace(at + 1, word.size() - 2, table(name));
