@@ -324,6 +324,14 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
 // Its next attempt, after the change has committed, reads the code again: the row is not
 // written, and the station says why. No row names the code that is gone.
 TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneCode) {
+    // Category 7's award rows, which the change moves, and many of category 1, which it does not.
+    const std::vector<std::string> awardRows{
+        "delete from katpriznanja", "delete from evidencijapriznanja",
+        "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
+        "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+        "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
+        "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+        "select 60 + seq, 1000 + seq, 1, 'XX' from seq_1_to_1000"};
     const struct {
         const char* name;
         std::vector<std::string> rows;        // the rows the change moves, and many it does not
@@ -335,12 +343,7 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
         const char* named; // rows naming the code that is gone
     } cases[] = {
         {"Button 6",
-         {"delete from katpriznanja", "delete from evidencijapriznanja",
-          "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
-          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
-          "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
-          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
-          "select 60 + seq, 1000 + seq, 1, 'XX' from seq_1_to_1000"},
+         awardRows,
          {"UPDATE evidencijapriznanja SET kategorija = 77 WHERE kategorija = 7"},
          [] {
              openForDonations();
@@ -358,12 +361,7 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
          "ponovno.",
          "select count(*) from evidencijapriznanja where kategorija = 7"},
         {"batch correction 7",
-         {"delete from katpriznanja", "delete from evidencijapriznanja",
-          "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
-          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
-          "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
-          "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
-          "select 60 + seq, 1000 + seq, 1, 'XX' from seq_1_to_1000"},
+         awardRows,
          {"UPDATE evidencijapriznanja SET kategorija = 77 WHERE kategorija = 7"},
          [] {
              openForDonations();
@@ -449,6 +447,7 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
             change(statement);
         }
         std::string told;
+        std::string deadlock;
         std::vector<ShownBox> boxes;
         std::atomic<bool> finished = false;
         std::thread station([&] {
@@ -462,12 +461,14 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
             for (const std::string& statement : c.changeEnds) {
                 change(statement);
             }
+            // Read at once: tests beside this one on the same server meet in deadlocks too.
+            deadlock = latestDeadlock();
             other("COMMIT");
             station.join();
         }
         told += texts(boxes);
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
-        EXPECT_NE(latestDeadlock().find(db->name()), std::string::npos) << latestDeadlock();
+        EXPECT_NE(deadlock.find(db->name()), std::string::npos) << deadlock;
         EXPECT_EQ(value(c.named), "0");
     }
 }
