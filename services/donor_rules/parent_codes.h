@@ -6,7 +6,8 @@
 // A save that runs again whole after it met another workstation's save, or a row filled before
 // another workstation changed or deleted a code, must not write a code that no row holds any
 // more. Each code is read with a shared lock, so that no other workstation changes or deletes
-// it until the transaction ends; the codes of many rows are read in one statement a table.
+// it until the transaction ends; the codes of many rows, of every table they name, are read in
+// one statement (a SELECT a table, each locking, joined by UNION ALL).
 //
 //   if (const rt::Status named = services::checkParentCodes(NASELJA); !named) {
 //       ... roll back, then tell named.failure() ...

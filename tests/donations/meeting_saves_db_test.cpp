@@ -12,16 +12,20 @@
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
+#include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/invitation_rows.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/lock_waits.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -257,7 +261,7 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
              const auto result = donations::saveDonation(DonationRequest::Insert, {});
              EXPECT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
          },
-         "%naselja%LOCK IN SHARE MODE"},
+         "%naselja%LOCK IN SHARE MODE%"},
         {"import",
          [] {
              openForImport();
@@ -269,7 +273,7 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
              EXPECT_EQ(outcome.posted, 1);
              EXPECT_TRUE(outcome.failures.empty()) << rt::cp1250ToUtf8(outcome.failures.front());
          },
-         "%naselja%LOCK IN SHARE MODE"},
+         "%naselja%LOCK IN SHARE MODE%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,6 +475,58 @@ TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneC
         EXPECT_NE(deadlock.find(db->name()), std::string::npos) << deadlock;
         EXPECT_EQ(value(c.named), "0");
     }
+}
+
+// A donation's codes (its settlement, donor, site and drive) are checked by one statement, which
+// locks each row it finds until the save's transaction ends: another workstation's change of the
+// site, the third of them, waits until the station has ended its transaction.
+TEST_F(MeetingSavesTest, ASavesCodesAreCheckedByOneStatementThatLocksEveryRowItFinds) {
+    sql("insert into naselja (sifranaselja, nazivnaselja) values (7, 'Zabok')");
+    std::promise<void> ended;
+    std::promise<void> checkedAll;
+    rt::Status checked;
+    std::string selects;
+    std::thread station([&] {
+        runner.run([&] {
+            openForDonations();
+            fillDonation(2);
+            EVIDENCIJA->SIFRAMJESTA = 7;
+            const auto selectsSoFar = [] {
+                EXPECT_TRUE(QXSELECT.sql("SHOW SESSION STATUS LIKE 'Com_select'"));
+                EXPECT_TRUE(QXSELECT.next());
+                return rt::valInteger(rt::trim(QXSELECT->P2.view()));
+            };
+            ASSERT_TRUE(rt::data::logout(std::chrono::seconds(2), {&EVIDENCIJA, &QXSELECT}));
+            const auto before = selectsSoFar();
+            checked = services::checkParentCodes(EVIDENCIJA);
+            selects = std::to_string(selectsSoFar() - before);
+            checkedAll.set_value();
+            {
+                const rt::RuntimeUnlock unlock;
+                ended.get_future().wait();
+            }
+            EXPECT_TRUE(rt::data::rollback());
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        checkedAll.get_future().wait();
+        std::thread change([this] { other("UPDATE " + table("davalista") + " SET id = 33"); });
+        const std::string locked = "`" + db->name() + "`.`davalista`";
+        bool waits = false;
+        for (int asked = 0; asked < 1'000'000 && !waits; ++asked) {
+            const auto wait = testsupport::lockWaitIn(db->name());
+            waits = wait && wait->lockedTable == locked;
+        }
+        EXPECT_TRUE(waits);
+        ended.set_value();
+        change.join();
+        station.join();
+    }
+    EXPECT_TRUE(checked.ok()) << rt::cp1250ToUtf8(checked.failure().sentence());
+    EXPECT_EQ(selects, "1");
+    EXPECT_EQ(value("select id from davalista"), "33");
 }
 
 // An import batch of another workstation has added the number that the form showed and has not
