@@ -64,12 +64,11 @@ bool readToTheEnd() {
     return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == rt::error::None;
 }
 
-// The codes of each part of `asked` that a row of its table holds, read in one statement: a
+// The statement that reads the codes of each part of `asked` that a row of its table holds: a
 // SELECT a part, each with a shared lock on the rows it finds (held until the transaction
-// ends), joined by UNION ALL with the part's number before each code; none when the read
-// failed. A single part is the plain SELECT.
-std::optional<std::vector<std::set<std::int64_t>>>
-standingCodesOf(const std::vector<CodesAsked>& asked) {
+// ends), joined by UNION ALL with the part's number before each code. A single part is the
+// plain SELECT of the codes.
+rt::data::BoundStatement codesStatement(const std::vector<CodesAsked>& asked) {
     const bool single = asked.size() == 1;
     rt::data::BoundStatement s;
     for (std::size_t part = 0; part < asked.size(); ++part) {
@@ -88,9 +87,18 @@ standingCodesOf(const std::vector<CodesAsked>& asked) {
         }
         s << ") LOCK IN SHARE MODE" << (single ? "" : ")");
     }
+    return s;
+}
+
+// The codes of each part of `asked` that a row of its table holds, read in one statement
+// (codesStatement); none when the read failed.
+std::optional<std::vector<std::set<std::int64_t>>>
+standingCodesOf(const std::vector<CodesAsked>& asked) {
+    const rt::data::BoundStatement s = codesStatement(asked);
     if (!codeCheckTable().sql(s.text(), s.parameters())) {
         return std::nullopt;
     }
+    const bool single = asked.size() == 1;
     std::vector<std::set<std::int64_t>> standing(asked.size());
     while (QXSELECT.next()) {
         const auto part = single ? 0 : rt::valInteger(rt::trim(QXSELECT->P1.view()));
