@@ -19,6 +19,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donor_counters.h"
 #include "services/donor_rules/koib.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/history/row_history.h"
 #include "services/messages/connection_lost.h"
@@ -281,6 +282,26 @@ bool takeEvent(Form& form, const rt::ui::Event& e, const DonorFormControls& ids)
     return false;
 }
 
+// The donor's award row "XX" of the category in the KATPRIZNANJA buffer, added in a
+// transaction of its own, run again when it meets another workstation's save. The category was
+// read before the add, and the donor when the form opened: another workstation may have changed
+// the category's code or deleted either since (before a first attempt, or while one waited for
+// the save it met). Both are read again with a shared lock, so the row names them as they stand
+// until it is committed.
+rt::Status addNotDueAwardRowChecked(services::RowNumbers& numbers) {
+    return rt::data::runSave(
+        {&EVIDENCIJAPRIZNANJA, &services::codeCheckTable()}, [&numbers]() -> rt::Status {
+            services::fillNotDueAwardRow();
+            if (const rt::Status named = services::checkParentCodes(EVIDENCIJAPRIZNANJA); !named) {
+                return named;
+            }
+            if (!services::addAwardRow(numbers)) {
+                return rt::Failure::now();
+            }
+            return {};
+        });
+}
+
 } // namespace
 
 void addNotDueAwardRows() {
@@ -300,13 +321,7 @@ void addNotDueAwardRows() {
         if (!(KATPRIZNANJA->SPOL == sex)) {
             continue;
         }
-        // An add that meets another workstation's save runs again.
-        const rt::Status rowAdded = rt::data::retryMeetings([&numbers]() -> rt::Status {
-            if (!services::addNotDueAwardRow(numbers)) {
-                return rt::Failure::now();
-            }
-            return {};
-        });
+        const rt::Status rowAdded = addNotDueAwardRowChecked(numbers);
         if (rowAdded) {
             ++added;
         } else if (rt::data::connectionFailed(rowAdded.failure().code,
@@ -315,7 +330,7 @@ void addNotDueAwardRows() {
             break;
         } else {
             notAdded.push_back("kategorija " + rt::numberText(KATPRIZNANJA->ID) + ": " +
-                               rowAdded.failure().reason());
+                               rowAdded.failure().sentence());
         }
     }
     if (lost) {

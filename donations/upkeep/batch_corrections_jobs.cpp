@@ -13,6 +13,7 @@
 #include "services/datamodel/datamodel_tables.h"
 #include "services/donor_rules/donation_dates.h"
 #include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
 #include "services/history/history_session.h"
@@ -272,6 +273,10 @@ std::string job7(BatchProgress& p) {
     const auto all = categories();
     Streamed streamed({&DAVATELJI, &EVIDENCIJAPRIZNANJA});
     JobWrites writes;
+    const JobWrites::CodesChecked awardCodes{
+        {&EVIDENCIJAPRIZNANJA, &services::codeCheckTable()},
+        [] { return services::checkParentCodes(EVIDENCIJAPRIZNANJA); },
+        rt::data::CheckCodes::OnEveryAttempt};
     everyDonorWhile([&] {
         p.step();
         if (!hasSex()) {
@@ -292,8 +297,10 @@ std::string job7(BatchProgress& p) {
             EVIDENCIJAPRIZNANJA->PREZIME = trimmed(donor.PREZIME.view());
             EVIDENCIJAPRIZNANJA->IME = trimmed(donor.IME.view());
             EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+            // The categories were read when the job began: each add reads its category (and
+            // the donor) again, with a shared lock, in a transaction of its own.
             if (writes.done([&numbers] { return services::addAwardRow(numbers); },
-                            awardRowNamed(c.id), "dodavanje priznanja")) {
+                            awardRowNamed(c.id), "dodavanje priznanja", awardCodes)) {
                 ++added;
             } else {
                 tell(number(rt::errorCode()) + " " + rt::errorText() +

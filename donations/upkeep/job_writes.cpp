@@ -13,11 +13,20 @@ namespace donations {
 using namespace jobtexts;
 
 bool JobWrites::done(const std::function<bool()>& write, std::string who, std::string_view step) {
-    if (rt::data::writeRetried(write)) {
-        return true;
+    return noted(rt::data::writeRetried(write), std::move(who), step);
+}
+
+bool JobWrites::done(const std::function<bool()>& write, std::string who, std::string_view step,
+                     const CodesChecked& codes) {
+    return noted(rt::data::writeRetried(codes.tables, codes.check, write, codes.when),
+                 std::move(who), step);
+}
+
+bool JobWrites::noted(bool written, std::string who, std::string_view step) {
+    if (!written) {
+        failed_.note(std::move(who), rt::Failure::now(cp(step)));
     }
-    failed_.note(std::move(who), rt::Failure::now(cp(step)));
-    return false;
+    return written;
 }
 
 std::string JobWrites::left(std::string_view rows, std::string_view first) const {

@@ -10,10 +10,12 @@
 #include "runtime/data/save_transaction.h"
 #include "runtime/ui/message_box.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/history/history_session.h"
 #include "services/messages/failed_writes.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,8 +155,14 @@ std::string job3(TidyUpProgress& p) {
             p.redisplay();
             return true;
         }
+        // The settlement was looked up just before the write; a write that runs again after
+        // meeting another save reads it again, with a shared lock.
+        const services::ParentCodes asRead = services::parentCodesOf(DAVATELJI);
         DAVATELJI->ID_PREBIVALISTA = NASELJA->SIFRANASELJA;
-        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis prebivališta")) {
+        if (writes.done([] { return DAVATELJI.put(); }, donorNamed(), "upis prebivališta",
+                        {{&DAVATELJI, &services::codeCheckTable()},
+                         [&asRead] { return services::checkChangedParentCodes(DAVATELJI, asRead); },
+                         rt::data::CheckCodes::OnRetries})) {
             p.counted();
         }
         return !writes.stopped();
@@ -202,6 +210,31 @@ std::string job4(TidyUpProgress& p) {
     return "Upisano " + number(p.count) + " krvnih grupa" + writes.left("redaka", "prvi");
 }
 
+// Deletes the code-list row of `code` (`table`'s row as `readRow` reads it) when no donor
+// names the code in `donorField`, the look at the donors and the delete one transaction. The
+// donors are read with a shared lock, which the delete holds until it commits: a donor given
+// the code by another workstation's save not yet committed is waited for and then seen, and no
+// save gives a donor the code until the row is gone. A donor that names it is the failure.
+rt::Status deleteUnlessADonorNames(rt::data::TableBase& table, std::string_view donorField,
+                                   std::int32_t code, const std::function<bool()>& readRow,
+                                   std::string_view step) {
+    return rt::data::runSave(
+        {&table, &DAVATELJI, &services::codeCheckTable()}, [&]() -> rt::Status {
+            const auto named = services::standingCodes(DAVATELJI, donorField, {code});
+            if (!named) {
+                return rt::Failure::now(cp("čitanje davatelja"));
+            }
+            if (!named->empty()) {
+                return rt::Failure::plain(
+                    cp("druga radna stanica u međuvremenu je upisala šifru davatelju"));
+            }
+            if (!readRow() || !table.erase()) {
+                return rt::Failure::now(std::string(step));
+            }
+            return {};
+        });
+}
+
 std::string job5(TidyUpProgress& p) {
     services::FailedWrites failed;
     std::vector<std::int32_t> organisations;
@@ -219,12 +252,15 @@ std::string job5(TidyUpProgress& p) {
         }
         const std::string named =
             trimmed(ORGANIZACIJE->NAZIV.view()) + " " + trimmed(ORGANIZACIJE->MJESTO.view());
-        if (rt::data::writeRetried([] { return ORGANIZACIJE.erase(); })) {
+        const rt::Status deleted = deleteUnlessADonorNames(
+            ORGANIZACIJE, "DA:ID_ORGANIZACIJE", id, [id] { return readOrganisation(id); },
+            "brisanje organizacije");
+        if (deleted) {
             p.counted();
             tell("Obrisana: " + named);
             continue;
         }
-        failed.note(named, rt::Failure::now(cp("brisanje organizacije")));
+        failed.note(named, deleted.failure());
         if (failed.serverLost()) {
             break;
         }
@@ -263,12 +299,15 @@ std::string job6(TidyUpProgress& p) {
             continue;
         }
         const std::string named = trimmed(NASELJA->NAZIVNASELJA.view());
-        if (rt::data::writeRetried([] { return NASELJA.erase(); })) {
+        const rt::Status deleted = deleteUnlessADonorNames(
+            NASELJA, "DA:ID_PREBIVALISTA", code, [code] { return readSettlement(code); },
+            "brisanje naselja");
+        if (deleted) {
             p.counted();
             tell("Obrisana: " + named);
             continue;
         }
-        failed.note(named, rt::Failure::now(cp("brisanje naselja")));
+        failed.note(named, deleted.failure());
         if (failed.serverLost()) {
             break;
         }

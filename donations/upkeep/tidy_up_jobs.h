@@ -9,10 +9,13 @@
 // NASELJA and ORGANIZACIJE, which the caller opens; the window shows the current donor and
 // organisation from those buffers after each row that a job changes, deletes or reports.
 // Only writes and deletes that succeed are counted. A donor that job 1 deletes leaves its
-// award rows as they are. The rows that a job cannot delete (1, 5, 6) or write (2, 3, 4) are
-// counted, and its result message names the first with what failed and the server's reason;
-// the rows whose reply was lost while the server could not be asked are counted apart, as not
-// known whether done. A lost server ends the job, and its result says so.
+// award rows as they are. Jobs 5 and 6 delete an organisation or a settlement only when no
+// donor names it as the delete runs (the look and the delete are one transaction); one that a
+// donor was given meanwhile is told among the rows not deleted. The rows that a job cannot
+// delete (1, 5, 6) or write (2, 3, 4) are counted, and its result message names the first with
+// what failed and the server's reason; the rows whose reply was lost while the server could not
+// be asked are counted apart, as not known whether done. A lost server ends the job, and its
+// result says so.
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,8 @@
 #include "runtime/data/failure_kind.h"
 #include "runtime/data/transaction.h"
 
+#include <utility>
+
 namespace rt::data {
 
 bool metAnotherSave(const rt::Failure& failure) {
@@ -51,22 +53,58 @@ bool writeRetried(const std::function<bool()>& write) {
     return written.ok();
 }
 
+rt::Status saveOnce(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
+                    std::chrono::milliseconds lockTimeout) {
+    if (!logout(lockTimeout, tables)) {
+        return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
+    }
+    const rt::Status saved = save();
+    if (!saved) {
+        rollback();
+        return saved;
+    }
+    if (!commit()) {
+        return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
+    }
+    return {};
+}
+
+namespace {
+
+// The failure as the thread's error: one that says it all is the error's text.
+void leaveAsError(const rt::Failure& failure) {
+    if (failure.saysItAll()) {
+        rt::setFileSystemError({}, failure.step);
+    } else {
+        rt::setError(failure.code, failure.driverCode, failure.driverText);
+    }
+}
+
+} // namespace
+
+bool writeRetried(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& check,
+                  const std::function<bool()>& write, CheckCodes when) {
+    bool first = when == CheckCodes::OnRetries;
+    return writeRetried([&] {
+        if (std::exchange(first, false)) {
+            return write();
+        }
+        const rt::Status written = saveOnce(tables, [&]() -> rt::Status {
+            if (rt::Status checked = check(); !checked) {
+                return checked;
+            }
+            return write() ? rt::Status{} : rt::Failure::now();
+        });
+        if (!written) {
+            leaveAsError(written.failure());
+        }
+        return written.ok();
+    });
+}
+
 rt::Status runSave(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
                    std::chrono::milliseconds lockTimeout) {
-    return retryMeetings([&]() -> rt::Status {
-        if (!logout(lockTimeout, tables)) {
-            return rt::Failure::now(rt::utf8ToCp1250("početak transakcije"));
-        }
-        const rt::Status saved = save();
-        if (!saved) {
-            rollback();
-            return saved;
-        }
-        if (!commit()) {
-            return rt::Failure::now(rt::utf8ToCp1250("potvrda upisa"));
-        }
-        return {};
-    });
+    return retryMeetings([&]() -> rt::Status { return saveOnce(tables, save, lockTimeout); });
 }
 
 } // namespace rt::data

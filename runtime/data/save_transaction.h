@@ -49,11 +49,31 @@ rt::Status retryMeetings(const std::function<rt::Status()>& attempt);
 // when not.
 bool writeRetried(const std::function<bool()>& write);
 
+// When a write of codes read before it reads them again (writeRetried with a check): on an
+// attempt after one that met another save only, or on every attempt.
+enum class CheckCodes { OnRetries, OnEveryAttempt };
+
+// As writeRetried, for a write of codes that were read before it (a category, a drive): an
+// attempt runs in a transaction of its own over `tables`, `check` first, which reads those
+// codes again with a shared lock held until the write is committed (another workstation may
+// have changed or deleted them meanwhile; the save that an attempt met may have). A failure of
+// `check` ends the write, the thread's error then saying it (90 with its words, for a failure
+// that says it all). With CheckCodes::OnRetries the first attempt is the single write alone, as
+// for codes read just before it.
+bool writeRetried(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& check,
+                  const std::function<bool()>& write, CheckCodes when);
+
 // The save in a transaction of its own over `tables`, whose statements wait for a row at most
 // `lockTimeout`: begun, `save` run, committed when it succeeded and rolled back when not, run
 // again as retryMeetings does. A failed start or commit is handed back with its step
 // ("početak transakcije", "potvrda upisa").
 rt::Status runSave(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
                    std::chrono::milliseconds lockTimeout = std::chrono::seconds(2));
+
+// One attempt of runSave, not run again: begun, `save` run, committed when it succeeded and
+// rolled back when not. For a write that runs in a transaction of its own only when it runs
+// again (inside retryMeetings or writeRetried), its first attempt being a single statement.
+rt::Status saveOnce(const std::vector<TableBase*>& tables, const std::function<rt::Status()>& save,
+                    std::chrono::milliseconds lockTimeout = std::chrono::seconds(2));
 
 } // namespace rt::data

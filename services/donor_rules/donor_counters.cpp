@@ -50,13 +50,17 @@ bool addAwardRow(RowNumbers& numbers) {
     return numbers.add();
 }
 
-bool addNotDueAwardRow(RowNumbers& numbers) {
+void fillNotDueAwardRow() {
     EVIDENCIJAPRIZNANJA.clear();
     EVIDENCIJAPRIZNANJA->ID_DAVATELJA = DAVATELJI->ID;
     EVIDENCIJAPRIZNANJA->PREZIME = DAVATELJI->PREZIME.view();
     EVIDENCIJAPRIZNANJA->IME = DAVATELJI->IME.view();
     EVIDENCIJAPRIZNANJA->KATEGORIJA = KATPRIZNANJA->ID;
     EVIDENCIJAPRIZNANJA->PRIMIOPRIZNANJE = "XX";
+}
+
+bool addNotDueAwardRow(RowNumbers& numbers) {
+    fillNotDueAwardRow();
     return addAwardRow(numbers);
 }
 

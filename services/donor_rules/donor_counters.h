@@ -81,8 +81,12 @@ std::string_view awardState(std::int32_t minimum, std::int32_t donations, std::s
 // row of that category).
 bool addAwardRow(RowNumbers& numbers);
 
-// Adds the award row "XX" (not yet due) of the donor in the DAVATELJI record buffer, with its
-// names, for the category in the KATPRIZNANJA record buffer, numbered as addAwardRow does.
+// Fills the EVIDENCIJAPRIZNANJA record buffer with the award row "XX" (not yet due) of the
+// donor in the DAVATELJI record buffer, with its names, for the category in the KATPRIZNANJA
+// record buffer.
+void fillNotDueAwardRow();
+
+// Adds the row that fillNotDueAwardRow fills, numbered as addAwardRow does.
 bool addNotDueAwardRow(RowNumbers& numbers);
 
 } // namespace services

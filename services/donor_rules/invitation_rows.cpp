@@ -1,15 +1,18 @@
 #include "services/donor_rules/invitation_rows.h"
 
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/connection_failure.h"
 #include "runtime/data/save_transaction.h"
 #include "services/datamodel/datamodel_tables.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/donor_rules/vrati.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace services {
@@ -63,6 +66,31 @@ bool invitationNumberTaken(std::uint16_t drive, std::int32_t rbr, std::uint32_t 
                " and rbr = " + std::to_string(rbr) + " and idp <> " + std::to_string(idp))) > 0;
 }
 
+namespace {
+
+// The drive and the donor that the row in the record buffer names, read with a shared lock
+// that holds until the transaction ends: a plain failure that says which is gone, the read's
+// failure when it failed. A code of 0 names nothing.
+rt::Status invitationCodesStand(const PozivAkcijaRecord& row) {
+    const struct {
+        rt::data::TableBase& parent;
+        std::string_view keyField;
+        std::int64_t code;
+    } named[] = {{AKCIJE, "AKC:ID", row.ID_AKCIJE},
+                 {DAVATELJI, "DA:ID", static_cast<std::int64_t>(row.SIFRA)}};
+    for (const auto& n : named) {
+        if (n.code == 0) {
+            continue;
+        }
+        if (rt::Status stands = checkCodeStands(n.parent, n.keyField, n.code); !stands) {
+            return stands;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 bool addInvitationRow() {
     PozivAkcijaRecord& row = *POZIV_AKCIJA;
     const DriveNumbersLock lock(row.ID_AKCIJE);
@@ -80,10 +108,17 @@ bool addInvitationRow() {
     // a lock wait, 1205) runs again, as every save does, with the number it was given.
     RowNumbers numbers(POZIV_AKCIJA, "POZ:RBR", {"POZ:ID_AKCIJE"});
     const std::int32_t given = row.RBR;
-    return rt::data::writeRetried([&] {
+    const auto add = [&] {
         row.RBR = given;
         return numbers.add(given > 0 ? std::optional<std::int64_t>(given) : std::nullopt);
-    });
+    };
+    // The first attempt is the single add: the drive and the donor were read just before it
+    // (a drive's fill adds thousands of rows, each without a transaction of its own). An
+    // attempt after one that met another save reads them again first, with a shared lock: the
+    // save it met may have changed or deleted them.
+    return rt::data::writeRetried(
+        {&POZIV_AKCIJA, &codeCheckTable()}, [&row] { return invitationCodesStand(row); }, add,
+        rt::data::CheckCodes::OnRetries);
 }
 
 } // namespace services

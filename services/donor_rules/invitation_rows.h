@@ -22,7 +22,9 @@ bool invitationNumberTaken(std::uint16_t drive, std::int32_t rbr, std::uint32_t 
 // given); a number that another server gave meanwhile (the unique key of the drive and the
 // number refuses the add) gives way to the next, as with services::RowNumbers; an add that met
 // another save (a deadlock, as a cluster reports a commit it refused, or a lock wait) runs again
-// as every save does (rt::data::writeRetried). False when the
+// as every save does (rt::data::writeRetried), in a transaction that first reads the row's drive
+// and donor again with a shared lock: one that another workstation changed or deleted meanwhile
+// is not written, the error (90) then saying which in words. False when the
 // drive's lock was not granted within 30 seconds (nothing added; the runtime's error says so)
 // or the add failed otherwise (its error stands: CreatesDuplicateKey when the donor is
 // invited to the drive already).

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace services {
 
@@ -50,12 +52,74 @@ std::set<std::int64_t> namedCodes(const ri::Relation& relation,
     return codes;
 }
 
-// The codes that the records name and that name nothing; a code that `unchecked` holds for
-// its relation is not read.
+// The codes asked of one parent table: those of its field `keyField` among `codes`.
+struct CodesAsked {
+    rt::data::TableBase* parent = nullptr;
+    std::string_view keyField;
+    std::set<std::int64_t> codes;
+};
+
+// The rows of the check's table read to their end, rather than cut short by a failure.
+bool readToTheEnd() {
+    return rt::errorCode() == rt::error::RecordNotAvailable || rt::errorCode() == rt::error::None;
+}
+
+// The statement that reads the codes of each part of `asked` that a row of its table holds: a
+// SELECT a part, each with a shared lock on the rows it finds (held until the transaction
+// ends), joined by UNION ALL with the part's number before each code. A single part is the
+// plain SELECT of the codes.
+rt::data::BoundStatement codesStatement(const std::vector<CodesAsked>& asked) {
+    const bool single = asked.size() == 1;
+    rt::data::BoundStatement s;
+    for (std::size_t part = 0; part < asked.size(); ++part) {
+        const CodesAsked& a = asked[part];
+        const std::string key =
+            rt::data::sqlIdentifier(a.parent->declaration().field(a.keyField).column);
+        const std::string opening = single ? "" : part == 0 ? "(" : " UNION ALL (";
+        const std::string tag =
+            single ? "" : rt::numberText(static_cast<std::int64_t>(part)) + ", ";
+        s << std::string_view(opening + "SELECT " + tag + key + " FROM " +
+                              rt::data::sqlTableOf(*a.parent) + " WHERE " + key + " IN (");
+        bool first = true;
+        for (const std::int64_t code : a.codes) {
+            s << (first ? "" : ",") << rt::data::Value(code);
+            first = false;
+        }
+        s << ") LOCK IN SHARE MODE" << (single ? "" : ")");
+    }
+    return s;
+}
+
+// The codes of each part of `asked` that a row of its table holds, read in one statement
+// (codesStatement); none when the read failed.
+std::optional<std::vector<std::set<std::int64_t>>>
+standingCodesOf(const std::vector<CodesAsked>& asked) {
+    const rt::data::BoundStatement s = codesStatement(asked);
+    if (!codeCheckTable().sql(s.text(), s.parameters())) {
+        return std::nullopt;
+    }
+    const bool single = asked.size() == 1;
+    std::vector<std::set<std::int64_t>> standing(asked.size());
+    while (QXSELECT.next()) {
+        const auto part = single ? 0 : rt::valInteger(rt::trim(QXSELECT->P1.view()));
+        const auto code = rt::valInteger(rt::trim((single ? QXSELECT->P1 : QXSELECT->P2).view()));
+        if (part >= 0 && static_cast<std::size_t>(part) < standing.size()) {
+            standing[static_cast<std::size_t>(part)].insert(code);
+        }
+    }
+    if (!readToTheEnd()) {
+        return std::nullopt; // a read cut short would leave codes out as if gone
+    }
+    return standing;
+}
+
+// The codes that the records name and that name nothing, read in one statement; a code that
+// `unchecked` holds for its relation is not read.
 std::optional<std::vector<GoneCode>> goneCodesAmong(rt::data::TableBase& child,
                                                     const std::vector<const std::byte*>& records,
                                                     const ParentCodes* unchecked) {
-    std::vector<GoneCode> gone;
+    std::vector<const ri::Relation*> relations;
+    std::vector<CodesAsked> asked;
     for (const ri::Relation* relation : ri::parentRelationsOf(child)) {
         std::set<std::int64_t> codes = namedCodes(*relation, records);
         if (unchecked != nullptr) {
@@ -63,16 +127,23 @@ std::optional<std::vector<GoneCode>> goneCodesAmong(rt::data::TableBase& child,
                 codes.erase(kept->second);
             }
         }
-        if (codes.empty()) {
-            continue;
+        if (!codes.empty()) {
+            relations.push_back(relation);
+            asked.push_back({relation->parent, relation->parentKeyField, std::move(codes)});
         }
-        const auto standing = standingCodes(*relation->parent, relation->parentKeyField, codes);
-        if (!standing) {
-            return std::nullopt;
-        }
-        for (const std::int64_t code : codes) {
-            if (!standing->contains(code)) {
-                gone.push_back({relation, code});
+    }
+    std::vector<GoneCode> gone;
+    if (asked.empty()) {
+        return gone;
+    }
+    const auto standing = standingCodesOf(asked);
+    if (!standing) {
+        return std::nullopt;
+    }
+    for (std::size_t part = 0; part < asked.size(); ++part) {
+        for (const std::int64_t code : asked[part].codes) {
+            if (!(*standing)[part].contains(code)) {
+                gone.push_back({relations[part], code});
             }
         }
     }
@@ -96,29 +167,11 @@ rt::Status firstGone(const rt::data::TableBase& child,
 std::optional<std::set<std::int64_t>> standingCodes(rt::data::TableBase& parent,
                                                     std::string_view keyField,
                                                     const std::set<std::int64_t>& codes) {
-    const std::string key = rt::data::sqlIdentifier(parent.declaration().field(keyField).column);
-    rt::data::BoundStatement s("SELECT " + key + " FROM " + rt::data::sqlTableOf(parent) +
-                               " WHERE " + key + " IN (");
-    bool first = true;
-    for (const std::int64_t code : codes) {
-        s << (first ? "" : ",") << rt::data::Value(code);
-        first = false;
-    }
-    s << ") LOCK IN SHARE MODE";
-    if (!QXSELECT.isOpen()) {
-        CHECKOPEN(QXSELECT, 1);
-    }
-    if (!QXSELECT.sql(s.text(), s.parameters())) {
+    auto standing = standingCodesOf({{&parent, keyField, codes}});
+    if (!standing) {
         return std::nullopt;
     }
-    std::set<std::int64_t> standing;
-    while (QXSELECT.next()) {
-        standing.insert(rt::valInteger(rt::trim(QXSELECT->P1.view())));
-    }
-    if (rt::errorCode() != rt::error::RecordNotAvailable && rt::errorCode() != rt::error::None) {
-        return std::nullopt; // a read cut short would leave codes out as if gone
-    }
-    return standing;
+    return std::move(standing->front());
 }
 
 rt::Status checkCodeStands(rt::data::TableBase& parent, std::string_view keyField,
@@ -136,6 +189,13 @@ rt::Status checkCodeStands(rt::data::TableBase& parent, std::string_view keyFiel
 std::optional<std::vector<GoneCode>> goneParentCodes(rt::data::TableBase& child,
                                                      const std::vector<const std::byte*>& records) {
     return goneCodesAmong(child, records, nullptr);
+}
+
+rt::data::TableBase& codeCheckTable() {
+    if (!QXSELECT.isOpen()) {
+        CHECKOPEN(QXSELECT, 1);
+    }
+    return QXSELECT;
 }
 
 bool namesParents(const rt::data::TableBase& child) {

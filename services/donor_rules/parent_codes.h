@@ -6,7 +6,8 @@
 // A save that runs again whole after it met another workstation's save, or a row filled before
 // another workstation changed or deleted a code, must not write a code that no row holds any
 // more. Each code is read with a shared lock, so that no other workstation changes or deletes
-// it until the transaction ends; the codes of many rows are read in one statement a table.
+// it until the transaction ends; the codes of many rows, of every table they name, are read in
+// one statement (a SELECT a table, each locking, joined by UNION ALL).
 //
 //   if (const rt::Status named = services::checkParentCodes(NASELJA); !named) {
 //       ... roll back, then tell named.failure() ...
@@ -41,8 +42,9 @@ std::optional<std::vector<GoneCode>> goneParentCodes(rt::data::TableBase& child,
 // The failure that tells a code of `parent` gone, in the person's words (Windows-1250).
 rt::Failure codeGoneFailure(const rt::data::TableBase& parent, std::int64_t code);
 
-// The codes among `codes` that a row of `parent` holds in its key field `keyField`
-// ("NAS:SIFRANASELJA"), read in one statement with a shared lock that holds until the
+// The codes among `codes` that a row of `parent` holds in its field `keyField`
+// ("NAS:SIFRANASELJA"; a field that is no key finds whether any row names a code), read in one
+// statement with a shared lock that holds until the
 // transaction ends; none when the read failed.
 std::optional<std::set<std::int64_t>> standingCodes(rt::data::TableBase& parent,
                                                     std::string_view keyField,
@@ -57,6 +59,10 @@ rt::Status checkCodeStands(rt::data::TableBase& parent, std::string_view keyFiel
 // nothing is a plain failure that says so; a read that failed is handed back with its reason.
 rt::Status checkParentCodes(rt::data::TableBase& child, const std::byte* record);
 rt::Status checkParentCodes(rt::data::TableBase& child);
+
+// The table by which the checks read, open on the calling thread: a transaction that checks
+// codes names it among its tables.
+rt::data::TableBase& codeCheckTable();
 
 // Whether `child` names rows of other tables at all.
 bool namesParents(const rt::data::TableBase& child);

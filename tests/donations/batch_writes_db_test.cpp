@@ -7,11 +7,15 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
+#include "runtime/core/runtime_lock.h"
 #include "tests/donations/import_db_fixture.h"
+#include "tests/support/lock_waits.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,6 +166,80 @@ TEST_F(BatchWritesTest, EveryTidyUpJobThatWritesTellsTheRowItCouldNotWrite) {
         const std::string result = runWhileHeld(c.job, c.held);
         EXPECT_NE(result.find(c.told + lockWait), std::string::npos) << result;
         EXPECT_EQ(value(c.heldRow), before);
+    }
+}
+
+// A code-list row that no donor names when tidy-up job 5 or 6 looks, and that another
+// workstation gives to donor 2 before the job's delete: that workstation is changing the row
+// (it holds it), so the delete waits; meanwhile it gives the donor the row's code, and commits.
+// The row stays, as the donor now names it, and the job tells it among the rows not deleted.
+TEST_F(BatchWritesTest, ATidyUpDeleteKeepsARowThatADonorWasGivenAfterTheJobLooked) {
+    using donations::TidyUpJob;
+    sql("insert into davatelji (id, prezime, ime, spol, id_prebivalista) select 100 + seq, "
+        "concat('P', seq), 'Ana', 'Z', 7 from seq_1_to_60");
+    const struct {
+        TidyUpJob job;
+        std::string row;    // the row no donor names
+        std::string held;   // the other workstation's hold of it
+        std::string given;  // the donor given its code
+        std::string locked; // the table of the row
+        std::string told;
+        std::string stays;
+    } cases[] = {
+        {TidyUpJob::Job5,
+         "insert into organizacije (id, naziv, mjesto) values (5, 'Tvornica', 'Zabok')",
+         "SELECT id FROM " + table("organizacije") + " WHERE id = 5 FOR UPDATE",
+         "UPDATE " + table("davatelji") + " SET id_organizacije = 5 WHERE id = 2", "organizacije",
+         "Obrisano 0 organizacija|Nije obrisano 1 organizacija; prva: Tvornica Zabok, druga "
+         "radna stanica u međuvremenu je upisala šifru davatelju",
+         "select concat(count(*), '|', max(naziv)) from organizacije where id = 5"},
+        {TidyUpJob::Job6, "insert into naselja (sifranaselja, nazivnaselja) values (9, 'Zabok')",
+         "SELECT sifranaselja FROM " + table("naselja") + " WHERE sifranaselja = 9 FOR UPDATE",
+         "UPDATE " + table("davatelji") + " SET id_prebivalista = 9 WHERE id = 2", "naselja",
+         "Obrisano 0 naselja|Nije obrisano 1 naselja; prvo: Zabok, druga radna stanica u "
+         "međuvremenu je upisala šifru davatelju",
+         "select concat(count(*), '|', max(nazivnaselja)) from naselja where sifranaselja = 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locked);
+        sql(c.row);
+        const std::string before = value(c.stays);
+        sql("START TRANSACTION");
+        // The other workstation's change holds many donors, which makes it the heavier.
+        sql("UPDATE " + table("davatelji") + " SET napomena = 'druga' WHERE id > 100");
+        ASSERT_EQ(db->rows(c.held).size(), 1U);
+        std::string result;
+        std::atomic<bool> finished = false;
+        std::thread station([&] {
+            runner.run([&] {
+                for (rt::data::TableBase* t : std::initializer_list<rt::data::TableBase*>{
+                         &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &NASELJA,
+                         &ORGANIZACIJE}) {
+                    openAsAWindow(*t);
+                }
+                donations::TidyUpProgress progress;
+                result = rt::cp1250ToUtf8(donations::runTidyUpJob(c.job, progress));
+                rt::data::TableBase::closeAllOnThisThread();
+            });
+            finished = true;
+        });
+        {
+            const rt::RuntimeUnlock unlock;
+            // The job has looked and found no donor; its delete waits for the held row.
+            const std::string locked = "`" + db->name() + "`.`" + c.locked + "`";
+            bool waits = false;
+            for (int asked = 0; asked < 1'000'000 && !finished && !waits; ++asked) {
+                const auto wait = testsupport::lockWaitIn(db->name());
+                waits = wait && wait->lockedTable == locked;
+            }
+            EXPECT_TRUE(waits);
+            sql(c.given);
+            sql("COMMIT");
+            station.join();
+        }
+        EXPECT_NE(result.find(c.told), std::string::npos) << result;
+        EXPECT_EQ(value(c.stays), before);
+        sql("UPDATE davatelji SET id_organizacije = 0, id_prebivalista = 7, napomena = ''");
     }
 }
 

@@ -5,20 +5,27 @@
 
 #include "donations/donation_save.h"
 #include "donations/import/posting.h"
+#include "donations/upkeep/batch_corrections_jobs.h"
+#include "donations/upkeep/tidy_up_jobs.h"
 #include "registers/donor_form.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
 #include "runtime/core/runtime_lock.h"
 #include "runtime/core/text.h"
+#include "runtime/data/transaction.h"
 #include "services/datamodel/datamodel_files.h"
 #include "services/donor_rules/donor_counters.h"
+#include "services/donor_rules/invitation_rows.h"
+#include "services/donor_rules/parent_codes.h"
 #include "services/donor_rules/row_numbers.h"
 #include "services/layouts/check_open.h"
 #include "tests/donations/import_db_fixture.h"
 #include "tests/support/lock_waits.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -96,6 +103,19 @@ protected:
             return {};
         }
         return status.substr(from, status.find("\\nTRANSACTIONS\\n", from) - from);
+    }
+
+    // Until the server shows a statement of the station waiting for a lock of this test's
+    // table `name`; false once the station has finished without it.
+    bool stationWaitsFor(const std::string& name, const std::atomic<bool>& finished) {
+        const std::string locked = "`" + db->name() + "`.`" + name + "`";
+        for (int asked = 0; asked < 1'000'000 && !finished; ++asked) {
+            if (const auto wait = testsupport::lockWaitIn(db->name());
+                wait && wait->lockedTable == locked) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Until the server shows the station locking its donors (and waiting for the one that the
@@ -241,7 +261,7 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
              const auto result = donations::saveDonation(DonationRequest::Insert, {});
              EXPECT_EQ(result.kind, Kind::Saved) << rt::cp1250ToUtf8(result.error);
          },
-         "%naselja%LOCK IN SHARE MODE"},
+         "%naselja%LOCK IN SHARE MODE%"},
         {"import",
          [] {
              openForImport();
@@ -253,7 +273,7 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
              EXPECT_EQ(outcome.posted, 1);
              EXPECT_TRUE(outcome.failures.empty()) << rt::cp1250ToUtf8(outcome.failures.front());
          },
-         "%naselja%LOCK IN SHARE MODE"},
+         "%naselja%LOCK IN SHARE MODE%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +317,216 @@ TEST_F(MeetingSavesTest, ASaveRunAgainAfterADeadlockWithACodeChangeWritesTheNewC
                   "77|1");
         EXPECT_EQ(value("select count(*) from davatelji where id_prebivalista = 7"), "0");
     }
+}
+
+// A code changes (7 to 77, or drive 5 to 55, with the rows that name it) on another workstation
+// while the station writes one row naming the old code, as Button 6 of the donor form and batch
+// correction 7 add award rows, tidy-up job 3 gives a donor the settlement of his place's name and
+// a drive's fill adds an invitation row. The station's write waits for the rows that the change
+// holds; the change then wants what the station holds (the category it read with a shared lock,
+// or the row it has begun to write): a deadlock, which ends the station's write (the lighter).
+// Its next attempt, after the change has committed, reads the code again: the row is not
+// written, and the station says why. No row names the code that is gone.
+TEST_F(MeetingSavesTest, AnAddRunAgainAfterADeadlockWithACodeChangeWritesNoGoneCode) {
+    // Category 7's award rows, which the change moves, and many of category 1, which it does not.
+    const std::vector<std::string> awardRows{
+        "delete from katpriznanja", "delete from evidencijapriznanja",
+        "insert into katpriznanja (id, opis, spol, min) values (7, 'Sedam', 'Z', 1)",
+        "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+        "select seq, 100 + seq, 7, 'XX' from seq_1_to_60",
+        "insert into evidencijapriznanja (id, id_davatelja, kategorija, primiopriznanje) "
+        "select 60 + seq, 1000 + seq, 1, 'XX' from seq_1_to_1000"};
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;        // the rows the change moves, and many it does not
+        std::vector<std::string> change;      // before the station's add
+        std::function<std::string()> station; // what the station tells
+        const char* table;                    // of the station's add, which waits
+        std::vector<std::string> changeEnds;  // after the station's add waits
+        const char* told;
+        const char* named; // rows naming the code that is gone
+    } cases[] = {
+        {"Button 6",
+         awardRows,
+         {"UPDATE evidencijapriznanja SET kategorija = 77 WHERE kategorija = 7"},
+         [] {
+             openForDonations();
+             DAVATELJI.clear();
+             DAVATELJI->ID = 2;
+             EXPECT_TRUE(DAVATELJI.get(DA_PRIMARY)) << rt::errorText();
+             registers::addNotDueAwardRows();
+             return std::string();
+         },
+         "evidencijapriznanja",
+         {"UPDATE katpriznanja SET id = 77 WHERE id = 7",
+          "SELECT id FROM evidencijapriznanja WHERE id > 1060 FOR UPDATE"},
+         "Upisano.|Nisu upisana priznanja:|kategorija 7: Kategorija priznanja sa šifrom 7 više "
+         "ne postoji: druga radna stanica promijenila je šifru ili obrisala podatak; odaberite "
+         "ponovno.",
+         "select count(*) from evidencijapriznanja where kategorija = 7"},
+        {"batch correction 7",
+         awardRows,
+         {"UPDATE evidencijapriznanja SET kategorija = 77 WHERE kategorija = 7"},
+         [] {
+             openForDonations();
+             donations::BatchProgress progress;
+             return rt::cp1250ToUtf8(donations::runBatchCorrection(7, progress));
+         },
+         "evidencijapriznanja",
+         {"UPDATE katpriznanja SET id = 77 WHERE id = 7",
+          "SELECT id FROM evidencijapriznanja WHERE id > 1060 FOR UPDATE"},
+         "Upisano 0 priznanja.|Nije upisano 2 priznanja; prvo: Horvat Ana (1), kategorija 7, "
+         "dodavanje priznanja: Kategorija priznanja sa šifrom 7 više ne postoji",
+         "select count(*) from evidencijapriznanja where kategorija = 7"},
+        {"tidy-up job 3",
+         {"insert into naselja (sifranaselja, nazivnaselja) values (9, 'Zabok')",
+          "update davatelji set mjesto = 'Zabok', id_prebivalista = 0 where id = 2",
+          "delete from evidencijapriznanja",
+          "insert into evidencijapriznanja (id, id_davatelja, kategorija) select seq, 100 + seq, "
+          "1 from seq_1_to_60"},
+         {"UPDATE evidencijapriznanja SET napomena = 'druga'",
+          "SELECT id FROM davatelji FORCE INDEX (KMJESTO) WHERE id_prebivalista = 9 FOR UPDATE"},
+         [] {
+             for (rt::data::TableBase* t : std::initializer_list<rt::data::TableBase*>{
+                      &DAVATELJI, &EVIDENCIJA, &EVIDENCIJAPRIZNANJA, &KATPRIZNANJA, &NASELJA,
+                      &ORGANIZACIJE, &QXSELECT}) {
+                 openAsAWindow(*t);
+             }
+             donations::TidyUpProgress progress;
+             return rt::cp1250ToUtf8(donations::runTidyUpJob(donations::TidyUpJob::Job3, progress));
+         },
+         "davatelji",
+         {"UPDATE naselja SET sifranaselja = 99 WHERE sifranaselja = 9",
+          "SELECT id FROM davatelji WHERE id = 2 FOR UPDATE"},
+         "|Nije upisano 1 davatelja; prvi: Kovac Iva (2), upis prebivališta: Naselje sa šifrom 9 "
+         "više ne postoji",
+         "select count(*) from davatelji where id_prebivalista = 9"},
+        {"invitation row",
+         {"insert into akcije (id, opis, datum, opis_davalista) values (5, 'Pet', 81600, 'Dom')",
+          "insert into poziv_akcija (rbr, sifra, id_akcije) select seq, 100 + seq, 5 from "
+          "seq_1_to_60",
+          "insert into poziv_akcija (rbr, sifra, id_akcije) select seq, 100 + seq, 9 from "
+          "seq_1_to_1000"},
+         {"UPDATE poziv_akcija SET id_akcije = 55 WHERE id_akcije = 5",
+          "UPDATE akcije SET id = 55 WHERE id = 5"},
+         [] {
+             CHECKOPEN(POZIV_AKCIJA, 1);
+             POZIV_AKCIJA.clear();
+             POZIV_AKCIJA->SIFRA = 2;
+             POZIV_AKCIJA->PREZIME = "Kovac";
+             POZIV_AKCIJA->ID_AKCIJE = 5;
+             return services::addInvitationRow() ? std::string("upisano")
+                                                 : rt::cp1250ToUtf8(rt::fileError());
+         },
+         "poziv_akcija",
+         {"SELECT idp FROM poziv_akcija WHERE idp > 1060 FOR UPDATE"},
+         "Akcija sa šifrom 5 više ne postoji: druga radna stanica promijenila je šifru ili "
+         "obrisala podatak; odaberite ponovno.",
+         "select count(*) from poziv_akcija where id_akcije = 5"},
+    };
+    // The other workstation's statement, its tables named with the database.
+    const auto change = [this](const std::string& statement) {
+        std::string named = statement;
+        for (const char* name : {"evidencijapriznanja", "katpriznanja", "poziv_akcija", "akcije",
+                                 "davatelji", "naselja"}) {
+            const std::string word = std::string(" ") + name + " ";
+            if (const auto at = named.find(word); at != std::string::npos) {
+                named.replace(at + 1, word.size() - 2, table(name));
+                break;
+            }
+        }
+        if (named.rfind("SELECT", 0) == 0) {
+            static_cast<void>(db->rows(named));
+        } else {
+            other(named);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& statement : c.rows) {
+            sql(statement);
+        }
+        other("START TRANSACTION");
+        for (const std::string& statement : c.change) {
+            change(statement);
+        }
+        std::string told;
+        std::string deadlock;
+        std::vector<ShownBox> boxes;
+        std::atomic<bool> finished = false;
+        std::thread station([&] {
+            boxes = runner.run([&] { told = c.station(); });
+            rt::data::TableBase::closeAllOnThisThread();
+            finished = true;
+        });
+        {
+            const rt::RuntimeUnlock unlock;
+            EXPECT_TRUE(stationWaitsFor(c.table, finished));
+            for (const std::string& statement : c.changeEnds) {
+                change(statement);
+            }
+            // Read at once: tests beside this one on the same server meet in deadlocks too.
+            deadlock = latestDeadlock();
+            other("COMMIT");
+            station.join();
+        }
+        told += texts(boxes);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(deadlock.find(db->name()), std::string::npos) << deadlock;
+        EXPECT_EQ(value(c.named), "0");
+    }
+}
+
+// A donation's codes (its settlement, donor, site and drive) are checked by one statement, which
+// locks each row it finds until the save's transaction ends: another workstation's change of the
+// site, the third of them, waits until the station has ended its transaction.
+TEST_F(MeetingSavesTest, ASavesCodesAreCheckedByOneStatementThatLocksEveryRowItFinds) {
+    sql("insert into naselja (sifranaselja, nazivnaselja) values (7, 'Zabok')");
+    std::promise<void> ended;
+    std::promise<void> checkedAll;
+    rt::Status checked;
+    std::string selects;
+    std::thread station([&] {
+        runner.run([&] {
+            openForDonations();
+            fillDonation(2);
+            EVIDENCIJA->SIFRAMJESTA = 7;
+            const auto selectsSoFar = [] {
+                EXPECT_TRUE(QXSELECT.sql("SHOW SESSION STATUS LIKE 'Com_select'"));
+                EXPECT_TRUE(QXSELECT.next());
+                return rt::valInteger(rt::trim(QXSELECT->P2.view()));
+            };
+            ASSERT_TRUE(rt::data::logout(std::chrono::seconds(2), {&EVIDENCIJA, &QXSELECT}));
+            const auto before = selectsSoFar();
+            checked = services::checkParentCodes(EVIDENCIJA);
+            selects = std::to_string(selectsSoFar() - before);
+            checkedAll.set_value();
+            {
+                const rt::RuntimeUnlock unlock;
+                ended.get_future().wait();
+            }
+            EXPECT_TRUE(rt::data::rollback());
+            rt::data::TableBase::closeAllOnThisThread();
+        });
+    });
+    {
+        const rt::RuntimeUnlock unlock;
+        checkedAll.get_future().wait();
+        std::thread change([this] { other("UPDATE " + table("davalista") + " SET id = 33"); });
+        const std::string locked = "`" + db->name() + "`.`davalista`";
+        bool waits = false;
+        for (int asked = 0; asked < 1'000'000 && !waits; ++asked) {
+            const auto wait = testsupport::lockWaitIn(db->name());
+            waits = wait && wait->lockedTable == locked;
+        }
+        EXPECT_TRUE(waits);
+        ended.set_value();
+        change.join();
+        station.join();
+    }
+    EXPECT_TRUE(checked.ok()) << rt::cp1250ToUtf8(checked.failure().sentence());
+    EXPECT_EQ(selects, "1");
+    EXPECT_EQ(value("select id from davalista"), "33");
 }
 
 // An import batch of another workstation has added the number that the form showed and has not

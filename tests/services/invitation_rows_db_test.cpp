@@ -154,6 +154,9 @@ TEST_F(InvitationRowsTest, TheServerRefusesASecondRowUnderOneNumberOfADrive) {
 // the station's add waits for that row, the other then reads every row for update, the
 // station's new one among them, and the server ends the lighter of the two, the station's.
 TEST_F(InvitationRowsTest, AnAddEndedAsADeadlockIsAddedAgain) {
+    // The drive and the donor that the row names: the add run again reads them again.
+    sql("insert into akcije (id, opis, datum) values (5, 'Akcija', 81517)");
+    sql("insert into davatelji (id, prezime, ime) values (3, 'Horvat', 'Ana')");
     const auto other = rt::data::odbc::Connection::connect(
         rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
     ASSERT_TRUE(other) << rt::fileError();
