@@ -81,20 +81,34 @@ private:
     std::vector<TableBase*> opened_;
 };
 
+// What readFirstChild answers for a row that names the parent and that another workstation's
+// save committed after this transaction's snapshot was taken: the locking look finds it, the
+// sequence (which reads the snapshot) does not.
+constexpr int childAddedMeanwhile = -2;
+
 // Positions the child's sequence at the first row whose linking field is `value` and reads
 // it. 0: a row of that parent stands in the child's buffer; 33: there is none; any other
-// code: the read failed.
+// code: the read failed. The rows are first looked for by a locking read, which waits for a
+// save of another workstation that gives a row the code and has not committed yet, and keeps
+// one from doing so until the procedure's transaction ends.
 int readFirstChild(const Relation& relation, std::int64_t value) {
+    const auto naming = services::standingCodes(*relation.child, relation.linkingField, {value});
+    if (!naming) {
+        return rt::errorCode() == 0 ? rt::error::FileSystemError : rt::errorCode();
+    }
+    if (naming->empty()) {
+        return rt::error::RecordNotAvailable;
+    }
     TableBase& child = *relation.child;
     child.clear();
     setIntegerField(child, relation.linkingField, value);
     if (!child.setFromBuffer(keyIndex(child, relation.childKey)) || !child.next()) {
-        return rt::errorCode() == 0 ? rt::error::RecordNotAvailable : rt::errorCode();
+        const int code = rt::errorCode();
+        return code == 0 || code == rt::error::RecordNotAvailable ? childAddedMeanwhile : code;
     }
-    return integerField(child, relation.linkingField) == value ? 0 : rt::error::RecordNotAvailable;
+    return integerField(child, relation.linkingField) == value ? 0 : childAddedMeanwhile;
 }
 
-// The child read failed otherwise than by running out of rows: message 35.
 // What a procedure answers when it met another workstation's save (a deadlock, a lock wait)
 // and is to run again whole, without a message, as every save does (rt::data::runSave).
 constexpr std::int32_t runsAgain = -1;
@@ -120,7 +134,22 @@ std::int32_t runningAgain(const std::function<std::int32_t()>& procedure) {
     }
 }
 
-int childReadFailed(const Relation& relation) {
+// A failed read of the children (`found`, readFirstChild's answer): a row added meanwhile runs
+// the procedure again, in a transaction that sees it, and its last attempt tells it; a read that
+// met another save runs it again; any other failure is message 35.
+int childReadFailed(const Relation& relation, int found) {
+    if (found == childAddedMeanwhile) {
+        rt::data::rollback();
+        if (mayRunAgain) {
+            return runsAgain;
+        }
+        rt::ui::message(rt::utf8ToCp1250("Druga radna stanica upravo je upisala podatak povezan s "
+                                         "ovim (" +
+                                         std::string(relation.childText) +
+                                         ").|Ništa nije promijenjeno; pokušajte ponovno."),
+                        relation.childText, rt::ui::Icon::Exclamation);
+        return 1;
+    }
     RISAVEERROR();
     if (runAgain()) {
         return runsAgain;
@@ -129,14 +158,19 @@ int childReadFailed(const Relation& relation) {
     return 1;
 }
 
-// RIDELETE:parent:child of a refusing relation: 0 when the parent has no child.
+// RIDELETE:parent:child of a refusing relation: 0 when the parent has no child. The children
+// are looked for by a locking read: it waits for another workstation's save that gives a row the
+// parent's code and has not committed yet, and keeps one from doing so until the delete ends; a
+// plain read would see the transaction's snapshot without that row, and the parent would be
+// deleted under it.
 int refuseIfChildren(const Relation& relation, std::int64_t parentKey) {
-    const int found = readFirstChild(relation, parentKey);
-    if (found == rt::error::RecordNotAvailable) {
-        return 0;
+    const auto naming =
+        services::standingCodes(*relation.child, relation.linkingField, {parentKey});
+    if (!naming) {
+        return childReadFailed(relation, rt::errorCode());
     }
-    if (found != 0) {
-        return childReadFailed(relation);
+    if (naming->empty()) {
+        return 0;
     }
     RISAVEERROR();
     STANDARDWARNING(13, relation.childText);
@@ -151,7 +185,7 @@ int deleteChildren(const Relation& relation, std::int64_t parentKey) {
             return 0;
         }
         if (found != 0) {
-            return childReadFailed(relation);
+            return childReadFailed(relation, found);
         }
         if (!relation.child->erase()) {
             RISAVEERROR();
@@ -181,7 +215,7 @@ int followKeyChange(const Relation& relation, std::int64_t oldKey, std::int64_t 
             return 0;
         }
         if (found != 0) {
-            return childReadFailed(relation);
+            return childReadFailed(relation, found);
         }
         snapParentKey(*relation.child);
         setIntegerField(*relation.child, relation.linkingField, newKey);
@@ -243,11 +277,21 @@ void RISNAP(rt::data::TableBase& table) {
 
 namespace {
 
+// The files that a delete opens: its rule's, and the one that looks for rows naming the row.
+std::vector<ri::ExtraFile> deleteFilesOf(const rt::data::TableBase& table,
+                                         const ri::TableRule& rule) {
+    std::vector<ri::ExtraFile> files = rule.deleteFiles;
+    if (!ri::childRelationsOf(table).empty()) {
+        files.push_back({&QXSELECT, 1});
+    }
+    return files;
+}
+
 std::int32_t deleteOnce(rt::data::TableBase& table) {
     const ri::TableRule rule = ri::ruleOrDefault(table);
     const std::string text(rule.text);
     const rt::data::Position position = table.position();
-    const ri::ProcedureFiles files(rule.deleteFiles);
+    const ri::ProcedureFiles files(deleteFilesOf(table, rule));
     if (!rt::data::logout(ri::transactionTimeout, files.withTable(table))) {
         RISAVEERROR();
         if (ri::runAgain()) {
@@ -312,11 +356,12 @@ std::int32_t checkCodesNamed(rt::data::TableBase& table, const std::string& text
     return 1;
 }
 
-// The files that a change opens: its rule's, and the one that reads the codes its row names.
+// The files that a change opens: its rule's, and the one that reads the codes its row names
+// and looks for the rows that name it.
 std::vector<ri::ExtraFile> changeFilesOf(const rt::data::TableBase& table,
                                          const ri::TableRule& rule) {
     std::vector<ri::ExtraFile> files = rule.changeFiles;
-    if (services::namesParents(table)) {
+    if (services::namesParents(table) || !ri::childRelationsOf(table).empty()) {
         files.push_back({&QXSELECT, 1});
     }
     return files;

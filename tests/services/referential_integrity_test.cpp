@@ -138,6 +138,46 @@ TEST_F(ReferentialIntegrityTest, ACountyIsDeletedOnceItsLastSettlementIsGone) {
     EXPECT_EQ(value("select count(*) from naselja"), "0");
 }
 
+// An organisation that no donor names when its delete begins, while another workstation is
+// giving a donor its code and has not committed: the delete's look for donors waits for that
+// save, finds the donor once it committed, and refuses; the organisation stays, so the donor
+// never names a row that is gone.
+TEST_F(ReferentialIntegrityTest, ADeleteWaitsForASaveThatGivesARowTheParentsCodeAndRefuses) {
+    sql("insert into organizacije (id, naziv) values (3, 'Tvornica')");
+    sql("insert into davatelji (id, prezime, id_organizacije) values (1, 'H', 0)");
+    auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
+    ASSERT_TRUE(other && other->begin(std::chrono::seconds(60)) &&
+                other->execute("UPDATE `" + db->name() +
+                               "`.davatelji SET id_organizacije = 3 WHERE id = 1"))
+        << rt::fileError();
+    std::atomic<bool> finished = false;
+    bool waited = false;
+    std::thread otherStation([&] {
+        // The other workstation commits once the delete waits for its donor, or once the delete
+        // has ended without waiting.
+        while (!finished && !waited) {
+            const auto wait = testsupport::lockWaitIn(db->name());
+            waited = wait && wait->lockedTable == "`" + db->name() + "`.`davatelji`";
+        }
+        other->commit();
+    });
+    int result = -1;
+    const auto boxes = runner.run([&] {
+        openAsAWindow(ORGANIZACIJE);
+        ASSERT_TRUE(readRow(ORGANIZACIJE, "ORG:ID", 3, "ORG:PRIMARY")) << rt::errorText();
+        result = RIDELETE(ORGANIZACIJE);
+    });
+    finished = true;
+    otherStation.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(utf8(boxes[0].caption), " Zabranjeno brisanje");
+    EXPECT_EQ(value("select count(*) from organizacije where id = 3"), "1");
+    EXPECT_EQ(value("select id_organizacije from davatelji where id = 1"), "3");
+}
+
 // A donor with three donation records and five award rows, and another donor with one of each.
 // What the barrier of runWhileAnotherStationHolds saw: the first try's wait for the held row,
 // and what came after it ("none" once nothing waited any more, or the next try's wait).
@@ -234,6 +274,36 @@ TEST_F(DonorDeleteTest, ADeleteThatMetAnotherSaveRunsAgainWhole) {
     EXPECT_EQ(value("select group_concat(id) from davatelji"), "2");
     EXPECT_EQ(value("select group_concat(id) from evidencija"), "4");
     EXPECT_EQ(value("select group_concat(id) from evidencijapriznanja"), "6");
+}
+
+// Another workstation adds a donation record for the donor and has not committed when the
+// donor's delete looks for his records: the look waits for it, and once it committed the
+// delete runs again in a transaction that sees the new record, and deletes it with the donor,
+// so no record is left naming a donor who is gone.
+TEST_F(DonorDeleteTest, ARecordAddedForTheDonorMeanwhileGoesWithHim) {
+    auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
+    ASSERT_TRUE(other && other->begin(std::chrono::seconds(60)) &&
+                other->execute("INSERT INTO `" + db->name() +
+                               "`.evidencija (id, id_davatelja, datum) VALUES (9, 1, 80300)"))
+        << rt::fileError();
+    std::atomic<bool> finished = false;
+    bool waited = false;
+    std::thread otherStation([&] {
+        while (!finished && !waited) {
+            const auto wait = testsupport::lockWaitIn(db->name());
+            waited = wait && wait->lockedTable == "`" + db->name() + "`.`evidencija`";
+        }
+        other->commit();
+    });
+    const int result = deleteDonorOne();
+    finished = true;
+    otherStation.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(value("select group_concat(id) from davatelji"), "2");
+    EXPECT_EQ(value("select group_concat(id order by id) from evidencija"), "4");
 }
 
 TEST_F(DonorDeleteTest, AFailureOnTheFourthAwardRowLeavesEveryRow) {
