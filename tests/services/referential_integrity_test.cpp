@@ -138,6 +138,32 @@ TEST_F(ReferentialIntegrityTest, ACountyIsDeletedOnceItsLastSettlementIsGone) {
     EXPECT_EQ(value("select count(*) from naselja"), "0");
 }
 
+// Runs `station` beside another workstation whose transaction made the change `saving` and has
+// not committed: it commits once the station waits for a lock of `table` of the test's database,
+// or once the station ended without waiting. Whether the station waited.
+bool runBesideAnUncommittedSave(const TestDatabase& db, const std::string& saving,
+                                const std::string& table, const std::function<void()>& station) {
+    auto other = rt::data::odbc::Connection::connect(
+        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db.owner())));
+    if (!other || !other->begin(std::chrono::seconds(60)) || !other->execute(saving)) {
+        ADD_FAILURE() << saving << ": " << rt::fileError();
+        return false;
+    }
+    std::atomic<bool> finished = false;
+    bool waited = false;
+    std::thread otherStation([&] {
+        while (!finished && !waited) {
+            const auto wait = testsupport::lockWaitIn(db.name());
+            waited = wait && wait->lockedTable == "`" + db.name() + "`.`" + table + "`";
+        }
+        other->commit();
+    });
+    station();
+    finished = true;
+    otherStation.join();
+    return waited;
+}
+
 // An organisation that no donor names when its delete begins, while another workstation is
 // giving a donor its code and has not committed: the delete's look for donors waits for that
 // save, finds the donor once it committed, and refuses; the organisation stays, so the donor
@@ -145,31 +171,17 @@ TEST_F(ReferentialIntegrityTest, ACountyIsDeletedOnceItsLastSettlementIsGone) {
 TEST_F(ReferentialIntegrityTest, ADeleteWaitsForASaveThatGivesARowTheParentsCodeAndRefuses) {
     sql("insert into organizacije (id, naziv) values (3, 'Tvornica')");
     sql("insert into davatelji (id, prezime, id_organizacije) values (1, 'H', 0)");
-    auto other = rt::data::odbc::Connection::connect(
-        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
-    ASSERT_TRUE(other && other->begin(std::chrono::seconds(60)) &&
-                other->execute("UPDATE `" + db->name() +
-                               "`.davatelji SET id_organizacije = 3 WHERE id = 1"))
-        << rt::fileError();
-    std::atomic<bool> finished = false;
-    bool waited = false;
-    std::thread otherStation([&] {
-        // The other workstation commits once the delete waits for its donor, or once the delete
-        // has ended without waiting.
-        while (!finished && !waited) {
-            const auto wait = testsupport::lockWaitIn(db->name());
-            waited = wait && wait->lockedTable == "`" + db->name() + "`.`davatelji`";
-        }
-        other->commit();
-    });
     int result = -1;
-    const auto boxes = runner.run([&] {
-        openAsAWindow(ORGANIZACIJE);
-        ASSERT_TRUE(readRow(ORGANIZACIJE, "ORG:ID", 3, "ORG:PRIMARY")) << rt::errorText();
-        result = RIDELETE(ORGANIZACIJE);
-    });
-    finished = true;
-    otherStation.join();
+    std::vector<ShownBox> boxes;
+    const bool waited = runBesideAnUncommittedSave(
+        *db, "UPDATE `" + db->name() + "`.davatelji SET id_organizacije = 3 WHERE id = 1",
+        "davatelji", [&] {
+            boxes = runner.run([&] {
+                openAsAWindow(ORGANIZACIJE);
+                ASSERT_TRUE(readRow(ORGANIZACIJE, "ORG:ID", 3, "ORG:PRIMARY")) << rt::errorText();
+                result = RIDELETE(ORGANIZACIJE);
+            });
+        });
     EXPECT_TRUE(waited);
     EXPECT_EQ(result, 1);
     ASSERT_EQ(boxes.size(), 1U);
@@ -281,24 +293,12 @@ TEST_F(DonorDeleteTest, ADeleteThatMetAnotherSaveRunsAgainWhole) {
 // delete runs again in a transaction that sees the new record, and deletes it with the donor,
 // so no record is left naming a donor who is gone.
 TEST_F(DonorDeleteTest, ARecordAddedForTheDonorMeanwhileGoesWithHim) {
-    auto other = rt::data::odbc::Connection::connect(
-        rt::data::odbcConnectionString(*rt::data::parseOdbcOwner(db->owner())));
-    ASSERT_TRUE(other && other->begin(std::chrono::seconds(60)) &&
-                other->execute("INSERT INTO `" + db->name() +
-                               "`.evidencija (id, id_davatelja, datum) VALUES (9, 1, 80300)"))
-        << rt::fileError();
-    std::atomic<bool> finished = false;
-    bool waited = false;
-    std::thread otherStation([&] {
-        while (!finished && !waited) {
-            const auto wait = testsupport::lockWaitIn(db->name());
-            waited = wait && wait->lockedTable == "`" + db->name() + "`.`evidencija`";
-        }
-        other->commit();
-    });
-    const int result = deleteDonorOne();
-    finished = true;
-    otherStation.join();
+    int result = -1;
+    const bool waited = runBesideAnUncommittedSave(
+        *db,
+        "INSERT INTO `" + db->name() +
+            "`.evidencija (id, id_davatelja, datum) VALUES (9, 1, 80300)",
+        "evidencija", [&] { result = deleteDonorOne(); });
     EXPECT_TRUE(waited);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
