@@ -476,7 +476,8 @@ TEST_F(ClusterTest, TheHistoryOfASaveOnNode1IsReadOnNode2WithClerkStationAndValu
         EXPECT_EQ(cluster.ask(node, triggers), onNode1) << "node " << node;
     }
 
-    // Node 2 reads, once it has applied what node 1 committed: the donation added, whole; the
+    // Node 2 reads, once it has applied what node 1 committed: the donation added, by its key
+    // alone (its values are the row itself); the
     // donor's changes (the save changes him in steps), each by the clerk at the station, the
     // first from the donor as he was, the last to the donor as he is.
     const std::string onNode2 = "SET SESSION wsrep_sync_wait = 1; ";
@@ -484,10 +485,11 @@ TEST_F(ClusterTest, TheHistoryOfASaveOnNode1IsReadOnNode2WithClerkStationAndValu
     const std::string station = services::stationName();
     EXPECT_EQ(cluster.ask(2, onNode2 +
                                  "SELECT GROUP_CONCAT(CONCAT_WS('|', kljuc, radnja, "
-                                 "korisnik, stanica, prije IS NULL, JSON_VALUE(poslije, "
-                                 "'$.id_davatelja')))" +
+                                 "korisnik, stanica, prije IS NULL, JSON_LENGTH(poslije), "
+                                 "JSON_VALUE(poslije, '$.id')))" +
                                  history + " AND tablica = 'evidencija'"),
-              std::to_string(result.number) + "|I|ana|" + station + "|1|101");
+              std::to_string(result.number) + "|I|ana|" + station + "|1|1|" +
+                  std::to_string(result.number));
     const std::string donor = " AND tablica = 'davatelji' AND kljuc = 101 ORDER BY id";
     EXPECT_EQ(cluster.ask(2, onNode2 +
                                  "SELECT GROUP_CONCAT(DISTINCT CONCAT_WS(' ', radnja, "
