@@ -3,6 +3,7 @@
 #include "donations/import/columns.h"
 #include "runtime/core/cp1250.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "services/datamodel/datamodel_files.h"
@@ -42,7 +43,7 @@ void forRowsOf(std::uint8_t code, Each each) {
 // its buffer (a row whose donor does not exist is counted but passed over); the count of the
 // rows with a donor number.
 template <class Each>
-int forRowsWithDonor(Each each) {
+int forRowsWithDonor(Each each, const StepReport& report) {
     int count = 0;
     PODCSV.set(POD_KPREZIME);
     while (PODCSV.next()) {
@@ -52,8 +53,13 @@ int forRowsWithDonor(Each each) {
         ++count;
         DAVATELJI.clear();
         DAVATELJI->ID = PODCSV->IDDAVATELJA;
-        if (DAVATELJI.get(DA_PRIMARY)) {
-            each();
+        if (DAVATELJI.get(DA_PRIMARY) && !each()) {
+            // The donor's write failed: told, and not counted as handled.
+            --count;
+            report(rt::Failure::now(rt::utf8ToCp1250("Davatelj ") +
+                                    std::to_string(PODCSV->IDDAVATELJA) +
+                                    rt::utf8ToCp1250(" nije ažuriran"))
+                       .sentence());
         }
     }
     return count;
@@ -247,7 +253,15 @@ int createDonors(const StepReport& report) {
         KATPRIZNANJA->SPOL = sex;
         KATPRIZNANJA.setFromBuffer(KAT_KSPOLBROJ);
         while (KATPRIZNANJA.next() && KATPRIZNANJA->SPOL == sex) {
-            services::addNotDueAwardRow(awardNumbers);
+            if (!services::addNotDueAwardRow(awardNumbers)) {
+                // The donor stays added; the award row he lacks is told, not dropped.
+                report(rt::Failure::now(rt::utf8ToCp1250("Priznanje kategorije ") +
+                                        std::to_string(KATPRIZNANJA->ID) + " davatelja " +
+                                        DAVATELJI->PREZIME.clipped() + " " +
+                                        DAVATELJI->IME.clipped() +
+                                        rt::utf8ToCp1250(" nije upisano"))
+                           .sentence());
+            }
         }
     });
     return count;
@@ -271,46 +285,51 @@ int linkDonors(const StepReport& report) {
     return count;
 }
 
-int overwriteDonorData() {
-    return forRowsWithDonor([] {
-        const auto given = [](std::string_view staged) { return !rt::trim(staged).empty(); };
-        if (given(PODCSV->OIB.view())) {
-            DAVATELJI->OIB = rt::Decimal(rt::valInteger(rt::trim(PODCSV->OIB.view())));
-        }
-        if (given(PODCSV->PREZIME.view())) {
-            DAVATELJI->PREZIME = rt::clip(PODCSV->PREZIME.view());
-        }
-        if (given(PODCSV->IME.view())) {
-            DAVATELJI->IME = rt::clip(PODCSV->IME.view());
-        }
-        if (given(PODCSV->ADRESA.view())) {
-            DAVATELJI->ADRESA = rt::clip(PODCSV->ADRESA.view());
-        }
-        if (given(PODCSV->PTT.view()) && given(PODCSV->MJESTO.view())) {
-            DAVATELJI->MJESTO = trimmed(PODCSV->PTT.view()) + " " + trimmed(PODCSV->MJESTO.view());
-        }
-        if (PODCSV->DATUMR != 0 && stagedDatesValid(0, PODCSV->DATUMR)) {
-            DAVATELJI->DATUMR = PODCSV->DATUMR;
-        }
-        if (given(PODCSV->TELEFON.view())) {
-            DAVATELJI->TELEFON = rt::trim(PODCSV->TELEFON.view());
-        }
-        if (given(PODCSV->MOBITEL.view())) {
-            DAVATELJI->MOBITEL = rt::trim(PODCSV->MOBITEL.view());
-        }
-        DAVATELJI.put();
-    });
+int overwriteDonorData(const StepReport& report) {
+    return forRowsWithDonor(
+        [] {
+            const auto given = [](std::string_view staged) { return !rt::trim(staged).empty(); };
+            if (given(PODCSV->OIB.view())) {
+                DAVATELJI->OIB = rt::Decimal(rt::valInteger(rt::trim(PODCSV->OIB.view())));
+            }
+            if (given(PODCSV->PREZIME.view())) {
+                DAVATELJI->PREZIME = rt::clip(PODCSV->PREZIME.view());
+            }
+            if (given(PODCSV->IME.view())) {
+                DAVATELJI->IME = rt::clip(PODCSV->IME.view());
+            }
+            if (given(PODCSV->ADRESA.view())) {
+                DAVATELJI->ADRESA = rt::clip(PODCSV->ADRESA.view());
+            }
+            if (given(PODCSV->PTT.view()) && given(PODCSV->MJESTO.view())) {
+                DAVATELJI->MJESTO =
+                    trimmed(PODCSV->PTT.view()) + " " + trimmed(PODCSV->MJESTO.view());
+            }
+            if (PODCSV->DATUMR != 0 && stagedDatesValid(0, PODCSV->DATUMR)) {
+                DAVATELJI->DATUMR = PODCSV->DATUMR;
+            }
+            if (given(PODCSV->TELEFON.view())) {
+                DAVATELJI->TELEFON = rt::trim(PODCSV->TELEFON.view());
+            }
+            if (given(PODCSV->MOBITEL.view())) {
+                DAVATELJI->MOBITEL = rt::trim(PODCSV->MOBITEL.view());
+            }
+            return DAVATELJI.put();
+        },
+        report);
 }
 
-int overwriteDonorCounts() {
-    return forRowsWithDonor([] {
-        if (PODCSV->BROJ == 0 || !totalInRange(PODCSV->BROJ)) {
-            return;
-        }
-        DAVATELJI->BROJDARIVANJADO = 0;
-        DAVATELJI->BROJDAVANJA = PODCSV->BROJ;
-        DAVATELJI.put();
-    });
+int overwriteDonorCounts(const StepReport& report) {
+    return forRowsWithDonor(
+        [] {
+            if (PODCSV->BROJ == 0 || !totalInRange(PODCSV->BROJ)) {
+                return true;
+            }
+            DAVATELJI->BROJDARIVANJADO = 0;
+            DAVATELJI->BROJDAVANJA = PODCSV->BROJ;
+            return DAVATELJI.put();
+        },
+        report);
 }
 
 } // namespace donations

@@ -30,11 +30,12 @@ int createDonors(const StepReport& report);
 int linkDonors(const StepReport& report);
 
 // Every row with a donor: the donor's names, OIB, address, settlement text, birth date and
-// phones from the row, each only when the row holds one. The count is of the rows handled.
-int overwriteDonorData();
+// phones from the row, each only when the row holds one. The count is of the rows handled; a
+// donor whose write failed is reported and not counted.
+int overwriteDonorData(const StepReport& report);
 // Every row with a donor and a total (one in range): the total becomes the donor's recorded
-// count.
-int overwriteDonorCounts();
+// count; a donor whose write failed is reported and not counted.
+int overwriteDonorCounts(const StepReport& report);
 
 // The messages of the steps.
 std::string createdMessage(int count, std::string_view what, std::string_view check);

@@ -5,6 +5,7 @@
 #include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
+#include "runtime/core/failure.h"
 #include "runtime/core/text.h"
 #include "runtime/data/delimited_format.h"
 #include "runtime/data/field_access.h"
@@ -254,7 +255,9 @@ ValueErrors composeCsvRow(ReadLookups& lookups, int line) {
     setText(PODCSV->KGRUPA, listBloodGroup(rt::trim(columns.A12.view())));
     setText(PODCSV->DAOKRV, "DA");
     lookups.placesAndDrive();
-    lookUpListDonor();
+    if (const auto failed = lookUpListDonor()) {
+        errors.push_back(numberedLine(line, "") + *failed);
+    }
     return errors;
 }
 
@@ -399,7 +402,7 @@ void lookUpDrive(std::string_view siteName) {
     PODCSV->IDAKCIJE = AKCIJE.get(AKC_KDATUMOPISDAVALISTA) ? AKCIJE->ID : 0;
 }
 
-void lookUpListDonor() {
+std::optional<std::string> lookUpListDonor() {
     PODCSV->IDDAVATELJA = 0;
     PODCSV->SPOL = "";
     bool found = false;
@@ -422,8 +425,13 @@ void lookUpListDonor() {
     if (found && rt::trim(DAVATELJI->KRVNAGRUPA.view()).empty() &&
         !rt::trim(PODCSV->KGRUPA.view()).empty()) {
         DAVATELJI->KRVNAGRUPA = PODCSV->KGRUPA.view();
-        DAVATELJI.put();
+        if (!DAVATELJI.put()) {
+            return rt::Failure::now(cp("krvna grupa davatelja ") +
+                                    std::to_string(DAVATELJI->ID) + cp(" nije upisana"))
+                .sentence();
+        }
     }
+    return std::nullopt;
 }
 
 DavateljiRecord sheetDonorKey(const PodcsvRecord& row) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,8 +150,9 @@ void lookUpSettlement();                     // POD:MJESTO -> POD:SIFRAMJESTA, P
 void lookUpDrive(std::string_view siteName); // POD:DATUM and the site -> POD:IDAKCIJE
 // The donor of a list line: by OIB, else by surname, first name, birth date and blood
 // group, else by surname, first name, birth date, settlement and address. A donor found
-// without a blood group takes the staged one.
-void lookUpListDonor();
+// without a blood group takes the staged one; the failure of that write, in words, when it
+// could not be written.
+std::optional<std::string> lookUpListDonor();
 // The donor of a spreadsheet row: by surname, first name, birth date and blood group only.
 void lookUpSheetDonor();
 // The key of that lookup for a row (left in the DAVATELJI buffer too).

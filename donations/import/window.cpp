@@ -370,7 +370,7 @@ void complete(Browse& browse, ImportState& state) {
         break;
     case 5:
         if (confirmed(browse, "Ažurirati davateljima podatke?", "Upis oib-a")) {
-            tell(cp("Ažurirano ") + std::to_string(overwriteDonorData()) +
+            tell(cp("Ažurirano ") + std::to_string(overwriteDonorData(report)) +
                      cp(" davatelja u matične podatke.|Molim prekontrolirajte i ispravite "
                         "podatke barem o spolu!"),
                  {}, Icon::None);
@@ -378,7 +378,7 @@ void complete(Browse& browse, ImportState& state) {
         break;
     case 6:
         if (confirmed(browse, "Ažurirati broj davanja kod davatelja?", "Ažuriranje podataka")) {
-            tell(cp("Ažurirano ") + std::to_string(overwriteDonorCounts()) +
+            tell(cp("Ažurirano ") + std::to_string(overwriteDonorCounts(report)) +
                      cp(" davatelja u matične podatke.|Molim prekontrolirajte i ispravite "
                         "podatke barem o spolu!"),
                  {}, Icon::None);

@@ -12,6 +12,7 @@
 #include "donations/import/posting_row.h"
 #include "donations/older_donation_counters.h"
 #include "donations/upkeep/batch_corrections_jobs.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
@@ -213,6 +214,37 @@ TEST_F(DonorDatesPathsTest, TheSameDonationOrRefusalLeavesTheSameDonorWhicheverW
             EXPECT_EQ(donorRow(id), before);
         }
     }
+}
+
+// "3.a" adds a new donor with an award row "XX" for each category of his sex; an award row the
+// server refuses is told with the category and the donor, the donor and the other rows stay.
+TEST_F(DonorDatesPathsTest, AnAwardRowOfANewDonorThatCannotBeAddedIsTold) {
+    sql("delete from katpriznanja");
+    sql("insert into katpriznanja (id, opis, spol, min) values (1, 'Deset', 'M', 10), "
+        "(2, 'Dvadeset', 'M', 20)");
+    sql("create trigger no_second before insert on evidencijapriznanja for each row if "
+        "new.kategorija = 2 then signal sqlstate '45000' set message_text = 'odbijeno'; end if");
+    std::vector<std::string> told;
+    int created = -1;
+    runner.run([&] {
+        openForImport();
+        PODCSV.empty();
+        stageRow(0, false);
+        PODCSV->PREZIME = "Novak";
+        PODCSV->GRESKA = 1;
+        ASSERT_TRUE(PODCSV.add()) << rt::errorText();
+        created = donations::createDonors(
+            [&](const std::string& text) { told.push_back(rt::cp1250ToUtf8(text)); });
+    });
+    EXPECT_EQ(created, 1);
+    ASSERT_EQ(told.size(), 1U) << ::testing::PrintToString(told);
+    EXPECT_NE(told[0].find("Priznanje kategorije 2 davatelja Novak Ivan nije upisano: "),
+              std::string::npos)
+        << told[0];
+    EXPECT_NE(told[0].find("odbijeno"), std::string::npos) << told[0];
+    EXPECT_EQ(value("select group_concat(p.kategorija) from evidencijapriznanja p join davatelji "
+                    "d on d.id = p.id_davatelja where d.prezime = 'Novak'"),
+              "1");
 }
 
 // A new donor through "3.a" and the posting has the dates of a new donor entered at the

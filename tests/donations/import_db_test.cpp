@@ -9,6 +9,7 @@
 #include "donations/import/posting_batch.h"
 #include "donations/import/reading.h"
 #include "runtime/automation/cell_address.h"
+#include "runtime/core/cp1250.h"
 #include "runtime/core/date.h"
 #include "runtime/data/odbc/owner.h"
 #include "services/datamodel/datamodel_files.h"
@@ -546,17 +547,44 @@ TEST_F(ImportDatabaseTest, OverwritingTakesOnlyWhatTheRowsHold) {
     int counts = 0;
     runner.run([&] {
         openForImport();
-        stage(1, 81517, 0, "01999"); // no total: the counts stay
-        stage(2, 81517, 7);
-        PODCSV->IDDAVATELJA = 0; // a row without a donor is passed over
+        stage(1, 81517, 0, "01999");        // no total: the counts stay
+        stage(2, 81517, 7, {}, 1, "Kovac"); // not Horvat Ana, whom donor 1 is already
+        PODCSV->IDDAVATELJA = 0;            // a row without a donor is passed over
         PODCSV.add();
-        data = donations::overwriteDonorData();
-        counts = donations::overwriteDonorCounts();
+        const auto noFailure = [](const std::string& text) { ADD_FAILURE() << text; };
+        data = donations::overwriteDonorData(noFailure);
+        counts = donations::overwriteDonorCounts(noFailure);
     });
     EXPECT_EQ(data, 2);
     EXPECT_EQ(counts, 2);
     EXPECT_EQ(donor(1), "10|20|81600|81700|01999|091000|Stara 5");
     EXPECT_EQ(donor(2), "0|7|0|0|||");
+}
+
+// A donor whose write the server refuses is told by his number and the server's reason, and is
+// not counted among the donors updated; the others are written.
+TEST_F(ImportDatabaseTest, AnOverwriteThatTheServerRefusesIsToldAndNotCounted) {
+    sql("create trigger no_second before update on davatelji for each row if new.id = 2 then "
+        "signal sqlstate '45000' set message_text = 'odbijeno'; end if");
+    int data = 0;
+    int counts = 0;
+    std::vector<std::string> told;
+    runner.run([&] {
+        openForImport();
+        stage(1, 81517, 7, "01999");
+        stage(2, 81517, 7, {}, 1, "Kovac");
+        const auto tell = [&](const std::string& text) { told.push_back(rt::cp1250ToUtf8(text)); };
+        data = donations::overwriteDonorData(tell);
+        counts = donations::overwriteDonorCounts(tell);
+    });
+    EXPECT_EQ(data, 1);
+    EXPECT_EQ(counts, 1);
+    ASSERT_EQ(told.size(), 2U) << ::testing::PrintToString(told);
+    for (const std::string& text : told) {
+        EXPECT_EQ(text.rfind("Davatelj 2 nije ažuriran: ", 0), 0U) << text;
+        EXPECT_NE(text.find("odbijeno"), std::string::npos) << text;
+    }
+    EXPECT_EQ(donor(1).substr(0, 4), "0|7|");
 }
 
 TEST_F(ImportDatabaseTest, TheCountCorrectionsSetTheCarriedCountAndTheRecordsTotal) {

@@ -67,7 +67,7 @@ TEST_F(ImportDatabaseTest, FaultyLinesAreNamedByTheirNumbersAndNeverReachTheCoun
         // total that is none.
         posting = donations::postStagedRows({});
         donations::setCarriedCounts(carriedNotes);
-        donations::overwriteDonorCounts();
+        donations::overwriteDonorCounts([](const std::string& text) { ADD_FAILURE() << text; });
         donations::setRecordCounts();
     });
     EXPECT_EQ(read.read, 7);

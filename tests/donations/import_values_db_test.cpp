@@ -232,7 +232,8 @@ TEST_F(ImportValuesTest, ADateThatDoesNotExistOrABirthDateAfterTodayIsAnErrorOfI
             read = stagedInFileOrder();
             donations::controlStagedRows({});
             controlled = stagedInFileOrder();
-            overwritten = donations::overwriteDonorData();
+            overwritten = donations::overwriteDonorData(
+                [](const std::string& text) { ADD_FAILURE() << text; });
             posting = donations::postStagedRows({});
         });
         ASSERT_EQ(read.size(), std::size(dateCases));
@@ -291,6 +292,30 @@ TEST_F(ImportValuesTest, AStagedBirthDateAfterTodayIsAnErrorOfTheControlPass) {
     ASSERT_EQ(controlled.size(), 1U);
     EXPECT_EQ(controlled[0].error, donations::wrongDateError);
     EXPECT_EQ(controlled[0].text, cp("Datum rođenja 01.01.2099 je u budućnosti"));
+}
+
+// A donor found by a list line without a blood group takes the line's group; when the server
+// refuses that write, the line tells it (the line is staged all the same), and the donor keeps
+// his row as it was.
+TEST_F(ImportValuesTest, ABloodGroupThatCannotBeWrittenToTheDonorIsTold) {
+    sql("insert into davatelji (id, prezime, ime, spol, datumr, mjesto, adresa, krvnagrupa) "
+        "values (5, 'Juric', 'Marko', 'M', 65503, 'Zagreb', 'Stara 5', '')");
+    sql("create trigger no_group before update on davatelji for each row if new.id = 5 then "
+        "signal sqlstate '45000' set message_text = 'odbijeno'; end if");
+    writeFile("lista.csv", "05.03.2024,Dom zdravlja,,\"Juric, Marko\",Stara 5,,Zagreb,,,"
+                           "01.05.1980,1,A+\r\n");
+    donations::ReadOutcome read;
+    runner.run([&] {
+        openTables();
+        donations::emptyStaging();
+        read = donations::readCsvList("lista.csv", {});
+    });
+    EXPECT_EQ(read.staged, 1);
+    ASSERT_EQ(read.notes.size(), 1U);
+    const std::string note = rt::cp1250ToUtf8(read.notes[0].text);
+    EXPECT_EQ(note.rfind("Redak 1: krvna grupa davatelja 5 nije upisana: ", 0), 0U) << note;
+    EXPECT_NE(note.find("odbijeno"), std::string::npos) << note;
+    EXPECT_EQ(value("select krvnagrupa from davatelji where id = 5"), "");
 }
 
 // Names, places, addresses, the site and the codes of a list are read without the blanks
